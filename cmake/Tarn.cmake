@@ -1,0 +1,83 @@
+# Build helpers shared by every folder: one line per library, test, fuzz
+# target or benchmark.
+
+set(TARN_WARNINGS -Wall -Wextra)
+
+# Sanitize: the build type that CI runs the tests under a second time.
+set(CMAKE_C_FLAGS_SANITIZE "-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+set(CMAKE_CXX_FLAGS_SANITIZE "${CMAKE_C_FLAGS_SANITIZE}")
+set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
+set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
+
+if(TARN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TARN_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-g -O1 -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every immediate subfolder that has a CMakeLists.txt.
+function(tarn_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tarn_library(<name> [DEPS <targets...>] [SOURCES <extra...>])
+# A static library from every .cpp/.c of the folder; the repository root is
+# the include root, so headers are included as "platform/kernel/memory.h".
+function(tarn_library name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${srcs} ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE ${TARN_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# tarn_test(<name> [DEPS <targets...>]): one GoogleTest program from every
+# .cpp of the folder, registered with CTest.
+find_package(GTest QUIET)
+function(tarn_test name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs} ${A_SOURCES})
+  target_compile_options(test_${name} PRIVATE ${TARN_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# tarn_fuzz(<name> <source> [DEPS <targets...>]): a libFuzzer target, built
+# only in the fuzz build; scripts/fuzz runs each for a bounded time.
+function(tarn_fuzz name source)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  if(TARN_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+# tarn_bench(<name> <sources...> [DEPS <targets...>]): a Google Benchmark program.
+find_package(benchmark QUIET)
+function(tarn_bench name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  if(benchmark_FOUND)
+    add_executable(bench_${name} ${A_UNPARSED_ARGUMENTS})
+    target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
+
+include(GoogleTest)
