@@ -225,9 +225,9 @@ class Block:
     def __init__(self):
         self.data = bytearray(TYPE_COUNT * RECORD_SIZE)
 
-    def add(self, piece):
+    def add(self, chunk):
         at = len(self.data)
-        self.data += piece
+        self.data += chunk
         return at
 
 
