@@ -170,12 +170,12 @@ class Heap {
     if (!a) {  // a discarded block comes back
       if (!AllocAllowed(AllocKind::LocalGrow, bytes)) return 0;
       a = take(need, !(flags & LMEM_NOCOMPACT));
-      if (!a || !block_of(h, entry)) return 0;
+      if (!a) return 0;
       make_moveable(a, h, bytes);
       set_entry(h, static_cast<WORD>(a + kBlkHdr), getb(entry + 2) & ~kEntryDiscarded, 0);
       return h;
     }
-    WORD old_len = get(a + kBlkLen);
+    DWORD old_len = data_len(a);
     if (bytes > old_len && !AllocAllowed(AllocKind::LocalGrow, bytes)) return 0;
     if (need <= get(a + kBlkSize) || grow_in_place(a, need)) {
       shrink_to(a, need);
@@ -195,7 +195,8 @@ class Heap {
     if (!n) return 0;
     a = entry ? block_of(h, entry) : a;  // compaction may have moved it
     if (!a) return 0;
-    std::memmove(mem() + n + kBlkHdr, mem() + a + kBlkHdr, old_len);
+    DWORD copy = old_len < bytes ? old_len : bytes;
+    std::memmove(mem() + n + kBlkHdr, mem() + a + kBlkHdr, copy);
     if (entry) {
       make_moveable(n, h, bytes);
       put(entry, static_cast<WORD>(n + kBlkHdr));
@@ -245,7 +246,7 @@ class Heap {
   UINT size(WORD h) {
     DWORD entry;
     DWORD a = block_of(h, entry);
-    return a ? get(a + kBlkLen) : 0;
+    return a ? static_cast<UINT>(data_len(a)) : 0;
   }
 
   UINT flags(WORD h) {
@@ -495,6 +496,13 @@ class Heap {
     put(a + kBlkFlags, kUsed | kMoveable);
     put(a + kBlkLen, static_cast<WORD>(bytes));
     put(a + kBlkHandle, h);
+  }
+
+  // The data length, never more than the block holds.
+  DWORD data_len(DWORD a) {
+    DWORD len = get(a + kBlkLen);
+    DWORD cap = get(a + kBlkSize) - kBlkHdr;
+    return len < cap ? len : cap;
   }
 
   // Sets the data length and keeps the bytes past it zero.
@@ -828,7 +836,10 @@ UINT LocalHeapSelect(UINT seg) {
   return prev;
 }
 
-UINT LocalHeapCurrent() { return tarn::kmem::CurrentSeg(); }
+UINT LocalHeapCurrent() {
+  tarn::kmem::Segment s;
+  return tarn::kmem::SegmentGet(tarn::kmem::CurrentSeg(), s) ? s.sel : 0;
+}
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) { return LocalAllocIn(tarn::kmem::CurrentSeg(), flags, bytes); }
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
