@@ -25,6 +25,7 @@ constexpr DWORD kHdrSize = 16;
 constexpr DWORD kHdrSig = 0, kHdrVersion = 2, kHdrFirst = 4, kHdrEnd = 6, kHdrFree = 8,
                 kHdrTables = 10, kHdrFreeEntry = 12, kHdrDelta = 14;
 constexpr WORD kDefaultDelta = 8;
+constexpr DWORD kMaxTable = 256;
 
 // Arena block header.
 constexpr DWORD kBlkHdr = 8;
@@ -460,15 +461,20 @@ class Heap {
   }
 
   bool add_table() {
-    WORD n = hget(kHdrDelta);
-    if (n == 0 || n > 256) n = kDefaultDelta;
+    // Tables double the entries so far (from the delta up to 256 a table),
+    // so that finding a handle's table stays a short walk.
+    DWORD n = hget(kHdrDelta);
+    if (n == 0 || n > kMaxTable) n = kDefaultDelta;
+    DWORD existing = 0, steps = 0;
+    for (DWORD t = hget(kHdrTables); t && steps++ <= end_ / 4; t = table_next(t)) existing += get(t);
+    if (existing > n) n = existing > kMaxTable ? kMaxTable : existing;
     DWORD len = 4 * DWORD(n) + 4;
     DWORD a = take(BlockBytes(len), true);
     if (!a) return false;
     DWORD t = a + kBlkHdr;
     put(a + kBlkFlags, kUsed | kTable);
     put(a + kBlkLen, static_cast<WORD>(len));
-    put(t, n);
+    put(t, static_cast<WORD>(n));
     // Entries chain in ascending order in front of any free ones left.
     WORD next_free = hget(kHdrFreeEntry);
     for (DWORD i = n; i-- > 0;) {
@@ -477,7 +483,7 @@ class Heap {
       next_free = e;
     }
     put(hdr(kHdrFreeEntry), next_free);
-    put(t + 2 + 4 * DWORD(n), hget(kHdrTables));
+    put(t + 2 + 4 * n, hget(kHdrTables));
     put(hdr(kHdrTables), static_cast<WORD>(t));
     return true;
   }
