@@ -131,6 +131,15 @@ def main():
         v = int(a)  # towards zero
         emit("toint", a, t, v if lo <= v <= hi else "RANGE")
 
+    # Dates: days since 0001-01-01 with the time as a fraction of the day.
+    import datetime
+    for _ in range(600):
+        d = datetime.date.fromordinal(rng.randint(1, datetime.date(9999, 12, 31).toordinal()))
+        h, mi, se, us = rng.randrange(24), rng.randrange(60), rng.randrange(60), rng.choice([0, rng.randrange(1000000)])
+        micros = ((d.toordinal() - 1) * 86400 + h * 3600 + mi * 60 + se) * 1000000 + us
+        rec = f"{d.year},{d.month},{d.day},{h},{mi},{se},{us}"
+        emit("date", rec, d.weekday(), fit(ctx.divide(Decimal(micros), Decimal(86400000000))))
+
     sys.stdout.write("\n".join(out) + "\n")
 
 

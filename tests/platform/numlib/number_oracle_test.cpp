@@ -1,6 +1,7 @@
 // Arithmetic and conversions checked against the decimal oracle's table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,24 @@ TEST(NumberOracle, EveryCaseMatches) {
         EXPECT_EQ(st, NUM_OK) << "line " << c.line;
         EXPECT_EQ(std::to_string(got), c.expected) << "line " << c.line << ": " << c.a << " " << c.b;
       }
+    } else if (c.op == "date") {
+      int f[7];
+      std::sscanf(c.a.c_str(), "%d,%d,%d,%d,%d,%d,%d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
+      DATEREC rec{WORD(f[1]), WORD(f[2]), WORD(f[0]), WORD(f[3]), WORD(f[4]), WORD(f[5]), DWORD(f[6])};
+      int count = DateBuild(&r, &rec);
+      expectValue(count > 0 ? NUM_OK : NUM_ERR_INVALID, r, c);
+      EXPECT_EQ(count, NumDigitCount(&r));
+      DATEREC back{};
+      ASSERT_TRUE(DateBreak(&r, &back)) << c.a;
+      EXPECT_EQ(std::memcmp(&back, &rec, sizeof rec), 0) << "line " << c.line << ": " << c.a;
+      // Monday is weekday 2 of the library's week: (days + 2) mod 7.
+      NUMBER ref, diff;
+      DateReference(&ref);
+      ASSERT_EQ(DateDiffDays(&diff, &r, &ref), NUM_OK);
+      ASSERT_EQ(NumTruncate(&diff, 22, 0), NUM_OK);
+      int32_t days = 0;
+      ASSERT_EQ(NumToLong(&diff, &days), NUM_OK);
+      EXPECT_EQ((days + 2) % 7, (std::stoi(c.b) + 2) % 7) << c.a;
     } else {
       ADD_FAILURE() << "unknown op " << c.op;
     }
