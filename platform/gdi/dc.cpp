@@ -1,5 +1,6 @@
 #include "platform/display/display.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/gdi/pixel_formats.h"
 #include "platform/gdi/screen_dc.h"
 
 #include <algorithm>
@@ -223,6 +224,12 @@ uint32_t dc_pixel(const DCObj& dc, const Target& t, COLORREF c) {
     const auto& entries = pal ? pal->entries : default_palette_entries();
     WORD i = LOWORD(c);
     const PALETTEENTRY& e = i < entries.size() ? entries[i] : entries[0];
+    if (e.peFlags & PC_EXPLICIT) {
+      // The entry names a slot of the system palette.
+      const auto& sys = system256_colors();
+      uint32_t p = sys[(e.peRed | (e.peGreen << 8)) % sys.size()];
+      return t.mono ? mono_from_pixel(p) : p;
+    }
     c = RGB(e.peRed, e.peGreen, e.peBlue);
   }
   uint32_t p = display::pixel_from_colorref(c & 0x00FFFFFF);
