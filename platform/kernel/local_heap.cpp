@@ -328,10 +328,9 @@ class Heap {
       prev = f;
     }
     if (listed != free_blocks) return false;
-    bool ok = true;
     DWORD free_entries = 0;
     DWORD tables = 0;
-    for (DWORD t = get(hdr(kHdrTables)); t && ok; t = table_next(t)) {
+    for (DWORD t = get(hdr(kHdrTables)); t; t = table_next(t)) {
       DWORD ta = t - kBlkHdr;
       if (t % 4 || t < first_ + kBlkHdr || ta / 4 >= starts.size() || !starts[ta / 4] ||
           !(get(ta + kBlkFlags) & kTable) || ++tables > end_ / 4)
@@ -359,7 +358,7 @@ class Heap {
       if (!is_entry(static_cast<WORD>(e)) || getb(e + 2) != kEntryFree || ++chained > free_entries)
         return false;
     }
-    return ok && !bad_ && chained == free_entries;
+    return !bad_ && chained == free_entries;
   }
 
  private:
