@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/kernel/handle_table.h"
@@ -101,12 +102,12 @@ class Arena {
     HGLOBAL h = handles_.add(std::move(owned));
     if (!h) return 0;
     b->handle = h;
-    take_run(b, base, run);
-    if (bytes) {
-      set_memory(b, bytes, RoundCapacity(bytes));
-    } else {
-      b->discarded = true;
+    if (bytes && !move_memory(b, bytes, RoundCapacity(bytes))) {
+      handles_.remove(h);
+      return 0;
     }
+    b->discarded = bytes == 0;
+    take_run(b, base, run);
     return h;
   }
 
@@ -141,7 +142,7 @@ class Arena {
 
     if (must_move || (may_move && move_on_realloc_)) {
       DWORD cap = bytes > b->capacity ? RoundCapacity(bytes) : b->capacity;
-      move_memory(b, bytes, cap);
+      if (!move_memory(b, bytes, cap)) return 0;
     } else if (bytes > b->size) {
       std::memset(b->mem.get() + b->size, 0, bytes - b->size);
       b->size = bytes;
@@ -195,20 +196,19 @@ class Arena {
     handles_.for_each([&](uint16_t, Block& b) {
       if (b.moveable && !b.discarded && b.locks == 0 && b.pins == 0) movers.push_back(&b);
     });
-    for (Block* b : movers) move_memory(b, b->size, b->capacity);
+    for (Block* b : movers) move_memory(b, b->size, b->capacity);  // a block short of memory stays
   }
 
   bool reserve_heap_room(Block* b) {
     if (b->discarded || b->capacity >= kHeapRoom) return !b->discarded;
     if (b->pins) return false;
-    move_memory(b, b->size, kHeapRoom);
-    return true;
+    return move_memory(b, b->size, kHeapRoom);
   }
 
   bool grow_heap_segment(Block* b, DWORD bytes) {
     if (b->discarded || !b->moveable || b->pins || bytes > kHeapRoom) return false;
     if (bytes <= b->size) return true;
-    if (bytes > b->capacity) move_memory(b, b->size, kHeapRoom);
+    if (bytes > b->capacity && !move_memory(b, b->size, kHeapRoom)) return false;
     std::memset(b->mem.get() + b->size, 0, bytes - b->size);
     b->size = bytes;
     return true;
@@ -289,26 +289,26 @@ class Arena {
       if (slots_[i].block == b) slots_[i] = Slot{};
   }
 
-  void set_memory(Block* b, DWORD bytes, DWORD cap) {
-    b->mem.reset(new uint8_t[cap]);
-    std::memset(b->mem.get(), 0, bytes);
+  // Gives a block new memory of cap bytes, zero up to `bytes`, holding the
+  // first min(old size, bytes) bytes of its old memory. False, with the
+  // block unchanged, when the machine has none to give.
+  bool move_memory(Block* b, DWORD bytes, DWORD cap) {
+    std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[cap]);
+    if (!fresh) return false;
+    DWORD keep = b->mem ? (b->size < bytes ? b->size : bytes) : 0;
+    if (keep) std::memcpy(fresh.get(), b->mem.get(), keep);
+    std::memset(fresh.get() + keep, 0, bytes - keep);
+    drop_memory(b);
+    b->mem = std::move(fresh);
     b->size = bytes;
     b->capacity = cap;
     by_addr_[reinterpret_cast<uintptr_t>(b->mem.get())] = b;
+    return true;
   }
 
   void drop_memory(Block* b) {
     if (b->mem) by_addr_.erase(reinterpret_cast<uintptr_t>(b->mem.get()));
     b->mem.reset();
-  }
-
-  // New memory of cap bytes holding the first min(old, bytes) bytes.
-  void move_memory(Block* b, DWORD bytes, DWORD cap) {
-    std::unique_ptr<uint8_t[]> old = std::move(b->mem);
-    DWORD keep = old ? (b->size < bytes ? b->size : bytes) : 0;
-    if (old) by_addr_.erase(reinterpret_cast<uintptr_t>(old.get()));
-    set_memory(b, bytes, cap);
-    if (keep) std::memcpy(b->mem.get(), old.get(), keep);
   }
 
   HandleTable<Block> handles_{4, 4};
