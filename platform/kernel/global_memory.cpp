@@ -39,6 +39,11 @@ struct Slot {
 
 WORD TilesFor(DWORD size) { return size == 0 ? 1 : static_cast<WORD>((size + kTile - 1) / kTile); }
 
+// Slots a block needs: its tiles, and one more when it ends exactly on a
+// tile boundary, so that the far address just past its end never names
+// another block.
+WORD SlotsFor(DWORD size) { return static_cast<WORD>(size / kTile + 1); }
+
 // Blocks of several tiles keep slots up to the next power of two, so that
 // they can grow that far without moving their selectors.
 WORD RunFor(WORD tiles) {
@@ -89,7 +94,7 @@ class Arena {
     bool moveable = flags & GMEM_MOVEABLE;
     if (bytes == 0 && !moveable) return 0;
     if (checked && !AllocAllowed(AllocKind::GlobalAlloc, bytes)) return 0;
-    WORD tiles = TilesFor(bytes);
+    WORD tiles = SlotsFor(bytes);
     WORD run = RunFor(tiles);
     size_t base = find_run(run);
     if (!base && run != tiles) base = find_run(run = tiles);
@@ -135,7 +140,7 @@ class Arena {
     if (must_move && !may_move) return 0;
 
     // Selectors: the tiles must stay consecutive.
-    WORD tiles = TilesFor(bytes);
+    WORD tiles = SlotsFor(bytes);
     size_t base = b->base;
     WORD run = b->run;
     if (tiles > b->run && !plan_growth(b, tiles, base, run)) return 0;
@@ -317,9 +322,11 @@ class Arena {
   std::map<uintptr_t, Block*> by_addr_;
 };
 
+// Never destroyed, so that blocks may still be freed while the program's
+// other statics are torn down.
 Arena& arena() {
-  static Arena a;
-  return a;
+  static Arena* a = new Arena;
+  return *a;
 }
 
 struct FailState {
@@ -330,8 +337,8 @@ struct FailState {
 };
 
 FailState& fail_state() {
-  static FailState f;
-  return f;
+  static FailState* f = new FailState;
+  return *f;
 }
 
 void fill(Segment& out, Block* b) {
