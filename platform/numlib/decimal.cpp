@@ -25,6 +25,12 @@ u128 pow10u(int k) { return kPow10.v[k]; }
 
 int digitsOf(u128 v) {
   int n = 1;
+  if ((v >> 64) == 0) {
+    uint64_t w = static_cast<uint64_t>(v);
+    while (n < 20 && w >= static_cast<uint64_t>(kPow10.v[n])) ++n;
+    return n;
+  }
+  n = 20;
   while (n < 39 && v >= kPow10.v[n]) ++n;
   return n;
 }
@@ -52,23 +58,27 @@ Decoded decode(const NUMBER* n, Dec* d) {
   if (head == kZeroHead || head == 0x7F) return Decoded::Invalid;
   bool neg = head < kZeroHead;
   int e = neg ? 0x3E - head : head - 0xC1;
-  u128 coef = 0;
+  int nib[2 * NUM_MAX_DIGIT_BYTES];
   int nd = 0;
   for (int i = 2; i <= count; ++i) {
-    int hi = n->b[i] >> 4, lo = n->b[i] & 0x0F;
-    if (hi > 9 || lo > 9) return Decoded::Invalid;
-    coef = coef * 100 + static_cast<unsigned>(hi * 10 + lo);
-    nd += 2;
+    nib[nd++] = n->b[i] >> 4;
+    nib[nd++] = n->b[i] & 0x0F;
   }
-  if (coef / kPow10.v[nd - 1] == 0) return Decoded::Invalid;  // leading zero
-  int exp = e - (nd - 1);
-  while (coef % 10 == 0) {  // the pad nibble (and any trailing zeros)
-    coef /= 10;
-    ++exp;
+  if (nib[0] == 0) return Decoded::Invalid;  // leading zero
+  int used = nd;
+  while (used > 1 && nib[used - 1] == 0) --used;  // the pad nibble, trailing zeros
+  uint64_t hi = 0, lo = 0;
+  int split = used > 11 ? used - 11 : 0;
+  for (int i = 0; i < used; ++i) {
+    if (nib[i] > 9) return Decoded::Invalid;
+    if (i < split) hi = hi * 10 + static_cast<unsigned>(nib[i]);
+    else lo = lo * 10 + static_cast<unsigned>(nib[i]);
   }
+  for (int i = used; i < nd; ++i)
+    if (nib[i] > 9) return Decoded::Invalid;
   d->neg = neg;
-  d->coef = coef;
-  d->exp = exp;
+  d->coef = static_cast<u128>(hi) * static_cast<uint64_t>(kPow10.v[used - split]) + lo;
+  d->exp = e - (used - 1);
   return Decoded::Value;
 }
 
@@ -92,21 +102,25 @@ int encode(NUMBER* out, Dec d, BYTE marks) {
     d.coef = q;
     d.exp += k;
   }
-  while (d.coef % 10 == 0) {
-    d.coef /= 10;
-    ++d.exp;
-  }
-  nd = digitsOf(d.coef);
+  // The 22 digits as text, by two 11-digit halves.
+  char dig[NUM_PRECISION];
+  uint64_t hi = static_cast<uint64_t>(d.coef / kPow10.v[11]);
+  uint64_t lo = static_cast<uint64_t>(d.coef % kPow10.v[11]);
+  for (int i = NUM_PRECISION - 1; i >= 11; --i, lo /= 10) dig[i] = static_cast<char>(lo % 10);
+  for (int i = 10; i >= 0; --i, hi /= 10) dig[i] = static_cast<char>(hi % 10);
+  int first = 0, last = NUM_PRECISION - 1;
+  while (dig[first] == 0) ++first;
+  while (dig[last] == 0) --last;
+  nd = last - first + 1;
+  d.exp += NUM_PRECISION - 1 - last;
   int e = d.exp + nd - 1;
   if (e > NUM_MAX_EXP) return NUM_ERR_OVERFLOW;
   if (e < NUM_MIN_EXP) return encode(out, Dec{}, marks);  // below the range: zero
   int nbytes = (nd + 1) / 2;
-  u128 c = d.coef;
-  if (nd & 1) c *= 10;  // pad the last nibble
-  for (int i = nbytes - 1; i >= 0; --i) {
-    int pair = static_cast<int>(c % 100);
-    c /= 100;
-    out->b[2 + i] = static_cast<BYTE>(((pair / 10) << 4) | (pair % 10));
+  for (int i = 0; i < nbytes; ++i) {
+    int h = dig[first + 2 * i];
+    int l = first + 2 * i + 1 <= last ? dig[first + 2 * i + 1] : 0;
+    out->b[2 + i] = static_cast<BYTE>((h << 4) | l);
   }
   out->b[0] = static_cast<BYTE>(marks | (1 + nbytes));
   out->b[1] = static_cast<BYTE>(d.neg ? 0x3E - e : 0xC1 + e);

@@ -35,7 +35,9 @@ void mulSmall(U256& x, uint64_t m) {
 
 uint64_t divSmall(U256& x, uint64_t d) {
   u128 rem = 0;
-  for (int i = 3; i >= 0; --i) {
+  int top = 3;
+  while (top > 0 && x.w[top] == 0) --top;
+  for (int i = top; i >= 0; --i) {
     u128 cur = (rem << 64) | x.w[i];
     x.w[i] = static_cast<uint64_t>(cur / d);
     rem = cur % d;
@@ -251,12 +253,36 @@ int NumNegate(NUMBER* n) {
   return numlib::encode(n, d, marks);
 }
 
+namespace {
+
+// The well-formed test of decode, without unpacking.
+bool wellFormed(const NUMBER* n) {
+  int count = n->b[0] & NUM_COUNT_MASK;
+  if (count == 0 || count > NUM_MAX_DIGIT_BYTES) return false;
+  BYTE head = n->b[1];
+  if (count == 1) return head == 0x80;
+  if (head == 0x80 || head == 0x7F || (n->b[2] >> 4) == 0) return false;
+  for (int i = 2; i <= count; ++i)
+    if ((n->b[i] >> 4) > 9 || (n->b[i] & 0x0F) > 9) return false;
+  return true;
+}
+
+}  // namespace
+
 int NumCompare(const NUMBER* a, const NUMBER* b) {
-  Dec da, db;
-  bool va = numlib::decode(a, &da) == Decoded::Value;
-  bool vb = numlib::decode(b, &db) == Decoded::Value;
+  // Well-formed values order by their bytes: the head byte, then the digit
+  // bytes padded with zeros, reversed for negatives.
+  bool va = wellFormed(a), vb = wellFormed(b);
   if (!va || !vb) return va == vb ? 0 : (va ? 1 : -1);
-  return numlib::compareDec(da, db);
+  if (a->b[1] != b->b[1]) return a->b[1] < b->b[1] ? -1 : 1;
+  int na = a->b[0] & NUM_COUNT_MASK, nb = b->b[0] & NUM_COUNT_MASK;
+  int n = na > nb ? na : nb;
+  int c = 0;
+  for (int i = 2; i <= n && c == 0; ++i) {
+    int x = i <= na ? a->b[i] : 0, y = i <= nb ? b->b[i] : 0;
+    c = x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return a->b[1] < 0x80 ? -c : c;
 }
 
 namespace {
