@@ -64,14 +64,12 @@ int ErrShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
 int ErrMessageBoxV(HWND owner, UINT id, UINT style, va_list args) {
   char format[256];
-  // wsprintf writes at most 1024 characters; the box shows up to 511.
-  char out[1025];
+  char out[512];
   if (LoadString(programInstance, id, format, sizeof format) > 0) {
-    wvsprintf(out, format, args);
+    tarn::wvsprintfn(out, sizeof out, format, args);
   } else {
-    wsprintf(out, "Error ID %u!", id);
+    tarn::wsprintfn(out, sizeof out, "Error ID %u!", id);
   }
-  out[511] = 0;
   return ErrShowMessageBox(owner, out, errProgramTitle, style);
 }
 

@@ -66,21 +66,21 @@ void ItemFreeRecord(HITEM item) {
 }
 
 void ItemCountType(HITEM item, WORD type, int delta) {
-  if (type == kTypeClone) return;
+  if (type == itype::Clone) return;
   int counter = -1;
   switch (type) {
-    case kTypeExtFunName:
-    case kTypeIntFunName: counter = ohdr::FunctionCount; break;
-    case kTypeDialogBox: counter = ohdr::DialogBoxCount; break;
-    case kTypeFormWindow: counter = ohdr::FormWindowCount; break;
-    case kTypeTableWindow: counter = ohdr::TableWindowCount; break;
-    case kTypeMdiWindow: counter = ohdr::MdiWindowCount; break;
-    case kTypeRemark:
-    case kTypeTextItem: counter = ohdr::RemarkCount; break;
+    case itype::ExtFunName:
+    case itype::IntFunName: counter = ohdr::FunctionCount; break;
+    case itype::DialogBox: counter = ohdr::DialogBoxCount; break;
+    case itype::FormWindow: counter = ohdr::FormWindowCount; break;
+    case itype::TableWindow: counter = ohdr::TableWindowCount; break;
+    case itype::MDIWindow: counter = ohdr::MdiWindowCount; break;
+    case itype::Remark:
+    case itype::TextItem: counter = ohdr::RemarkCount; break;
     default:
       if (ModelTypeFlagsA(type) & kTypeAWindowObject) counter = ohdr::OtherWindowCount;
       else if (ModelTypeSyntaxClass(type) == kSyntaxStatement) counter = ohdr::StatementCount;
-      else if (ModelTypeSyntaxClass(type) == kSyntaxVariable && ItemGetType(ItemParent(item)) != kTypeIntReturns)
+      else if (ModelTypeSyntaxClass(type) == kSyntaxDeclaration && ItemGetType(ItemParent(item)) != itype::IntReturns)
         counter = ohdr::VariableCount;
   }
   if (counter >= 0) AddToHeader(counter, delta);
@@ -111,12 +111,12 @@ void SetFlag(HITEM item, int which, BYTE bit, BOOL on) {
 
 BOOL ItemIsClassRef(HITEM item) {
   WORD t = ItemGetType(item);
-  if (t == kTypeRemark || t == kTypeTextItem) return FALSE;
+  if (t == itype::Remark || t == itype::TextItem) return FALSE;
   return (Flags(item, Flags2) & f2ClassRef) != 0;
 }
 void ItemSetClassRef(HITEM item, BOOL on) { SetFlag(item, Flags2, f2ClassRef, on); }
 BOOL ItemIsClassChildRef(HITEM item) {
-  if (ItemGetType(item) == kTypeTextItem) return FALSE;
+  if (ItemGetType(item) == itype::TextItem) return FALSE;
   return (Flags(item, Flags1) & f1ClassChildRef) != 0;
 }
 void ItemSetClassChildRef(HITEM item, BOOL on) { SetFlag(item, Flags1, f1ClassChildRef, on); }

@@ -37,18 +37,6 @@ constexpr BYTE f2ClassRef = 0x40;
 constexpr BYTE f2OneShot = 0x80;
 }  // namespace irec
 
-// Item types the records themselves care about.
-constexpr WORD kTypeClone = 0;
-constexpr WORD kTypeRemark = 188;
-constexpr WORD kTypeInsert = 133;
-constexpr WORD kTypeTextItem = 402;
-constexpr WORD kTypeExtFunName = 82;
-constexpr WORD kTypeIntFunName = 135;
-constexpr WORD kTypeIntReturns = 138;
-constexpr WORD kTypeDialogBox = 66;
-constexpr WORD kTypeFormWindow = 1;
-constexpr WORD kTypeTableWindow = 2;
-constexpr WORD kTypeMdiWindow = 19;
 
 HITEM ItemAllocRecord(HITEM segmentHandle);
 void ItemFreeRecord(HITEM item);

@@ -273,7 +273,6 @@ DWORD OutlCompileTotal() {
 
 void ItemTypeMarkCompiled(HITEM item) {
   WORD type = ItemGetType(item);
-  if (!type || ModelTypeCompileWeight(type) != 0) return;
-  ModelTypeSetCompileWeight1(type);
+  if (!type || !GrammarMarkTypeCompiled(type)) return;
   if (BYTE* hdr = OutlCurrentHeader()) tarn::put32(hdr + WeightedCount, tarn::get32(hdr + WeightedCount) + 1);
 }

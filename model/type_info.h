@@ -1,32 +1,15 @@
 // What the model's records read of the item-type grammar and the data-kind
-// table. The grammar block is the one start-up loads (456 type records of
-// 18 bytes); without one every flag reads 0.
+// table.
 #pragma once
 
-#include "platform/kernel/wintypes.h"
+#include "model/grammar/data_kinds.h"
+#include "model/grammar/item_type_codes.h"
+#include "model/grammar/item_type_grammar.h"
 
-constexpr WORD kTypeCodeMax = 455;
-constexpr int kTypeRecordBytes = 18;
-
-void ModelUseTypeGrammar(BYTE* block);
-BYTE* ModelTypeGrammar();
-
-BYTE ModelTypeFlagsA(WORD type);
-BYTE ModelTypeFlagsB(WORD type);
-WORD ModelTypeFlagsC(WORD type);
-BYTE ModelTypeSyntaxClass(WORD type);
-inline WORD ModelTypeCompileWeight(WORD type) { return ModelTypeFlagsC(type) & 3; }
-// Gives a type compile weight 1 (bit 0 set, bit 1 cleared) for the rest
-// of the program's life.
-void ModelTypeSetCompileWeight1(WORD type);
-
-constexpr BYTE kTypeAOwnSegment = 0x02;
-constexpr BYTE kTypeAMultiLine = 0x04;
-constexpr BYTE kTypeAWindowObject = 0x08;
-constexpr BYTE kTypeBResourceId = 0x08;
-constexpr BYTE kSyntaxStatement = 4;
-constexpr BYTE kSyntaxVariable = 5;
-
-// Fixed data size of a data kind; 0 for variable-length kinds.
-BYTE ModelDataKindFixedSize(BYTE kind);
-constexpr BYTE kDataKindCount = 38;
+inline BYTE ModelTypeFlagsA(WORD type) { return ItemTypeIsValid(type) ? ItemTypeFlagsA(type) : 0; }
+inline BYTE ModelTypeFlagsB(WORD type) { return ItemTypeIsValid(type) ? ItemTypeFlagsB(type) : 0; }
+inline BYTE ModelTypeSyntaxClass(WORD type) { return ItemTypeIsValid(type) ? ItemTypeSyntaxClass(type) : 0; }
+inline WORD ModelTypeCompileWeight(WORD type) {
+  return ItemTypeIsValid(type) ? static_cast<WORD>(ItemTypeCompileWeight(type)) : 0;
+}
+inline BYTE ModelDataKindFixedSize(BYTE kind) { return DataKindFixedSize(kind); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/app_record.h"
 #include "engine/run_state.h"
@@ -18,12 +19,28 @@
 namespace modeltest {
 
 inline void FailAllocations(int count) { tarn::StandinFailAllocations(count); }
-inline void AnswerBoxes(int answer) { tarn::StandinSetBoxAnswer(answer); }
-inline int BoxCount() { return tarn::StandinBoxCount(); }
-inline std::string LastBoxText() { return tarn::StandinLastBox().text; }
-inline UINT LastBoxStyle() { return tarn::StandinLastBox().style; }
-inline HWND LastBoxOwner() { return tarn::StandinLastBox().owner; }
 inline void SetString(UINT id, const char* text) { tarn::StandinSetString(id, text); }
+
+// Every message box is recorded and answered with `answer` (0: its default
+// button).
+struct Box {
+  HWND owner;
+  std::string text, caption;
+  UINT style;
+};
+inline std::vector<Box>& Boxes() {
+  static std::vector<Box> boxes;
+  return boxes;
+}
+inline void AnswerBoxes(int answer) {
+  Boxes().clear();
+  tarn::SetMessageBoxHandler([answer](HWND owner, const char* text, const char* caption, UINT type) {
+    Boxes().push_back({owner, text ? text : "", caption ? caption : "", type});
+    return answer ? answer : tarn::DefaultMessageBoxAnswer(type);
+  });
+}
+inline int BoxCount() { return static_cast<int>(Boxes().size()); }
+inline const Box& LastBox() { return Boxes().back(); }
 
 class ModelTest : public ::testing::Test {
  protected:
@@ -40,7 +57,6 @@ class ModelTest : public ::testing::Test {
     MemSetTopLevelAbandon(nullptr);
     MemSetDeferredRepaint(nullptr);
     RunState = RunStateRecord{};
-    ModelUseTypeGrammar(nullptr);
     errShownFlag = 0;
   }
 };
