@@ -36,7 +36,9 @@ TEST_F(ItemRecordTest, FreedRecordsAreReusedZeroedAndShort) {
   rec = ItemPtr(b);
   EXPECT_EQ(irec::f1Short, rec[irec::Flags1]);
   for (int i = 0; i < irec::kBytes; ++i) {
-    if (i != irec::Flags1) EXPECT_EQ(0, rec[i]) << i;
+    if (i != irec::Flags1) {
+      EXPECT_EQ(0, rec[i]) << i;
+    }
   }
   HITEM c = ItemAllocRecord(root);
   EXPECT_EQ(HITEM_UNIT(b) + 5, HITEM_UNIT(c));
