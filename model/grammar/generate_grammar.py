@@ -219,26 +219,23 @@ def read_choice_lists(path, kind_codes):
 
 
 class Block:
-    """The grammar block being laid out: records first, then the pool of
-    lists and texts, identical pieces stored once."""
+    """The grammar block being laid out: the records first, then every
+    type's lists and texts, each stored for its own type."""
 
     def __init__(self):
         self.data = bytearray(TYPE_COUNT * RECORD_SIZE)
-        self.pieces = {}
 
-    def add(self, piece):
-        piece = bytes(piece)
-        if piece not in self.pieces:
-            self.pieces[piece] = len(self.data)
-            self.data += piece
-        return self.pieces[piece]
+    def add(self, chunk):
+        at = len(self.data)
+        self.data += chunk
+        return at
 
 
 def child_list(codes):
     out = bytearray()
     for c in codes:
         out += bytes((c & 0xFF, c >> 8, 0))
-    return out + b'\0\0\0'
+    return out + b'\0\0'  # the ending zero type word
 
 
 def build_block(types):

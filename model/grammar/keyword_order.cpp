@@ -2,15 +2,9 @@
 
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_grammar.h"
+#include "platform/kernel/strings.h"
 
 namespace {
-
-// Upper case in the 8-bit character set the outline texts use.
-unsigned char Upper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  return c;
-}
 
 int ValueKindOrder(WORD a, WORD b) {
   BYTE ka = ItemTypeValueKind(a), kb = ItemTypeValueKind(b);
@@ -26,8 +20,8 @@ int ItemTypeKeywordCompare(WORD a, WORD b, BOOL ignoreCase) {
   const auto* pa = reinterpret_cast<const unsigned char*>(ItemTypeLabel(a));
   const auto* pb = reinterpret_cast<const unsigned char*>(ItemTypeLabel(b));
   for (;; ++pa, ++pb) {
-    unsigned char ca = ignoreCase ? Upper(*pa) : *pa;
-    unsigned char cb = ignoreCase ? Upper(*pb) : *pb;
+    unsigned char ca = ignoreCase ? tarn::AnsiUpperChar(*pa) : *pa;
+    unsigned char cb = ignoreCase ? tarn::AnsiUpperChar(*pb) : *pb;
     if (ca != cb) return ca < cb ? -1 : 1;  // also: the keyword that ends first sorts first
     // Keywords that agree through their end or a "?" or ":" name the same
     // line; the value kind tells the types apart.

@@ -92,3 +92,25 @@ TEST(GrammarBlock, LabelsAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GrammarBlock, EmptyValuePlaceholders) {
+  struct Case {
+    WORD type;
+    const char* text;
+  };
+  const Case cases[] = {
+      {itype::FormWindow, "(no name)"}, {itype::ClassFormWindow, "(no name)"}, {itype::MenuItem, "(untitled)"},
+      {itype::PopupMenu, "(untitled)"}, {itype::PictFile, "(none)"},         {itype::DBConnectUser, "(prompt)"},
+      {itype::DBConnectPassword, "(prompt)"}, {itype::FieldDefCls, "Standard"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(ItemTypePlaceholderText(ItemTypeDefaultValue(c.type)), c.text) << c.type;
+  EXPECT_EQ(ItemTypePlaceholderText(ItemTypeDefaultValue(itype::BkgdText)), nullptr);  // 6 shows nothing
+  EXPECT_EQ(ItemTypePlaceholderText(ItemTypeDefaultValue(itype::SetStmt)), nullptr);
+  // The password is an ordinary TEXT item.
+  EXPECT_EQ(ItemTypeValueKind(itype::DBConnectPassword), DK_TEXT);
+  EXPECT_EQ(ItemTypeFlagsB(itype::DBConnectPassword), 0);
+}
+
+}  // namespace
