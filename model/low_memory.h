@@ -22,9 +22,10 @@ extern BOOL memDeferredRepaintPending;
 // Set by the clipboard viewer while it paints.
 extern BOOL clipViewerPainting;
 
+struct CATCHBUF;
 // Installed by the shell: the modal run of dialog 21 (its answer, or -1),
-// the deferred repaint of the outline views, and the throw to the main
-// loop's top-level catch buffer.
+// the deferred repaint of the outline views, and the main loop's top-level
+// catch buffer, to which giving up throws -1 while its Catch runs.
 void MemSetLowMemoryDialogRunner(int (*runner)());
 void MemSetDeferredRepaint(void (*repaint)());
-void MemSetTopLevelAbandon(void (*abandon)());
+void MemSetTopLevelCatch(const CATCHBUF* buf);

@@ -2,6 +2,8 @@
 #include "engine/run_state.h"
 #include "model/low_memory.h"
 
+#include "platform/kernel/catch_throw.h"
+
 BOOL memLowMemoryShowing = FALSE;
 BOOL memDeferredRepaintPending = FALSE;
 BOOL clipViewerPainting = FALSE;
@@ -9,14 +11,14 @@ BOOL clipViewerPainting = FALSE;
 namespace {
 int (*dialogRunner)() = nullptr;
 void (*deferredRepaint)() = nullptr;
-void (*topLevelAbandon)() = nullptr;
+const CATCHBUF* topLevelCatch = nullptr;
 
 bool CanHaltApplication() { return RunState.running && RunInCatchFrame() && !clipViewerPainting; }
 }  // namespace
 
 void MemSetLowMemoryDialogRunner(int (*runner)()) { dialogRunner = runner; }
 void MemSetDeferredRepaint(void (*repaint)()) { deferredRepaint = repaint; }
-void MemSetTopLevelAbandon(void (*abandon)()) { topLevelAbandon = abandon; }
+void MemSetTopLevelCatch(const CATCHBUF* buf) { topLevelCatch = buf; }
 
 UINT MemLowMemoryButtonTextId() { return CanHaltApplication() ? 2116 : 2117; }
 
@@ -37,5 +39,5 @@ int MemLowMemoryDialog() {
 // then fails instead of carrying on as if memory had been found.
 void MemAbandonAfterLowMemory() {
   if (CanHaltApplication()) TevQuit();
-  if (topLevelAbandon) topLevelAbandon();
+  if (topLevelCatch && topLevelCatch->frame) Throw(*topLevelCatch, -1);
 }

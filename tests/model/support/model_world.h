@@ -12,13 +12,18 @@
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "model/kernel_api.h"
+#include "platform/kernel/kernel_test_support.h"
 #include "model/low_memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 
 namespace modeltest {
 
-inline void FailAllocations(int count) { tarn::StandinFailAllocations(count); }
+// The next `count` allocations of the kernel fail (0: none).
+inline void FailAllocations(int count) {
+  if (count) tarn::KernelFailAllocations(0, count);
+  else tarn::KernelStopFailingAllocations();
+}
 inline void SetString(UINT id, const char* text) { tarn::StandinSetString(id, text); }
 
 // Every message box is recorded and answered with `answer` (0: its default
@@ -50,11 +55,14 @@ class ModelTest : public ::testing::Test {
     Reset();
   }
   static void Reset() {
+    // Every reallocation moves its block, so that a native pointer kept
+    // across one shows up.
+    tarn::KernelMoveOnReAlloc(true);
     OutlMakeCurrent(0);
     FailAllocations(0);
     AnswerBoxes(0);
     MemSetLowMemoryDialogRunner(nullptr);
-    MemSetTopLevelAbandon(nullptr);
+    MemSetTopLevelCatch(nullptr);
     MemSetDeferredRepaint(nullptr);
     RunState = RunStateRecord{};
     errShownFlag = 0;
