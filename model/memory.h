@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "model/kernel_api.h"
 #include "platform/kernel/wintypes.h"
@@ -43,6 +44,7 @@ void MemRecBufFree(LPBYTE buf);
 // characters. The destination holds `size` bytes.
 int FmtToBuffer(LPSTR dst, int size, LPCSTR format, ...);
 int FmtToBufferV(LPSTR dst, int size, LPCSTR format, va_list args);
+int FmtToStream(std::FILE* stream, LPCSTR format, ...);
 
 // Temporary buffers of the model.
 inline LPVOID OutlMemAlloc(DWORD size) { return MemAllocFar(size); }
