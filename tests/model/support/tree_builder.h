@@ -24,6 +24,28 @@ inline void LinkLast(HITEM parent, HITEM node) {
   else PutWord(ItemPtr(parent), FirstChild, HITEM_UNIT(node));
 }
 
+// Links record `node` right after `prev`, the parent's last child (0 when
+// the parent has none yet), without walking the chain.
+inline void LinkAfterLast(HITEM parent, HITEM prev, HITEM node) {
+  using namespace irec;
+  WORD last = prev ? HITEM_UNIT(ItemLinkOf(prev)) : 0;
+  BYTE* rec = ItemPtr(node);
+  PutWord(rec, Parent, HITEM_UNIT(parent));
+  PutWord(rec, Prev, last);
+  PutWord(rec, Next, 0);
+  if (last) PutWord(ItemPtr(HITEM_SEG(parent), last), Next, HITEM_UNIT(node));
+  else PutWord(ItemPtr(parent), FirstChild, HITEM_UNIT(node));
+}
+
+inline HITEM AppendAfter(HITEM parent, HITEM prev, WORD type) {
+  HITEM node = ItemAllocRecord(MAKEHITEM(HITEM_SEG(parent), 40));
+  if (!node) return 0;
+  ItemSetType(node, type);
+  ItemPtr(node)[irec::OwnLines] = 1;
+  LinkAfterLast(parent, prev, node);
+  return node;
+}
+
 inline HITEM AppendChild(HITEM parent, WORD type) {
   HITEM node = ItemAllocRecord(MAKEHITEM(HITEM_SEG(parent), 40));
   if (!node) return 0;
