@@ -134,6 +134,7 @@ int CopyList(const std::vector<std::string>& names, LPSTR buf, int size) {
     buf[pos++] = 0;
   }
   buf[pos] = 0;
+  if (pos == 0) buf[1] = 0;  // an empty list is two zeros too
   return static_cast<int>(pos);
 }
 
