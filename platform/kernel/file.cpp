@@ -29,10 +29,11 @@ struct OpenedFile {
   }
 };
 
-// DOS handles 0-4 were the standard devices; file handles start at 5.
+// DOS handles 0-4 were the standard devices; file handles start at 5 and
+// stay positive as 16-bit signed numbers.
 struct Files {
   std::mutex mu;
-  tarn::HandleTable<OpenedFile> table{5, 1};
+  tarn::HandleTable<OpenedFile> table{5, 1, 0x7FFF};
 };
 
 Files& F() {
@@ -43,10 +44,6 @@ Files& F() {
 HFILE Register(std::unique_ptr<OpenedFile> file) {
   std::lock_guard<std::mutex> lock(F().mu);
   uint16_t h = F().table.add(std::move(file));
-  if (h > 0x7FFF) {
-    F().table.remove(h);
-    return HFILE_ERROR;
-  }
   return h ? static_cast<HFILE>(h) : HFILE_ERROR;
 }
 

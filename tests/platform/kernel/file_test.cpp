@@ -242,3 +242,16 @@ TEST(File, ErrorCodesTellAMissingFileFromAMissingFolder) {
   EXPECT_EQ(OpenFile("Q:\\x.txt", &of, OF_READ), HFILE_ERROR);
   EXPECT_EQ(of.nErrCode, DOSERR_INVALID_DRIVE);
 }
+
+TEST(File, HandlesStayValidOverManyOpens) {
+  ScratchDir dir;
+  dir.write("f", "x");
+  std::string path = dir / "f";
+  // More opens than there are positive 16-bit numbers: freed numbers come
+  // back once the others were used.
+  for (int i = 0; i < 40000; ++i) {
+    HFILE h = _lopen(path.c_str(), OF_READ);
+    ASSERT_GT(h, 0) << "open " << i;
+    ASSERT_EQ(_lclose(h), 0);
+  }
+}
