@@ -270,7 +270,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return TRUE;  // nothing is cached: nothing to flush
   if (!*section || HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) ||
-      HasLineBreak(value) || (key && (!*key || std::strchr(key, '='))))
+      HasLineBreak(value) || (key && (!*key || std::strchr(key, '=') || *key == ';' || *key == '[')))
     return FALSE;
   std::lock_guard<std::mutex> lock(g_mu);
   std::string path = tarn::ProfilePath(file);

@@ -93,6 +93,8 @@ TEST(Profile, ValuesThatWouldBreakTheFileAreRefused) {
   EXPECT_FALSE(WritePrivateProfileString("s", "k", "x\r\n[Evil]\r\ny=1", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("s", "a=b", "1", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("s]x", "k", "1", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("s", ";k", "1", "test.ini"));  // would be a comment
+  EXPECT_FALSE(WritePrivateProfileString("s", "[k]", "1", "test.ini"));
   EXPECT_EQ(dir.read("test.ini"), "[s]\nk=v\n");
 }
 
