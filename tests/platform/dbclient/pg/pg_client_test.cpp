@@ -3,6 +3,7 @@
 #include "pg_fixture.h"
 #include "platform/dbclient/yield.h"
 #include "platform/kernel/bytes.h"
+#include "platform/numlib/number.h"
 
 namespace tarn::dbclient {
 namespace {
@@ -247,6 +248,33 @@ TEST_F(PgClientTest, LockTimeoutWithAndWithoutRollback) {
   EXPECT_EQ(rolled, 1);
   ASSERT_EQ(DbwCommit(c_), 0);
   EXPECT_EQ(rows(other, "SELECT count(*) FROM item WHERE id = 9"), "0") << "the insert went with the rollback";
+}
+
+TEST_F(PgClientTest, NumbersAndDatesTravelExactly) {
+  NUMBER price, when, big;
+  NumFromText(&price, "123456.78");
+  NumFromText(&big, "12345678901234567890.5");
+  DATEREC r{12, 31, 1999, 23, 59, 58, 250000};
+  DateBuild(&when, &r);
+  ASSERT_EQ(DbwCompile(c_, "UPDATE item SET price = :1, stamp = :2, added = :3, note = :4 WHERE id = 2", 0), 0);
+  ASSERT_EQ(DbwBind(c_, 1, price.b + 1, price.b[0], 0, kKindNumber), 0);
+  ASSERT_EQ(DbwBind(c_, 2, when.b + 1, when.b[0], 0, kKindDateTime), 0);
+  ASSERT_EQ(DbwBind(c_, 3, when.b + 1, when.b[0], 0, kKindDate), 0);
+  ASSERT_EQ(DbwBind(c_, 4, big.b + 1, big.b[0], 0, kKindNumber), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  EXPECT_EQ(rows(c_, "SELECT price, stamp, added, note FROM item WHERE id = 2"),
+            "123456.78|1999-12-31 23:59:58.25|1999-12-31|12345678901234567890.5");
+
+  ASSERT_EQ(DbwCompile(c_, "SELECT price, stamp, note FROM item WHERE id = 2", 0), 0);
+  NUMBER got[3] = {};
+  for (BYTE i = 0; i < 3; ++i)
+    ASSERT_EQ(DbwSetSelectBuffer(c_, i + 1, i == 1 ? kKindDateTime : kKindNumber, got[i].b + 1, 13), 0);
+  ASSERT_EQ(DbwExecute(c_), 0);
+  ASSERT_EQ(DbwFetch(c_), kFetchOk) << error_text(c_);
+  for (BYTE i = 0; i < 3; ++i) DbwFetchedLength(c_, i + 1, &got[i].b[0], nullptr);
+  EXPECT_EQ(NumCompare(&got[0], &price), 0);
+  EXPECT_EQ(NumCompare(&got[1], &when), 0);
+  EXPECT_EQ(NumCompare(&got[2], &big), 0) << "22 digits survive the server";
 }
 
 struct Stop {};
