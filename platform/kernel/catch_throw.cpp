@@ -13,8 +13,8 @@ struct CatchState {
 };
 
 CatchState& state() {
-  static CatchState s;
-  return s;
+  static CatchState* s = new CatchState;  // never destroyed: usable during static teardown
+  return *s;
 }
 
 [[noreturn]] void DeadFrame(const char* what) {

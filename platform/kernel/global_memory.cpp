@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/kernel/handle_table.h"
@@ -37,6 +38,11 @@ struct Slot {
 };
 
 WORD TilesFor(DWORD size) { return size == 0 ? 1 : static_cast<WORD>((size + kTile - 1) / kTile); }
+
+// Slots a block needs: its tiles, and one more when it ends exactly on a
+// tile boundary, so that the far address just past its end never names
+// another block.
+WORD SlotsFor(DWORD size) { return static_cast<WORD>(size / kTile + 1); }
 
 // Blocks of several tiles keep slots up to the next power of two, so that
 // they can grow that far without moving their selectors.
@@ -88,7 +94,7 @@ class Arena {
     bool moveable = flags & GMEM_MOVEABLE;
     if (bytes == 0 && !moveable) return 0;
     if (checked && !AllocAllowed(AllocKind::GlobalAlloc, bytes)) return 0;
-    WORD tiles = TilesFor(bytes);
+    WORD tiles = SlotsFor(bytes);
     WORD run = RunFor(tiles);
     size_t base = find_run(run);
     if (!base && run != tiles) base = find_run(run = tiles);
@@ -101,12 +107,12 @@ class Arena {
     HGLOBAL h = handles_.add(std::move(owned));
     if (!h) return 0;
     b->handle = h;
-    take_run(b, base, run);
-    if (bytes) {
-      set_memory(b, bytes, RoundCapacity(bytes));
-    } else {
-      b->discarded = true;
+    if (bytes && !move_memory(b, bytes, RoundCapacity(bytes))) {
+      handles_.remove(h);
+      return 0;
     }
+    b->discarded = bytes == 0;
+    take_run(b, base, run);
     return h;
   }
 
@@ -134,14 +140,14 @@ class Arena {
     if (must_move && !may_move) return 0;
 
     // Selectors: the tiles must stay consecutive.
-    WORD tiles = TilesFor(bytes);
+    WORD tiles = SlotsFor(bytes);
     size_t base = b->base;
     WORD run = b->run;
     if (tiles > b->run && !plan_growth(b, tiles, base, run)) return 0;
 
     if (must_move || (may_move && move_on_realloc_)) {
       DWORD cap = bytes > b->capacity ? RoundCapacity(bytes) : b->capacity;
-      move_memory(b, bytes, cap);
+      if (!move_memory(b, bytes, cap)) return 0;
     } else if (bytes > b->size) {
       std::memset(b->mem.get() + b->size, 0, bytes - b->size);
       b->size = bytes;
@@ -195,20 +201,19 @@ class Arena {
     handles_.for_each([&](uint16_t, Block& b) {
       if (b.moveable && !b.discarded && b.locks == 0 && b.pins == 0) movers.push_back(&b);
     });
-    for (Block* b : movers) move_memory(b, b->size, b->capacity);
+    for (Block* b : movers) move_memory(b, b->size, b->capacity);  // a block short of memory stays
   }
 
   bool reserve_heap_room(Block* b) {
     if (b->discarded || b->capacity >= kHeapRoom) return !b->discarded;
     if (b->pins) return false;
-    move_memory(b, b->size, kHeapRoom);
-    return true;
+    return move_memory(b, b->size, kHeapRoom);
   }
 
   bool grow_heap_segment(Block* b, DWORD bytes) {
     if (b->discarded || !b->moveable || b->pins || bytes > kHeapRoom) return false;
     if (bytes <= b->size) return true;
-    if (bytes > b->capacity) move_memory(b, b->size, kHeapRoom);
+    if (bytes > b->capacity && !move_memory(b, b->size, kHeapRoom)) return false;
     std::memset(b->mem.get() + b->size, 0, bytes - b->size);
     b->size = bytes;
     return true;
@@ -289,26 +294,26 @@ class Arena {
       if (slots_[i].block == b) slots_[i] = Slot{};
   }
 
-  void set_memory(Block* b, DWORD bytes, DWORD cap) {
-    b->mem.reset(new uint8_t[cap]);
-    std::memset(b->mem.get(), 0, bytes);
+  // Gives a block new memory of cap bytes, zero up to `bytes`, holding the
+  // first min(old size, bytes) bytes of its old memory. False, with the
+  // block unchanged, when the machine has none to give.
+  bool move_memory(Block* b, DWORD bytes, DWORD cap) {
+    std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[cap]);
+    if (!fresh) return false;
+    DWORD keep = b->mem ? (b->size < bytes ? b->size : bytes) : 0;
+    if (keep) std::memcpy(fresh.get(), b->mem.get(), keep);
+    std::memset(fresh.get() + keep, 0, bytes - keep);
+    drop_memory(b);
+    b->mem = std::move(fresh);
     b->size = bytes;
     b->capacity = cap;
     by_addr_[reinterpret_cast<uintptr_t>(b->mem.get())] = b;
+    return true;
   }
 
   void drop_memory(Block* b) {
     if (b->mem) by_addr_.erase(reinterpret_cast<uintptr_t>(b->mem.get()));
     b->mem.reset();
-  }
-
-  // New memory of cap bytes holding the first min(old, bytes) bytes.
-  void move_memory(Block* b, DWORD bytes, DWORD cap) {
-    std::unique_ptr<uint8_t[]> old = std::move(b->mem);
-    DWORD keep = old ? (b->size < bytes ? b->size : bytes) : 0;
-    if (old) by_addr_.erase(reinterpret_cast<uintptr_t>(old.get()));
-    set_memory(b, bytes, cap);
-    if (keep) std::memcpy(b->mem.get(), old.get(), keep);
   }
 
   HandleTable<Block> handles_{4, 4};
@@ -317,9 +322,11 @@ class Arena {
   std::map<uintptr_t, Block*> by_addr_;
 };
 
+// Never destroyed, so that blocks may still be freed while the program's
+// other statics are torn down.
 Arena& arena() {
-  static Arena a;
-  return a;
+  static Arena* a = new Arena;
+  return *a;
 }
 
 struct FailState {
@@ -330,8 +337,8 @@ struct FailState {
 };
 
 FailState& fail_state() {
-  static FailState f;
-  return f;
+  static FailState* f = new FailState;
+  return *f;
 }
 
 void fill(Segment& out, Block* b) {

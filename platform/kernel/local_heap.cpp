@@ -187,7 +187,7 @@ class Heap {
     bool may_move = entry ? !locked : (flags & LMEM_MOVEABLE);
     if (!may_move) {
       // A block that cannot move grows only when it ends the heap.
-      if (!ends_heap(a, need) || !grow_heap(need) || !grow_in_place(a, need)) return 0;
+      if (!ends_heap(a) || !grow_heap(need - get(a + kBlkSize)) || !grow_in_place(a, need)) return 0;
       shrink_to(a, need);
       set_length(a, bytes);
       return h;
@@ -328,10 +328,9 @@ class Heap {
       prev = f;
     }
     if (listed != free_blocks) return false;
-    bool ok = true;
     DWORD free_entries = 0;
     DWORD tables = 0;
-    for (DWORD t = get(hdr(kHdrTables)); t && ok; t = table_next(t)) {
+    for (DWORD t = get(hdr(kHdrTables)); t; t = table_next(t)) {
       DWORD ta = t - kBlkHdr;
       if (t % 4 || t < first_ + kBlkHdr || ta / 4 >= starts.size() || !starts[ta / 4] ||
           !(get(ta + kBlkFlags) & kTable) || ++tables > end_ / 4)
@@ -359,7 +358,7 @@ class Heap {
       if (!is_entry(static_cast<WORD>(e)) || getb(e + 2) != kEntryFree || ++chained > free_entries)
         return false;
     }
-    return ok && !bad_ && chained == free_entries;
+    return !bad_ && chained == free_entries;
   }
 
  private:
@@ -630,16 +629,15 @@ class Heap {
     release(r);
   }
 
-  // The used block a would reach `need` bytes if the heap grew behind it.
-  bool ends_heap(DWORD a, DWORD need) {
+  // The used block is the heap's last, or only free space follows it.
+  bool ends_heap(DWORD a) {
     DWORD n = a + get(a + kBlkSize);
     if (n == end_) return true;
-    return is_block(n) && !(get(n + kBlkFlags) & kUsed) && n + get(n + kBlkSize) == end_ &&
-           a + need > n;  // growing the free tail helps
+    return is_block(n) && !(get(n + kBlkFlags) & kUsed) && n + get(n + kBlkSize) == end_;
   }
 
-  // Grows the heap (and its segment) so that a block of `need` bytes fits
-  // at its end. Only a heap that runs to the end of a moveable segment
+  // Grows the heap (and its segment) so that its last free block, the one
+  // that ends the arena, holds at least `need` bytes. Only a heap that runs to the end of a moveable segment
   // grows, and never past 64 KB.
   bool grow_heap(DWORD need) {
     if (!s_.moveable || end_ != (s_.size & ~DWORD{3}) || end_ >= kMaxEnd) return false;

@@ -67,6 +67,18 @@ TEST_F(FarAddress, HugeBlocksHaveOneSelectorPerTile) {
   EXPECT_EQ(FarAddrFromPtr(&outside), 0u);
 }
 
+TEST_F(FarAddress, TheAddressJustPastABlockNamesNoOtherBlock) {
+  for (DWORD size : {DWORD(65536), DWORD(131072), DWORD(65535)}) {
+    HGLOBAL h = GlobalAlloc(GHND, size);
+    HGLOBAL next = GlobalAlloc(GHND, 16);
+    FARADDR end = FarAdd(FarAddrOf(h, 0), LONG(size));
+    EXPECT_EQ(end, FarAddrOf(h, size));
+    EXPECT_NE(SELECTOROF(end), FarSelectorOf(next)) << size;
+    EXPECT_NE(FarCheck(end, 1), FAR_OK) << size;
+    EXPECT_EQ(FarCheck(FarAdd(end, -1), 1), FAR_OK) << size;
+  }
+}
+
 TEST_F(FarAddress, HugePointerArithmeticCarriesIntoTheNextSelector) {
   const WORD s = 0x0107;
   struct Case {
@@ -95,7 +107,7 @@ TEST_F(FarAddress, GrowingPastItsTilesKeepsTheSelectorWhileTheNextSlotsAreFree) 
   ASSERT_NE(FarSelectorOf(neighbour), sel + FAR_TILE_INCR);
 
   // Within its two tiles, and on to four while the slots after it are free.
-  ASSERT_EQ(GlobalReAlloc(a, 131072, GMEM_MOVEABLE), a);
+  ASSERT_EQ(GlobalReAlloc(a, 131000, GMEM_MOVEABLE), a);
   EXPECT_EQ(FarSelectorOf(a), sel);
   GlobalFree(neighbour);
   ASSERT_EQ(GlobalReAlloc(a, 250000, GMEM_MOVEABLE), a);

@@ -79,6 +79,29 @@ TEST_F(GlobalMemory, FixedLockedAndPinnedBlocksMoveOnlyWhenAllowed) {
   EXPECT_EQ(FarResolve(FarAddrOf(pinned, 0), 64), pp);
   GlobalUnfix(pinned);
   EXPECT_EQ(GlobalReAlloc(pinned, 5000, 0), pinned);
+
+  // Wired: locked and pinned at once.
+  void* wp = GlobalWire(pinned);
+  EXPECT_EQ(GlobalFlags(pinned) & GMEM_LOCKCOUNT, 1u);
+  EXPECT_EQ(GlobalReAlloc(pinned, 9000, GMEM_MOVEABLE), 0);
+  EXPECT_EQ(GlobalLock(pinned), wp);
+  GlobalUnlock(pinned);
+  EXPECT_TRUE(GlobalUnWire(pinned));
+  EXPECT_FALSE(GlobalUnWire(pinned));
+  EXPECT_EQ(GlobalFlags(pinned) & GMEM_LOCKCOUNT, 0u);
+}
+
+TEST_F(GlobalMemory, ForcedMovesReachEveryBlockThatMayMove) {
+  tarn::KernelMoveOnReAlloc(true);
+  HGLOBAL h = GlobalAlloc(GHND, 64);
+  Fill(h, 64, 5);
+  void* before = FarResolve(FarAddrOf(h, 0), 1);
+  ASSERT_EQ(GlobalReAlloc(h, 32, GMEM_MOVEABLE), h);  // shrinking moves it too
+  EXPECT_NE(FarResolve(FarAddrOf(h, 0), 1), before);
+  EXPECT_TRUE(Holds(h, 32, 5));
+  void* locked = GlobalLock(h);
+  ASSERT_EQ(GlobalReAlloc(h, 16, 0), h);  // locked, no GMEM_MOVEABLE: stays
+  EXPECT_EQ(GlobalLock(h), locked);
 }
 
 TEST_F(GlobalMemory, FlagsLockCountsAndModify) {

@@ -115,6 +115,15 @@ TEST_F(LocalHeap, LockedBlockGrowsOnlyIntoFreeSpaceAfterIt) {
   EXPECT_EQ(LocalLockIn(seg, x), locked);
   EXPECT_EQ(LocalSizeIn(seg, x), 100u);
   EXPECT_TRUE(LocalHeapCheck(seg));
+
+  // At the end of a heap that can grow, it grows the segment and stays put.
+  HGLOBAL growing = MakeHeap(16, 100);
+  HLOCAL last = LocalAllocIn(growing, LPTR, 8);
+  void* at = LocalLockIn(growing, last);
+  EXPECT_EQ(LocalReAllocIn(growing, last, 3000, 0), last);
+  EXPECT_EQ(LocalLockIn(growing, last), at);
+  EXPECT_GE(GlobalSize(growing), 3000u);
+  EXPECT_TRUE(LocalHeapCheck(growing));
 }
 
 TEST_F(LocalHeap, FixedBlocksMoveOnlyWithMoveableAndGetANewHandle) {
