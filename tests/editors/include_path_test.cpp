@@ -20,8 +20,8 @@ TEST_F(IncludePathTest, PathsWithTooManyElementsOrBlanksAreRefused) {
     const char* message;
   } cases[] = {{"c:\\libs;d:\\more", TRUE, nullptr},
                {nineteen, TRUE, nullptr},
-               {twenty, FALSE, "Error ID 2708!"},
-               {"c:\\my libs", FALSE, "Error ID 2711!"}};
+               {twenty, FALSE, "The include file path has too many elements!"},
+               {"c:\\my libs", FALSE, "Spaces are not allowed in the include file path."}};
   for (const Case& c : cases) {
     modeltest::AnswerBoxes(IDOK);
     EXPECT_EQ(c.ok, IncCheckSearchPath(0, c.path.c_str())) << c.path;

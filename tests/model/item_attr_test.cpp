@@ -72,7 +72,7 @@ TEST_F(ItemAttrTest, AFullSegmentKeepsTheOldData) {
   while (ItemStoreAttr(modeltest::AppendChild(modeltest::Root(), itype::SetStmt), DK_TEXT, big.c_str(), 40001))
     ++stored;
   EXPECT_GE(stored, 3);  // one 40 KB block per 64 KB tile
-  EXPECT_EQ("Error ID 2112!", modeltest::LastBox().text);
+  EXPECT_EQ("This section of the outline has reached the maximum size.", modeltest::LastBox().text);
   EXPECT_FALSE(ItemStoreAttr(item, DK_TEXT, big.c_str(), 40001));
   EXPECT_EQ("old", Text());
 }
