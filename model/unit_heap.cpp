@@ -369,7 +369,10 @@ WORD UnitHeapRealloc(WORD desc, WORD bytes, WORD block, BYTE*& base) {
 }
 
 BOOL UnitHeapMoveBlock(WORD desc, WORD& block, BYTE*& base) {
+  DWORD limit = LastWholeUnit(ActualSize(base));
+  if (block < BlockStart(base) || block >= limit) return FALSE;
   DWORD s = BlockSize(base, block);
+  if (s == 0 || block + s > limit) return FALSE;
   WORD nb = UnitHeapAlloc(desc, static_cast<WORD>(kUnit * s - 2), base);
   if (!nb || nb == kEmptyBlock) return FALSE;
   std::memcpy(UnitAddr(base, nb) + 2, UnitAddr(base, block) + 2, kUnit * s - 2);
@@ -438,7 +441,8 @@ void UnitHeapCompact(WORD desc, BYTE*& base, WORD count, BYTE* table) {
     DWORD next = u + s;
     while (cursor < count && oldOf(cursor) < next) ++cursor;
     if (cursor >= count) break;
-    if (oldOf(cursor) == next && newOf(cursor) == 0 && !BlockFree(base, next)) {
+    if (oldOf(cursor) == next && newOf(cursor) == 0 && !BlockFree(base, next) && BlockSize(base, next) &&
+        next + BlockSize(base, next) <= limit) {
       DWORD bsz = BlockSize(base, next);
       std::memmove(UnitAddr(base, u), UnitAddr(base, next), kUnit * bsz);
       PutFree(base, u + bsz, s);
@@ -450,6 +454,8 @@ void UnitHeapCompact(WORD desc, BYTE*& base, WORD count, BYTE* table) {
     for (int i = count - 1; i >= cursor; --i) {
       if (newOf(static_cast<WORD>(i)) != 0) continue;
       WORD ob = oldOf(static_cast<WORD>(i));
+      // A reference that names no block inside the heap is left alone.
+      if (ob >= limit || BlockSize(base, ob) == 0 || ob + BlockSize(base, ob) > limit) continue;
       if (BlockFree(base, ob)) continue;
       if (BlockSize(base, ob) <= s) {
         pick = i;
