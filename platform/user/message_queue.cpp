@@ -83,13 +83,15 @@ bool peek_message(MSG& msg, HWND hwnd, UINT first, UINT last, UINT flags) {
   ensure_started();
   bool remove = (flags & PM_REMOVE) != 0;
   if (!(flags & PM_NOYIELD)) pump_backend();
-  bool found = take_posted(msg, hwnd, first, last, remove);
-  if (!found && q().quit && message_in_range(WM_QUIT, first, last)) {
+  auto take_quit = [&] {
+    if (!q().quit || !message_in_range(WM_QUIT, first, last)) return false;
     msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q().quit_code), 0, GetTickCount(), current_cursor_pos()};
     if (remove) q().quit = false;
-    found = true;
-  }
-  if (!found) found = next_input_message(msg, hwnd, first, last, remove);
+    return true;
+  };
+  bool found = take_posted(msg, hwnd, first, last, remove) || take_quit();
+  // Reading input can end the session, which posts the quit.
+  if (!found) found = next_input_message(msg, hwnd, first, last, remove) || take_quit();
   if (!found && message_in_range(WM_PAINT, first, last)) found = next_paint_message(msg, hwnd);
   if (!found && message_in_range(WM_TIMER, first, last)) found = next_timer_message(msg, hwnd, remove);
   if (!found) return false;

@@ -296,14 +296,18 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if ((w->style & WS_MINIMIZE) && !SendMessage(hwnd, WM_QUERYOPEN, 0, 0)) return was_visible;
     if (!(w = get_window(hwnd))) return was_visible;
     if ((w->style & WS_MINIMIZE) && w->restore_maximized) {
-      w->style &= ~WS_MINIMIZE;
+      // An icon that was maximised opens maximised.
+      MINMAXINFO mmi;
+      minmax_info(hwnd, mmi);
+      if (!(w = get_window(hwnd))) return was_visible;
+      w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
       w->restore_maximized = false;
-      BOOL r = ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-      (void)r;
-      return was_visible;
+      target = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                    mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    } else {
+      w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+      target = w->normal;
     }
-    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-    target = w->normal;
     flags = (flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | SWP_FRAMECHANGED;
   }
 
