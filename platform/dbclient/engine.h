@@ -100,6 +100,9 @@ class Waiter {
  public:
   virtual ~Waiter() = default;
   virtual bool keep_waiting() = 0;
+  // True once a stop has been asked for in the current call: no new work
+  // may start.
+  virtual bool stopped() const = 0;
 };
 
 struct IsolationLevel {

@@ -125,7 +125,7 @@ TEST_F(OutlineTest, AHeaderThatCannotGrowFailsTheSegmentWithAMessage) {
   EXPECT_EQ(0u, OutlNewItemHeapSeg(0));
   modeltest::FailAllocations(0);
   ASSERT_GE(modeltest::BoxCount(), 1);
-  EXPECT_EQ("Error ID 2103!", modeltest::LastBox().text);
+  EXPECT_EQ("Not enough memory to create outline item.", modeltest::LastBox().text);
   EXPECT_EQ(itype::Clone, ItemGetType(root));
   EXPECT_EQ(4, OutlCurrentIndex());
   EXPECT_TRUE(ItemIsFlag80(root));
