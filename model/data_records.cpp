@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "model/error_box.h"
 #include "model/heap_layout.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr WORD kMaxBlockBytes = heap::kMaxBlockUnits * heap::kUnit - 2;
 constexpr int kMaxClassChain = 1024;
 
 struct AttrBlock {
@@ -50,76 +48,6 @@ bool LocateBlock(HITEM item, AttrBlock& b) {
   }
   if (!base || b.block >= limit || b.len > UnitHeapBlockDataSize(base, b.block)) return false;
   b.data = UnitHeapDataAddr(base, b.block);
-  return true;
-}
-
-// Size of the record at p (kind, length word, data) within end; 0 when it
-// runs past the end.
-DWORD RecordSize(const BYTE* p, const BYTE* end) {
-  BYTE fixed = ModelDataKindFixedSize(p[0]);
-  if (fixed) return p + 1 + fixed <= end ? 1u + fixed : 0;
-  if (p + 3 > end) return 0;
-  DWORD n = 3u + tarn::get16(p + 1);
-  return p + n <= end ? n : 0;
-}
-
-// Offset and size of the record of a kind; false when there is none. A
-// record that runs past the block ends the walk.
-bool FindRecord(const AttrBlock& b, BYTE kind, DWORD& at, DWORD& size) {
-  const BYTE* p = b.data;
-  const BYTE* end = b.data + b.len;
-  while (p && p < end) {
-    DWORD n = RecordSize(p, end);
-    if (!n) return false;
-    if (p[0] == kind) {
-      at = static_cast<DWORD>(p - b.data);
-      size = n;
-      return true;
-    }
-    p += n;
-  }
-  return false;
-}
-
-void ShowSectionFull() { ErrBox(0, kErrSectionFull); }
-
-// Writes a whole new block for the item: inline up to 3 bytes, else in a
-// heap block of the item's segment. The old data stays when no block can
-// be had.
-bool WriteBlock(HITEM item, const std::vector<BYTE>& bytes) {
-  WORD desc = HITEM_SEG(item);
-  BYTE* rec = ItemPtr(item);
-  if (!rec) return false;
-  WORD n = static_cast<WORD>(bytes.size());
-  bool inlined = rec[irec::Flags1] & irec::f1Short;
-  if (n <= 3) {
-    WORD old = inlined ? 0 : tarn::get16(rec + irec::Attr);
-    rec[irec::Flags1] |= irec::f1Short;
-    std::memset(rec + irec::Attr + 1, 0, 3);
-    if (n) std::memcpy(rec + irec::Attr + 1, bytes.data(), n);
-    rec[irec::Attr] = static_cast<BYTE>(n);
-    if (old && old != heap::kEmptyBlock)
-      if (BYTE* base = OutlSegSelector(desc)) UnitHeapFree(base, old);
-    return true;
-  }
-  BYTE* base = OutlSegSelector(desc);
-  if (!base) return false;
-  WORD block;
-  if (inlined) {
-    block = UnitHeapAlloc(desc, n, base);
-  } else {
-    WORD old = tarn::get16(rec + irec::Attr);
-    block = UnitHeapRealloc(desc, n, old == 0 ? heap::kEmptyBlock : old, base);
-  }
-  if (!block || block == heap::kEmptyBlock) {
-    ShowSectionFull();
-    return false;
-  }
-  rec = ItemPtr(item);
-  std::memcpy(UnitHeapDataAddr(base, block), bytes.data(), n);
-  rec[irec::Flags1] &= static_cast<BYTE>(~irec::f1Short);
-  tarn::put16(rec + irec::Attr, block);
-  tarn::put16(rec + irec::AttrLength, n);
   return true;
 }
 
@@ -200,76 +128,6 @@ BOOL ItemGetAttr(HITEM item, BYTE kind, LPVOID buffer, WORD size) {
   return len <= size;
 }
 
-BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
-  if (!item) return FALSE;
-  if (kind != 0) {
-    BYTE fixed = ModelDataKindFixedSize(kind);
-    if (fixed && len != fixed) return FALSE;
-  }
-  AttrBlock b;
-  if (!LocateBlock(item, b)) return FALSE;
-  const BYTE* src = static_cast<const BYTE*>(data);
-  if (len && !src) return FALSE;
-  // The new block is put together first: the data may lie in this very
-  // segment, which the allocation below can move.
-  std::vector<BYTE> next;
-  if (kind == 0) {
-    next.assign(src, src + len);
-  } else {
-    std::vector<BYTE> rec;
-    rec.push_back(kind);
-    if (!ModelDataKindFixedSize(kind)) {
-      rec.push_back(static_cast<BYTE>(len & 0xFF));
-      rec.push_back(static_cast<BYTE>(len >> 8));
-    }
-    rec.insert(rec.end(), src, src + len);
-    DWORD at = 0, size = 0;
-    if (FindRecord(b, kind, at, size)) {
-      next.assign(b.data, b.data + at);
-      next.insert(next.end(), rec.begin(), rec.end());
-      next.insert(next.end(), b.data + at + size, b.data + b.len);
-    } else {
-      if (b.len) next.assign(b.data, b.data + b.len);
-      next.insert(next.end(), rec.begin(), rec.end());
-    }
-  }
-  if (next.size() > kMaxBlockBytes) {
-    ShowSectionFull();
-    return FALSE;
-  }
-  if (!WriteBlock(item, next)) return FALSE;
-  if (kind == DK_COORD) {
-    LONG units = static_cast<LONG>(tarn::get32(src));
-    BOOL vertical = (ModelTypeFlagsA(ItemGetType(item)) & kTypeAVertical) != 0;
-    WORD pixels = static_cast<WORD>(unitsToPixels(vertical, units));
-    BYTE v[2];
-    tarn::put16(v, pixels);
-    return ItemSetAttr(item, kPropOwnType, DK_INT, v, 2);
-  }
-  return TRUE;
-}
-
-void ItemRemoveAttr(WORD outline, HITEM item, BYTE kind) {
-  auto remove = [](HITEM h, BYTE k) {
-    AttrBlock b;
-    DWORD at = 0, size = 0;
-    if (!LocateBlock(h, b) || !FindRecord(b, k, at, size)) return 0;
-    std::vector<BYTE> rest(b.data, b.data + at);
-    rest.insert(rest.end(), b.data + at + size, b.data + b.len);
-    return static_cast<int>(ItemStoreAttr(h, 0, rest.data(), static_cast<WORD>(rest.size())));
-  };
-  if (kind == 0) return;
-  if (outline == 0 || outline == OutlCurrentIndex()) remove(item, kind);
-  else OutlCall(outline, +remove, item, kind);
-}
-
-BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len) {
-  WORD own = ItemGetType(item);
-  if ((ModelTypeFlagsB(own) & kTypeBPropertyRecord) && propType != kPropOwnType && propType != own)
-    return ItemSetField(item, propType, kind, data, len);
-  return ItemStoreAttr(item, kind, data, len);
-}
-
 BOOL ItemGetAttrDefault(HITEM item, WORD propType, BYTE kind, LPVOID out) {
   BYTE fixed = ModelDataKindFixedSize(kind);
   if (!fixed || !out) return FALSE;
@@ -312,7 +170,7 @@ BOOL OutlItemFindAttrRecord(WORD outline, HITEM item, WORD propType, BYTE kind, 
 }
 
 BYTE* ItemFindAttrOfType(HITEM item, WORD propType, BYTE kind, WORD* len) {
-  if (propType == kPropOwnType || propType == ItemGetType(item)) return ItemFindAttr(item, kind, len);
+  if (propType == kOwnTypeProperty || propType == ItemGetType(item)) return ItemFindAttr(item, kind, len);
   return ItemFieldData(item, propType, kind, len);
 }
 
@@ -361,7 +219,7 @@ BOOL ItemSetWindow(HITEM item, HWND hwnd) {
   }
   BYTE v[2];
   tarn::put16(v, hwnd);
-  return ItemSetAttr(item, kPropOwnType, DK_HWND, v, 2);
+  return ItemSetAttr(item, kOwnTypeProperty, DK_HWND, v, 2);
 }
 
 WORD OutlSegGetWord18(HITEM item) {
@@ -462,6 +320,17 @@ int ClsAssignChildKey(HITEM item) {
   if (!SetCarried(cls, itype::NextClassChildKey, DK_INT, v, 2)) return 0;
   if (!SetCarried(item, itype::ClassChildKey, DK_INT, v, 2)) return 0;
   return key;
+}
+
+BOOL ItemStoreCoordPixels(HITEM item) {
+  WORD len = 0;
+  BYTE* coord = ItemFindAttr(item, DK_COORD, &len);
+  if (!coord || len != 4) return FALSE;
+  LONG units = static_cast<LONG>(tarn::get32(coord));
+  BOOL vertical = (ModelTypeFlagsA(ItemGetType(item)) & kTypeAVertical) != 0;
+  BYTE v[2];
+  tarn::put16(v, static_cast<WORD>(unitsToPixels(vertical, units)));
+  return ItemSetAttr(item, kOwnTypeProperty, DK_INT, v, 2);
 }
 
 void ItemSetUnitsToPixels(ItemUnitsToPixelsFn fn) { unitsToPixels = fn ? fn : DefaultUnitsToPixels; }

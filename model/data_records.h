@@ -8,10 +8,10 @@
 #pragma once
 
 #include "model/item.h"
+#include "model/grammar/item_type_grammar.h"
 #include "model/item_attr.h"
 
 constexpr UINT kErrSectionFull = 2112;  // "This section of the outline has reached the maximum size."
-constexpr WORD kPropOwnType = 0xF00;    // property type standing for the item's own type
 
 // The attribute block: its length and its first record (inside the item
 // record for a short block, else the heap block's data). 0 and null for an
@@ -25,15 +25,10 @@ BOOL ItemHasAttrRecord(HITEM item, BYTE kind);
 // Copies at most size bytes of the record's data; TRUE when the whole data
 // fitted. An absent record fills the buffer with size zero bytes.
 BOOL ItemGetAttr(HITEM item, BYTE kind, LPVOID buffer, WORD size);
-// Adds or replaces the record of a kind; kind 0 replaces the whole block.
-// A fixed-size kind with another length fails and changes nothing; a
-// block that cannot grow shows the error box 2112 and keeps the old data.
-BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len);
-// Removes the record of a kind in an outline (0: the current one).
-void ItemRemoveAttr(WORD outline, HITEM item, BYTE kind);
 
-// Property routing: propType is a property type code or kPropOwnType.
-BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len);
+// Property routing: propType is a property type code or kOwnTypeProperty,
+// the item's own type. (ItemStoreAttr, ItemSetAttr and ItemRemoveAttr are
+// in item_attr.h.)
 // A fixed-size kind's value, from the field when the item's type keeps
 // propType as one, else the item's own record. FALSE for variable kinds.
 BOOL ItemGetAttrDefault(HITEM item, WORD propType, BYTE kind, LPVOID out);
@@ -76,6 +71,10 @@ BOOL ItemSetClassChildRefKey(HITEM item, int key);
 // Draws the next key of the enclosing class definition and gives it to the
 // item; the key, or 0 when the item is in no class definition.
 int ClsAssignChildKey(HITEM item);
+
+// Stores the pixels of the item's COORD record as its INT record, on the
+// vertical axis for types of flag A 0x10, else the horizontal one.
+BOOL ItemStoreCoordPixels(HITEM item);
 
 // The form-unit conversion of COORD stores: thousandths of a form inch to
 // pixels on one axis. The window layer installs the one that uses the

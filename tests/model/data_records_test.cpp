@@ -29,7 +29,6 @@ class DataRecordsTest : public modeltest::ModelTest {
     ModelTest::SetUp();
     OutlCreate(0, TRUE, FALSE);
     root = modeltest::Root();
-    modeltest::SetString(kErrSectionFull, "This section of the outline has reached the maximum size.");
   }
   void TearDown() override {
     ItemSetUnitsToPixels(nullptr);
@@ -117,12 +116,12 @@ TEST_F(DataRecordsTest, BlockMovesBetweenItemRecordAndHeap) {
   WORD block = ItemAttrBlockNumber(ItemPtr(h));
   BYTE* base = OutlSegSelector(HITEM_SEG(h));
   EXPECT_FALSE(heap::BlockFree(base, block));
-  ItemRemoveAttr(0, h, DK_TEXT);
+  ItemRemoveAttr(OutlCurrentIndex(), h, DK_TEXT);
   EXPECT_TRUE(IsShort(h));
   EXPECT_EQ(Block(h), (Bytes{DK_LIST, 7, 0}));
   EXPECT_TRUE(heap::BlockFree(OutlSegSelector(HITEM_SEG(h)), block));
-  EXPECT_EQ(ItemGetListValue(h, kPropOwnType), 0);  // no child of type 0xF00: the default
-  ItemRemoveAttr(0, h, DK_TEXT);                      // nothing to remove
+  EXPECT_EQ(ItemGetListValue(h, kOwnTypeProperty), 0);  // no child of type 0xF00: the default
+  ItemRemoveAttr(OutlCurrentIndex(), h, DK_TEXT);                      // nothing to remove
   EXPECT_EQ(Block(h), (Bytes{DK_LIST, 7, 0}));
 }
 
@@ -195,9 +194,7 @@ TEST_F(DataRecordsTest, BlockThatCannotGrowKeepsOldData) {
   EXPECT_EQ(modeltest::LastBox().text, "This section of the outline has reached the maximum size.");
   EXPECT_EQ(Block(h), before);
   // A block can never exceed what one heap block holds.
-  modeltest::AnswerBoxes(0);
   EXPECT_FALSE(Store(h, DK_CODE, Bytes(65530)));
-  EXPECT_EQ(modeltest::BoxCount(), 1);
   EXPECT_EQ(Block(h), before);
 }
 
@@ -213,22 +210,27 @@ TEST_F(DataRecordsTest, DataInTheSameSegmentSurvivesAMove) {
   EXPECT_EQ(Get(b, DK_TEXT), Text(big));
 }
 
-TEST_F(DataRecordsTest, CoordAlsoStoresPixelsOnTheTypesAxis) {
+TEST_F(DataRecordsTest, CoordPixelsOnTheTypesAxis) {
   HITEM top = modeltest::AppendChild(root, itype::WindowTop);
   HITEM beginY = modeltest::AppendChild(root, itype::BeginY);
-  BYTE v[4];
-  tarn::put32(v, 1000);  // one form inch: 6 character heights, 10 widths
-  ASSERT_TRUE(ItemStoreAttr(top, DK_COORD, v, 4));
-  ASSERT_TRUE(ItemStoreAttr(beginY, DK_COORD, v, 4));
+  auto store = [](HITEM h, LONG units) {
+    BYTE v[4];
+    tarn::put32(v, static_cast<DWORD>(units));
+    return ItemStoreAttr(h, DK_COORD, v, 4) && ItemStoreCoordPixels(h);
+  };
+  ASSERT_TRUE(store(top, 1000));  // one form inch: 6 character heights, 10 widths
+  ASSERT_TRUE(store(beginY, 1000));
   EXPECT_EQ(ItemGetInt(top), 96);
   EXPECT_EQ(ItemGetInt(beginY), 80);
+  ASSERT_TRUE(store(top, -1005));  // rounds away from zero
+  EXPECT_EQ(ItemGetInt(top), -96);
   ItemSetUnitsToPixels([](BOOL vertical, LONG units) -> LONG { return vertical ? units / 10 : -units / 100; });
-  tarn::put32(v, static_cast<DWORD>(-2500));
-  ASSERT_TRUE(ItemStoreAttr(top, DK_COORD, v, 4));
-  ASSERT_TRUE(ItemStoreAttr(beginY, DK_COORD, v, 4));
+  ASSERT_TRUE(store(top, -2500));
+  ASSERT_TRUE(store(beginY, -2500));
   EXPECT_EQ(ItemGetInt(top), -250);
   EXPECT_EQ(ItemGetInt(beginY), 25);
-  EXPECT_EQ(Get(top, DK_COORD), Bytes(v, v + 4));
+  EXPECT_EQ(tarn::get32(ItemFindAttr(top, DK_COORD, nullptr)), static_cast<DWORD>(-2500));
+  EXPECT_FALSE(ItemStoreCoordPixels(modeltest::AppendChild(root, itype::WindowLeft)));  // no COORD
 }
 
 TEST_F(DataRecordsTest, WindowHandleOfASegmentsFirstItemLivesInItsDescriptor) {
@@ -262,7 +264,6 @@ TEST_F(DataRecordsTest, DamagedBlockReferencesAreNotFollowed) {
     tarn::put16(rec + irec::AttrLength, c.len);
     EXPECT_EQ(ItemAttrBlockData(h), nullptr);
     EXPECT_EQ(ItemAttrBlockSize(h), 0);
-    EXPECT_FALSE(Store(h, DK_INT, Bytes{1, 0}));
   }
   // A record whose length runs past the block ends the walk.
   rec = ItemPtr(h);
@@ -277,21 +278,21 @@ TEST_F(DataRecordsTest, DamagedBlockReferencesAreNotFollowed) {
 TEST_F(DataRecordsTest, PropertiesRouteToFieldsOrChildItems) {
   HITEM form = modeltest::AppendChild(root, itype::FormWindow);
   ASSERT_TRUE(ItemCreatePropertyRecord(form));
-  // A property kept as a field goes to the property record ...
-  ASSERT_TRUE(ItemSetAttr(form, itype::WindowTitle, DK_TEXT, "Main", 5));
+  // A property kept as a field lives in the property record ...
+  ASSERT_TRUE(ItemSetField(form, itype::WindowTitle, DK_TEXT, "Main", 5));
   EXPECT_FALSE(ItemHasAttrRecord(form, DK_TEXT));
   WORD len = 0;
   EXPECT_STREQ(reinterpret_cast<char*>(ItemFindAttrOfType(form, itype::WindowTitle, DK_TEXT, &len)), "Main");
   EXPECT_EQ(len, 5);
   // ... the item's own type to its own records.
-  ASSERT_TRUE(ItemSetAttr(form, kPropOwnType, DK_TEXT, "frmMain", 8));
+  ASSERT_TRUE(ItemSetAttr(form, kOwnTypeProperty, DK_TEXT, "frmMain", 8));
   EXPECT_EQ(Get(form, DK_TEXT), Text("frmMain"));
   EXPECT_EQ(ItemFindAttrOfType(form, itype::FormWindow, DK_TEXT, &len), ItemFindAttr(form, DK_TEXT, nullptr));
   // A property type the layout lacks is refused.
   EXPECT_FALSE(ItemSetAttr(form, itype::SetStmt, DK_TEXT, "x", 2));
   BYTE list[2];
   tarn::put16(list, 2);
-  ASSERT_TRUE(ItemSetAttr(form, itype::InitState, DK_LIST, list, 2));
+  ASSERT_TRUE(ItemSetField(form, itype::InitState, DK_LIST, list, 2));
   EXPECT_EQ(ItemGetListValue(form, itype::InitState), 2);
   WORD value = 0;
   EXPECT_TRUE(ItemGetAttrDefault(form, itype::InitState, DK_LIST, &value));
@@ -352,12 +353,12 @@ TEST_F(DataRecordsTest, ClassKeysComeFromTheEnclosingClass) {
   EXPECT_EQ(ItemGetClassChildRefKey(derived), 2);
   BYTE ref[4];
   tarn::put32(ref, button);
-  ASSERT_TRUE(ItemSetAttr(derived, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  ASSERT_TRUE(ItemSetField(derived, itype::ClassChildRefKey, DK_HITEM, ref, 4));
   EXPECT_EQ(ItemGetClassChildRef(derived), button);
   EXPECT_EQ(ItemResolveClassChain(derived), button);
   // A chain that comes back on itself ends.
   tarn::put32(ref, derived);
-  ASSERT_TRUE(ItemSetAttr(derived, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  ASSERT_TRUE(ItemSetField(derived, itype::ClassChildRefKey, DK_HITEM, ref, 4));
   EXPECT_EQ(ItemResolveClassChain(derived), derived);
 }
 

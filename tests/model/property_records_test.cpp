@@ -217,7 +217,6 @@ TEST_F(PropertyRecordsTest, TextFieldGetsItsNewBlockBeforeTheOldGoes) {
 }
 
 TEST_F(PropertyRecordsTest, FailedFieldWriteKeepsTheOldValue) {
-  modeltest::SetString(kErrSectionFull, "This section of the outline has reached the maximum size.");
   HITEM form = NewObject(itype::FormWindow);
   ASSERT_TRUE(SetText(form, itype::WindowTitle, "Orders"));
   WORD block = Slot(form, itype::WindowTitle, DK_TEXT);
@@ -257,7 +256,7 @@ TEST_F(PropertyRecordsTest, FieldTableQueries) {
   EXPECT_EQ(ItemTypeFindField(itype::FormWindow, itype::AutoCreate), itype::BkgdColor);
   EXPECT_EQ(ItemTypeFindField(itype::FormWindow, itype::ClassDLLName), 0);
   EXPECT_EQ(ItemTypeFindField(itype::SetStmt, 0), 0);
-  EXPECT_FALSE(ItemTypeHasDataField(itype::FormWindow, kPropOwnType));
+  EXPECT_FALSE(ItemTypeHasDataField(itype::FormWindow, kOwnTypeProperty));
   EXPECT_FALSE(ItemTypeHasDataField(itype::FormWindow, 0));
   EXPECT_FALSE(ItemTypeHasDataField(0, itype::WindowTitle));
   EXPECT_TRUE(ItemTypeHasDataField(itype::FormWindow, itype::WindowPosition));
@@ -333,7 +332,6 @@ TEST_F(PropertyRecordsTest, CopiesGetBlocksOfTheirOwn) {
 }
 
 TEST_F(PropertyRecordsTest, CopyBetweenOutlinesAndFailureShownOnce) {
-  modeltest::SetString(kErrSectionFull, "This section of the outline has reached the maximum size.");
   WORD first = OutlCurrentIndex();
   HITEM src = NewObject(itype::FormWindow);
   ASSERT_TRUE(SetText(src, itype::WindowTitle, "Ledger"));
