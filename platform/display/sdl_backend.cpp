@@ -75,17 +75,23 @@ class SdlBackend : public Backend {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL is ours alone in the process: shut it down whole, which also
+    // closes the session bus connection it opened.
+    SDL_Quit();
   }
 
   bool open(int width, int height, const std::string& title, std::string& error) {
+    // Nothing else in the process uses the session bus that SDL opens.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The screen is drawn by our own engine: SDL only copies it out, which
+    // the software renderer does without loading a GL driver.
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
       // The window may be resized; the screen keeps its size and is scaled.
       SDL_RenderSetLogicalSize(renderer_, width, height);
