@@ -20,6 +20,13 @@ BOOL set_dc_visible_region(HDC hdc, const Region& visible);
 // stock pen, brush and font), as a DC taken anew from a cache has them.
 BOOL reset_dc(HDC hdc);
 
+// Regions between HRGN handles and the window manager's own Region values
+// (update and visible regions). region_of answers null for a handle that is
+// no region; the pointer is valid until the region changes or is deleted.
+const Region* region_of(HRGN rgn);
+HRGN create_region_handle(const Region& r);
+BOOL set_region(HRGN rgn, const Region& r);
+
 // The masks of an icon or cursor, for drawing the pointer: `and_mask` is
 // monochrome, `xor_image` colour (or monochrome for a cursor).
 struct IconImage {
