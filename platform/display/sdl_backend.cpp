@@ -72,6 +72,7 @@ MouseButton button_from_sdl(Uint8 b) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -121,6 +122,23 @@ class SdlBackend : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  void set_pointer(const PointerImage& image) override {
+    SDL_Cursor* next = nullptr;
+    if (image.width > 0 && image.height > 0 &&
+        image.argb.size() >= static_cast<size_t>(image.width) * image.height) {
+      std::vector<uint32_t> px = image.argb;
+      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surf) {
+        next = SDL_CreateColorCursor(surf, image.hot_x, image.hot_y);
+        SDL_FreeSurface(surf);
+      }
+    }
+    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = next;
   }
 
   void pump(InputQueue& q) override {
@@ -198,6 +216,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Event> pending_;
 };

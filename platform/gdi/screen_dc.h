@@ -5,6 +5,7 @@
 // leaves the visible region, whatever the application's clipping says.
 #pragma once
 
+#include "platform/display/display.h"
 #include "platform/gdi/pixmap.h"
 #include "platform/gdi/region.h"
 #include "platform/kernel/wintypes.h"
@@ -37,5 +38,11 @@ struct IconImage {
   const Pixmap* xor_image = nullptr;
 };
 bool get_icon_image(HICON icon, IconImage& out);
+
+// A cursor or icon as a pointer shape for the screen: AND 1 / XOR 0 is
+// transparent, AND 0 takes the image's colour, and AND 1 / XOR 1 (inverting
+// the screen, which a pointer image cannot do) becomes black. False for a
+// handle that is neither.
+bool pointer_image(HCURSOR cursor, display::PointerImage& out);
 
 }  // namespace tarn::gdi

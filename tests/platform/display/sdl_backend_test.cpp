@@ -153,6 +153,11 @@ std::string check_sdl_backend() {
   if (!got_click) fail("no button event");
   if (chars != "a\xE9") fail("text input came out as '" + chars + "'");
   s.present();  // nothing dirty: nothing to do
+  PointerImage arrow;
+  arrow.width = arrow.height = 8;
+  arrow.argb.assign(64, 0xFF000000u);
+  s.set_pointer(arrow);
+  s.set_pointer(PointerImage{});  // back to the platform's own
   close_screen();
   return problems;
 }
