@@ -34,14 +34,18 @@ bool YieldWaiter::keep_waiting() {
   return !state_.pending;
 }
 
-EngineCall::EngineCall() {
+EngineCall::EngineCall(Cursor* cursor) : cursor_(cursor) {
+  if (cursor_) ++cursor_->busy;
   YieldWaiter::State& s = yield_waiter().state();
   saved_ = std::move(s);
   s = {};
   s.last = std::chrono::steady_clock::now();
 }
 
-EngineCall::~EngineCall() { yield_waiter().state() = std::move(saved_); }
+EngineCall::~EngineCall() {
+  yield_waiter().state() = std::move(saved_);
+  if (cursor_) --cursor_->busy;
+}
 
 bool EngineCall::stopped() const { return static_cast<bool>(yield_waiter().state().pending); }
 

@@ -184,3 +184,46 @@ TEST_F(YieldTest, WaitForALockYieldsAndOtherCallsMayRunInside) {
 
 }  // namespace
 }  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+struct Inner {
+  WORD cursor = 0, other = 0;
+  WORD compile = 0, disconnect = 0, shutdown = 0, other_rows = 0;
+  int calls = 0;
+} g_inner;
+
+// Runs from inside a wait of g_inner.cursor: that cursor must refuse to be
+// used, another one works.
+int reenter_yield() {
+  if (++g_inner.calls != 2) return 1;
+  g_inner.compile = DbwCompile(g_inner.cursor, "SELECT 1", 0);
+  g_inner.disconnect = DbwDisconnect(g_inner.cursor);
+  g_inner.shutdown = DbwShutdown();
+  g_inner.other_rows = DbwCompile(g_inner.other, "SELECT 1", 0) || DbwExecute(g_inner.other);
+  return 1;
+}
+
+TEST_F(YieldTest, CursorWaitingInACallRefusesCallsFromItsYield) {
+  ASSERT_EQ(DbwStartup(reinterpret_cast<FARPROC>(&reenter_yield)), 0);
+  g_inner = {};
+  g_inner.cursor = connect("Y");
+  g_inner.other = connect("Y");
+  ASSERT_EQ(DbwCompile(g_inner.cursor,
+                       "WITH RECURSIVE s(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM s WHERE x < 200000)"
+                       " SELECT count(*) FROM s",
+                       0),
+            0);
+  ASSERT_EQ(DbwExecute(g_inner.cursor), 0);
+  EXPECT_GE(g_inner.calls, 2);
+  EXPECT_EQ(g_inner.compile, kErrCursorBusy);
+  EXPECT_EQ(g_inner.disconnect, kErrCursorBusy);
+  EXPECT_EQ(g_inner.shutdown, kErrCursorBusy);
+  EXPECT_EQ(g_inner.other_rows, 0);
+  ASSERT_EQ(DbwFetch(g_inner.cursor), kFetchOk) << "the outer call's statement is intact";
+  EXPECT_EQ(DbwDisconnect(g_inner.cursor), 0);
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
