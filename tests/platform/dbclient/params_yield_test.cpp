@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/dbclient/yield.h"
@@ -223,6 +228,40 @@ TEST_F(YieldTest, CursorWaitingInACallRefusesCallsFromItsYield) {
   EXPECT_EQ(g_inner.other_rows, 0);
   ASSERT_EQ(DbwFetch(g_inner.cursor), kFetchOk) << "the outer call's statement is intact";
   EXPECT_EQ(DbwDisconnect(g_inner.cursor), 0);
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+int g_connect_yields = 0;
+int stop_third_yield() {
+  if (++g_connect_yields == 3) throw Stop{};
+  return 1;
+}
+
+// A server that takes the connection and never answers: the connect waits,
+// yields, and a stop ends it.
+TEST_F(YieldTest, StopEndsAConnectThatWaitsForAServer) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  dirs_.write_settings("[Databases]\nHANG=postgres:host=127.0.0.1 port=" + std::to_string(ntohs(a.sin_port)) +
+                       " dbname=x\n");
+  g_connect_yields = 0;
+  ASSERT_EQ(DbwStartup(reinterpret_cast<FARPROC>(&stop_third_yield)), 0);
+  WORD c = 0;
+  EXPECT_THROW(DbwConnect(&c, "HANG/u/secret", 0), Stop);
+  EXPECT_EQ(g_connect_yields, 3);
+  EXPECT_EQ(c, 0);
+  close(fd);
 }
 
 }  // namespace
