@@ -116,6 +116,19 @@ TEST_F(ParamsTest, LockTimeoutAndRollbackOnTimeout) {
   EXPECT_EQ(DbwExecute(other), 0) << "the lock is free again";
 }
 
+TEST_F(ParamsTest, RepeatableReadCannotWriteOverANewerCommit) {
+  WORD other = connect("P");
+  EXPECT_EQ(rows(other, "SELECT a FROM t"), "1");  // its snapshot
+  run(c_, "UPDATE t SET a = 2");
+  ASSERT_EQ(DbwCommit(c_), 0);
+  ASSERT_EQ(DbwCompile(other, "UPDATE t SET a = 3", 0), 0);
+  EXPECT_EQ(DbwExecute(other), kErrLockTimeout);
+  ASSERT_EQ(DbwRollback(other), 0);
+  EXPECT_EQ(DbwExecute(other), 0) << "a new transaction may write";
+  ASSERT_EQ(DbwCommit(other), 0);
+  EXPECT_EQ(rows(c_, "SELECT a FROM t"), "3");
+}
+
 TEST_F(ParamsTest, ListsDatabasesAsZeroSeparatedNames) {
   testing::make_sqlite(dirs_.data() + "/q.db", "CREATE TABLE x(a)");
   dirs_.write_settings("[Databases]\nREMOTE=postgres:host=db1 dbname=r\n");
