@@ -90,6 +90,21 @@ RECT shape_box(const Canvas& c, int l, int t, int r, int b, const PenInfo& pen) 
   return box;
 }
 
+// Pixels of r whose neighbours up to n away along both axes are in r too:
+// what stays inside a frame n pixels wide, so that the frame is closed.
+Region erode(const Region& r, int n) {
+  Region out = r;
+  for (int k = 1; k <= n; ++k) {
+    Region a = r, b = r, c = r, d = r;
+    a.offset(k, 0);
+    b.offset(-k, 0);
+    c.offset(0, k);
+    d.offset(0, -k);
+    out = out & a & b & c & d;
+  }
+  return out;
+}
+
 Region ellipse_region(const RECT& box) {
   std::vector<RowSpan> s;
   ellipse_spans(box, s);
@@ -134,7 +149,7 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
   RECT outer = outer_box(box, pen);
   int w = pen.null ? 1 : pen.width;
   Region outer_rgn = ellipse_region(outer);
-  Region inner_rgn = ellipse_region(deflate(outer, w));
+  Region inner_rgn = ellipse_region(deflate(outer, w)) & erode(outer_rgn, w);
   Region arc = Region::from_row_spans(filter_spans(region_rows(outer_rgn - inner_rgn), in_sector));
   POINT p0 = ellipse_point(outer, ps), p1 = ellipse_point(outer, pe);
   POINT centre{(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2};
@@ -162,10 +177,16 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
     if (kind == ArcKind::Pie) {
       fill = Region::from_row_spans(filter_spans(v, in_sector));
     } else {
-      // The chord's side of the line from p1 to p0 that holds the arc.
+      // The side of the chord that holds the middle of the arc.
       double nx = p0.y - p1.y, ny = p1.x - p0.x;
+      double span = std::fmod(sec.a1 - sec.a0 + 4 * M_PI, 2 * M_PI);
+      if (sec.full) span = 2 * M_PI;
+      double mid = sec.a0 + span / 2;
+      double mx = sec.cx + std::cos(mid) * (box.right - box.left), my = sec.cy - std::sin(mid) * (box.bottom - box.top);
+      double mside = (mx - p1.x) * nx + (my - p1.y) * ny;
       fill = Region::from_row_spans(filter_spans(v, [&](int x, int y) {
-        return (x - p1.x) * nx + (y - p1.y) * ny <= 0;
+        double side = (x + 0.5 - p1.x) * nx + (y + 0.5 - p1.y) * ny;
+        return side * mside >= 0;
       }));
     }
     paint_shape(c, fill, frame, pen);
@@ -302,7 +323,8 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
   }
   RECT outer = outer_box(box, pen);
   Region all = round_rect_region(outer, dew, deh);
-  Region inner = round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width);
+  Region inner =
+      round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width) & erode(all, pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }
@@ -318,7 +340,8 @@ BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
     return TRUE;
   }
   RECT outer = outer_box(box, pen);
-  Region all = ellipse_region(outer), inner = ellipse_region(deflate(outer, pen.width));
+  Region all = ellipse_region(outer);
+  Region inner = ellipse_region(deflate(outer, pen.width)) & erode(all, pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }

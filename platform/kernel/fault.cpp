@@ -67,8 +67,11 @@ void Handler(int sig, siginfo_t* si, void*) {
     while (read(g_back[0], &c, 1) < 0 && errno == EINTR) {
     }
   }
-  // Back at the faulting instruction it faults again, now ending the process.
+  // The signal, blocked while its handler runs, is delivered again on the
+  // way out with its default action, ending the process; a real fault
+  // would also fault again at the same instruction.
   SetDefault(sig);
+  raise(sig);
 }
 
 void FaultThread() {

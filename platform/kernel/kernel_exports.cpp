@@ -34,6 +34,7 @@ const PlatformExport kKernel[] = {
     {"SetSwapAreaSize", 0, P(SetSwapAreaSize)},
     {"SetErrorMode", 0, P(SetErrorMode)},
     {"FatalAppExit", 0, P(FatalAppExit)},
+    {"DebugBreak", 0, P(DebugBreak)},
     {"Yield", 0, P(Yield)},
     {"GetTickCount", 0, P(GetTickCount)},
     {"GetCurrentTime", 0, P(GetCurrentTime)},

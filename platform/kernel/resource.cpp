@@ -4,6 +4,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/strings.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -83,9 +84,29 @@ namespace tarn {
 
 void RegisterResources(const char* module, const ResourceEntry* entries, size_t count) {
   std::lock_guard<std::mutex> lock(R().mu);
-  auto& list = R().by_module[Upper(module)];
-  for (size_t i = 0; i < count; ++i)
-    if (entries[i].data) list.push_back(&entries[i]);
+  std::string mod = Upper(module);
+  auto& list = R().by_module[mod];
+  for (size_t i = 0; i < count; ++i) {
+    const ResourceEntry& e = entries[i];
+    if (!e.data) continue;
+    // Two tables of one module naming the same resource: the later one
+    // could never be found (string tables of two scripts compiled apart
+    // collide this way). Say so; the first stays.
+    bool twice = false;
+    for (const ResourceEntry* o : list) {
+      bool same_type = e.type_name ? (o->type_name && std::strcmp(e.type_name, o->type_name) == 0)
+                                   : (!o->type_name && o->type_id == e.type_id);
+      bool same_name = e.name ? (o->name && std::strcmp(e.name, o->name) == 0) : (!o->name && o->name_id == e.name_id);
+      twice = twice || (same_type && same_name);
+    }
+    if (twice) {
+      auto id = [](const char* n, WORD v) { return n ? std::string(n) : "#" + std::to_string(v); };
+      std::fprintf(stderr, "resources: module \"%s\" has resource %s of type %s twice; compile its scripts together\n",
+                   mod.c_str(), id(e.name, e.name_id).c_str(), id(e.type_name, e.type_id).c_str());
+      continue;
+    }
+    list.push_back(&e);
+  }
 }
 
 }  // namespace tarn

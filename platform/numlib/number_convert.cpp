@@ -28,7 +28,7 @@ int valueOf(const NUMBER* n, Dec* d) {
 bool integerPart(const Dec& d, uint64_t* mag) {
   u128 v = d.coef;
   if (d.exp >= 0) {
-    if (d.exp > 19) return v == 0 ? (*mag = 0, true) : false;
+    if (v != 0 && numlib::digitsOf(v) + d.exp > 20) return false;  // 10^20 > 2^64
     v *= numlib::pow10u(d.exp);
   } else {
     v = -d.exp > 38 ? 0 : v / numlib::pow10u(-d.exp);

@@ -61,7 +61,7 @@ const ORDINALENTRY kTools[] = {
     ORD(71, TxtFindChar, "s(s,u)"),
     ORD(72, TxtReplaceB, "i(s,i,i,s,S,i)"),
     ORD(73, TxtNormalizeName, "i(s,S,i)"),
-    ORD(74, TxtBeginsWith, "B(s,s)"),
+    ORD(74, TxtEquals, "B(s,s)"),
     ORD(77, TxtToken, "i(s,s,s,S,i)"),
     ORD(78, TxtIsSpace, "B(i)"),
     ORD(80, TxtLastChar, "u(s)"),

@@ -366,6 +366,7 @@ bool freeDate(const char*& s, const COUNTRYFMT* c, Parsed* p) {
     if (i > 0) {
       if (isDateSep(*s, c)) {
         ++s;
+        while (*s == ' ') ++s;  // "7. November"
       } else if (*s == ' ' || *s == ',') {
         while (*s == ' ' || *s == ',') ++s;
       } else {

@@ -165,6 +165,8 @@ BOOL TxtBeginsWith(const char* s, const char* prefix) {
   return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
+BOOL TxtEquals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
 namespace {
 
 bool sameLetter(char a, char b) { return TxtToUpperChar(static_cast<BYTE>(a)) == TxtToUpperChar(static_cast<BYTE>(b)); }

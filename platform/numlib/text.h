@@ -44,7 +44,8 @@ int TxtByteLength(const char* s);                            // 66
 const char* TxtFindChar(const char* s, unsigned code);       // 71: or null
 const char* TxtFindAny(const char* s, const char* set);      // 82: or null
 unsigned TxtLastChar(const char* s);                          // 80: 0 for empty
-BOOL TxtBeginsWith(const char* s, const char* prefix);       // 74: case-sensitive
+BOOL TxtBeginsWith(const char* s, const char* prefix);       // case-sensitive
+BOOL TxtEquals(const char* a, const char* b);                 // 74: case-sensitive
 // Position of the pattern in the text (0-based) or -1; letters compared
 // without case; '%' stands for any run of characters, '_' for one.
 int TxtScan(const char* s, const char* pattern);             // 64

@@ -52,14 +52,18 @@ class Canvas : public testing::Test {
     }
     return s;
   }
+  // Every pixel has the colour that `want` gives for it.
+  void expect_image(const std::function<COLORREF(int, int)>& want) const {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        COLORREF w = want(x, y);
+        ASSERT_EQ(px(x, y), w) << "at " << x << "," << y << "\n" << picture(w);
+      }
+  }
   // Every pixel for which `inside` holds has colour c and every other one
   // has colour `other`.
   void expect_only(COLORREF c, COLORREF other, const std::function<bool(int, int)>& inside) const {
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        COLORREF want = inside(x, y) ? c : other;
-        ASSERT_EQ(px(x, y), want) << "at " << x << "," << y << "\n" << picture(c);
-      }
+    expect_image([&](int x, int y) { return inside(x, y) ? c : other; });
   }
   HDC dc = 0;
   HBITMAP bmp = 0;

@@ -272,3 +272,18 @@ TEST(Resources, StaticLibraryKeepsItsModuleResources) {
   EXPECT_GT(LoadString(mod, 1, buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "from the module's library");
 }
+
+TEST(Resources, ASecondTableNamingTheSameResourceIsReportedAndIgnored) {
+  static const unsigned char kFirst[] = {1, 'a'};
+  static const unsigned char kSecond[] = {1, 'b'};
+  static const tarn::ResourceEntry kA[] = {{nullptr, 6, nullptr, 1, kFirst, sizeof kFirst}};
+  static const tarn::ResourceEntry kB[] = {{nullptr, 6, nullptr, 1, kSecond, sizeof kSecond}};
+  tarn::RegisterResources("TWICE", kA, 1);
+  testing::internal::CaptureStderr();
+  tarn::RegisterResources("twice", kB, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "resources: module \"TWICE\" has resource #1 of type #6 twice; compile its scripts together\n");
+  char buf[4];
+  EXPECT_EQ(LoadString(tarn::RegisterPlatformModule("TWICE", nullptr, 0), 0, buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "a");
+}

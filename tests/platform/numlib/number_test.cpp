@@ -150,3 +150,35 @@ TEST(NumberText, SyntaxAndPlainForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberConvert, ExtendedRealsAndFailures) {
+  NUMBER n;
+  ASSERT_EQ(NumFromExtended(&n, 0.1L), NUM_OK);
+  char buf[64];
+  NumToText(&n, buf, sizeof buf);
+  EXPECT_STREQ(buf, "0.1");
+  NUMBER third, one, three;
+  NumFromLong(&one, 1);
+  NumFromLong(&three, 3);
+  NumDivide(&third, &one, &three);
+  long double x = 0;
+  ASSERT_EQ(NumToExtended(&third, &x), NUM_OK);
+  EXPECT_NEAR(static_cast<double>(x * 3 - 1), 0.0, 1e-18);
+  EXPECT_EQ(NumFromDouble(&n, 1.0 / 0.0), NUM_ERR_RANGE);
+  EXPECT_TRUE(NumIsNull(&n));
+  EXPECT_EQ(NumFromDouble(&n, 1e300), NUM_ERR_OVERFLOW);
+  ASSERT_EQ(NumFromDouble(&n, -2.5e-300), NUM_OK);  // below the range: zero
+  EXPECT_TRUE(NumIsZero(&n));
+  NUMBER big;
+  NumFromText(&big, "123456789012345678901");
+  int64_t v = 0;
+  EXPECT_EQ(NumToInt64(&big, &v), NUM_ERR_RANGE);
+  EXPECT_EQ(v, 0);
+  NumFromText(&big, "-9223372036854775808.9");
+  EXPECT_EQ(NumToInt64(&big, &v), NUM_OK);
+  EXPECT_EQ(v, INT64_MIN);
+}
+
+}  // namespace

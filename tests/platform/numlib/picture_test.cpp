@@ -308,3 +308,86 @@ TEST(Country, RecordLayoutAndTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureBlock, AsTheCallersFillIt) {
+  // The canonical text of a Date/Time: kind 3, the fixed picture, leading zeros.
+  PICBLOCK pb;
+  PicClear(&pb);
+  char out[64];
+  pb.kind = PIC_DATETIME;
+  pb.datePicture = "yyyy-MM-dd-hhhh.mm.ss.mmmmmm";
+  pb.timeLeadZero = 1;
+  pb.date = DATEREC{12, 31, 1999, 23, 59, 58, 999999};
+  pb.output = out;
+  pb.outSize = sizeof out;
+  ASSERT_TRUE(PicFormatDate(&pb));
+  EXPECT_STREQ(out, "1999-12-31-23.59.58.999999");
+  // A date/time literal is read with the date picture alone, then the time.
+  PICBLOCK in;
+  PicClear(&in);
+  in.kind = PIC_DATE;
+  in.datePicture = "yyyy-MM-dd";
+  in.input = "1995-03-01";
+  EXPECT_EQ(PicParseDateWithPicture(&in), 1);
+  in.input = "1995/03/01";
+  EXPECT_EQ(PicParseDateWithPicture(&in), 0);
+  in.input = "1995-02-30";
+  EXPECT_EQ(PicParseDateWithPicture(&in), -1);
+  in.datePicture = nullptr;
+  EXPECT_EQ(PicParseDateWithPicture(&in), 0);  // no picture given
+  // A number with a picture, by the default country's separators.
+  PICBLOCK nb;
+  PicClear(&nb);
+  nb.kind = PIC_NUMBER_PICTURE;
+  nb.useDefaults = 1;
+  nb.picture = "0.0#E+0#";
+  NumFromText(&nb.number, "2147483648000000.5");
+  nb.output = out;
+  nb.outSize = sizeof out;
+  nb.flags = PICF_NUMBER;
+  ASSERT_TRUE(PicIsValidNumberPicture(&nb));
+  ASSERT_TRUE(PicFormatNumber(&nb));
+  EXPECT_STREQ(out, "2.15E+15");
+  PICBLOCK back;
+  PicClear(&back);
+  back.useDefaults = 1;
+  back.picture = "0.0#E+0#";
+  back.input = out;
+  ASSERT_EQ(PicParseNumberWithPicture(&back), 1);
+  NUMBER want;
+  NumFromText(&want, "2.15E+15");
+  EXPECT_EQ(NumCompare(&back.number, &want), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatePicture, CountryPicturesReadBack) {
+  DATEREC d{11, 7, 2031, 8, 5, 0, 0};
+  for (int i = 0; i < CountryCount(); ++i) {
+    COUNTRYFMT c;
+    CountryRecordRead(&c, CountryRecordAt(i));
+    for (const char* pic : {c.shortDate, c.longDate}) {
+      ASSERT_TRUE(PicIsValidDatePicture(pic)) << pic;
+      char text[128];
+      ASSERT_TRUE(PicFormatDateText(&d, pic, &c, text, sizeof text)) << pic;
+      DATEREC back{1, 1, 1899, 0, 0, 0, 0};
+      BOOL hd, ht;
+      ASSERT_EQ(PicParseDateText(text, pic, &c, PIC_DATE, &back, &hd, &ht), 1) << pic << " " << text;
+      EXPECT_EQ(back.year, 2031) << pic;
+      EXPECT_EQ(back.month, 11) << pic;
+      EXPECT_EQ(back.day, 7) << pic;
+      // The same text is read without the picture, by the country's order.
+      DATEREC free{1, 1, 1899, 0, 0, 0, 0};
+      if (std::strchr(pic, 'd') && !std::strstr(pic, "ddd")) {
+        EXPECT_EQ(PicParseDateText(text, nullptr, &c, PIC_DATE, &free, &hd, &ht), 1) << text;
+        EXPECT_EQ(std::memcmp(&free, &back, sizeof free), 0) << text;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -68,6 +68,9 @@ TEST(Text, FindScanAndMatch) {
   EXPECT_TRUE(TxtBeginsWith("abc", "ab"));
   EXPECT_TRUE(TxtBeginsWith("abc", "abc"));
   EXPECT_FALSE(TxtBeginsWith("abc", "ABC"));
+  EXPECT_TRUE(TxtEquals("outer", "outer"));
+  EXPECT_FALSE(TxtEquals("outer2", "outer"));  // a loop name is matched whole
+  EXPECT_FALSE(TxtEquals("Outer", "outer"));
   EXPECT_EQ(TxtScan("Hello World", "WORLD"), 6);
   EXPECT_EQ(TxtScan("Hello World", "l%W"), 2);
   EXPECT_EQ(TxtScan("Hello World", "W_r"), 6);
