@@ -160,6 +160,23 @@ TEST_F(ItemHeapTest, FailedGrowthLeavesTheSegmentWhole) {
   EXPECT_NE(0u, modeltest::AppendChild(root, 201));  // memory is back
 }
 
+TEST_F(ItemHeapTest, GivingUpMidGrowthLeavesAUsableSegment) {
+  Build(400, 10, 60);
+  static CATCHBUF top;
+  MemSetTopLevelCatch(&top);
+  MemSetLowMemoryDialogRunner([] { return 2; });
+  modeltest::FailAllocations(-1);
+  int code = Catch(top, [&] {
+    for (int i = 0; i < 5000; ++i) modeltest::AppendChild(root, 201);
+  });
+  modeltest::FailAllocations(0);
+  EXPECT_EQ(-1, code);
+  EXPECT_EQ(0, unitHeapProtectedBound);
+  ASSERT_TRUE(HeapIsSound(Base(), MemSize()));
+  ExpectTextsIntact();
+  EXPECT_NE(0u, modeltest::AppendChild(root, 201));
+}
+
 TEST_F(ItemHeapTest, ReferenceTableIsSortedAndLookedUpByBlock) {
   Build(50, 5, 40);
   WORD count = 0;
