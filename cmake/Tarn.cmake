@@ -90,3 +90,40 @@ function(tarn_bench name)
 endfunction()
 
 include(GoogleTest)
+
+# tarn_resources(<target> <script.rc>... [MODULE <name>] [INCLUDE <dirs...>])
+# Compiles resource scripts at build time into a generated .cpp built into
+# the target. Without MODULE the resources are the program's own; with it
+# they belong to that platform module (FindResource on its handle). A static
+# library target keeps the generated object when linked. The target (or
+# what links it) links tarn_kernel.
+function(tarn_resources target)
+  cmake_parse_arguments(A "" "MODULE" "INCLUDE" ${ARGN})
+  set(scripts)
+  foreach(s IN LISTS A_UNPARSED_ARGUMENTS)
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND scripts ${abs})
+  endforeach()
+  string(MAKE_C_IDENTIFIER "${target}" id)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(args -o ${out} --symbol tarn_resources_${id} --depfile ${out}.d)
+  if(A_MODULE)
+    list(APPEND args --module ${A_MODULE})
+  endif()
+  foreach(dir IN LISTS A_INCLUDE)
+    get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND args -I ${abs})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND tarn_rescomp ${args} ${scripts}
+    DEPENDS tarn_rescomp ${scripts}
+    DEPFILE ${out}.d
+    COMMENT "Compiling resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    target_link_options(${target} INTERFACE "LINKER:--undefined=tarn_resources_${id}")
+  endif()
+endfunction()

@@ -34,6 +34,8 @@ constexpr size_t DCL_WORK_BUFFER_SIZE = 35840;
 // input; the write callback returns the bytes it took. A read of more than
 // was asked, or a write that takes fewer than offered, stops the operation
 // with CMP_ABORT: output that did not fit is never reported as success.
+// The bytes handed to the write callback are explode's dictionary: it must
+// not change them.
 typedef UINT (*DclReadFn)(char* buf, UINT* size, void* param);
 typedef UINT (*DclWriteFn)(char* buf, UINT* size, void* param);
 

@@ -26,6 +26,7 @@ struct Io {
 UINT ReadMemory(char* buf, UINT* size, void* param) {
   Source& in = static_cast<Io*>(param)->in;
   size_t n = std::min<size_t>(*size, in.left);
+  if (n == 0) return 0;  // the source may be null when empty
   std::memcpy(buf, in.data, n);
   in.data += n;
   in.left -= n;
@@ -35,6 +36,7 @@ UINT ReadMemory(char* buf, UINT* size, void* param) {
 UINT WriteMemory(char* buf, UINT* size, void* param) {
   Sink& out = static_cast<Io*>(param)->out;
   size_t n = std::min<size_t>(*size, out.room);
+  if (n == 0) return 0;
   if (out.vec != nullptr) out.vec->insert(out.vec->end(), buf, buf + n);
   else std::memcpy(out.data + out.produced, buf, n);
   out.room -= n;

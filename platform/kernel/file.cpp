@@ -29,10 +29,11 @@ struct OpenedFile {
   }
 };
 
-// DOS handles 0-4 were the standard devices; file handles start at 5.
+// DOS handles 0-4 were the standard devices; file handles start at 5 and
+// stay positive as 16-bit signed numbers.
 struct Files {
   std::mutex mu;
-  tarn::HandleTable<OpenedFile> table{5, 1};
+  tarn::HandleTable<OpenedFile> table{5, 1, 0x7FFF};
 };
 
 Files& F() {
@@ -43,10 +44,6 @@ Files& F() {
 HFILE Register(std::unique_ptr<OpenedFile> file) {
   std::lock_guard<std::mutex> lock(F().mu);
   uint16_t h = F().table.add(std::move(file));
-  if (h > 0x7FFF) {
-    F().table.remove(h);
-    return HFILE_ERROR;
-  }
   return h ? static_cast<HFILE>(h) : HFILE_ERROR;
 }
 
@@ -58,6 +55,15 @@ UINT DosError(int err) {
     case EEXIST: return DOSERR_FILE_EXISTS;
     default: return DOSERR_ACCESS_DENIED;
   }
+}
+
+// ENOENT means the file when its folder exists, else the path.
+UINT MissingError(const std::string& path, int err) {
+  if (err != ENOENT) return DosError(err);
+  size_t slash = path.rfind('/');
+  struct stat st;
+  std::string dir = slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+  return ::stat(dir.c_str(), &st) == 0 ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
 }
 
 int OpenFlags(UINT style) {
@@ -89,7 +95,10 @@ void DosDateTime(time_t t, WORD& date, WORD& time) {
   struct tm tm;
   ::localtime_r(&t, &tm);
   int year = tm.tm_year + 1900 - 1980;
-  if (year < 0) year = 0;
+  if (year < 0 || year > 127) {
+    date = time = 0;
+    return;
+  }
   date = static_cast<WORD>((year << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
   time = static_cast<WORD>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
 }
@@ -107,6 +116,37 @@ int NativeFd(HFILE h) {
   std::lock_guard<std::mutex> lock(F().mu);
   OpenedFile* f = h > 0 ? F().table.get(static_cast<uint16_t>(h)) : nullptr;
   return f ? f->fd : -1;
+}
+
+bool GetFileDosDateTime(HFILE h, WORD& date, WORD& time) {
+  int fd = NativeFd(h);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  DosDateTime(st.st_mtime, date, time);
+  return true;
+}
+
+bool SetFileDosDateTime(HFILE h, WORD date, WORD time) {
+  int fd = NativeFd(h);
+  if (fd < 0) return false;
+  struct tm tm {};
+  tm.tm_year = (date >> 9) + 80;
+  tm.tm_mon = ((date >> 5) & 15) - 1;
+  tm.tm_mday = date & 31;
+  tm.tm_hour = time >> 11;
+  tm.tm_min = (time >> 5) & 63;
+  tm.tm_sec = (time & 31) * 2;
+  tm.tm_isdst = -1;
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
+    return false;
+  time_t t = ::mktime(&tm);
+  if (t == static_cast<time_t>(-1)) return false;
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;  // access time unchanged
+  ts[1].tv_sec = t;
+  ts[1].tv_nsec = 0;
+  return ::futimens(fd, ts) == 0;
 }
 
 HFILE OpenMemoryFile(const void* data, size_t size) {
@@ -155,7 +195,8 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
     return 1;
   }
   if (style & OF_EXIST) {
-    if (!exists) return Fail(of, DosError(errno));
+    if (!exists) return Fail(of, MissingError(path, errno));
+    if (S_ISDIR(st.st_mode)) return Fail(of, DOSERR_ACCESS_DENIED);
     return 1;
   }
 
@@ -165,7 +206,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
   }
   int err = 0;
   HFILE h = OpenNative(path, flags, 0666, err);
-  if (h == HFILE_ERROR) return Fail(of, DosError(err));
+  if (h == HFILE_ERROR) return Fail(of, MissingError(path, err));
   if (style & OF_CREATE) {
     WORD date, time;
     DosDateTime(::time(nullptr), date, time);

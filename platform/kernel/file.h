@@ -83,4 +83,12 @@ int NativeFd(HFILE h);
 // relative to the first byte.
 HFILE OpenMemoryFile(const void* data, size_t size);
 
+// An open file's modification time as a DOS date and time, local time
+// (date: (year - 1980) << 9 | month << 5 | day; time: hour << 11 |
+// minute << 5 | second / 2), as the DOS file-date service gave it; and
+// setting it. False for a memory file or an error; dates before 1980
+// read as 0.
+bool GetFileDosDateTime(HFILE h, WORD& date, WORD& time);
+bool SetFileDosDateTime(HFILE h, WORD date, WORD time);
+
 }  // namespace tarn

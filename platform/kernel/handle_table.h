@@ -13,8 +13,10 @@ template <class T>
 class HandleTable {
  public:
   // first: the lowest handle value given out; step: the spacing of values
-  // (Windows handles are often multiples of 2 or 4).
-  explicit HandleTable(uint16_t first = 1, uint16_t step = 1) : first_(first), step_(step) {}
+  // (Windows handles are often multiples of 2 or 4); last: the highest
+  // value that may be given out.
+  explicit HandleTable(uint16_t first = 1, uint16_t step = 1, uint16_t last = 0xFFFF)
+      : first_(first), step_(step), last_(last) {}
 
   // Returns 0 when the table is full. Slots after the last one given out
   // come first, then new slots, and only then freed ones from the start.
@@ -58,7 +60,7 @@ class HandleTable {
     next_ = idx + 1;
     return value(idx);
   }
-  size_t max_slots() const { return (0xFFFFu - first_) / step_ + 1; }
+  size_t max_slots() const { return (last_ - first_) / step_ + 1u; }
   uint16_t value(size_t idx) const { return static_cast<uint16_t>(first_ + idx * step_); }
   bool index(uint16_t h, size_t& idx) const {
     if (h < first_ || (h - first_) % step_) return false;
@@ -66,7 +68,7 @@ class HandleTable {
     return idx < slots_.size() && slots_[idx];
   }
 
-  uint16_t first_, step_;
+  uint16_t first_, step_, last_;
   size_t next_ = 0;
   std::vector<std::unique_ptr<T>> slots_;
 };

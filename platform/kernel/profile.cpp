@@ -134,6 +134,7 @@ int CopyList(const std::vector<std::string>& names, LPSTR buf, int size) {
     buf[pos++] = 0;
   }
   buf[pos] = 0;
+  if (pos == 0) buf[1] = 0;  // an empty list is two zeros too
   return static_cast<int>(pos);
 }
 
@@ -269,7 +270,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return TRUE;  // nothing is cached: nothing to flush
   if (!*section || HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) ||
-      HasLineBreak(value) || (key && (!*key || std::strchr(key, '='))))
+      HasLineBreak(value) || (key && (!*key || std::strchr(key, '=') || *key == ';' || *key == '[')))
     return FALSE;
   std::lock_guard<std::mutex> lock(g_mu);
   std::string path = tarn::ProfilePath(file);

@@ -23,7 +23,7 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
 // A null value deletes the key, a null key the whole section. A key, value
 // or section name that would break the file's lines (line breaks, '=' in a
-// key, ']' in a section name) is refused.
+// key or ';' or '[' at its start, ']' in a section name) is refused.
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -40,6 +41,27 @@ void FatalAppExit(UINT, LPCSTR message) {
   std::fprintf(stderr, "%s: %s\n", ProgramName(), message && *message ? message : "fatal application exit");
   std::fflush(stderr);
   std::_Exit(1);
+}
+
+namespace {
+bool DebuggerAttached() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return false;
+  char line[256];
+  long tracer = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "TracerPid: %ld", &tracer) == 1) break;
+  std::fclose(f);
+  return tracer != 0;
+}
+}  // namespace
+
+void DebugBreak() {
+  if (DebuggerAttached()) {
+    std::raise(SIGTRAP);
+    return;
+  }
+  std::fprintf(stderr, "%s: debug break (no debugger attached)\n", ProgramName());
 }
 
 LONG SetSwapAreaSize(UINT paragraphs) { return MAKELONG(paragraphs, 0xFFFF); }

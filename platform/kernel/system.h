@@ -31,6 +31,10 @@ UINT SetErrorMode(UINT mode);
 [[noreturn]] void FatalExit(int code);
 [[noreturn]] void FatalAppExit(UINT action, LPCSTR message);
 
+// Stops in the debugger when one is attached (SIGTRAP); otherwise says so
+// on stderr and goes on.
+void DebugBreak();
+
 // Low word: the size granted in paragraphs; high word: the largest possible.
 LONG SetSwapAreaSize(UINT paragraphs);
 DWORD GetFreeSpace(UINT flags);

@@ -33,13 +33,13 @@ class Out {
   bool has_room_;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false, alt = false, zero = false, is_long = false;
   int width = 0;
   int precision = -1;
 };
 
-void Padded(Out& out, const Spec& sp, const char* prefix, const char* body, size_t len) {
+void Padded(Out& out, const Conversion& sp, const char* prefix, const char* body, size_t len) {
   size_t plen = std::strlen(prefix);
   int pad = sp.width - static_cast<int>(plen + len);
   if (pad < 0) pad = 0;
@@ -58,7 +58,7 @@ void Padded(Out& out, const Spec& sp, const char* prefix, const char* body, size
   }
 }
 
-void Number(Out& out, Spec sp, char type, va_list& ap) {
+void Number(Out& out, Conversion sp, char type, va_list& ap) {
   int32_t raw = va_arg(ap, int32_t);
   bool negative = false;
   uint32_t mag;
@@ -104,7 +104,7 @@ int wvsprintfn(char* dst, size_t size, const char* fmt, va_list args) {
       continue;
     }
     const char* start = p++;
-    Spec sp;
+    Conversion sp;
     for (;; ++p) {
       if (*p == '-') sp.left = true;
       else if (*p == '#') sp.alt = true;
@@ -142,7 +142,7 @@ int wvsprintfn(char* dst, size_t size, const char* fmt, va_list args) {
         break;
       }
       case 0:
-        // A lone '%' at the end: keep what was written of the spec.
+        // A lone '%' at the end: keep what was written of the conversion.
         out.write(start, static_cast<size_t>(p - start));
         --p;
         break;

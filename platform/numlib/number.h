@@ -60,10 +60,9 @@ int NumNegate(NUMBER* n);                                      // 110, in place
 // -1, 0 or 1. NULL orders below every value and equals NULL; part marks are
 // ignored, so a Date/Time compares by its moment.
 int NumCompare(const NUMBER* a, const NUMBER* b);              // 111
-// Cut in place to at most `precision` digits of which `scale` follow the
-// decimal point (digits beyond the scale are dropped, towards zero); a value
-// with more integer digits than precision - scale keeps its integer digits.
-// Precision 0 means no limit on the integer digits.
+// Cut in place to `scale` digits after the decimal point (towards zero);
+// a value with more integer digits than precision - scale does not fit:
+// NUM_ERR_RANGE and NULL. Precision 0 sets no limit on the integer digits.
 int NumTruncate(NUMBER* n, int precision, int scale);          // 112
 // Multiply in place by 10 to the power `power` (exact).
 int NumShift(NUMBER* n, int power);                            // 113
@@ -81,7 +80,7 @@ int NumToShort(const NUMBER* n, int16_t* out);
 int NumToInt64(const NUMBER* n, int64_t* out);
 
 // From C values.
-int NumFromDouble(NUMBER* n, double v);                        // 121: 17 digits
+int NumFromDouble(NUMBER* n, double v);                        // 121: shortest round-trip digits
 int NumFromExtended(NUMBER* n, long double v);
 int NumFromLong(NUMBER* n, int32_t v);                         // 122
 int NumFromULong(NUMBER* n, uint32_t v);                       // 123

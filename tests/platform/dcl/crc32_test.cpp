@@ -18,7 +18,7 @@ TEST(Crc32, RegisterIsPresetAndNeverComplemented) {
     EXPECT_EQ(Crc32(c.text, std::strlen(c.text)), c.expected) << '"' << c.text << '"';
 }
 
-TEST(Crc32, UpdatingInPiecesEqualsOnePass) {
+TEST(Crc32, UpdatingInChunksEqualsOnePass) {
   const char text[] = "The quick brown fox jumps over the lazy dog";
   const size_t n = sizeof text - 1;
   const DWORD whole = Crc32(text, n);

@@ -91,6 +91,24 @@ TEST(Explode, EveryCutOfAStreamIsBadData) {
   }
 }
 
+TEST(Explode, AnySingleBitFlipEndsCleanlyWithinTheRoom) {
+  Bytes data = dcl_test::TextBytes(2000, 5);
+  Bytes stream;
+  ASSERT_EQ(DclImplodeVector(data.data(), data.size(), 1024, &stream), CMP_NO_ERROR);
+  const size_t room = data.size();
+  Bytes dst(room + 8);
+  for (size_t bit = 0; bit < stream.size() * 8; ++bit) {
+    Bytes bad = stream;
+    bad[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+    std::fill(dst.begin(), dst.end(), 0xAA);
+    size_t produced = 0;
+    UINT rc = DclExplodeMemory(bad.data(), bad.size(), dst.data(), room, &produced);
+    ASSERT_LE(rc, CMP_ABORT) << bit;
+    ASSERT_LE(produced, room) << bit;
+    for (size_t i = room; i < dst.size(); ++i) ASSERT_EQ(dst[i], 0xAA) << bit;
+  }
+}
+
 TEST(Explode, StopsAtTheRoomGivenWithoutWritingPastIt) {
   Bytes data = dcl_test::TextBytes(30000, 3);
   Bytes stream;

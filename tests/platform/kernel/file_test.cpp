@@ -1,3 +1,4 @@
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 
@@ -201,4 +202,56 @@ TEST(DosPath, CaseInsensitiveFallbackPerComponent) {
   dir.write("apps/x", "y");
   ASSERT_TRUE(tarn::ResolvePath((dir / "apps/x").c_str(), out));
   EXPECT_EQ(out, dir / "apps/x");
+}
+
+TEST(File, DosDateAndTimeOfAnOpenFile) {
+  ScratchDir dir;
+  HFILE h = _lcreat((dir / "stamp.app").c_str(), 0);
+  ASSERT_NE(h, HFILE_ERROR);
+  // 1994-03-17 13:45:58
+  WORD date = static_cast<WORD>(((1994 - 1980) << 9) | (3 << 5) | 17);
+  WORD time = static_cast<WORD>((13 << 11) | (45 << 5) | (58 / 2));
+  ASSERT_TRUE(tarn::SetFileDosDateTime(h, date, time));
+  WORD d = 0, t = 0;
+  ASSERT_TRUE(tarn::GetFileDosDateTime(h, d, t));
+  EXPECT_EQ(d, date);
+  EXPECT_EQ(t, time);
+  EXPECT_FALSE(tarn::SetFileDosDateTime(h, static_cast<WORD>((14 << 9) | (13 << 5) | 1), 0));  // month 13
+  _lclose(h);
+  // OpenFile records the same stamp.
+  OFSTRUCT of;
+  h = OpenFile((dir / "stamp.app").c_str(), &of, OF_READ);
+  EXPECT_EQ(tarn::get16(of.reserved), date);
+  EXPECT_EQ(tarn::get16(of.reserved + 2), time);
+  _lclose(h);
+
+  static const char kData[] = "x";
+  HFILE mem = tarn::OpenMemoryFile(kData, 1);
+  EXPECT_FALSE(tarn::GetFileDosDateTime(mem, d, t));
+  _lclose(mem);
+}
+
+TEST(File, ErrorCodesTellAMissingFileFromAMissingFolder) {
+  ScratchDir dir;
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile((dir / "none.txt").c_str(), &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, DOSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(OpenFile((dir / "nodir/none.txt").c_str(), &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, DOSERR_PATH_NOT_FOUND);
+  EXPECT_EQ(OpenFile(dir.path().c_str(), &of, OF_EXIST), HFILE_ERROR);  // a folder is no file
+  EXPECT_EQ(OpenFile("Q:\\x.txt", &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, DOSERR_INVALID_DRIVE);
+}
+
+TEST(File, HandlesStayValidOverManyOpens) {
+  ScratchDir dir;
+  dir.write("f", "x");
+  std::string path = dir / "f";
+  // More opens than there are positive 16-bit numbers: freed numbers come
+  // back once the others were used.
+  for (int i = 0; i < 40000; ++i) {
+    HFILE h = _lopen(path.c_str(), OF_READ);
+    ASSERT_GT(h, 0) << "open " << i;
+    ASSERT_EQ(_lclose(h), 0);
+  }
 }

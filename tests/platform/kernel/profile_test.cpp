@@ -45,6 +45,9 @@ TEST(Profile, ListsSectionsAndKeysWithDoubleZeroAndCutsAtTheBuffer) {
   dir.write("test.ini", "[One]\na=1\nbb=2\n[Two]\n[Three]\n");
   EXPECT_EQ(Get(nullptr, nullptr), std::string("One\0Two\0Three\0", 14));
   EXPECT_EQ(Get("one", nullptr), std::string("a\0bb\0", 5));
+  char empty[4] = {'#', '#', '#', '#'};
+  EXPECT_EQ(GetPrivateProfileString("Nowhere", nullptr, "", empty, 4, "test.ini"), 0);
+  EXPECT_EQ(std::string(empty, 2), std::string("\0\0", 2));
   char buf[8];
   std::memset(buf, '#', sizeof buf);
   EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 8, "test.ini"), 6);
@@ -90,6 +93,8 @@ TEST(Profile, ValuesThatWouldBreakTheFileAreRefused) {
   EXPECT_FALSE(WritePrivateProfileString("s", "k", "x\r\n[Evil]\r\ny=1", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("s", "a=b", "1", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("s]x", "k", "1", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("s", ";k", "1", "test.ini"));  // would be a comment
+  EXPECT_FALSE(WritePrivateProfileString("s", "[k]", "1", "test.ini"));
   EXPECT_EQ(dir.read("test.ini"), "[s]\nk=v\n");
 }
 

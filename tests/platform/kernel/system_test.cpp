@@ -40,6 +40,12 @@ TEST(System, FatalExitsSayWhyOnStderr) {
   EXPECT_EXIT(FatalExit(33023), testing::ExitedWithCode(2), "code 33023");
 }
 
+TEST(System, DebugBreakWithoutADebuggerGoesOn) {
+  testing::internal::CaptureStderr();
+  DebugBreak();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("debug break"), std::string::npos);
+}
+
 TEST(System, MemoryManagerAnswers) {
   EXPECT_EQ(LOWORD(SetSwapAreaSize(1024)), 1024);
   EXPECT_GT(GetFreeSpace(0), 0u);

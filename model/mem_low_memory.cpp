@@ -1,0 +1,43 @@
+#include "builtins/tev.h"
+#include "engine/run_state.h"
+#include "model/low_memory.h"
+
+#include "platform/kernel/catch_throw.h"
+
+BOOL memLowMemoryShowing = FALSE;
+BOOL memDeferredRepaintPending = FALSE;
+BOOL clipViewerPainting = FALSE;
+
+namespace {
+int (*dialogRunner)() = nullptr;
+void (*deferredRepaint)() = nullptr;
+const CATCHBUF* topLevelCatch = nullptr;
+
+bool CanHaltApplication() { return RunState.running && RunInCatchFrame() && !clipViewerPainting; }
+}  // namespace
+
+void MemSetLowMemoryDialogRunner(int (*runner)()) { dialogRunner = runner; }
+void MemSetDeferredRepaint(void (*repaint)()) { deferredRepaint = repaint; }
+void MemSetTopLevelCatch(const CATCHBUF* buf) { topLevelCatch = buf; }
+
+UINT MemLowMemoryButtonTextId() { return CanHaltApplication() ? 2116 : 2117; }
+
+int MemLowMemoryDialog() {
+  if (!dialogRunner) return -1;
+  memLowMemoryShowing = TRUE;
+  int answer = dialogRunner();
+  memLowMemoryShowing = FALSE;
+  if (memDeferredRepaintPending) {
+    memDeferredRepaintPending = FALSE;
+    if (deferredRepaint) deferredRepaint();
+  }
+  return answer;
+}
+
+// A stop that does not unwind (windows being destroyed) and a program
+// without its main loop's catch yet fall through: the caller's allocation
+// then fails instead of carrying on as if memory had been found.
+void MemAbandonAfterLowMemory() {
+  if (CanHaltApplication()) TevQuit();
+  if (topLevelCatch && topLevelCatch->frame) Throw(*topLevelCatch, -1);
+}

@@ -1,0 +1,69 @@
+// Outlines: the open-outline table, the current outline, outline header
+// blocks and their segment descriptors, and the per-outline wrappers that
+// make an outline current for the length of one operation.
+#pragma once
+
+#include <type_traits>
+
+#include "model/item.h"
+
+// Outline index: byte offset 4 + 8k of the table entry; 0 is none.
+WORD OutlCreate(WORD headerSize, BOOL withRoot, BOOL shared);
+// Frees the outline whose header block this is.
+void OutlFree(HGLOBAL header);
+void OutlCloseFile(BYTE* fileHandleField);
+void OutlCloseAllFiles();
+void OutlFreeAll();
+// Offset of a zeroed descriptor marked in use with the given size, growing
+// the header when needed; 0 (after the error box 2103) when it cannot grow.
+WORD OutlAllocSegDescriptor(DWORD size);
+BOOL OutlSetFlag02(BOOL on);
+void OutlSetCountMode(BOOL ok);
+DWORD OutlCompileTotal();
+void ItemTypeMarkCompiled(HITEM item);
+
+// The current outline.
+WORD OutlCurrentIndex();
+BYTE* OutlCurrentHeader();   // valid until the header grows
+HGLOBAL OutlCurrentHeaderHandle();
+// Makes an open outline current (0: none); FALSE, changing nothing, for an
+// index that names no open outline.
+BOOL OutlMakeCurrent(WORD index);
+BOOL OutlIsOpen(WORD index);
+// Makes `index` current again, or none when it was freed meanwhile.
+void OutlRestoreCurrent(WORD index);
+HGLOBAL OutlHeaderHandle(WORD index);
+WORD OutlIndexOfHeader(HGLOBAL header);
+BYTE* OutlHeaderOf(WORD index);
+
+// The application outline that the application record names (0: none).
+WORD OutlApplicationIndex();
+void OutlSetApplicationOutline(WORD index);
+
+// The task instance that owns the outlines this program creates.
+extern WORD outlTaskInstance;
+// The open-outline table block (804 bytes).
+BYTE* OutlTable();
+
+// Runs f(args...) with the outline of `index` current and restores the
+// previous current outline. An index that names no open outline is
+// refused: nothing runs and the result is zero.
+template <class F, class... A>
+auto OutlCall(WORD index, F f, A... args) -> decltype(f(args...)) {
+  using R = decltype(f(args...));
+  WORD saved = OutlCurrentIndex();
+  if (!OutlIsOpen(index)) {
+    if constexpr (std::is_void_v<R>) return;
+    else return R{};
+  }
+  if constexpr (std::is_void_v<R>) {
+    OutlMakeCurrent(index);
+    f(args...);
+    OutlRestoreCurrent(saved);
+  } else {
+    OutlMakeCurrent(index);
+    R r = f(args...);
+    OutlRestoreCurrent(saved);
+    return r;
+  }
+}

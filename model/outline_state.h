@@ -1,0 +1,41 @@
+// Run-time side of the open outlines: where each header block and each
+// resident segment lies in memory. The header and the segment images hold
+// only 16-bit handles; native addresses live here.
+#pragma once
+
+#include <vector>
+
+#include "model/heap_layout.h"
+#include "model/outline_header.h"
+
+namespace outl {
+
+struct Outline {
+  WORD index = 0;            // byte offset of the table entry
+  HGLOBAL hHeader = 0;
+  BYTE* header = nullptr;    // locked header block
+  std::vector<BYTE*> segBase;  // by descriptor slot; null = not locked
+};
+
+// The current outline, or null.
+Outline* Current();
+void SetCurrent(Outline* o);
+// The outline of a table index when the entry is in use, else null.
+Outline* ByIndex(WORD index);
+
+inline int Slot(WORD desc) { return (desc - ohdr::FirstDescriptor) / heap::kDescriptorBytes; }
+
+// The descriptor at a header offset of the current outline, or null when
+// the offset names no descriptor of the table.
+BYTE* Descriptor(WORD desc);
+inline BYTE* Descriptor(Outline* o, WORD desc) {
+  if (!o || desc < ohdr::FirstDescriptor || (desc - ohdr::FirstDescriptor) % heap::kDescriptorBytes) return nullptr;
+  if (desc + heap::kDescriptorBytes > tarn::get16(o->header + ohdr::DescriptorEnd)) return nullptr;
+  return o->header + desc;
+}
+
+// Resident base of a descriptor's segment (null when not locked).
+BYTE* LockedBase(Outline* o, WORD desc);
+void SetLockedBase(Outline* o, WORD desc, BYTE* base);
+
+}  // namespace outl

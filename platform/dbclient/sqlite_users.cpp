@@ -1,0 +1,89 @@
+#include "platform/dbclient/sqlite_users.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include "platform/dbclient/codes.h"
+
+namespace tarn::dbclient {
+
+namespace {
+
+constexpr int kIterations = 20000;
+constexpr int kHashBytes = 32;
+constexpr int kSaltBytes = 16;
+
+bool derive(const std::string& password, const unsigned char* salt, int salt_len, int iterations,
+            unsigned char* out) {
+  return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, salt_len, iterations,
+                           EVP_sha256(), kHashBytes, out) == 1;
+}
+
+bool has_user_table(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name='tarn_users'", -1, &st,
+                         nullptr) == SQLITE_OK)
+    found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return found;
+}
+
+}  // namespace
+
+WORD check_sqlite_user(sqlite3* db, const std::string& user, const std::string& password) {
+  if (!has_user_table(db)) return kOk;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT salt, hash, iterations FROM tarn_users WHERE name = ?1 COLLATE NOCASE", -1,
+                         &st, nullptr) != SQLITE_OK)
+    return kErrDbCannotOpen;
+  sqlite3_bind_text(st, 1, user.c_str(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
+  WORD result = kErrInvalidUser;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    result = kErrInvalidPassword;
+    const auto* salt = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
+    int salt_len = sqlite3_column_bytes(st, 0);
+    const void* hash = sqlite3_column_blob(st, 1);
+    int hash_len = sqlite3_column_bytes(st, 1);
+    int iterations = sqlite3_column_int(st, 2);
+    unsigned char got[kHashBytes];
+    if (salt && hash && hash_len == kHashBytes && iterations > 0 &&
+        derive(password, salt, salt_len, iterations, got) && CRYPTO_memcmp(got, hash, kHashBytes) == 0)
+      result = kOk;
+    OPENSSL_cleanse(got, sizeof got);
+  }
+  sqlite3_finalize(st);
+  return result;
+}
+
+bool set_sqlite_user(const std::string& file, const std::string& user, const std::string& password) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  unsigned char salt[kSaltBytes], hash[kHashBytes];
+  bool ok = RAND_bytes(salt, kSaltBytes) == 1 && derive(password, salt, kSaltBytes, kIterations, hash);
+  ok = ok && sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS tarn_users (name TEXT PRIMARY KEY COLLATE NOCASE, "
+                          "salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL)",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tarn_users VALUES (?1, ?2, ?3, ?4)", -1, &st,
+                                nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_text(st, 1, user.c_str(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, salt, kSaltBytes, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 3, hash, kHashBytes, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 4, kIterations);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+  }
+  sqlite3_finalize(st);
+  OPENSSL_cleanse(hash, sizeof hash);
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+}  // namespace tarn::dbclient

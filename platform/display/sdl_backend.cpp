@@ -1,0 +1,207 @@
+#include "platform/display/display.h"
+#include "platform/display/sdl_keys.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace tarn::display {
+
+namespace {
+
+// One code point of UTF-8 text to the ANSI code page: Latin-1 as it stands
+// and the euro sign; 0 for what the code page cannot hold.
+uint8_t ansi_from_code_point(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<uint8_t>(cp);
+  if (cp == 0x20AC) return 0x80;
+  return 0;
+}
+
+void push_text(InputQueue& q, const char* utf8, uint16_t mods, uint32_t time) {
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  while (*s) {
+    uint32_t cp;
+    int extra;
+    if (*s < 0x80) { cp = *s; extra = 0; }
+    else if ((*s & 0xE0) == 0xC0) { cp = *s & 0x1F; extra = 1; }
+    else if ((*s & 0xF0) == 0xE0) { cp = *s & 0x0F; extra = 2; }
+    else if ((*s & 0xF8) == 0xF0) { cp = *s & 0x07; extra = 3; }
+    else { ++s; continue; }
+    ++s;
+    bool bad = false;
+    for (int i = 0; i < extra; ++i, ++s) {
+      if ((*s & 0xC0) != 0x80) { bad = true; break; }
+      cp = (cp << 6) | (*s & 0x3F);
+    }
+    if (bad) continue;
+    uint8_t ch = ansi_from_code_point(cp);
+    if (ch < 0x20) continue;  // control characters come from keys
+    InputEvent e;
+    e.kind = EventKind::Char;
+    e.ch = ch;
+    e.mods = mods;
+    e.time = time;
+    q.push(e);
+  }
+}
+
+uint16_t current_mods() {
+  SDL_Keymod m = SDL_GetModState();
+  uint16_t r = 0;
+  if (m & KMOD_SHIFT) r |= MOD_SHIFT;
+  if (m & KMOD_CTRL) r |= MOD_CONTROL;
+  if (m & KMOD_ALT) r |= MOD_ALT;
+  if (m & KMOD_CAPS) r |= MOD_CAPSLOCK;
+  if (m & KMOD_NUM) r |= MOD_NUMLOCK;
+  Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+  if (b & SDL_BUTTON(SDL_BUTTON_LEFT)) r |= MOD_LBUTTON;
+  if (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) r |= MOD_RBUTTON;
+  if (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) r |= MOD_MBUTTON;
+  return r;
+}
+
+MouseButton button_from_sdl(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::None;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(int width, int height, const std::string& title, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_) {
+      // The window may be resized; the screen keeps its size and is scaled.
+      SDL_RenderSetLogicalSize(renderer_, width, height);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!texture_) {
+      error = SDL_GetError();
+      return false;
+    }
+    width_ = width;
+    height_ = height;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_StartTextInput();
+    return true;
+  }
+
+  const char* name() const override { return "sdl"; }
+
+  void present(const Framebuffer& fb, const RECT& dirty) override {
+    SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+    r.x = std::clamp(r.x, 0, width_);
+    r.y = std::clamp(r.y, 0, height_);
+    r.w = std::clamp(r.w, 0, width_ - r.x);
+    r.h = std::clamp(r.h, 0, height_ - r.y);
+    if (r.w > 0 && r.h > 0 && fb.width() == width_ && fb.height() == height_)
+      SDL_UpdateTexture(texture_, &r, fb.row(r.y) + r.x, fb.width() * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void pump(InputQueue& q) override {
+    for (const SDL_Event& e : pending_) translate(e, q);
+    pending_.clear();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) translate(ev, q);
+  }
+
+  bool wait(int timeout_ms) override {
+    SDL_Event ev;
+    if (!SDL_WaitEventTimeout(&ev, timeout_ms)) return false;
+    pending_.push_back(ev);
+    return true;
+  }
+
+ private:
+  void translate(const SDL_Event& ev, InputQueue& q) {
+    InputEvent e;
+    e.time = ev.common.timestamp;
+    switch (ev.type) {
+      case SDL_QUIT:
+        e.kind = EventKind::Quit;
+        q.push(e);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        KeyCodes k = key_codes_for_sdl_scancode(ev.key.keysym.scancode);
+        if (!k.vk) break;
+        e.kind = ev.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        e.vk = k.vk;
+        e.scan = k.scan;
+        e.extended = k.extended;
+        e.repeat = ev.key.repeat != 0;
+        e.mods = current_mods();
+        q.push(e);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        push_text(q, ev.text.text, current_mods(), e.time);
+        break;
+      case SDL_MOUSEMOTION:
+        e.kind = EventKind::MouseMove;
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+        e.mods = current_mods();
+        q.push(e);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        e.button = button_from_sdl(ev.button.button);
+        if (e.button == MouseButton::None) break;
+        e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        e.mods = current_mods();
+        q.push(e);
+        break;
+      case SDL_MOUSEWHEEL: {
+        e.kind = EventKind::Wheel;
+        e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        e.x = x;
+        e.y = y;
+        e.mods = current_mods();
+        if (e.wheel) q.push(e);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<SDL_Event> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(int width, int height, const std::string& title, std::string& error) {
+  auto be = std::make_unique<SdlBackend>();
+  if (!be->open(width, height, title, error)) return nullptr;
+  return be;
+}
+
+}  // namespace tarn::display

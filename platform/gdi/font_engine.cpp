@@ -1,0 +1,178 @@
+#include "platform/gdi/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace tarn::gdi {
+
+namespace {
+
+// Outlines are never hinted and embedded bitmaps never used, so that every
+// machine lays text out alike.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+// ANSI code page 1252 to Unicode.
+uint32_t unicode_of(uint8_t ch) {
+  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (ch >= 0x80 && ch < 0xA0) return high[ch - 0x80];
+  return ch;
+}
+
+int round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+using Key = std::tuple<std::string, int, int, bool, bool, int, int, std::string>;
+
+std::map<Key, std::shared_ptr<RealFont>>& cache() {
+  static std::map<Key, std::shared_ptr<RealFont>> c;
+  return c;
+}
+
+// The size of a raster face that a request gets: the largest not above it
+// (by character height for a negative request, cell height otherwise), else
+// the smallest.
+const RasterSize& pick_raster_size(const FaceInfo& f, int request) {
+  if (request == 0) return f.sizes[f.default_size];
+  const RasterSize* best = nullptr;
+  for (const RasterSize& s : f.sizes) {
+    int v = request < 0 ? s.height - s.internal_leading : s.height;
+    if (v <= std::abs(request) && (!best || s.height > best->height)) best = &s;
+  }
+  return best ? *best : f.sizes.front();
+}
+
+}  // namespace
+
+RealFont::~RealFont() {
+  if (ft_face_) FT_Done_Face(static_cast<FT_Face>(ft_face_));
+}
+
+const Glyph& RealFont::glyph(uint8_t ch) {
+  std::unique_ptr<Glyph>& slot = glyphs_[ch];
+  if (slot) return *slot;
+  slot = std::make_unique<Glyph>();
+  auto face = static_cast<FT_Face>(ft_face_);
+  if (!face) return *slot;
+  uint32_t cp = unicode_of(ch);
+  FT_UInt index = cp >= 0x20 ? FT_Get_Char_Index(face, cp) : 0;
+  if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return *slot;
+  FT_GlyphSlot g = face->glyph;
+  if (synth_italic_) {
+    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+    FT_Outline_Transform(&g->outline, &shear);
+  }
+  slot->advance = round26(g->advance.x);
+  if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) == 0) {
+    const FT_Bitmap& bm = g->bitmap;
+    slot->left = g->bitmap_left;
+    slot->top = g->bitmap_top;
+    slot->width = static_cast<int>(bm.width);
+    slot->height = static_cast<int>(bm.rows);
+    slot->coverage.resize(static_cast<size_t>(slot->width) * slot->height);
+    for (int y = 0; y < slot->height; ++y)
+      std::memcpy(slot->coverage.data() + static_cast<size_t>(y) * slot->width, bm.buffer + y * bm.pitch,
+                  slot->width);
+  }
+  return *slot;
+}
+
+std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, int pixel_height, int pixel_width) {
+  const FaceInfo& f = face_for(lf);
+  bool bold = f.bold || lf.lfWeight >= FW_SEMIBOLD;
+  bool italic = lf.lfItalic != 0;
+  std::string path = face_file(f, bold, italic);
+  const RasterSize* rs = f.raster ? &pick_raster_size(f, pixel_height) : nullptr;
+  if (rs) pixel_width = 0;  // raster faces come in their own widths
+  Key key{path, rs ? rs->height : pixel_height, pixel_width, bold, italic, lf.lfUnderline ? 1 : 0,
+          lf.lfStrikeOut ? 1 : 0, f.name};
+  auto& c = cache();
+  if (auto it = c.find(key); it != c.end())
+    return it->second;
+
+  std::shared_ptr<RealFont> font(new RealFont());
+  font->face_ = &f;
+  FT_Face face = nullptr;
+  if (!path.empty() && library() && FT_New_Face(library(), path.c_str(), 0, &face) != 0) face = nullptr;
+  font->ft_face_ = face;
+  TEXTMETRIC& tm = font->tm_;
+  int upem = face ? face->units_per_EM : 2048;
+  const TT_OS2* os2 = face ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
+  const TT_HoriHeader* hhea = face ? static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)) : nullptr;
+  double win_asc = os2 ? os2->usWinAscent : upem * 0.9;
+  double win_desc = os2 ? os2->usWinDescent : upem * 0.2;
+
+  int em;
+  if (rs) {
+    em = rs->height - rs->internal_leading;
+    tm.tmHeight = rs->height;
+    tm.tmAscent = static_cast<int>(std::lround(rs->height * win_asc / (win_asc + win_desc)));
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmInternalLeading = rs->internal_leading;
+    tm.tmExternalLeading = 0;
+  } else {
+    int h = pixel_height;
+    if (h == 0) h = 16;
+    em = h < 0 ? -h : static_cast<int>(std::lround(h * upem / (win_asc + win_desc)));
+    em = std::max(em, 1);
+    tm.tmAscent = static_cast<int>(std::lround(win_asc * em / upem));
+    tm.tmDescent = static_cast<int>(std::lround(win_desc * em / upem));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
+    double ext = 0;
+    if (hhea) ext = hhea->Line_Gap - ((win_asc + win_desc) - (hhea->Ascender - hhea->Descender));
+    tm.tmExternalLeading = std::max(0, static_cast<int>(std::lround(ext * em / upem)));
+  }
+  double avg_units = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2.0;
+  int em_x = em;
+  if (pixel_width > 0) em_x = std::max(1, static_cast<int>(std::lround(em * pixel_width / (avg_units * em / upem))));
+  if (face) FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(em_x), static_cast<FT_UInt>(em));
+  font->synth_italic_ = italic && face && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
+
+  int max_w = 0;
+  for (int ch = 0x20; ch <= 0xFF; ++ch) max_w = std::max(max_w, font->advance(static_cast<uint8_t>(ch)));
+  tm.tmMaxCharWidth = max_w;
+  tm.tmAveCharWidth = rs ? font->advance('x') : static_cast<int>(std::lround(avg_units * em_x / upem));
+  tm.tmWeight = bold ? FW_BOLD : FW_NORMAL;
+  tm.tmItalic = italic ? 1 : 0;
+  tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+  tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x80;
+  tm.tmBreakChar = 0x20;
+  BYTE pf = f.pitch_family & 0xF0;
+  if ((f.pitch_family & 0x03) != FIXED_PITCH) pf |= TMPF_FIXED_PITCH;  // set means variable
+  if (!f.raster) pf |= TMPF_VECTOR | TMPF_TRUETYPE;
+  tm.tmPitchAndFamily = pf;
+  tm.tmCharSet = f.charset;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+
+  font->ul_thick_ = std::max(1, static_cast<int>(std::lround(em / 14.0)));
+  font->ul_pos_ = std::max(1, std::min(tm.tmDescent - font->ul_thick_, static_cast<int>(std::lround(em / 10.0)) + 1));
+  font->so_pos_ = std::max(1, static_cast<int>(std::lround(tm.tmAscent * 0.3)));
+  c[key] = font;
+  return font;
+}
+
+}  // namespace tarn::gdi

@@ -1,0 +1,81 @@
+// Faces: the names applications ask for, mapped onto installed font files,
+// and the realised fonts (a file at a pixel size) with their metrics and
+// cached glyphs.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarn::gdi {
+
+// Cell height and internal leading of one size of a raster face.
+struct RasterSize {
+  int height;
+  int internal_leading;
+};
+
+struct FaceInfo {
+  const char* name;
+  bool raster;
+  BYTE pitch_family;  // FIXED_PITCH or VARIABLE_PITCH with an FF_ family
+  BYTE charset;
+  bool bold;          // drawn bold at any weight (System, Fixedsys)
+  const char* fc_family;   // asked of fontconfig
+  const char* files[4];    // fallback paths: regular, bold, italic, bold italic
+  std::vector<RasterSize> sizes;  // raster faces only
+  int default_size;               // index into sizes
+};
+
+const std::vector<FaceInfo>& face_table();
+// The face for a LOGFONT's name (case-insensitive); unknown names by pitch
+// and family; never null.
+const FaceInfo& face_for(const LOGFONT& lf);
+const FaceInfo* find_face(const char* name);
+// The LOGFONT of a stock font with the face's default size.
+LOGFONT stock_logfont(const char* face);
+// The font file for a face and style, through fontconfig, else the fixed
+// path; empty when neither exists.
+std::string face_file(const FaceInfo& face, bool bold, bool italic);
+
+struct Glyph {
+  int advance = 0;          // pixels
+  int left = 0, top = 0;    // bitmap offset from the pen position on the baseline
+  int width = 0, height = 0;
+  std::vector<uint8_t> coverage;  // 0-255 per pixel
+};
+
+// A face at one pixel size with its metrics; glyphs made on demand.
+class RealFont {
+ public:
+  ~RealFont();
+  const TEXTMETRIC& metrics() const { return tm_; }
+  const FaceInfo& face() const { return *face_; }
+  const char* face_name() const { return face_->name; }
+  const Glyph& glyph(uint8_t ch);
+  int advance(uint8_t ch) { return glyph(ch).advance; }
+  int underline_pos() const { return ul_pos_; }    // below the baseline
+  int line_thickness() const { return ul_thick_; }
+  int strike_pos() const { return so_pos_; }       // above the baseline
+  bool underline() const { return tm_.tmUnderlined != 0; }
+  bool strike_out() const { return tm_.tmStruckOut != 0; }
+
+ private:
+  friend std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, int pixel_height, int pixel_width);
+  RealFont() = default;
+  const FaceInfo* face_ = nullptr;
+  void* ft_face_ = nullptr;  // FT_Face
+  bool synth_bold_ = false, synth_italic_ = false;
+  TEXTMETRIC tm_{};
+  int ul_pos_ = 1, ul_thick_ = 1, so_pos_ = 3;
+  std::unique_ptr<Glyph> glyphs_[256];
+};
+
+// A LOGFONT whose height and width are already in device pixels. Fonts are
+// cached: equal requests share one RealFont.
+std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, int pixel_height, int pixel_width);
+
+}  // namespace tarn::gdi

@@ -1,0 +1,34 @@
+// What the window manager uses to hand out DCs on the screen: a DC has an
+// origin (the top-left of its window or client area in screen coordinates)
+// and a visible region in screen coordinates, both given by its owner.
+// Device coordinates of such a DC are relative to its origin; drawing never
+// leaves the visible region, whatever the application's clipping says.
+#pragma once
+
+#include "platform/gdi/pixmap.h"
+#include "platform/gdi/region.h"
+#include "platform/kernel/wintypes.h"
+
+namespace tarn::gdi {
+
+// A DC on the screen with origin (0, 0) and the whole screen visible.
+HDC create_screen_dc();
+// Both answer FALSE for a handle that is no screen DC.
+BOOL set_dc_origin(HDC hdc, POINT origin);
+BOOL set_dc_visible_region(HDC hdc, const Region& visible);
+// Gives the DC its default attributes and objects again (no clipping, MM_TEXT,
+// stock pen, brush and font), as a DC taken anew from a cache has them.
+BOOL reset_dc(HDC hdc);
+
+// The masks of an icon or cursor, for drawing the pointer: `and_mask` is
+// monochrome, `xor_image` colour (or monochrome for a cursor).
+struct IconImage {
+  int width = 0, height = 0;
+  POINT hotspot{0, 0};
+  bool cursor = false;
+  const Pixmap* and_mask = nullptr;
+  const Pixmap* xor_image = nullptr;
+};
+bool get_icon_image(HICON icon, IconImage& out);
+
+}  // namespace tarn::gdi

@@ -1,0 +1,233 @@
+// Packing and unpacking of the 13-byte format, and the small decimal
+// helpers shared by arithmetic, conversions and pictures.
+#include "platform/numlib/decimal.h"
+
+#include <cstring>
+
+namespace numlib {
+
+namespace {
+
+constexpr BYTE kZeroHead = 0x80;
+
+struct Pow10Table {
+  u128 v[39];
+  constexpr Pow10Table() : v{} {
+    v[0] = 1;
+    for (int i = 1; i < 39; ++i) v[i] = v[i - 1] * 10;
+  }
+};
+constexpr Pow10Table kPow10;
+
+}  // namespace
+
+u128 pow10u(int k) { return kPow10.v[k]; }
+
+int digitsOf(u128 v) {
+  int n = 1;
+  if ((v >> 64) == 0) {
+    uint64_t w = static_cast<uint64_t>(v);
+    while (n < 20 && w >= static_cast<uint64_t>(kPow10.v[n])) ++n;
+    return n;
+  }
+  n = 20;
+  while (n < 39 && v >= kPow10.v[n]) ++n;
+  return n;
+}
+
+std::string coefDigits(u128 c) {
+  char buf[40];
+  int i = 40;
+  do {
+    buf[--i] = static_cast<char>('0' + static_cast<int>(c % 10));
+    c /= 10;
+  } while (c != 0);
+  return std::string(buf + i, buf + 40);
+}
+
+Decoded decode(const NUMBER* n, Dec* d) {
+  int count = n->b[0] & NUM_COUNT_MASK;
+  if (count == 0) return Decoded::Null;
+  if (count > NUM_MAX_DIGIT_BYTES) return Decoded::Invalid;
+  BYTE head = n->b[1];
+  if (count == 1) {
+    if (head != kZeroHead) return Decoded::Invalid;
+    *d = Dec{};
+    return Decoded::Value;
+  }
+  if (head == kZeroHead || head == 0x7F) return Decoded::Invalid;
+  bool neg = head < kZeroHead;
+  int e = neg ? 0x3E - head : head - 0xC1;
+  int nib[2 * NUM_MAX_DIGIT_BYTES];
+  int nd = 0;
+  for (int i = 2; i <= count; ++i) {
+    nib[nd++] = n->b[i] >> 4;
+    nib[nd++] = n->b[i] & 0x0F;
+  }
+  if (nib[0] == 0) return Decoded::Invalid;  // leading zero
+  int used = nd;
+  while (used > 1 && nib[used - 1] == 0) --used;  // the pad nibble, trailing zeros
+  uint64_t hi = 0, lo = 0;
+  int split = used > 11 ? used - 11 : 0;
+  for (int i = 0; i < used; ++i) {
+    if (nib[i] > 9) return Decoded::Invalid;
+    if (i < split) hi = hi * 10 + static_cast<unsigned>(nib[i]);
+    else lo = lo * 10 + static_cast<unsigned>(nib[i]);
+  }
+  for (int i = used; i < nd; ++i)
+    if (nib[i] > 9) return Decoded::Invalid;
+  d->neg = neg;
+  d->coef = static_cast<u128>(hi) * static_cast<uint64_t>(kPow10.v[used - split]) + lo;
+  d->exp = e - (used - 1);
+  return Decoded::Value;
+}
+
+int encode(NUMBER* out, Dec d, BYTE marks) {
+  std::memset(out->b, 0, sizeof out->b);
+  if (d.coef == 0) {
+    out->b[0] = static_cast<BYTE>(marks | 1);
+    out->b[1] = kZeroHead;
+    return NUM_OK;
+  }
+  int nd = digitsOf(d.coef);
+  if (nd > NUM_PRECISION) {
+    int k = nd - NUM_PRECISION;
+    u128 p = kPow10.v[k];
+    u128 q = d.coef / p, r = d.coef % p, half = p / 2;
+    if (r > half || (r == half && (q & 1))) ++q;
+    if (q == kPow10.v[NUM_PRECISION]) {
+      q /= 10;
+      ++k;
+    }
+    d.coef = q;
+    d.exp += k;
+  }
+  // The 22 digits as text, by two 11-digit halves.
+  char dig[NUM_PRECISION];
+  uint64_t hi = static_cast<uint64_t>(d.coef / kPow10.v[11]);
+  uint64_t lo = static_cast<uint64_t>(d.coef % kPow10.v[11]);
+  for (int i = NUM_PRECISION - 1; i >= 11; --i, lo /= 10) dig[i] = static_cast<char>(lo % 10);
+  for (int i = 10; i >= 0; --i, hi /= 10) dig[i] = static_cast<char>(hi % 10);
+  int first = 0, last = NUM_PRECISION - 1;
+  while (dig[first] == 0) ++first;
+  while (dig[last] == 0) --last;
+  nd = last - first + 1;
+  d.exp += NUM_PRECISION - 1 - last;
+  int e = d.exp + nd - 1;
+  if (e > NUM_MAX_EXP) return NUM_ERR_OVERFLOW;
+  if (e < NUM_MIN_EXP) return encode(out, Dec{}, marks);  // below the range: zero
+  int nbytes = (nd + 1) / 2;
+  for (int i = 0; i < nbytes; ++i) {
+    int h = dig[first + 2 * i];
+    int l = first + 2 * i + 1 <= last ? dig[first + 2 * i + 1] : 0;
+    out->b[2 + i] = static_cast<BYTE>((h << 4) | l);
+  }
+  out->b[0] = static_cast<BYTE>(marks | (1 + nbytes));
+  out->b[1] = static_cast<BYTE>(d.neg ? 0x3E - e : 0xC1 + e);
+  return NUM_OK;
+}
+
+int compareDec(const Dec& a, const Dec& b) {
+  bool az = a.coef == 0, bz = b.coef == 0;
+  if (az && bz) return 0;
+  int sa = az ? 0 : (a.neg ? -1 : 1);
+  int sb = bz ? 0 : (b.neg ? -1 : 1);
+  if (sa != sb) return sa < sb ? -1 : 1;
+  int na = digitsOf(a.coef), nb = digitsOf(b.coef);
+  int ea = a.exp + na - 1, eb = b.exp + nb - 1;
+  int mag;
+  if (ea != eb) {
+    mag = ea < eb ? -1 : 1;
+  } else {
+    // Same leading exponent: widen both to 38 digits and compare.
+    u128 ca = a.coef * kPow10.v[38 - na], cb = b.coef * kPow10.v[38 - nb];
+    mag = ca < cb ? -1 : (ca > cb ? 1 : 0);
+  }
+  return sa < 0 ? -mag : mag;
+}
+
+int parseDecimal(const char* text, int len, Dec* out, bool allowExponent) {
+  int i = 0;
+  bool neg = false;
+  if (i < len && (text[i] == '+' || text[i] == '-')) {
+    neg = text[i] == '-';
+    ++i;
+  }
+  u128 coef = 0;
+  int kept = 0;        // significant digits kept in coef
+  int dropExp = 0;     // digits dropped beyond the kept ones (integer part)
+  int fracDigits = 0;  // kept digits after the point
+  int roundDigit = -1;
+  bool sticky = false;
+  bool any = false, point = false;
+  for (; i < len; ++i) {
+    char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    any = true;
+    int v = c - '0';
+    if (kept == 0 && v == 0) {
+      if (point) ++fracDigits;
+      continue;
+    }
+    if (kept < NUM_PRECISION) {
+      coef = coef * 10 + static_cast<unsigned>(v);
+      ++kept;
+      if (point) ++fracDigits;
+    } else {
+      if (roundDigit < 0)
+        roundDigit = v;
+      else if (v != 0)
+        sticky = true;
+      if (!point) ++dropExp;
+    }
+  }
+  if (!any) return 0;
+  long exp10 = 0;
+  if (allowExponent && i < len && (text[i] == 'e' || text[i] == 'E')) {
+    int j = i + 1;
+    bool eneg = false;
+    if (j < len && (text[j] == '+' || text[j] == '-')) {
+      eneg = text[j] == '-';
+      ++j;
+    }
+    if (j < len && text[j] >= '0' && text[j] <= '9') {
+      while (j < len && text[j] >= '0' && text[j] <= '9') {
+        if (exp10 < 100000) exp10 = exp10 * 10 + (text[j] - '0');
+        ++j;
+      }
+      if (eneg) exp10 = -exp10;
+      i = j;
+    }
+  }
+  if (roundDigit > 5 || (roundDigit == 5 && (sticky || (coef & 1)))) ++coef;
+  Dec d;
+  d.coef = coef;
+  d.neg = neg && coef != 0;
+  long e = exp10 + dropExp - fracDigits;
+  if (e > 100000) e = 100000;
+  if (e < -100000) e = -100000;
+  d.exp = static_cast<int>(e);
+  *out = d;
+  return i;
+}
+
+Dec roundToPlaces(Dec d, int places, bool halfUp) {
+  if (d.coef == 0) return d;
+  int cut = -places - d.exp;  // digits of coef below the kept place
+  if (cut <= 0) return d;
+  int nd = digitsOf(d.coef);
+  if (cut > nd) return Dec{};  // below a tenth of the kept unit
+  u128 p = pow10u(cut);
+  u128 q = d.coef / p, r = d.coef % p;
+  if (halfUp && r >= p / 2) ++q;
+  d.coef = q;
+  d.exp += cut;
+  if (q == 0) d = Dec{};
+  return d;
+}
+
+}  // namespace numlib

@@ -1,0 +1,48 @@
+// The unpacked form of a Number that the library computes with: sign,
+// integer coefficient and power of ten. Internal to numlib.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/numlib/number.h"
+
+namespace numlib {
+
+using u128 = unsigned __int128;
+
+// value = (neg ? -1 : 1) * coef * 10^exp; coef == 0 is zero (neg false).
+struct Dec {
+  bool neg = false;
+  int exp = 0;
+  u128 coef = 0;
+};
+
+enum class Decoded { Null, Invalid, Value };
+
+Decoded decode(const NUMBER* n, Dec* d);
+// Rounds a coefficient of any size to NUM_PRECISION digits and writes the
+// bytes (marks go into byte 0's high nibble). NUM_ERR_OVERFLOW leaves NULL.
+int encode(NUMBER* out, Dec d, BYTE marks = 0);
+
+u128 pow10u(int k);     // 0 <= k <= 38
+int digitsOf(u128 v);   // 1 for 0
+
+// Decimal digits of the coefficient (no leading zeros; "0" for zero).
+std::string coefDigits(u128 c);
+
+// Compare two decoded values: -1, 0, 1.
+int compareDec(const Dec& a, const Dec& b);
+
+// Text <-> Dec. parseDecimal reads the plain syntax of NumFromText from
+// text[0..len) and answers the characters used (0 when none).
+int parseDecimal(const char* text, int len, Dec* out, bool allowExponent);
+
+// Plain text of a value as NumToText writes it.
+std::string plainText(const Dec& d);
+
+// Round |d| to `places` digits after the point (negative: before it); half
+// away from zero when halfUp, else cut towards zero.
+Dec roundToPlaces(Dec d, int places, bool halfUp);
+
+}  // namespace numlib

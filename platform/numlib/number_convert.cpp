@@ -1,0 +1,231 @@
+// Conversions between Numbers and C integers, doubles and plain text.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/numlib/decimal.h"
+
+using numlib::Dec;
+using numlib::Decoded;
+using numlib::u128;
+
+namespace {
+
+// The decoded value of n for a conversion to C; NUM_OK only for a value.
+int valueOf(const NUMBER* n, Dec* d) {
+  switch (numlib::decode(n, d)) {
+    case Decoded::Null: return NUM_ERR_NULL;
+    case Decoded::Invalid: return NUM_ERR_INVALID;
+    case Decoded::Value: return NUM_OK;
+  }
+  return NUM_ERR_INVALID;
+}
+
+// The integer part of d, towards zero, when |part| < 2^64 (else false).
+bool integerPart(const Dec& d, uint64_t* mag) {
+  u128 v = d.coef;
+  if (d.exp >= 0) {
+    if (v != 0 && numlib::digitsOf(v) + d.exp > 20) return false;  // 10^20 > 2^64
+    v *= numlib::pow10u(d.exp);
+  } else {
+    v = -d.exp > 38 ? 0 : v / numlib::pow10u(-d.exp);
+  }
+  if (v >> 64) return false;
+  *mag = static_cast<uint64_t>(v);
+  return true;
+}
+
+int toSigned(const NUMBER* n, int64_t lo, int64_t hi, int64_t* out) {
+  Dec d;
+  int st = valueOf(n, &d);
+  if (st != NUM_OK) return st;
+  uint64_t mag;
+  if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  if (d.neg) {
+    if (mag > static_cast<uint64_t>(-(lo + 1)) + 1) return NUM_ERR_RANGE;
+    *out = mag == 0 ? 0 : -static_cast<int64_t>(mag - 1) - 1;
+  } else {
+    if (mag > static_cast<uint64_t>(hi)) return NUM_ERR_RANGE;
+    *out = static_cast<int64_t>(mag);
+  }
+  return NUM_OK;
+}
+
+int toUnsigned(const NUMBER* n, uint64_t hi, uint64_t* out) {
+  Dec d;
+  int st = valueOf(n, &d);
+  if (st != NUM_OK) return st;
+  uint64_t mag;
+  if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  if (d.neg && mag != 0) return NUM_ERR_RANGE;
+  if (mag > hi) return NUM_ERR_RANGE;
+  *out = mag;
+  return NUM_OK;
+}
+
+int fromMagnitude(NUMBER* n, bool neg, uint64_t mag) {
+  Dec d;
+  d.neg = neg && mag != 0;
+  d.coef = mag;
+  return numlib::encode(n, d);
+}
+
+// "d.ddddE+x" scientific text of a value, for strtod.
+std::string sciText(const Dec& d) {
+  std::string s = numlib::coefDigits(d.coef);
+  int e = d.exp + static_cast<int>(s.size()) - 1;
+  std::string r = d.neg ? "-" : "";
+  r += s[0];
+  if (s.size() > 1) {
+    r += '.';
+    r.append(s, 1, std::string::npos);
+  }
+  r += 'e';
+  r += std::to_string(e);
+  return r;
+}
+
+template <typename F>
+int fromFloating(NUMBER* n, F v) {
+  if (!std::isfinite(v)) {
+    NumSetNull(n);
+    return NUM_ERR_RANGE;
+  }
+  char buf[128];
+  auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);  // shortest round trip
+  *res.ptr = 0;
+  Dec d;
+  int used = numlib::parseDecimal(buf, static_cast<int>(res.ptr - buf), &d, true);
+  if (used <= 0) {
+    NumSetNull(n);
+    return NUM_ERR_RANGE;
+  }
+  int st = numlib::encode(n, d);
+  if (st != NUM_OK) NumSetNull(n);
+  return st;
+}
+
+}  // namespace
+
+int NumToDouble(const NUMBER* n, double* out) {
+  Dec d;
+  int st = valueOf(n, &d);
+  if (st != NUM_OK) return st;
+  *out = std::strtod(sciText(d).c_str(), nullptr);
+  return NUM_OK;
+}
+
+int NumToExtended(const NUMBER* n, long double* out) {
+  Dec d;
+  int st = valueOf(n, &d);
+  if (st != NUM_OK) return st;
+  *out = std::strtold(sciText(d).c_str(), nullptr);
+  return NUM_OK;
+}
+
+int NumToLong(const NUMBER* n, int32_t* out) {
+  int64_t v;
+  int st = toSigned(n, INT32_MIN, INT32_MAX, &v);
+  if (st == NUM_OK) *out = static_cast<int32_t>(v);
+  return st;
+}
+
+int NumToShort(const NUMBER* n, int16_t* out) {
+  int64_t v;
+  int st = toSigned(n, INT16_MIN, INT16_MAX, &v);
+  if (st == NUM_OK) *out = static_cast<int16_t>(v);
+  return st;
+}
+
+int NumToInt64(const NUMBER* n, int64_t* out) { return toSigned(n, INT64_MIN, INT64_MAX, out); }
+
+int NumToULong(const NUMBER* n, uint32_t* out) {
+  uint64_t v;
+  int st = toUnsigned(n, UINT32_MAX, &v);
+  if (st == NUM_OK) *out = static_cast<uint32_t>(v);
+  return st;
+}
+
+int NumToUShort(const NUMBER* n, uint16_t* out) {
+  uint64_t v;
+  int st = toUnsigned(n, UINT16_MAX, &v);
+  if (st == NUM_OK) *out = static_cast<uint16_t>(v);
+  return st;
+}
+
+int NumFromDouble(NUMBER* n, double v) { return fromFloating(n, v); }
+int NumFromExtended(NUMBER* n, long double v) { return fromFloating(n, v); }
+
+int NumFromInt64(NUMBER* n, int64_t v) {
+  uint64_t mag = v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v);
+  return fromMagnitude(n, v < 0, mag);
+}
+int NumFromLong(NUMBER* n, int32_t v) { return NumFromInt64(n, v); }
+int NumFromShort(NUMBER* n, int16_t v) { return NumFromInt64(n, v); }
+int NumFromULong(NUMBER* n, uint32_t v) { return fromMagnitude(n, false, v); }
+int NumFromUShort(NUMBER* n, uint16_t v) { return fromMagnitude(n, false, v); }
+
+int NumFromText(NUMBER* n, const char* text) {
+  int len = static_cast<int>(std::strlen(text));
+  int i = 0;
+  while (i < len && (text[i] == ' ' || text[i] == '\t')) ++i;
+  Dec d;
+  int used = numlib::parseDecimal(text + i, len - i, &d, true);
+  if (used <= 0) {
+    NumSetNull(n);
+    return NUM_ERR_SYNTAX;
+  }
+  int j = i + used;
+  while (j < len && (text[j] == ' ' || text[j] == '\t')) ++j;
+  if (j != len) {
+    NumSetNull(n);
+    return NUM_ERR_SYNTAX;
+  }
+  int st = numlib::encode(n, d);
+  if (st != NUM_OK) NumSetNull(n);
+  return st;
+}
+
+namespace numlib {
+
+// Plain text of a decoded value (see NumToText).
+std::string plainText(const Dec& d) {
+  if (d.coef == 0) return "0";
+  std::string s = coefDigits(d.coef);
+  int nd = static_cast<int>(s.size());
+  int lead = d.exp + nd - 1;
+  std::string r = d.neg ? "-" : "";
+  if (lead >= NUM_PRECISION || lead < -10) {
+    // Strip trailing zeros of the mantissa.
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    r += s[0];
+    if (s.size() > 1) {
+      r += '.';
+      r.append(s, 1, std::string::npos);
+    }
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", lead < 0 ? '-' : '+', lead < 0 ? -lead : lead);
+    return r + e;
+  }
+  if (d.exp >= 0) return r + s + std::string(static_cast<size_t>(d.exp), '0');
+  int intDigits = nd + d.exp;
+  if (intDigits > 0) return r + s.substr(0, intDigits) + "." + s.substr(intDigits);
+  return r + "0." + std::string(static_cast<size_t>(-intDigits), '0') + s;
+}
+
+}  // namespace numlib
+
+int NumToText(const NUMBER* n, char* buf, int size) {
+  if (size <= 0) return -1;
+  Dec d;
+  std::string s;
+  Decoded k = numlib::decode(n, &d);
+  if (k == Decoded::Invalid) return -1;
+  if (k == Decoded::Value) s = numlib::plainText(d);
+  if (static_cast<int>(s.size()) >= size) return -1;
+  std::memcpy(buf, s.c_str(), s.size() + 1);
+  return static_cast<int>(s.size());
+}

@@ -1,0 +1,184 @@
+// The 13-byte layout, NULL rules and ordering of Numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/numlib/number.h"
+
+namespace {
+
+NUMBER num(const char* text) {
+  NUMBER n;
+  EXPECT_EQ(NumFromText(&n, text), NUM_OK) << text;
+  return n;
+}
+
+std::vector<int> bytes(const NUMBER& n) {
+  int count = n.b[0] & 0x0F;
+  return std::vector<int>(n.b, n.b + 1 + count);
+}
+
+TEST(NumberLayout, DocumentedExamples) {
+  struct {
+    const char* text;
+    std::vector<int> bytes;
+  } cases[] = {
+      {"0", {0x01, 0x80}},
+      {"1", {0x02, 0xC1, 0x10}},
+      {"-1", {0x02, 0x3E, 0x10}},
+      {"12.5", {0x03, 0xC2, 0x12, 0x50}},
+      {"-0.0042", {0x02, 0x41, 0x42}},
+      {"1234567890123456789012", {0x0C, 0xD6, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bytes(num(c.text)), c.bytes) << c.text;
+  NUMBER null;
+  NumSetNull(&null);
+  EXPECT_EQ(bytes(null), std::vector<int>{0});
+}
+
+TEST(NumberLayout, InvalidBytesAreReportedNotComputed) {
+  NUMBER bad[4];
+  std::memset(bad, 0, sizeof bad);
+  bad[0].b[0] = 0x0D;                                       // count beyond 12
+  bad[1].b[0] = 0x02, bad[1].b[1] = 0xC1, bad[1].b[2] = 0xA1;  // digit nibble 10
+  bad[2].b[0] = 0x02, bad[2].b[1] = 0xC1, bad[2].b[2] = 0x01;  // leading zero digit
+  bad[3].b[0] = 0x01, bad[3].b[1] = 0xC1;                     // no digits, not zero
+  NUMBER one = num("1"), r;
+  for (const NUMBER& b : bad) {
+    EXPECT_FALSE(NumIsValid(&b));
+    EXPECT_EQ(NumAdd(&r, &b, &one), NUM_ERR_INVALID);
+    EXPECT_TRUE(NumIsNull(&r));
+    int32_t v = 7;
+    EXPECT_EQ(NumToLong(&b, &v), NUM_ERR_INVALID);
+    EXPECT_EQ(v, 7);
+  }
+}
+
+TEST(NumberNull, NullIsApartFromZero) {
+  NUMBER null, zero = num("0"), five = num("5"), r;
+  NumSetNull(&null);
+  EXPECT_TRUE(NumIsNull(&null));
+  EXPECT_FALSE(NumIsZero(&null));
+  EXPECT_TRUE(NumIsZero(&zero));
+  EXPECT_FALSE(NumIsNull(&zero));
+  using Op = int (*)(NUMBER*, const NUMBER*, const NUMBER*);
+  for (Op op : {Op(NumAdd), Op(NumSubtract), Op(NumMultiply), Op(NumDivide)}) {
+    EXPECT_EQ(op(&r, &null, &five), NUM_OK);
+    EXPECT_TRUE(NumIsNull(&r));
+    EXPECT_EQ(op(&r, &five, &null), NUM_OK);
+    EXPECT_TRUE(NumIsNull(&r));
+  }
+  EXPECT_EQ(NumCompare(&null, &null), 0);
+  EXPECT_EQ(NumCompare(&null, &zero), -1);
+  EXPECT_EQ(NumCompare(&five, &null), 1);
+  double d = 1.5;
+  EXPECT_EQ(NumToDouble(&null, &d), NUM_ERR_NULL);
+  EXPECT_EQ(d, 1.5);
+  char buf[8];
+  EXPECT_EQ(NumToText(&null, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+}
+
+TEST(NumberOrder, CanonicalBytesSortLikeValues) {
+  // Head byte, then the digit bytes padded with zeros, reversed for
+  // negatives: the cheap order that docs/numbers.md promises.
+  std::mt19937 rng(7);
+  std::vector<NUMBER> v;
+  for (int i = 0; i < 400; ++i) {
+    double x = std::ldexp(static_cast<double>(rng()) - 2147483648.0, static_cast<int>(rng() % 80) - 40);
+    NUMBER n;
+    ASSERT_EQ(NumFromDouble(&n, x), NUM_OK);
+    v.push_back(n);
+  }
+  auto key = [](const NUMBER& n) {
+    std::vector<int> k(12, 0);
+    for (int i = 1; i <= (n.b[0] & 0x0F); ++i) k[i - 1] = n.b[i];
+    if (k[0] < 0x80)
+      for (int i = 1; i < 12; ++i) k[i] = 0xFF - k[i];
+    return k;
+  };
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    int byValue = NumCompare(&v[i], &v[i + 1]);
+    auto ka = key(v[i]), kb = key(v[i + 1]);
+    int byBytes = ka < kb ? -1 : (ka > kb ? 1 : 0);
+    EXPECT_EQ(byValue, byBytes);
+  }
+}
+
+TEST(NumberOps, NegateShiftAndMarks) {
+  NUMBER n = num("12.5");
+  n.b[0] |= NUM_MARK_DATE_ONLY;
+  EXPECT_EQ(NumNegate(&n), NUM_OK);
+  EXPECT_EQ(n.b[0] & NUM_MARK_MASK, NUM_MARK_DATE_ONLY);  // marks survive in place
+  NUMBER want = num("-12.5");
+  EXPECT_EQ(NumCompare(&n, &want), 0);
+  NUMBER p = num("0.12");
+  EXPECT_EQ(NumShift(&p, 2), NUM_OK);
+  want = num("12");
+  EXPECT_EQ(std::memcmp(&p, &want, 13), 0);
+  NUMBER big = num("1E60");
+  EXPECT_EQ(NumShift(&big, 5), NUM_ERR_OVERFLOW);
+  EXPECT_TRUE(NumIsNull(&big));
+  NUMBER zero = num("0");
+  EXPECT_EQ(NumNegate(&zero), NUM_OK);
+  want = num("0");
+  EXPECT_EQ(std::memcmp(&zero, &want, 13), 0);  // no negative zero
+}
+
+TEST(NumberText, SyntaxAndPlainForms) {
+  NUMBER n;
+  for (const char* bad : {"", " ", "-", ".", "1.2.3", "12a", "1e", "--1", "1 2"}) {
+    EXPECT_EQ(NumFromText(&n, bad), NUM_ERR_SYNTAX) << bad;
+    EXPECT_TRUE(NumIsNull(&n));
+  }
+  EXPECT_EQ(NumFromText(&n, "1e999"), NUM_ERR_OVERFLOW);
+  struct {
+    const char* in;
+    const char* out;
+  } plain[] = {{" +1.50 ", "1.5"}, {"-0.001", "-0.001"}, {"1e21", "1000000000000000000000"},
+               {"1e22", "1E+22"}, {"1.25e-11", "1.25E-11"}, {"123456.7e-3", "123.4567"}};
+  char buf[64];
+  for (const auto& c : plain) {
+    ASSERT_EQ(NumFromText(&n, c.in), NUM_OK) << c.in;
+    EXPECT_GT(NumToText(&n, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, c.out) << c.in;
+  }
+  EXPECT_EQ(NumToText(&n, buf, 4), -1);  // too small a buffer
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberConvert, ExtendedRealsAndFailures) {
+  NUMBER n;
+  ASSERT_EQ(NumFromExtended(&n, 0.1L), NUM_OK);
+  char buf[64];
+  NumToText(&n, buf, sizeof buf);
+  EXPECT_STREQ(buf, "0.1");
+  NUMBER third, one, three;
+  NumFromLong(&one, 1);
+  NumFromLong(&three, 3);
+  NumDivide(&third, &one, &three);
+  long double x = 0;
+  ASSERT_EQ(NumToExtended(&third, &x), NUM_OK);
+  EXPECT_NEAR(static_cast<double>(x * 3 - 1), 0.0, 1e-18);
+  EXPECT_EQ(NumFromDouble(&n, 1.0 / 0.0), NUM_ERR_RANGE);
+  EXPECT_TRUE(NumIsNull(&n));
+  EXPECT_EQ(NumFromDouble(&n, 1e300), NUM_ERR_OVERFLOW);
+  ASSERT_EQ(NumFromDouble(&n, -2.5e-300), NUM_OK);  // below the range: zero
+  EXPECT_TRUE(NumIsZero(&n));
+  NUMBER big;
+  NumFromText(&big, "123456789012345678901");
+  int64_t v = 0;
+  EXPECT_EQ(NumToInt64(&big, &v), NUM_ERR_RANGE);
+  EXPECT_EQ(v, 0);
+  NumFromText(&big, "-9223372036854775808.9");
+  EXPECT_EQ(NumToInt64(&big, &v), NUM_OK);
+  EXPECT_EQ(v, INT64_MIN);
+}
+
+}  // namespace
