@@ -75,10 +75,10 @@ int ErrMessageBoxV(HWND owner, UINT id, UINT style, va_list args) {
   return ErrShowMessageBox(owner, out, errProgramTitle, style);
 }
 
-int ErrMessageBox(HWND owner, UINT id, UINT style, ...) {
+int ErrMessageBox(HWND owner, UINT id, DWORD style, ...) {
   va_list a;
   va_start(a, style);
-  int r = ErrMessageBoxV(owner, id, style, a);
+  int r = ErrMessageBoxV(owner, id, static_cast<UINT>(style), a);
   va_end(a);
   return r;
 }

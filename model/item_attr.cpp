@@ -12,6 +12,17 @@
 #include "model/type_info.h"
 #include "model/unit_heap.h"
 
+namespace {
+
+// Whether `block` is a block of the segment whose data holds `size` bytes.
+bool BlockHolds(WORD desc, const BYTE* base, WORD block, DWORD size) {
+  DWORD segment = tarn::get32(outl::Descriptor(desc) + heap::segAlloc);
+  if (block == 0 || block == heap::kEmptyBlock || heap::kUnit * block + 4 > segment) return false;
+  return size <= UnitHeapBlockDataSize(base, block) && heap::kUnit * block + 2 + size <= segment;
+}
+
+}  // namespace
+
 BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len) {
   if (len) *len = 0;
   BYTE* rec = ItemPtr(item);
@@ -25,9 +36,7 @@ BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len) {
     BYTE* base = outl::LockedBase(outl::Current(), HITEM_SEG(item));
     WORD block = tarn::get16(rec + irec::Attr);
     size = tarn::get16(rec + irec::AttrLength);
-    DWORD limit = tarn::get32(outl::Descriptor(HITEM_SEG(item)) + heap::segAlloc) / heap::kUnit;
-    if (block == 0 || block == heap::kEmptyBlock || block >= limit) return nullptr;
-    if (size > UnitHeapBlockDataSize(base, block)) return nullptr;
+    if (!BlockHolds(HITEM_SEG(item), base, block, size)) return nullptr;
     p = UnitHeapDataAddr(base, block);
   }
   BYTE* end = p + size;
@@ -66,7 +75,7 @@ std::vector<BYTE> BlockOf(BYTE* rec, WORD desc) {
   BYTE* base = outl::LockedBase(outl::Current(), desc);
   WORD block = tarn::get16(rec + irec::Attr);
   WORD size = tarn::get16(rec + irec::AttrLength);
-  if (size > UnitHeapBlockDataSize(base, block)) return {};
+  if (!BlockHolds(desc, base, block, size)) return {};
   BYTE* p = UnitHeapDataAddr(base, block);
   return std::vector<BYTE>(p, p + size);
 }

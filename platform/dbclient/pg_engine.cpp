@@ -49,9 +49,9 @@ void describe_oid(Oid type, int mod, ColumnDesc& d) {
     case kOidChar: d.type = kTypeChar; d.length = 1; return;
     case kOidBpchar:
     case kOidVarchar: {
+      // Without a length, or longer than a byte can tell: a long column.
       int n = mod >= 4 ? mod - 4 : -1;
       if (n < 0 || n > 254) {
-        if (type == kOidVarchar && n < 0) { d.type = kTypeLong; d.length = 0; return; }
         d.type = kTypeLong;
         d.length = 0;
         return;
@@ -141,7 +141,6 @@ class PgRow final : public RowView {
     if (types[col] == kOidBool) return PQgetvalue(res, row, col)[0] == 't' ? "1" : "0";
     return std::string_view(PQgetvalue(res, row, col), PQgetlength(res, row, col));
   }
-  bool is_decimal_text(int col) const override { return types[col] == kOidNumeric; }
 };
 
 class PgStatement final : public Statement {
