@@ -39,10 +39,7 @@ TEST_F(AppFileTest, SavedOutlinesReopenWithTheSameSegmentImagesInEveryKind) {
       EXPECT_TRUE(before[i].second == after[i].second) << "segment " << before[i].first;
       EXPECT_EQ(kinds[i], Kind(after[i].first));
     }
-    // Item heaps code well; the noisy plain segment only implodes.
-    int itemKind = setting == 0 ? 0 : setting == 1 ? 1 : 2;
-    EXPECT_EQ(itemKind, kinds[1]);
-    EXPECT_EQ(setting == 2 ? 2 : 0, kinds.back());
+    for (int k : kinds) EXPECT_EQ(setting, k);
     EXPECT_EQ(itype::Remark, ItemGetType(ItemFirstChild(ItemFirstChild(modeltest::Root()))));
     EXPECT_EQ(itype::SetStmt, ItemGetType(wantLast));
     // The reopened outline saves again and reopens to the same images.
