@@ -1,15 +1,17 @@
 #include "model/edit_state.h"
 
-#include "model/memory.h"
+#include <new>
 
+// A C++ record with aligned fields; far blocks are only 2-aligned, so the
+// record does not come from the far allocator.
 EditStateRecord* EditState = nullptr;
 
 BOOL EditStateCreate() {
-  if (!EditState) EditState = static_cast<EditStateRecord*>(MemAllocFar(sizeof(EditStateRecord)));
+  if (!EditState) EditState = new (std::nothrow) EditStateRecord{};
   return EditState != nullptr;
 }
 
 void EditStateFree() {
-  MemFarFree(EditState);
+  delete EditState;
   EditState = nullptr;
 }

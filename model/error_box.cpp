@@ -21,6 +21,8 @@ constexpr HWND kNoWindow = static_cast<HWND>(-1);
 
 void ErrSetWindowServices(const ErrWindowServices* s) { services = s; }
 
+HINSTANCE Program() { return programInstance ? programInstance : tarn::ProgramInstance(); }
+
 void ErrSetProgram(HINSTANCE instance, HWND frame) {
   programInstance = instance;
   outlineFrame = frame;
@@ -28,7 +30,7 @@ void ErrSetProgram(HINSTANCE instance, HWND frame) {
 
 BOOL ErrLoadProgramTitle(HINSTANCE instance) {
   char buf[sizeof errProgramTitle];
-  if (LoadString(instance, kProgramTitleId, buf, sizeof buf) <= 0) return FALSE;
+  if (LoadString(instance ? instance : Program(), kProgramTitleId, buf, sizeof buf) <= 0) return FALSE;
   std::memcpy(errProgramTitle, buf, sizeof buf);
   errProgramTitle[sizeof errProgramTitle - 1] = 0;
   return TRUE;
@@ -36,7 +38,7 @@ BOOL ErrLoadProgramTitle(HINSTANCE instance) {
 
 BOOL ErrIsOwnWindow(HWND w) {
   if (!w || !services || !services->isWindow(w)) return FALSE;
-  return services->instanceOf(w) == programInstance;
+  return services->instanceOf(w) == Program();
 }
 
 HWND ErrOwnerWindow(HWND w) {
@@ -65,7 +67,7 @@ int ErrShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 int ErrMessageBoxV(HWND owner, UINT id, UINT style, va_list args) {
   char format[256];
   char out[512];
-  if (LoadString(programInstance, id, format, sizeof format) > 0) {
+  if (LoadString(Program(), id, format, sizeof format) > 0) {
     tarn::wvsprintfn(out, sizeof out, format, args);
   } else {
     tarn::wsprintfn(out, sizeof out, "Error ID %u!", id);
@@ -73,10 +75,10 @@ int ErrMessageBoxV(HWND owner, UINT id, UINT style, va_list args) {
   return ErrShowMessageBox(owner, out, errProgramTitle, style);
 }
 
-int ErrMessageBox(HWND owner, UINT id, UINT style, ...) {
+int ErrMessageBox(HWND owner, UINT id, DWORD style, ...) {
   va_list a;
   va_start(a, style);
-  int r = ErrMessageBoxV(owner, id, style, a);
+  int r = ErrMessageBoxV(owner, id, static_cast<UINT>(style), a);
   va_end(a);
   return r;
 }

@@ -17,7 +17,9 @@ extern char errProgramTitle[15];
 BOOL ErrLoadProgramTitle(HINSTANCE instance);
 
 int ErrBox(HWND owner, UINT id);
-int ErrMessageBox(HWND owner, UINT id, UINT style, ...);
+// The style is a DWORD here only so that it is not promoted before the
+// variable arguments.
+int ErrMessageBox(HWND owner, UINT id, DWORD style, ...);
 int ErrMessageBoxV(HWND owner, UINT id, UINT style, va_list args);
 int ErrShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 HWND ErrOwnerWindow(HWND w);

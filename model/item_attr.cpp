@@ -1,10 +1,27 @@
 #include "model/item_attr.h"
 
+#include <cstring>
+#include <vector>
+
+#include "model/error_box.h"
+#include "model/outline.h"
+
 #include "model/heap_layout.h"
 #include "model/item_record.h"
 #include "model/outline_state.h"
 #include "model/type_info.h"
 #include "model/unit_heap.h"
+
+namespace {
+
+// Whether `block` is a block of the segment whose data holds `size` bytes.
+bool BlockHolds(WORD desc, const BYTE* base, WORD block, DWORD size) {
+  DWORD segment = tarn::get32(outl::Descriptor(desc) + heap::segAlloc);
+  if (block == 0 || block == heap::kEmptyBlock || heap::kUnit * block + 4 > segment) return false;
+  return size <= UnitHeapBlockDataSize(base, block) && heap::kUnit * block + 2 + size <= segment;
+}
+
+}  // namespace
 
 BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len) {
   if (len) *len = 0;
@@ -19,9 +36,7 @@ BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len) {
     BYTE* base = outl::LockedBase(outl::Current(), HITEM_SEG(item));
     WORD block = tarn::get16(rec + irec::Attr);
     size = tarn::get16(rec + irec::AttrLength);
-    DWORD limit = tarn::get32(outl::Descriptor(HITEM_SEG(item)) + heap::segAlloc) / heap::kUnit;
-    if (block == 0 || block == heap::kEmptyBlock || block >= limit) return nullptr;
-    if (size > UnitHeapBlockDataSize(base, block)) return nullptr;
+    if (!BlockHolds(HITEM_SEG(item), base, block, size)) return nullptr;
     p = UnitHeapDataAddr(base, block);
   }
   BYTE* end = p + size;
@@ -45,4 +60,115 @@ BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len) {
     p += headLen + dataLen;
   }
   return nullptr;
+}
+
+namespace {
+
+constexpr UINT kErrSectionFull = 2112;
+
+// The item's whole attribute block, copied out.
+std::vector<BYTE> BlockOf(BYTE* rec, WORD desc) {
+  if (rec[irec::Flags1] & irec::f1Short) {
+    BYTE n = rec[irec::Attr] <= 3 ? rec[irec::Attr] : 0;
+    return std::vector<BYTE>(rec + irec::Attr + 1, rec + irec::Attr + 1 + n);
+  }
+  BYTE* base = outl::LockedBase(outl::Current(), desc);
+  WORD block = tarn::get16(rec + irec::Attr);
+  WORD size = tarn::get16(rec + irec::AttrLength);
+  if (!BlockHolds(desc, base, block, size)) return {};
+  BYTE* p = UnitHeapDataAddr(base, block);
+  return std::vector<BYTE>(p, p + size);
+}
+
+// Offset and full length of the record of a kind in a block, or false.
+bool FindRecord(const std::vector<BYTE>& b, BYTE kind, size_t& at, size_t& len) {
+  for (size_t p = 0; p < b.size();) {
+    BYTE fixed = ModelDataKindFixedSize(b[p]);
+    size_t n = fixed ? fixed + 1u : (p + 3 <= b.size() ? tarn::get16(&b[p + 1]) + 3u : b.size() + 1);
+    if (p + n > b.size()) return false;
+    if (b[p] == kind) {
+      at = p;
+      len = n;
+      return true;
+    }
+    p += n;
+  }
+  return false;
+}
+
+// Writes a whole new block for the item: inline up to 3 bytes, else in a
+// heap block of the item's segment.
+BOOL WriteBlock(HITEM item, const std::vector<BYTE>& nb) {
+  WORD desc = HITEM_SEG(item);
+  BYTE* rec = ItemPtr(item);
+  bool isShort = rec[irec::Flags1] & irec::f1Short;
+  WORD oldBlock = isShort ? 0 : tarn::get16(rec + irec::Attr);
+  if (nb.size() <= 3) {
+    if (!isShort) UnitHeapFree(outl::LockedBase(outl::Current(), desc), oldBlock);
+    rec[irec::Flags1] |= irec::f1Short;
+    std::memset(rec + irec::Attr, 0, 4);
+    rec[irec::Attr] = static_cast<BYTE>(nb.size());
+    if (!nb.empty()) std::memcpy(rec + irec::Attr + 1, nb.data(), nb.size());
+    return TRUE;
+  }
+  BYTE* base = outl::LockedBase(outl::Current(), desc);
+  WORD size = static_cast<WORD>(nb.size());
+  WORD block = isShort ? UnitHeapAlloc(desc, size, base) : UnitHeapRealloc(desc, size, oldBlock, base);
+  if (!block || block == heap::kEmptyBlock || UnitHeapBlockDataSize(base, block) < size) {
+    ErrBox(0, kErrSectionFull);
+    return FALSE;
+  }
+  rec = ItemPtr(item);
+  rec[irec::Flags1] &= static_cast<BYTE>(~irec::f1Short);
+  tarn::put16(rec + irec::Attr, block);
+  tarn::put16(rec + irec::AttrLength, size);
+  std::memcpy(UnitHeapDataAddr(base, block), nb.data(), nb.size());
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
+  BYTE* rec = ItemPtr(item);
+  if (!rec) return FALSE;
+  BYTE fixed = ModelDataKindFixedSize(kind);
+  if (kind && fixed && len != fixed) return FALSE;
+  const BYTE* src = static_cast<const BYTE*>(data);
+  std::vector<BYTE> nb;
+  if (kind == 0) {
+    nb.assign(src, src + len);
+  } else {
+    nb = BlockOf(rec, HITEM_SEG(item));
+    std::vector<BYTE> r{kind};
+    if (!fixed) r.insert(r.end(), {static_cast<BYTE>(len), static_cast<BYTE>(len >> 8)});
+    r.insert(r.end(), src, src + len);
+    size_t at = 0, old = 0;
+    if (FindRecord(nb, kind, at, old)) {
+      nb.erase(nb.begin() + static_cast<long>(at), nb.begin() + static_cast<long>(at + old));
+      nb.insert(nb.begin() + static_cast<long>(at), r.begin(), r.end());
+    } else {
+      nb.insert(nb.end(), r.begin(), r.end());
+    }
+  }
+  if (nb.size() > 0xFFFF) return FALSE;
+  return WriteBlock(item, nb);
+}
+
+BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len) {
+  WORD type = ItemGetType(item);
+  bool ownType = propType == kOwnTypeProperty || propType == type;
+  if (!ownType && ItemTypeIsValid(type) && ItemTypeHasPropertyRecord(type)) return FALSE;
+  return ItemStoreAttr(item, kind, data, len);
+}
+
+void ItemRemoveAttr(WORD outline, HITEM item, BYTE kind) {
+  OutlCall(outline, [](HITEM h, BYTE k) {
+    BYTE* rec = ItemPtr(h);
+    if (!rec || !k) return;
+    std::vector<BYTE> b = BlockOf(rec, HITEM_SEG(h));
+    size_t at = 0, len = 0;
+    if (!FindRecord(b, k, at, len)) return;
+    b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + len));
+    WriteBlock(h, b);
+  }, item, kind);
 }

@@ -11,3 +11,15 @@ constexpr BYTE kKindResourceId = 21;
 // item, kind 0 or no such record. Valid until the next allocation in the
 // item's segment.
 BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len);
+
+// Stores (adds or replaces) the item's record of a data kind; kind 0
+// replaces the whole attribute block. FALSE for a null item, a fixed-size
+// kind given another length, or a block that cannot grow (after the error
+// box 2112; the old data stays).
+BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len);
+// Writes a property: property records do not exist yet, so a property that
+// the item's type keeps as a field is refused (FALSE); anything else goes
+// to the item's own records.
+BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len);
+// Removes the item's record of a kind in the given outline.
+void ItemRemoveAttr(WORD outline, HITEM item, BYTE kind);

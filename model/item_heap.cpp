@@ -38,6 +38,16 @@ BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, W
   handle = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTablePrefix + 4 * kGrowEntries);
   if (!handle) return nullptr;
   BYTE* t = static_cast<BYTE*>(GlobalLock(handle));
+  // Only references to blocks in use at a block start of this heap count:
+  // anything else an item record holds is not a block to move.
+  std::vector<bool> inUse(65536, false);
+  DWORD limit = LastWholeUnit(std::min(GlobalSize(W(base, hhHandle)), kMaxSegment));
+  for (DWORD u = W(base, hhBlockStart); u < limit && !IsEndMarker(base, u);) {
+    WORD s = BlockSize(base, u);
+    if (s == 0 || u + s > limit) break;
+    if (!BlockFree(base, u) && !(u % kTileUnits == 0 && s == 1)) inUse[u] = true;
+    u += s;
+  }
   DWORD n = 0;
   bool failed = false;
   ForEachRecord(base, [&](WORD u) {
@@ -56,13 +66,20 @@ BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, W
     if (Skipped(rec)) return;
     BYTE* entries = t + kTablePrefix;
     WORD block = tarn::get16(rec + irec::Attr);
-    if (block >= low && block <= high && block != kEmptyBlock) {
+    if (block >= low && block <= high && inUse[block]) {
       tarn::put16(entries + 4 * n, block);
       tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
       ++n;
     }
-    WORD added = ItemListFieldBlocks(MAKEHITEM(desc, u), entries + 4 * n, low, high);
-    for (WORD i = 0; i < added; ++i, ++n) tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
+    DWORD start = n;
+    WORD added = ItemListFieldBlocks(MAKEHITEM(desc, u), entries + 4 * start, low, high);
+    for (WORD i = 0; i < added; ++i) {
+      WORD b = tarn::get16(entries + 4 * (start + i));
+      if (!inUse[b]) continue;
+      tarn::put16(entries + 4 * n, b);
+      tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
+      ++n;
+    }
   });
   if (failed) {
     GlobalFree(handle);

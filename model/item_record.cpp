@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/edit_state.h"
 #include "model/error_box.h"
 #include "model/item_attr.h"
 #include "model/item_common.h"
@@ -130,4 +131,13 @@ WORD ItemGetResourceId(HITEM item) {
   WORD len = 0;
   BYTE* data = ItemFindAttr(item, kKindResourceId, &len);
   return data && len == 2 ? tarn::get16(data) : 0;
+}
+
+BOOL ItemSetResourceId(HITEM item, WORD id) {
+  if (ItemGetResourceId(item) == id) return TRUE;
+  if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
+  if (EditState) EditState->resourceIdChanged = 1;
+  BYTE data[2];
+  tarn::put16(data, id);
+  return ItemStoreAttr(item, DK_RESOURCEID, data, 2);
 }

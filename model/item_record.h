@@ -54,3 +54,6 @@ BOOL ItemIsFlag02(HITEM item);
 
 // The item's RESOURCEID word when its type carries one, else 0.
 WORD ItemGetResourceId(HITEM item);
+// TRUE when the id is unchanged; otherwise marks the outline modified and
+// the edit state's identifier-changed flag and answers the store's result.
+BOOL ItemSetResourceId(HITEM item, WORD id);

@@ -108,13 +108,14 @@ DWORD Coalesce(BYTE* b) {
   tarn::put16(tailAt, 0);
   while (u <= limit && !IsEndMarker(b, u)) {
     WORD s = BlockSize(b, u);
-    if (s == 0) break;
+    if (s == 0 || u + s > limit) break;  // a broken chain ends the walk
     if (!BlockFree(b, u)) {
       u += s;
       continue;
     }
     DWORD run = s;
-    while (u + run <= limit && BlockFree(b, u + run)) run += BlockSize(b, u + run);
+    while (u + run <= limit && BlockFree(b, u + run) && u + run + BlockSize(b, u + run) <= limit)
+      run += BlockSize(b, u + run);
     PutFree(b, u, run);
     DWORD start = u;
     if (BelowBound(u)) {
@@ -147,6 +148,10 @@ WORD FirstFit(BYTE* b, WORD n) {
       return 0;
     }
     DWORD s = BlockSize(b, blk);
+    if (s == 0 || blk + s > limit) {
+      tarn::put16(link, 0);
+      return 0;
+    }
     if (BelowBound(blk)) {
       DWORD bound = unitHeapProtectedBound;
       if (blk + s > bound + 1u) {
@@ -160,7 +165,7 @@ WORD FirstFit(BYTE* b, WORD n) {
       }
       continue;
     }
-    while (s < n && blk + s <= limit && BlockFree(b, blk + s)) {
+    while (s < n && blk + s <= limit && BlockFree(b, blk + s) && blk + s + BlockSize(b, blk + s) <= limit) {
       DWORD nb = blk + s;
       if (ChainNext(b, blk) == nb) SetChainNext(b, blk, ChainNext(b, nb));
       s += BlockSize(b, nb);
@@ -369,7 +374,10 @@ WORD UnitHeapRealloc(WORD desc, WORD bytes, WORD block, BYTE*& base) {
 }
 
 BOOL UnitHeapMoveBlock(WORD desc, WORD& block, BYTE*& base) {
+  DWORD limit = LastWholeUnit(ActualSize(base));
+  if (block < BlockStart(base) || block >= limit) return FALSE;
   DWORD s = BlockSize(base, block);
+  if (s == 0 || block + s > limit) return FALSE;
   WORD nb = UnitHeapAlloc(desc, static_cast<WORD>(kUnit * s - 2), base);
   if (!nb || nb == kEmptyBlock) return FALSE;
   std::memcpy(UnitAddr(base, nb) + 2, UnitAddr(base, block) + 2, kUnit * s - 2);
@@ -427,18 +435,20 @@ void UnitHeapCompact(WORD desc, BYTE*& base, WORD count, BYTE* table) {
   WORD cursor = 0;
   while (u <= limit && !IsEndMarker(base, u)) {
     WORD s0 = BlockSize(base, u);
-    if (s0 == 0) break;
+    if (s0 == 0 || u + s0 > limit) break;
     if (!BlockFree(base, u)) {
       u += s0;
       continue;
     }
     DWORD s = s0;
-    while (u + s <= limit && BlockFree(base, u + s)) s += BlockSize(base, u + s);
+    while (u + s <= limit && BlockFree(base, u + s) && u + s + BlockSize(base, u + s) <= limit)
+      s += BlockSize(base, u + s);
     PutFree(base, u, s);
     DWORD next = u + s;
     while (cursor < count && oldOf(cursor) < next) ++cursor;
     if (cursor >= count) break;
-    if (oldOf(cursor) == next && newOf(cursor) == 0 && !BlockFree(base, next)) {
+    if (oldOf(cursor) == next && newOf(cursor) == 0 && !BlockFree(base, next) && BlockSize(base, next) &&
+        next + BlockSize(base, next) <= limit) {
       DWORD bsz = BlockSize(base, next);
       std::memmove(UnitAddr(base, u), UnitAddr(base, next), kUnit * bsz);
       PutFree(base, u + bsz, s);
@@ -450,6 +460,8 @@ void UnitHeapCompact(WORD desc, BYTE*& base, WORD count, BYTE* table) {
     for (int i = count - 1; i >= cursor; --i) {
       if (newOf(static_cast<WORD>(i)) != 0) continue;
       WORD ob = oldOf(static_cast<WORD>(i));
+      // A reference that names no block inside the heap is left alone.
+      if (ob >= limit || BlockSize(base, ob) == 0 || ob + BlockSize(base, ob) > limit) continue;
       if (BlockFree(base, ob)) continue;
       if (BlockSize(base, ob) <= s) {
         pick = i;
@@ -477,7 +489,7 @@ void UnitHeapTrim(WORD desc, BYTE*& base) {
   DWORD runStart = 0;
   while (u <= limit && !IsEndMarker(base, u)) {
     WORD s = BlockSize(base, u);
-    if (s == 0) return;
+    if (s == 0 || u + s > limit) return;
     bool idle = BlockFree(base, u) || (u % kTileUnits == 0 && s == 1);
     if (idle) {
       if (!runStart) runStart = u;

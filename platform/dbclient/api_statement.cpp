@@ -36,7 +36,9 @@ WORD compile_text(Cursor& c, std::string text) {
   std::string kw = first_keyword(c.text);
   EngineCall call;
   if (kw == "CATALOG") {
+    // Catalog commands are not rewritten: positions are the text's own.
     c.engine_text = {};
+    c.engine_text.map.add(0, 0, c.text.size(), c.text.size());
     c.stmt = compile_catalog(*c.conn, c.user, c.text, err);
     if (!c.stmt) {
       WORD rc = fail(c, err);

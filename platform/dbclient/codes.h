@@ -50,6 +50,7 @@ enum ErrorCode : WORD {
   kErrCancelled = 520,
   kErrLockTimeout = 530,
   kErrDeadlock = 531,
+  kErrConflict = 532,
   kErrSyntax = 600,
   kErrNoSuchTable = 601,
   kErrNoSuchColumn = 602,

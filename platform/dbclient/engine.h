@@ -56,10 +56,9 @@ class RowView {
   virtual VType type(int col) const = 0;
   virtual int64_t integer(int col) const = 0;
   virtual double real(int col) const = 0;
-  // Text or Blob bytes; for numbers their text.
+  // Text or Blob bytes; for numbers their text. Date/time columns and exact
+  // decimals come as text.
   virtual std::string_view bytes(int col) const = 0;
-  // Date/time columns come as text; numeric columns of exact decimals too.
-  virtual bool is_decimal_text(int col) const { (void)col; return false; }
 };
 
 // A row in memory.
@@ -100,6 +99,9 @@ class Waiter {
  public:
   virtual ~Waiter() = default;
   virtual bool keep_waiting() = 0;
+  // True once a stop has been asked for in the current call: no new work
+  // may start.
+  virtual bool stopped() const = 0;
 };
 
 struct IsolationLevel {

@@ -20,7 +20,7 @@ void PositionMap::add(size_t out, size_t in, size_t out_len, size_t in_len) {
 }
 
 size_t PositionMap::to_source(size_t out_offset) const {
-  if (pieces_.empty()) return out_offset;
+  if (pieces_.empty()) return 0;
   auto it = std::upper_bound(pieces_.begin(), pieces_.end(), out_offset,
                              [](size_t off, const Piece& p) { return off < p.out; });
   if (it == pieces_.begin()) return 0;

@@ -16,7 +16,9 @@ YieldWaiter& yield_waiter() {
 }
 
 bool YieldWaiter::keep_waiting() {
-  if (state_.pending) return false;
+  // A stop is answered once; the clean-up that follows it (a rollback to a
+  // savepoint, the rest of a cancelled answer) runs without yielding.
+  if (state_.pending) return true;
   FARPROC proc = Client::get().yield;
   if (!proc || in_yield_) return true;
   auto now = std::chrono::steady_clock::now();

@@ -19,6 +19,7 @@ class YieldWaiter final : public Waiter {
     std::chrono::steady_clock::time_point last{};
   };
   bool keep_waiting() override;
+  bool stopped() const override { return static_cast<bool>(state_.pending); }
   State& state() { return state_; }
 
  private:

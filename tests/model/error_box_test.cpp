@@ -18,7 +18,7 @@ const ErrWindowServices kWindows = {
     [](HWND w) -> BOOL { return w >= 10 && w <= 13; },
     [] { return focusWindow; },
     [] { return activeWindow; },
-    [](HWND w) -> HINSTANCE { return w == 13 ? 99 : 7; },
+    [](HWND w) -> HINSTANCE { return w == 13 ? 99 : tarn::ProgramInstance(); },
     [] { return sysModal; },
     [](HWND w) { restoredSysModal = w; },
 };
@@ -31,7 +31,7 @@ class ErrorBoxTest : public modeltest::ModelTest {
     activeWindow = 12;
     sysModal = restoredSysModal = 0;
     ErrSetWindowServices(&kWindows);
-    ErrSetProgram(7, 10);
+    ErrSetProgram(tarn::ProgramInstance(), 10);
     modeltest::AnswerBoxes(0);
   }
   void TearDown() override {
@@ -51,8 +51,6 @@ TEST_F(ErrorBoxTest, MissingStringShowsItsNumberWithTheStopIcon) {
 }
 
 TEST_F(ErrorBoxTest, TextIsFormattedWithTheArgumentsAndBounded) {
-  modeltest::SetString(60001, "Library is already included: \n    %.144s");
-  modeltest::SetString(60002, "%s%s%s");
   modeltest::AnswerBoxes(IDYES);
   EXPECT_EQ(IDYES, ErrMessageBox(0, 60001, MB_YESNO, "lib.app"));
   EXPECT_EQ("Library is already included: \n    lib.app", modeltest::LastBox().text);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "model/edit_state.h"
 #include "model/item_common.h"
 #include "model/outline_header.h"
 #include "model/type_info.h"
@@ -132,6 +133,19 @@ TEST_F(ItemRecordTest, ResourceIdIsReadOnlyForTypesThatCarryOne) {
   }
   EXPECT_EQ(4711, ItemGetResourceId(menu));
   EXPECT_EQ(0, ItemGetResourceId(stmt));
+}
+
+TEST_F(ItemRecordTest, NewResourceIdsMarkTheOutlineModified) {
+  ASSERT_TRUE(EditStateCreate());
+  HITEM menu = modeltest::AppendChild(root, itype::MenuItem);
+  EXPECT_TRUE(ItemSetResourceId(menu, 0));
+  EXPECT_EQ(0, OutlCurrentHeader()[ohdr::Flags] & ohdr::fModified);
+  EXPECT_EQ(0, EditState->resourceIdChanged);
+  EXPECT_TRUE(ItemSetResourceId(menu, 12));
+  EXPECT_EQ(12, ItemGetResourceId(menu));
+  EXPECT_NE(0, OutlCurrentHeader()[ohdr::Flags] & ohdr::fModified);
+  EXPECT_EQ(1, EditState->resourceIdChanged);
+  EditStateFree();
 }
 
 }  // namespace

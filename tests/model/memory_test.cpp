@@ -126,7 +126,7 @@ TEST_F(MemoryTest, NoDialogMeansMessage2115AndGivingUp) {
   EXPECT_EQ(0, MemGlobalAlloc(GMEM_MOVEABLE, 1000));
   modeltest::FailAllocations(0);
   ASSERT_EQ(1, modeltest::BoxCount());
-  EXPECT_EQ("Error ID 2115!", modeltest::LastBox().text);
+  EXPECT_EQ("Not enough memory or resources to continue, exiting!", modeltest::LastBox().text);
 }
 
 TEST_F(MemoryTest, GivingUpThrowsToTheMainLoop) {

@@ -7,6 +7,7 @@
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline_header.h"
+#include "model/outline_items.h"
 #include "model/segments.h"
 #include "support/model_world.h"
 #include "support/tree_builder.h"
@@ -125,10 +126,42 @@ TEST_F(OutlineTest, AHeaderThatCannotGrowFailsTheSegmentWithAMessage) {
   EXPECT_EQ(0u, OutlNewItemHeapSeg(0));
   modeltest::FailAllocations(0);
   ASSERT_GE(modeltest::BoxCount(), 1);
-  EXPECT_EQ("Error ID 2103!", modeltest::LastBox().text);
+  EXPECT_EQ("Not enough memory to create outline item.", modeltest::LastBox().text);
   EXPECT_EQ(itype::Clone, ItemGetType(root));
   EXPECT_EQ(4, OutlCurrentIndex());
   EXPECT_TRUE(ItemIsFlag80(root));
+}
+
+TEST_F(OutlineTest, FreeingOutlinesReturnsAllTheirMemory) {
+  OutlCreate(0, FALSE, FALSE);  // the table itself stays
+  OutlFreeAll();
+  int before = tarn::KernelGlobalBlockCount();
+  for (int i = 0; i < 3; ++i) {
+    OutlCreate(0, TRUE, FALSE);
+    HITEM root = modeltest::Root();
+    for (int k = 0; k < 5; ++k) modeltest::AppendChild(modeltest::AppendInOwnSegment(root, itype::FormWindow), 201);
+    OutlAllocHeapSeg(500);
+  }
+  EXPECT_GT(tarn::KernelGlobalBlockCount(), before);
+  OutlFreeAll();
+  EXPECT_EQ(before, tarn::KernelGlobalBlockCount());
+}
+
+TEST_F(OutlineTest, PerOutlineFormsWorkInTheirOutline) {
+  WORD a = OutlCreate(0, TRUE, FALSE);
+  HITEM fn = modeltest::AppendChild(modeltest::Root(), itype::IntFunName);
+  HITEM stmt = modeltest::AppendChild(fn, itype::SetStmt);
+  OutlCreate(0, TRUE, FALSE);
+  EXPECT_EQ(fn, OutlItemParent(a, stmt));
+  EXPECT_EQ(stmt, OutlItemFirstRealChild(a, fn));
+  EXPECT_TRUE(OutlItemIsDescendant(a, fn, stmt));
+  EXPECT_EQ(0u, ItemParent(stmt));  // not in the current outline
+  ASSERT_TRUE(OutlItemStoreAttr(a, stmt, 1, "x = 1", 6));
+  char buf[8];
+  EXPECT_TRUE(OutlItemFindAttr(a, stmt, 1, buf, sizeof buf));
+  EXPECT_STREQ("x = 1", buf);
+  EXPECT_FALSE(OutlItemFindAttr(a, stmt, 1, buf, 3));
+  EXPECT_EQ(0, OutlItemGetType(804, stmt));
 }
 
 TEST_F(OutlineTest, CompileTotalFollowsItsMode) {

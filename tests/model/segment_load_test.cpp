@@ -101,12 +101,12 @@ TEST_F(SegmentLoadTest, UnreadableSegmentsAreRefusedWithAMessage) {
     const char* message;
   } cases[] = {
       {"short file", std::vector<BYTE>(image.begin(), image.end() - 10), static_cast<DWORD>(image.size()), 0, false,
-       "Error ID 1007!"},
-      {"size beyond a segment", image, 0x7FFFFFF0, 0, false, "Error ID 1007!"},
-      {"size below a header", image, 20, 0, false, "Error ID 1007!"},
-      {"kind without a reader", image, static_cast<DWORD>(image.size()), 1, false, "Error ID 1007!"},
-      {"heap words outside the image", broken, static_cast<DWORD>(broken.size()), 0, false, "Error ID 1007!"},
-      {"no file", image, static_cast<DWORD>(image.size()), 0, true, "Error ID 1006!"},
+       "Cannot read application file."},
+      {"size beyond a segment", image, 0x7FFFFFF0, 0, false, "Cannot read application file."},
+      {"size below a header", image, 20, 0, false, "Cannot read application file."},
+      {"kind without a reader", image, static_cast<DWORD>(image.size()), 1, false, "Cannot read application file."},
+      {"heap words outside the image", broken, static_cast<DWORD>(broken.size()), 0, false, "Cannot read application file."},
+      {"no file", image, static_cast<DWORD>(image.size()), 0, true, "Cannot open application file."},
   };
   for (Case& c : cases) {
     StoreAndEvict(c.bytes, c.size, c.kind);

@@ -24,7 +24,6 @@ inline void FailAllocations(int count) {
   if (count) tarn::KernelFailAllocations(0, count);
   else tarn::KernelStopFailingAllocations();
 }
-inline void SetString(UINT id, const char* text) { tarn::StandinSetString(id, text); }
 
 // Every message box is recorded and answered with `answer` (0: its default
 // button).

@@ -125,3 +125,64 @@ TEST_F(ResultSetTest, LongColumnOfKeptRowsReadsAfterPositioning) {
 
 }  // namespace
 }  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+// An application file kept in a table: written as a long bind beside an
+// ordinary one, stamped with the engine's date-time, read back in pieces.
+class StoredAppTest : public testing::ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    testing::make_sqlite(dirs_.data() + "/apps.db",
+                         "CREATE TABLE applib (TQNAME VARCHAR(18) PRIMARY KEY, TQAPP LONG VARCHAR,"
+                         " TQLASTMOD TIMESTAMP); INSERT INTO applib (TQNAME) VALUES ('it''s lib');");
+    c_ = connect("APPS/u/p");
+  }
+  WORD c_ = 0;
+};
+
+TEST_F(StoredAppTest, LongBindBesideOrdinaryBindAndTimestamp) {
+  std::string file(32769, '\0');
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+  ASSERT_EQ(DbwCompile(c_, "UPDATE applib SET TQAPP = :1, TQLASTMOD = SYSDATETIME WHERE TQNAME = :2", 0), 0);
+  ASSERT_EQ(DbwBindLong(c_, 1), 0);
+  for (size_t at = 0; at < file.size(); at += 1024)
+    ASSERT_EQ(DbwWriteLong(c_, file.data() + at, static_cast<WORD>(std::min<size_t>(1024, file.size() - at))), 0);
+  ASSERT_EQ(DbwEndLong(c_), 0);
+  ASSERT_EQ(DbwBind(c_, 2, "it's lib", 9, 0, kKindString), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  LONG n = 0;
+  DbwRowsAffected(c_, &n);
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(DbwCommit(c_), 0);
+
+  ASSERT_EQ(DbwCompile(c_, "SELECT TQAPP, TQLASTMOD FROM applib WHERE TQNAME = :1", 0), 0);
+  BYTE client = 0, length = 0;
+  ASSERT_EQ(DbwDescribe(c_, 1, &client, &length, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(client, kClientLong);
+  ASSERT_EQ(DbwDescribe(c_, 2, &client, &length, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(client, kClientDateTime);
+  BYTE stamp[13] = {};
+  ASSERT_EQ(DbwSetSelectBuffer(c_, 2, kKindDateTime, stamp + 1, length), 0);
+  ASSERT_EQ(DbwBind(c_, 1, "it's lib", 9, 0, kKindString), 0);
+  ASSERT_EQ(DbwExecute(c_), 0);
+  ASSERT_EQ(DbwFetch(c_), kFetchOk) << error_text(c_);
+  DbwFetchedLength(c_, 2, &stamp[0], nullptr);
+  EXPECT_GT(stamp[0], 0) << "the time stamp is set";
+  DWORD total = 0;
+  ASSERT_EQ(DbwLongLength(c_, 1, &total), 0);
+  ASSERT_EQ(total, file.size());
+  std::string back;
+  char piece[0x4000];
+  WORD got = 0;
+  do {
+    ASSERT_EQ(DbwReadLong(c_, 1, piece, sizeof piece, &got), 0);
+    back.append(piece, got);
+  } while (got && back.size() < total);
+  EXPECT_EQ(back, file);
+}
+
+}  // namespace
+}  // namespace tarn::dbclient

@@ -60,7 +60,9 @@ class ClientTest : public ::testing::Test {
   WORD connect(const std::string& text) {
     WORD c = 0;
     WORD rc = DbwConnect(&c, text.c_str(), 0);
-    EXPECT_EQ(rc, 0) << text;
+    char why[512] = "";
+    if (rc) DbwErrorText(rc, why);
+    EXPECT_EQ(rc, 0) << text << ": " << why;
     return c;
   }
   void run(WORD c, const char* sql) {

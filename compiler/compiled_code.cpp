@@ -1,0 +1,114 @@
+#include <cstring>
+
+#include "compiler/compiler.h"
+#include "model/item_attr.h"
+#include "model/item_nav.h"
+#include "model/memory.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/segments.h"
+#include "model/type_info.h"
+#include "platform/kernel/bytes.h"
+
+LPBYTE CompilerState = nullptr;
+HITEM cmpCurrentItem = 0;
+
+namespace {
+constexpr BYTE kCompiledKinds[] = {DK_CODE, DK_CLASS_MSGS, DK_VIRTFUN};
+}
+
+BOOL CmpCompileApplication(WORD*) { return FALSE; }
+
+void CmpDiscardCompiled() {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr || !(hdr[ohdr::Flags] & ohdr::fCompiled)) return;
+  for (int i = 0; i < ohdr::kSymbolBucketCount; ++i) {
+    int at = ohdr::SymbolBuckets + 2 * i;
+    if (WORD desc = tarn::get16(OutlCurrentHeader() + at)) OutlHeapSegFree(desc);
+    tarn::put16(OutlCurrentHeader() + at, 0);
+  }
+  hdr = OutlCurrentHeader();
+  hdr[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fCompiled);
+  tarn::put32(hdr + ohdr::CompileTotal, 0xFFFFFFFFu);
+}
+
+void CmpClearCompiledAttrs(HITEM item) {
+  WORD index = OutlCurrentIndex();
+  for (BYTE kind : kCompiledKinds)
+    if (ItemFindAttr(item, kind, nullptr)) ItemRemoveAttr(index, item, kind);
+}
+
+void CmpBeginItem(HITEM item) {
+  cmpCurrentItem = item;
+  ItemTypeMarkCompiled(item);
+}
+
+void CmpEndCompile() { cmpCurrentItem = 0; }
+
+BOOL CmpIsValidIdentifier(LPCSTR text, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return FALSE;
+  int n = 0;
+  if (text)
+    while (n < 64 && n < size - 1 && text[n] && text[n] != ' ' && text[n] != '\t' && text[n] != '!' &&
+           text[n] != '[') {
+      buffer[n] = text[n];
+      ++n;
+    }
+  buffer[n] = 0;
+  if (n == 0 || n > 32) return FALSE;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(buffer[0])) return FALSE;
+  for (int i = 1; i < n; ++i)
+    if (!letter(buffer[i]) && !(buffer[i] >= '0' && buffer[i] <= '9')) return FALSE;
+  return TRUE;
+}
+
+BOOL CmpSetItemName(HITEM item, LPCSTR name) {
+  const char* text = name ? name : "";
+  return ItemSetAttr(item, itype::ClassName, DK_TEXT, text, static_cast<WORD>(std::strlen(text) + 1));
+}
+
+BOOL CmpForEachClass(CmpClassFn fn, LPARAM value, LPVOID data) {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) return TRUE;
+  HITEM section = tarn::get32(hdr + ohdr::hItemTop);
+  for (WORD type : {itype::Application, itype::Globals, itype::ClassDefines}) {
+    HITEM c = ItemFirstChild(section);
+    while (c && ItemGetType(c) != type) c = ItemNextSibling(c);
+    if (!c) return TRUE;
+    section = c;
+  }
+  for (HITEM c = ItemFirstRealChild(section); c; c = ItemNextRealSibling(c))
+    if (!fn(c, value, data)) return FALSE;
+  return TRUE;
+}
+
+// Class names, class chains and instance-variable walks come with the
+// compiler; until then no item names a class.
+LPCSTR CmpClassDefName(HITEM) { return ""; }
+HITEM CmpClassNamedBy(HITEM) { return 0; }
+BOOL CmpClassDerivesFrom(HITEM, HITEM) { return FALSE; }
+BOOL CmpClassRefBaseOffset(HITEM, WORD* offset) {
+  if (offset) *offset = 0;
+  return FALSE;
+}
+HITEM CmpGetClassNameText(HITEM, BOOL) { return 0; }
+BOOL CmpWindowOffsetIn(HITEM, HITEM, WORD* offset, BOOL) {
+  if (offset) *offset = 0;
+  return FALSE;
+}
+BOOL CmpInstVarClassStep(HITEM, ClsInstVarWalk*) { return TRUE; }
+BOOL CmpInstVarObjectStep(HITEM, ClsInstVarWalk*) { return TRUE; }
+int CmpFreeClassNameTable() { return 0; }
+
+BOOL CmpInitTables() {
+  if (!CompilerState) CompilerState = static_cast<LPBYTE>(MemAllocFar(kCompilerStateBytes));
+  return CompilerState != nullptr;
+}
+BOOL CmpLoadTables(HINSTANCE) { return TRUE; }
+void CmpPrepareBuffers() {}
+void CmpFreeBuffers() {}
+void CmpFreeState() {
+  MemFarFree(CompilerState);
+  CompilerState = nullptr;
+}

@@ -1,0 +1,52 @@
+// What the application model and the shell need of the compiler. The type
+// maps, discarding compiled code, clearing compiled records, identifier
+// checks and class names work on the model now; compiling answers FALSE
+// until the compiler exists, so that every command that needs compiled
+// code stops cleanly.
+#pragma once
+
+#include "model/item.h"
+
+// Class-definition type of an object type and back; 0 for any other type.
+WORD CmpObjectTypeToClassType(WORD objectType);
+WORD CmpClassTypeToObjectType(WORD classType);
+// Default-class entry type of an object type; 0 for any other type.
+WORD CmpObjectTypeToDefClass(WORD objectType);
+
+BOOL CmpCompileApplication(WORD* work);
+void CmpDiscardCompiled();
+void CmpClearCompiledAttrs(HITEM item);
+void CmpBeginItem(HITEM item);
+void CmpEndCompile();
+// Copies the first word of the text (at most 64 characters, ended by a
+// blank, a tab, "!" or "[") into the buffer; TRUE when it is an identifier
+// of at most 32 characters.
+BOOL CmpIsValidIdentifier(LPCSTR text, LPSTR buffer, int size);
+// Stores the name (empty when null) as the TEXT of the item's ClassName.
+BOOL CmpSetItemName(HITEM item, LPCSTR name);
+
+LPCSTR CmpClassDefName(HITEM item);
+HITEM CmpClassNamedBy(HITEM item);
+BOOL CmpClassDerivesFrom(HITEM cls, HITEM base);
+BOOL CmpClassRefBaseOffset(HITEM object, WORD* offset);
+HITEM CmpGetClassNameText(HITEM item, BOOL byName);
+BOOL CmpWindowOffsetIn(HITEM item, HITEM outer, WORD* offset, BOOL byName);
+// fn(class, value, data) for each real child of Application / Global
+// Declarations / Class Definitions; FALSE as soon as fn answers FALSE.
+typedef BOOL (*CmpClassFn)(HITEM cls, LPARAM value, LPVOID data);
+BOOL CmpForEachClass(CmpClassFn fn, LPARAM value, LPVOID data);
+struct ClsInstVarWalk;
+BOOL CmpInstVarClassStep(HITEM item, ClsInstVarWalk* walk);
+BOOL CmpInstVarObjectStep(HITEM item, ClsInstVarWalk* walk);
+int CmpFreeClassNameTable();
+
+// Start-up and shut-down.
+constexpr WORD kCompilerStateBytes = 1462;
+extern LPBYTE CompilerState;
+BOOL CmpInitTables();
+BOOL CmpLoadTables(HINSTANCE previousInstance);
+void CmpPrepareBuffers();
+void CmpFreeBuffers();
+void CmpFreeState();
+// The item being compiled, 0 when none.
+extern HITEM cmpCurrentItem;

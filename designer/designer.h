@@ -1,0 +1,37 @@
+// What the application model and the shell need of the form designer:
+// its selection, the tool box, tab order and page marks. Until the designer
+// exists no design window is open and nothing is selected.
+#pragma once
+
+#include "model/item.h"
+
+// Grid settings, filled from the preferences at start-up.
+extern WORD designGridActive;
+extern WORD designGridVisible;
+extern WORD designGridWidth;
+extern WORD designGridHeight;
+// The designer object currently selected, 0 when none.
+extern HWND fedSelectedWindow;
+
+struct FedTabOrderEntry {
+  WORD window;
+  WORD ordinal;
+  WORD zero;
+  HITEM item;
+};
+
+BOOL FedAnyOwnWindowOpen();
+BOOL FedApplyTabOrder(WORD outline, const FedTabOrderEntry* entries, int count);
+BOOL FedCanAlign(UINT id);
+void FedAlign(UINT id);
+BOOL FedEndCaptionEdit();
+BOOL FedIsDesignTopWindow(HWND window);
+BOOL FedRegisterPaletteClasses(HINSTANCE instance);
+void FedSelectItem(HWND window, BOOL on);
+void FedAddToSelectionRect(HWND window);
+void FedToolsBoxRefresh(int flag);
+void FedSetCurrentTool(WORD type, WORD subTool, BOOL setCursor);
+WORD FedCurrentTool();
+void FedShowTabOrderDialog(HWND a, HWND b, int c);
+BOOL FedTabOrderQueryClose(HWND box);
+void FedUpdatePageMarks(HWND window);

@@ -1,0 +1,60 @@
+#include "editors/editors.h"
+
+#include <string>
+
+#include "model/error_box.h"
+#include "model/kernel_api.h"
+
+HITEM classEditorClass = 0;
+HITEM classEditorSample = 0;
+HITEM classEditorSampleShown = 0;
+HWND classEditorPreview = 0;
+HWND classEditorSampleWindow = 0;
+BOOL includeMerging = FALSE;
+
+namespace {
+std::string& searchPath() {
+  static std::string path;
+  return path;
+}
+constexpr UINT kErrPathTooLong = 2708;
+constexpr UINT kErrPathBlank = 2711;
+constexpr int kMaxPathSemicolons = 20;
+}  // namespace
+
+void AttrBuildChoices(HITEM, WORD) {}
+void AttrFreeBuiltChoices() {}
+void OedShowClassEditor(HWND, UINT) {}
+void OedClassPreviewDiscard(WORD) {}
+
+BOOL IncCheckSearchPath(HWND owner, LPCSTR text) {
+  int semicolons = 0;
+  bool blank = false;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    semicolons += *p == ';';
+    blank |= *p == ' ';
+  }
+  if (semicolons >= kMaxPathSemicolons) {
+    ErrMessageBox(owner, kErrPathTooLong, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (blank) {
+    ErrMessageBox(owner, kErrPathBlank, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void IncSetSearchPath(LPCSTR text) { searchPath() = text ? text : ""; }
+LPCSTR IncSearchPath() { return searchPath().c_str(); }
+BOOL IncFindFileOnPath(LPCSTR, LPVOID) { return FALSE; }
+void IncCloseIncludedWindows(HITEM) {}
+void IncMergeIncludedItems(HITEM) {}
+void IncRefreshAll(BOOL) {}
+void IncRefreshItem(HITEM, BOOL, BOOL) {}
+void IncCheckFilesChanged(BOOL, BOOL) {}
+void IncShowItemInfo(HITEM) {}
+void IncEditLibraryOfItem(HITEM) {}
+void IncMergeAll() {}
+WORD IncLibraryOfItem(HITEM) { return 0; }
+void OedRefreshOptionsBox() {}

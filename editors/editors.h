@@ -1,0 +1,40 @@
+// What the application model and the shell need of the outline editing
+// tools: attribute choices, the class editor's state, include libraries
+// and the options box. Until the tools exist there is no open class editor,
+// no library is included and no choice list is built.
+#pragma once
+
+#include "model/item.h"
+
+void AttrBuildChoices(HITEM item, WORD propType);
+void AttrFreeBuiltChoices();
+
+// Class editor state, read by the outline side.
+extern HITEM classEditorClass;
+extern HITEM classEditorSample;
+extern HITEM classEditorSampleShown;
+extern HWND classEditorPreview;
+extern HWND classEditorSampleWindow;
+void OedShowClassEditor(HWND frame, UINT command);
+void OedClassPreviewDiscard(WORD outline);
+
+// Include libraries.
+extern BOOL includeMerging;
+// FALSE, after the error box 2708 or 2711 owned by `owner`, for a path of
+// 20 or more elements or with a blank.
+BOOL IncCheckSearchPath(HWND owner, LPCSTR text);
+void IncSetSearchPath(LPCSTR text);
+LPCSTR IncSearchPath();
+BOOL IncFindFileOnPath(LPCSTR name, LPVOID openFileRecord);
+void IncCloseIncludedWindows(HITEM item);
+void IncMergeIncludedItems(HITEM item);
+void IncRefreshAll(BOOL flag);
+void IncRefreshItem(HITEM item, BOOL a, BOOL b);
+void IncCheckFilesChanged(BOOL deferRepaint, BOOL force);
+void IncShowItemInfo(HITEM item);
+void IncEditLibraryOfItem(HITEM item);
+void IncMergeAll();
+WORD IncLibraryOfItem(HITEM item);
+
+// The options box.
+void OedRefreshOptionsBox();

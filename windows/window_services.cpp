@@ -1,0 +1,142 @@
+#include "windows/windows.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "model/memory.h"
+#include "platform/kernel/strings.h"
+
+WORD designShowFlag = 0;
+WORD designWindowIdCounter = 4096;
+
+namespace {
+WORD globalFlags = 0;
+}
+
+// The class Parts of the model are not built yet: applying an inserted item
+// has no window to create and no inherited values to resolve, and it
+// succeeds.
+BOOL WndOnItemInserted(WORD, HITEM) { return TRUE; }
+void WndPropagateItemChange(WORD, HITEM) {}
+void WndPropagateClassChange(WORD, HITEM) {}
+void WndRefreshClassInfo(WORD, WORD, BOOL) {}
+void WndInvalidateOwnerItem(WORD, HITEM) {}
+void WndFindOwnerWindowItem(WORD, HITEM) {}
+void WndApplyAttrToWindow(WORD, HITEM, WORD) {}
+void WndApplyWindowDefaults(int) {}
+void ItemApplyChangeToWindow(HITEM) {}
+void ItemApplyDesignChange(WORD, HITEM, HWND) {}
+void ItemRefreshViews(HITEM, WORD) {}
+void ItemRecreateControlFont(WORD, HITEM) {}
+BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
+void WndCopyDllSettings(WORD, HITEM, HITEM) {}
+
+HWND WndCreateItemWindow(WORD, HITEM, HWND, int, int) { return 0; }
+BOOL WndClassTable(HINSTANCE, HINSTANCE) { return TRUE; }
+BOOL WndRegisterStatusBarClass(HINSTANCE, LPCSTR) { return TRUE; }
+BOOL WndRegisterBarClass(HINSTANCE, LPCSTR) { return TRUE; }
+void WndFreeSharedObjects() {}
+DWORD WndGetPropLongAt(HWND, WORD) { return 0; }
+DWORD WndSetPropLongAt(HWND, WORD, DWORD) { return 0; }
+WORD WndGetItemType(HWND) { return 0; }
+BOOL WndIsOwnWindow(HWND) { return FALSE; }
+BOOL WndIsTopLevelItem(HWND) { return FALSE; }
+BOOL WndIsFormClass(HWND) { return FALSE; }
+BOOL WndIsTableClass(HWND) { return FALSE; }
+BOOL WndIsChildStyle(HWND) { return FALSE; }
+BOOL WndIsClientChild(HWND) { return FALSE; }
+HWND WndGetContainerFrame(HWND) { return 0; }
+HWND WndGetClientChild(HWND) { return 0; }
+BOOL WndIsRunMode(HWND) { return FALSE; }
+BOOL WndIsGraphicType(WORD type) { return type >= 16 && type <= 18; }
+HWND WndGetInPlaceEdit() { return 0; }
+BOOL WndGetItemRect(HWND, RECT* rect) {
+  if (rect) *rect = RECT{0, 0, 0, 0};
+  return FALSE;
+}
+void WndBringItemToTop(HWND) {}
+void WndInvalidateAll(HWND) {}
+void WndInvalidateItemArea(HITEM) {}
+void WndClearSelectionRect() {}
+void WndSetDesignFormFlags(WORD, BOOL) {}
+void WndSetDesignGridSize(int, int) {}
+void WndSetGlobalFlags(WORD bits, BOOL set) { globalFlags = static_cast<WORD>(set ? globalFlags | bits : globalFlags & ~bits); }
+BOOL WndTestGlobalFlags(WORD bits) { return (globalFlags & bits) != 0; }
+WORD WndGetEffectiveDesignTool() { return 23; }
+
+int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
+
+int WndFormatHexFar(DWORD* out, LPCSTR text) {
+  char copy[100];
+  lstrcpyn(copy, text ? text : "", sizeof copy);
+  unsigned long v = 0;
+  int n = std::sscanf(copy, "0x%lX", &v);
+  if (n == 1 && out) *out = static_cast<DWORD>(v);
+  return n == 1;
+}
+
+int WndFormatInches(LPSTR buffer, LONG value) {
+  long long v = value;
+  bool negative = v < 0;
+  if (negative) v = -v;
+  int n = std::sprintf(buffer, "%s%lld.%03lld", negative ? "-" : "", v / 1000, v % 1000);
+  if (buffer[n - 1] == '0') buffer[--n] = 0;
+  if (buffer[n - 1] == '0') {
+    buffer[n - 1] = '"';
+  } else {
+    buffer[n++] = '"';
+    buffer[n] = 0;
+  }
+  return n;
+}
+
+BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals) {
+  if (!text) return FALSE;
+  const char* p = text;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  long long v = 0;
+  int digits = 0, fraction = -1;
+  for (; *p; ++p) {
+    if (*p == '.') {
+      if (fraction >= 0) return FALSE;
+      fraction = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9') return FALSE;
+    ++digits;
+    if (fraction >= 0 && fraction >= decimals) continue;  // extra decimals are cut
+    v = v * 10 + (*p - '0');
+    if (fraction >= 0) ++fraction;
+    if (v > static_cast<long long>(INT32_MAX) * 10) return FALSE;
+  }
+  if (!digits) return FALSE;
+  for (int f = fraction < 0 ? 0 : fraction; f < decimals; ++f) v *= 10;
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return FALSE;
+  *value = static_cast<LONG>(v);
+  return TRUE;
+}
+
+BOOL WndParseInches(LONG* value, LPCSTR text) {
+  if (!text) return FALSE;
+  char copy[64];
+  lstrcpyn(copy, text, sizeof copy);
+  size_t n = std::strlen(copy);
+  if (n && copy[n - 1] == '"') copy[n - 1] = 0;
+  return WndParseDecimal(value, copy, 3);
+}
+
+int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value) {
+  long long scale = vertical ? 6LL * charHeight : 10LL * charWidth;
+  long long r = value >= 0 ? 500 : -500;
+  return static_cast<int>((value * scale + r) / 1000);
+}
+
+LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight) {
+  long long scale = vertical ? 6LL * charHeight : 10LL * charWidth;
+  if (scale == 0) return 0;
+  long long v = pixels * 1000LL;
+  return static_cast<LONG>((v + (v >= 0 ? scale / 2 : -scale / 2)) / scale);
+}

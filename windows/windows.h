@@ -1,0 +1,73 @@
+// What the application model and the shell need of the window layer: item
+// windows and their property blocks, design windows, class refreshes,
+// window tests and the unit conversions. Until the window layer creates
+// windows there are none: the tests answer FALSE, the finders 0, and the
+// updates of live windows have nothing to update.
+#pragma once
+
+#include "model/item.h"
+
+// Item notifications and class propagation.
+BOOL WndOnItemInserted(WORD outline, HITEM item);
+void WndPropagateItemChange(WORD outline, HITEM item);
+void WndPropagateClassChange(WORD outline, HITEM item);
+void WndRefreshClassInfo(WORD outline, WORD classType, BOOL redraw);
+void WndInvalidateOwnerItem(WORD outline, HITEM item);
+void WndFindOwnerWindowItem(WORD outline, HITEM item);
+void WndApplyAttrToWindow(WORD outline, HITEM item, WORD propType);
+void WndApplyWindowDefaults(int flag);
+void ItemApplyChangeToWindow(HITEM item);
+void ItemApplyDesignChange(WORD outline, HITEM item, HWND window);
+void ItemRefreshViews(HITEM item, WORD type);
+void ItemRecreateControlFont(WORD outline, HITEM item);
+BOOL WndChangeItemType(HITEM item, WORD type);
+void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);
+
+// Item windows.
+extern WORD designShowFlag;
+extern WORD designWindowIdCounter;
+HWND WndCreateItemWindow(WORD outline, HITEM item, HWND parent, int a, int b);
+BOOL WndClassTable(HINSTANCE instance, HINSTANCE previousInstance);
+BOOL WndRegisterStatusBarClass(HINSTANCE instance, LPCSTR name);
+BOOL WndRegisterBarClass(HINSTANCE instance, LPCSTR name);
+void WndFreeSharedObjects();
+DWORD WndGetPropLongAt(HWND window, WORD offset);
+DWORD WndSetPropLongAt(HWND window, WORD offset, DWORD value);
+WORD WndGetItemType(HWND window);
+BOOL WndIsOwnWindow(HWND window);
+BOOL WndIsTopLevelItem(HWND window);
+BOOL WndIsFormClass(HWND window);
+BOOL WndIsTableClass(HWND window);
+BOOL WndIsChildStyle(HWND window);
+BOOL WndIsClientChild(HWND window);
+HWND WndGetContainerFrame(HWND window);
+HWND WndGetClientChild(HWND window);
+BOOL WndIsRunMode(HWND window);
+BOOL WndIsGraphicType(WORD type);
+HWND WndGetInPlaceEdit();
+BOOL WndGetItemRect(HWND window, RECT* rect);
+void WndBringItemToTop(HWND window);
+void WndInvalidateAll(HWND window);
+void WndInvalidateItemArea(HITEM item);
+void WndClearSelectionRect();
+void WndSetDesignFormFlags(WORD flags, BOOL on);
+void WndSetDesignGridSize(int height, int width);
+void WndSetGlobalFlags(WORD bits, BOOL set);
+BOOL WndTestGlobalFlags(WORD bits);
+WORD WndGetEffectiveDesignTool();
+
+// Text forms of values.
+// "0x%08lX".
+int WndFormatHex(LPSTR buffer, DWORD value);
+// Non-zero when the text held a hexadecimal number.
+int WndFormatHexFar(DWORD* out, LPCSTR text);
+// A form-unit value (thousandths of a form inch) as text with the inch sign.
+int WndFormatInches(LPSTR buffer, LONG value);
+BOOL WndParseInches(LONG* value, LPCSTR text);
+// A decimal text scaled by 10^decimals; FALSE for other text or overflow.
+BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals);
+
+// Form units: 10 average character widths horizontally, 6 character
+// heights vertically per form inch.
+int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);
+LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight);
