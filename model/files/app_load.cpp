@@ -73,6 +73,16 @@ void Refuse(HWND owner, AppFileRecord* r, UINT id, UINT style = 0) {
   else ErrBox(owner, id);
 }
 
+// A file shorter than a header that does not begin like one is text.
+bool ShortTextFile(HFILE f) {
+  LONG at = appFileSwitches.imageOffset;
+  BYTE head[4];
+  if (_llseek(f, at, FILE_BEGIN) != at) return false;
+  UINT got = _lread(f, head, 4);
+  _llseek(f, at, FILE_BEGIN);
+  return got != static_cast<UINT>(HFILE_ERROR) && got > 0 && std::memcmp(head, kMagic, got) != 0;
+}
+
 WORD RecountLines(HITEM item) {
   using namespace irec;
   BYTE* rec = ItemPtr(item);
@@ -102,6 +112,7 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
   for (;;) {
     BYTE fh[kHeaderBytes];
     if (!AppFileLocateHeader(r->hFile, fh)) {
+      if (ShortTextFile(r->hFile)) return kAppFileNotBinary;
       Refuse(owner, r, kErrCannotReadFile);
       return 0;
     }
