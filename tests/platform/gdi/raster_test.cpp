@@ -270,7 +270,7 @@ TEST_F(Raster, ClippingLeavesOutsidePixelsAlone) {
 TEST_F(Raster, XorOnTheScreenTwiceRestoresIt) {
   tarn::display::Framebuffer& fb = tarn::display::screen().framebuffer();
   for (int y = 0; y < fb.height(); ++y)
-    for (int x = 0; x < fb.width(); ++x) fb.row(y)[x] = static_cast<uint32_t>((x * 7) << 16 | (y * 3) << 8 | (x ^ y));
+    for (int x = 0; x < fb.width(); ++x) fb.row(y)[x] = static_cast<uint32_t>(((x * 7) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF));
   std::vector<uint32_t> before(fb.data(), fb.data() + fb.width() * fb.height());
   HDC sdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   SetROP2(sdc, R2_NOT);
