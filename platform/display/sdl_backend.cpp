@@ -72,20 +72,27 @@ MouseButton button_from_sdl(Uint8 b) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL is ours alone in the process: shut it down whole, which also
+    // closes the session bus connection it opened.
+    SDL_Quit();
   }
 
   bool open(int width, int height, const std::string& title, std::string& error) {
+    // Nothing else in the process uses the session bus that SDL opens.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The screen is drawn by our own engine: SDL only copies it out, which
+    // the software renderer does without loading a GL driver.
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
       // The window may be resized; the screen keeps its size and is scaled.
       SDL_RenderSetLogicalSize(renderer_, width, height);
@@ -115,6 +122,23 @@ class SdlBackend : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  void set_pointer(const PointerImage& image) override {
+    SDL_Cursor* next = nullptr;
+    if (image.width > 0 && image.height > 0 &&
+        image.argb.size() >= static_cast<size_t>(image.width) * image.height) {
+      std::vector<uint32_t> px = image.argb;
+      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surf) {
+        next = SDL_CreateColorCursor(surf, image.hot_x, image.hot_y);
+        SDL_FreeSurface(surf);
+      }
+    }
+    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = next;
   }
 
   void pump(InputQueue& q) override {
@@ -192,6 +216,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Event> pending_;
 };

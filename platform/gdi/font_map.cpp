@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -109,7 +110,11 @@ bool file_exists(const char* path) {
 }
 
 std::string fontconfig_file(const char* family, bool bold, bool italic) {
-  static bool ok = FcInit();
+  static bool ok = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
   if (!ok) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

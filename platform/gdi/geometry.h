@@ -9,12 +9,17 @@
 
 namespace tarn::gdi {
 
+// Each generator may be given a limit: only rows inside it are made and
+// spans are cut to it, which bounds the work for shapes far larger than
+// what can be seen.
+
 // Pixels whose centres lie inside the ellipse inscribed in the box.
-void ellipse_spans(const RECT& box, std::vector<RowSpan>& out);
+void ellipse_spans(const RECT& box, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 // A rectangle with corners rounded by an ellipse of ew x eh.
-void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out);
+void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 // Polygons (each closed implicitly) filled ALTERNATE or WINDING.
-void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out);
+void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out,
+                   const RECT* limit = nullptr);
 // Every point of the line from a to b, b itself excluded.
 void line_points(POINT a, POINT b, const std::function<void(int, int)>& f);
 // A pen tip of `width` pixels centred on (x, y).

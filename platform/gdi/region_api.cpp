@@ -1,5 +1,6 @@
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/geometry.h"
+#include "platform/gdi/screen_dc.h"
 
 using namespace tarn::gdi;
 
@@ -33,6 +34,24 @@ Region shifted(const Region& r, int dx, int dy) {
 }
 
 }  // namespace
+
+namespace tarn::gdi {
+
+const Region* region_of(HRGN h) {
+  RegionObj* o = get_region(h);
+  return o ? &o->rgn : nullptr;
+}
+
+HRGN create_region_handle(const Region& r) { return new_region(r); }
+
+BOOL set_region(HRGN h, const Region& r) {
+  RegionObj* o = get_region(h);
+  if (!o) return FALSE;
+  o->rgn = r;
+  return TRUE;
+}
+
+}  // namespace tarn::gdi
 
 HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) { return new_region(Region::from_rect(l, t, r, b)); }
 
