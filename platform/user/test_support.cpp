@@ -14,6 +14,7 @@ namespace tarn::user {
 
 void reset_cursor();
 void reset_caret();
+void reset_paint();
 
 namespace {
 
@@ -102,6 +103,7 @@ void reset_for_tests(DWORD clock) {
   reset_defer();
   reset_cursor();
   reset_caret();
+  reset_paint();
   unregister_all_classes(true);
   reset_sys_colors();
   SetDoubleClickTime(500);
