@@ -12,6 +12,7 @@
 #include "model/outline.h"
 #include "model/property_records.h"
 #include "model/segments.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/msgbox.h"
 
 namespace {
@@ -61,29 +62,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HITEM a = ItemAllocRecord(root);
   HITEM b = ItemAllocRecord(root);
   if (a && b) {
+    // The damaged record is only read and copied from: the block numbers of
+    // its slots are taken as they stand, so writes that free them belong to
+    // records the model made itself.
     ItemSetType(a, type);
     ItemSetType(b, type);
     ItemStoreAttr(a, 0, data + 2, static_cast<WORD>(size - 2));
     ReadAll(a);
-    for (WORD t = ItemTypeFindField(type, 0); t; t = ItemTypeFindField(type, t)) {
-      ItemSetField(a, t, DK_TEXT, "title", 6);
-      ItemSetInheritBit(a, t, TRUE);
+    if (ItemCreatePropertyRecord(b)) {
+      for (WORD t = ItemTypeFindField(type, 0); t; t = ItemTypeFindField(type, t)) {
+        ItemCopyField(t, a, b);
+        ItemSetField(b, t, DK_TEXT, "title", 6);
+        ItemSetInheritBit(b, t, TRUE);
+      }
+      ReadAll(b);
+      ClsCopyClassRefData(b, a);  // b gets blocks of its own
+      ReadAll(b);
+      ItemResetPropertyRecord(b);
     }
-    WORD len = 0;
-    if (BYTE* rec = ItemGetPropRecord(a, nullptr, &len)) {
-      std::vector<BYTE> copy(rec, rec + len);
-      ItemStoreAttr(b, DK_WINATTR, copy.data(), len);
-      ItemCopyPropertyRecordBlocks(b, a, 0, 0);
-      ClsCopyClassRefData(b, a);
-    }
-    ItemResetPropertyRecord(a);
     WORD desc = HITEM_SEG(root);
     if (BYTE* base = OutlSegSelector(desc)) ItemHeapCompact(base, desc);
     ReadAll(a);
     ReadAll(b);
-    ItemReleasePropertyRecord(a);
-    ItemRemoveAttr(OutlCurrentIndex(), b, DK_WINATTR);
-    ReadAll(b);
+    ItemReleasePropertyRecord(b);
+    ItemRemoveAttr(OutlCurrentIndex(), a, DK_WINATTR);
+    ReadAll(a);
   }
   OutlFreeAll();
   return 0;
