@@ -15,7 +15,12 @@ std::deque<RawEvent>& raw() {
 }
 }  // namespace
 
-void raw_push(const RawEvent& e) { raw().push_back(e); }
+void note_raw_event(const RawEvent& e);
+
+void raw_push(const RawEvent& e) {
+  note_raw_event(e);
+  raw().push_back(e);
+}
 bool raw_pop(RawEvent& e) {
   if (raw().empty()) return false;
   e = raw().front();

@@ -177,6 +177,13 @@ BOOL OpenIcon(HWND hwnd);
 void CloseWindow(HWND hwnd);
 UINT ArrangeIconicWindows(HWND parent);
 
+// Window scroll bars (SB_HORZ, SB_VERT, SB_BOTH)
+int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int which);
+void SetScrollRange(HWND hwnd, int which, int min, int max, BOOL redraw);
+void GetScrollRange(HWND hwnd, int which, int* min, int* max);
+void ShowScrollBar(HWND hwnd, int which, BOOL show);
+
 // Properties
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);
 HANDLE GetProp(HWND hwnd, LPCSTR name);

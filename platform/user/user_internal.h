@@ -39,7 +39,8 @@ void minmax_info(HWND hwnd, MINMAXINFO& mmi);
 bool peek_message(MSG& msg, HWND hwnd, UINT first, UINT last, UINT flags);
 bool post_front(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 bool anything_waiting();
-void wait_for_message();
+// False when nothing can come: the idle hook gave up or the clock is manual.
+bool wait_for_message();
 void paint_done_after_dispatch(HWND hwnd);
 // The raw input source: the display's back end.
 void pump_backend();

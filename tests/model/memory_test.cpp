@@ -77,6 +77,23 @@ TEST_F(MemoryTest, EmptySubHeapIsReleasedUnlessItLeadsTheList) {
   for (void* p : more) MemFarFree(p);
 }
 
+TEST_F(MemoryTest, FarAllocationFailsQuietlyAndKeepsTheOldBlock) {
+  static int asked;
+  asked = 0;
+  MemSetLowMemoryDialogRunner([] { return ++asked, 2; });
+  BYTE* p = static_cast<BYTE*>(MemAllocFar(100));
+  p[0] = 42;
+  modeltest::FailAllocations(-1);
+  EXPECT_EQ(nullptr, MemAllocFar(30000));
+  EXPECT_EQ(nullptr, MemAllocFar(19000));
+  EXPECT_EQ(nullptr, MemFarReAlloc(p, 40000));
+  modeltest::FailAllocations(0);
+  EXPECT_EQ(0, asked);
+  EXPECT_EQ(0, modeltest::BoxCount());
+  EXPECT_EQ(42, p[0]);
+  MemFarFree(p);
+}
+
 TEST_F(MemoryTest, GlobalAllocOfZeroBytesAsksNobody) {
   int asked = 0;
   static int* counter;
