@@ -182,7 +182,9 @@ TEST_F(BlobStoreTest, ManyEntriesSurviveCompactionSaveAndReopen) {
   std::string path = Path("blobs.app");
   ASSERT_TRUE(OutlSaveToFile(index, path.c_str(), TRUE, FALSE));
   for (auto& [h, d] : kept) {  // compaction kept the handles; named entries dropped their data
-    if (BlobGetDataHandle(0, h)) ASSERT_TRUE(Data(h) == d);
+    if (BlobGetDataHandle(0, h)) {
+      ASSERT_TRUE(Data(h) == d);
+    }
   }
   OutlFreeAll();
   ASSERT_GT(Open(path), 0);
