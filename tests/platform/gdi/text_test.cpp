@@ -319,3 +319,20 @@ TEST_F(Text, UnderlineStrikeOutAndStyles) {
   }
   EXPECT_TRUE(line);
 }
+
+TEST_F(Text, TheOemFaceReadsItsOwnCodePage) {
+  // 0xC4 is a box-drawing line in the OEM code page and a letter in ANSI:
+  // the line fills its cell's width, the letter does not.
+  use(CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, 0, 0, 0, 0, "Terminal"));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 0, 0, "\xC4\xC4", 2);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  int row = -1;
+  for (int y = 0; y < tm.tmHeight && row < 0; ++y) {
+    bool full = true;
+    for (int x = 0; x < 2 * tm.tmAveCharWidth; ++x) full &= px(x, y) != kWhite;
+    if (full) row = y;
+  }
+  EXPECT_GE(row, 0) << picture(kBlack, 20, tm.tmHeight);
+}
