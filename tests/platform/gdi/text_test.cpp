@@ -336,3 +336,20 @@ TEST_F(Text, TheOemFaceReadsItsOwnCodePage) {
   }
   EXPECT_GE(row, 0) << picture(kBlack, 20, tm.tmHeight);
 }
+
+TEST_F(Text, TabbedTextOutDrawsAtItsStopsAndFillsTheGaps) {
+  use(font("Arial", -13));
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(0, 255, 0));
+  int stops[] = {30};
+  LONG r = TabbedTextOut(dc, 5, 5, "a\tb", 3, 1, stops, 5);
+  EXPECT_EQ(static_cast<DWORD>(r), GetTabbedTextExtent(dc, "a\tb", 3, 1, stops));
+  int a = LOWORD(GetTextExtent(dc, "a", 1)), b = LOWORD(GetTextExtent(dc, "b", 1));
+  EXPECT_EQ(LOWORD(r), 30 + b);
+  // The cell from the start to the end of "b" is background or ink, the
+  // gap of the tab included; nothing beyond it.
+  for (int x = 5; x < 5 + 30 + b; ++x) EXPECT_NE(px(x, 5), kWhite) << x;
+  EXPECT_EQ(px(5 + 30 + b, 5), kWhite);
+  EXPECT_EQ(px(4, 5), kWhite);
+  EXPECT_GT(a, 0);
+}
