@@ -137,7 +137,7 @@ RECT shape_box(const Canvas& c, int l, int t, int r, int b, const PenInfo& pen) 
 // what stays inside a frame n pixels wide, so that the frame is closed.
 Region erode(const Region& r, int n) {
   Region out = r;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= n && !out.empty(); ++k) {
     Region a = r, b = r, c = r, d = r;
     a.offset(k, 0);
     b.offset(-k, 0);
