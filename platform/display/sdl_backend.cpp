@@ -166,7 +166,7 @@ class SdlBackend : public Backend {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        KeyCodes k = key_codes_for_sdl_scancode(ev.key.keysym.scancode);
+        KeyCodes k = key_codes_for_sdl_scancode(ev.key.keysym.scancode, (ev.key.keysym.mod & KMOD_NUM) != 0);
         if (!k.vk) break;
         e.kind = ev.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
         e.vk = k.vk;

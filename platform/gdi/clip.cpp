@@ -71,7 +71,8 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
   DCObj* dc = get_dc(hdc);
   if (!dc) return ERROR;
   if (!dc->st.has_clip) return SIMPLEREGION;
-  dc->st.clip.offset(scale_x(dc->st, dx) * (dx < 0 ? -1 : 1), scale_y(dc->st, dy) * (dy < 0 ? -1 : 1));
+  POINT a = lp_to_dp(dc->st, 0, 0), b = lp_to_dp(dc->st, dx, dy);
+  dc->st.clip.offset(b.x - a.x, b.y - a.y);
   return dc->st.clip.kind();
 }
 

@@ -1,4 +1,4 @@
-// Pixel coverage of the shapes, as row pieces in target coordinates. Boxes
+// Pixel coverage of the shapes, as row runs in target coordinates. Boxes
 // exclude their right and bottom edges.
 #pragma once
 
@@ -37,7 +37,7 @@ Sector make_sector(const RECT& box, POINT start, POINT end);
 // Where the radial through p meets the ellipse in the box.
 POINT ellipse_point(const RECT& box, POINT p);
 
-// Keeps the pieces of `spans` (pixel centres) for which keep(x, y) holds.
+// Keeps the parts of `spans` (pixel centres) for which keep(x, y) holds.
 std::vector<RowSpan> filter_spans(const std::vector<RowSpan>& spans, const std::function<bool(int, int)>& keep);
 
 }  // namespace tarn::gdi

@@ -42,6 +42,8 @@ TEST_F(DC, SaveAndRestoreBringBackAttributesObjectsAndClipping) {
 
 TEST_F(DC, SelectedObjectsCannotBeDeleted) {
   HBRUSH b = CreateSolidBrush(kRed);
+  EXPECT_GE(b, 0x40);  // never a system colour index + 1
+  EXPECT_GE(GetStockObject(WHITE_BRUSH), 0x40);
   HGDIOBJ old = SelectObject(dc, b);
   EXPECT_EQ(old, GetStockObject(WHITE_BRUSH));
   EXPECT_FALSE(DeleteObject(b));

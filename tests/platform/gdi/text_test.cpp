@@ -166,6 +166,11 @@ TEST_F(Text, UnknownFacesMapByFamilyAndPitch) {
     EXPECT_EQ(GetTextFace(dc, sizeof face, face), static_cast<int>(std::strlen(c.want)));
     EXPECT_STREQ(face, c.want);
   }
+  // The system face with a fixed pitch is Fixedsys.
+  use(font("System", 0, 0, FW_NORMAL, 0, 0, FIXED_PITCH));
+  char fixed[LF_FACESIZE];
+  GetTextFace(dc, sizeof fixed, fixed);
+  EXPECT_STREQ(fixed, "Fixedsys");
   char small[4];
   use(font("Arial", -12));
   EXPECT_EQ(GetTextFace(dc, sizeof small, small), 3);

@@ -1,0 +1,82 @@
+#include "model/files/app_save.h"
+
+#include <cstring>
+
+#include "model/error_box.h"
+#include "model/files/app_header.h"
+#include "model/files/blob_store.h"
+#include "model/files/seg_io.h"
+#include "model/heap_layout.h"
+#include "model/item_heap.h"
+#include "model/kernel_api.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/outline_state.h"
+#include "model/segments.h"
+
+using namespace appfile;
+
+namespace {
+
+bool WriteAll(HFILE f, const void* p, UINT n) { return _lwrite(f, p, n) == n; }
+
+// Writes one segment and records where and how it went.
+bool WriteSegment(HFILE f, WORD desc) {
+  BYTE* base = OutlSegSelector(desc);
+  if (!base) return false;
+  if (outl::Descriptor(desc)[heap::sdKind] & heap::skItemHeap) {
+    if (!ItemHeapCompact(base, desc)) return false;
+    base = OutlSegSelector(desc);
+    if (!base) return false;
+  }
+  DWORD size = OutlSegSize(desc);
+  LONG at = _llseek(f, 0, FILE_CURRENT);
+  if (at < 0) return false;
+  int kind = 0;
+  DWORD written = 0;
+  if (SegWriteByKind(f, base, size, &kind, &written) != size) return false;
+  BYTE* d = outl::Descriptor(desc);
+  tarn::put32(d + heap::sdFileOffset, static_cast<DWORD>(at));
+  d[heap::segFlags] = static_cast<BYTE>((d[heap::segFlags] & ~(heap::sfKindMask | heap::sfChanged)) | (kind << 1));
+  return true;
+}
+
+BOOL Save(HFILE f, bool forBuiltin) {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) {
+    _lclose(f);
+    return FALSE;
+  }
+  WORD index = OutlCurrentIndex();
+  bool attached = (hdr[ohdr::Flags] & ohdr::fStringsAttached) != 0;
+  BYTE fh[kHeaderBytes] = {};
+  std::memcpy(fh + fhMagic, kMagic, 4);
+  tarn::put16(fh + fhVersion, kVersion);
+  WORD flags = (!forBuiltin && attached) ? ffStringsAttached : 0;
+  tarn::put16(fh + fhFlags, flags);
+
+  if (!attached) ItemPicturesSavePrep(index);
+  BlobPrepareSave(index);
+  hdr = OutlCurrentHeader();
+  WORD hsize = tarn::get16(hdr + ohdr::HeaderSize);
+  tarn::put16(fh + fhHeaderBlockSize, hsize);
+  bool ok = WriteAll(f, fh, kHeaderBytes) && WriteAll(f, hdr, hsize);
+  {
+    WORD end = tarn::get16(hdr + ohdr::DescriptorEnd);
+    for (WORD d = ohdr::FirstDescriptor; ok && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
+      if (OutlCurrentHeader()[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d);
+    hdr = OutlCurrentHeader();
+    ok = ok && _llseek(f, kHeaderBytes, FILE_BEGIN) == kHeaderBytes && WriteAll(f, hdr, hsize);
+  }
+  _lclose(f);
+  if (!ok) {
+    ErrBox(0, kErrCannotWriteFile);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL AppFileSaveRunOnly(HFILE f) { return Save(f, false); }
+BOOL AppFileSaveForBuiltin(HFILE f) { return Save(f, true); }

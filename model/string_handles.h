@@ -1,0 +1,54 @@
+// String handles: reference-counted strings of the application language in
+// 32 string segments (local heaps). Segments 0..11 are the application's:
+// sub-heaps of their own while detached, the outline's twelve string heap
+// segments (saved with it) while attached, when their strings are
+// constants. Segments 12..31 are the program's own.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+// Bits 16-31 the segment number, bits 0-15 the (even) local handle of the
+// string's block; 0 is the empty string.
+typedef DWORD HSTRING;
+
+constexpr int kHstrSegments = 32;
+constexpr int kHstrAppSegments = 12;
+constexpr DWORD kHstrApartFrom = 10240;  // blocks this big keep their bytes in a global block
+
+// Block layout: dword length (terminator counted), word reference count,
+// word selector of a global block holding the bytes (0: they follow).
+namespace hstr {
+constexpr int Length = 0;
+constexpr int RefCount = 4;
+constexpr int Apart = 6;
+constexpr int kHeaderBytes = 8;
+}  // namespace hstr
+
+// A handle with room for n bytes (0: 10), length field n, count 0; 0 when
+// no segment could hold it. HstrCreateFailed tells that 0 from a request
+// that simply asked for nothing: callers must not take it as "".
+HSTRING HstrCreate(DWORD n);
+BOOL HstrCreateFailed();
+void HstrAddRef(HSTRING h);
+HSTRING HstrRelease(HSTRING h);
+LONG HSGetRef(HSTRING h);
+DWORD HstrGetLength(HSTRING h);
+LPSTR HstrLock(HSTRING h, DWORD* length);
+void HstrUnlock(HSTRING h);
+// 1, or 0 when the handle is invalid, a constant, or cannot be resized
+// (the block and its length then stay as they were).
+BOOL HstrSetLength(HSTRING h, DWORD n);
+BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n);
+BOOL HstrIsConstant(HSTRING h);
+
+void HstrInitSegments();
+void HstrFreeSegments();
+void HstrFlush();
+// Copies the twelve detached segments into string heap segments of the
+// current outline, lists them in its header and attaches them: the end of
+// a successful compilation. FALSE, changing nothing, when a segment cannot
+// be made.
+BOOL HstrAttachSegments();
+// The segment (handle or selector) that entry i resolves to, loading an
+// attached segment; 0 when none.
+UINT HstrSegment(int i);

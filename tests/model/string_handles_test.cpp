@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "model/outline_header.h"
+#include "model/string_handles.h"
+#include "support/model_world.h"
+
+namespace {
+
+class StringHandleTest : public modeltest::ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    HstrFreeSegments();
+  }
+  static HSTRING Make(const std::string& text) {
+    HSTRING h = HstrCreate(static_cast<DWORD>(text.size() + 1));
+    EXPECT_NE(0u, h);
+    EXPECT_TRUE(HstrAssign(h, text.c_str(), static_cast<DWORD>(text.size() + 1)));
+    return h;
+  }
+  static std::string Text(HSTRING h) {
+    DWORD len = 0;
+    LPSTR p = HstrLock(h, &len);
+    std::string s = p && len ? std::string(p, len - 1) : std::string();
+    HstrUnlock(h);
+    return s;
+  }
+  static void Attach() {
+    OutlCreate(0, TRUE, FALSE);
+    ASSERT_TRUE(HstrAttachSegments());
+  }
+};
+
+TEST_F(StringHandleTest, SpecialAndInvalidHandlesReadAsEmpty) {
+  struct Case {
+    HSTRING h;
+    DWORD length;
+  } cases[] = {{0, 1}, {0x00000001, 0}, {0x00030007, 0}, {0x00200004, 0}, {0x80000004, 0}, {0x00050000, 0}};
+  for (const Case& c : cases) {
+    DWORD len = 99;
+    LPSTR p = HstrLock(c.h, &len);
+    ASSERT_NE(nullptr, p) << std::hex << c.h;
+    EXPECT_EQ('\0', *p);
+    EXPECT_EQ(c.length, len) << std::hex << c.h;
+    EXPECT_EQ(c.length, HstrGetLength(c.h)) << std::hex << c.h;
+    HstrUnlock(c.h);
+    if (c.h) {
+      EXPECT_EQ(0, HSGetRef(c.h));
+      EXPECT_EQ(0u, HstrRelease(c.h));
+      EXPECT_FALSE(HstrSetLength(c.h, 5));
+    }
+  }
+  // The empty string keeps a count of its own.
+  HstrAddRef(0);
+  HstrAddRef(0);
+  EXPECT_EQ(2, HSGetRef(0));
+  EXPECT_EQ(0u, HstrRelease(0));
+  EXPECT_EQ(1, HSGetRef(0));
+  HstrRelease(0);
+}
+
+TEST_F(StringHandleTest, CountsLengthsAndTheSlackRule) {
+  HSTRING h = HstrCreate(0);
+  ASSERT_NE(0u, h);
+  EXPECT_EQ(0u, h & 1);
+  EXPECT_EQ(10u, HstrGetLength(h));  // room for 10, length field as asked
+  EXPECT_EQ(0, HSGetRef(h));
+  HSTRING s = Make("nineteen characters");  // 20 bytes with the terminator
+  EXPECT_EQ("nineteen characters", Text(s));
+  UINT seg = HstrSegment(static_cast<int>(s >> 16));
+  EXPECT_EQ(28u, LocalSizeIn(seg, static_cast<HLOCAL>(s & 0xFFFF)));
+  EXPECT_TRUE(HstrSetLength(s, 15));
+  EXPECT_EQ(28u, LocalSizeIn(seg, static_cast<HLOCAL>(s & 0xFFFF)));  // 23 + 10 >= 28: kept
+  EXPECT_EQ(15u, HstrGetLength(s));
+  EXPECT_TRUE(HstrSetLength(s, 5));
+  EXPECT_EQ(13u, LocalSizeIn(seg, static_cast<HLOCAL>(s & 0xFFFF)));
+  EXPECT_EQ("nine", Text(s).substr(0, 4));
+  HstrAddRef(s);
+  HstrAddRef(s);
+  EXPECT_EQ(2, HSGetRef(s));
+  EXPECT_EQ(s, HstrRelease(s));
+  EXPECT_EQ(0u, HstrRelease(s));
+  EXPECT_EQ(0u, LocalSizeIn(seg, static_cast<HLOCAL>(s & 0xFFFF)));  // freed
+  // New strings go round the segments.
+  HSTRING a = HstrCreate(4), b = HstrCreate(4);
+  EXPECT_NE(a >> 16, b >> 16);
+  EXPECT_LT(a >> 16, static_cast<DWORD>(kHstrAppSegments));
+}
+
+TEST_F(StringHandleTest, LongStringsLiveApartOnlyWhileAttached) {
+  EXPECT_EQ(0u, HstrCreate(10232));
+  EXPECT_TRUE(HstrCreateFailed());
+  EXPECT_NE(0u, HstrCreate(10231));
+  EXPECT_FALSE(HstrCreateFailed());
+  Attach();
+  std::string big(20000, 'x');
+  big[12345] = 'y';
+  HSTRING h = Make(big);
+  EXPECT_GE(h >> 16, static_cast<DWORD>(kHstrAppSegments));
+  EXPECT_EQ(big, Text(h));
+  // Shrinking brings the bytes back into the segment; growing takes them out.
+  EXPECT_TRUE(HstrSetLength(h, 101));
+  EXPECT_EQ(big.substr(0, 100), Text(h));
+  EXPECT_TRUE(HstrSetLength(h, 30001));
+  EXPECT_EQ(big.substr(0, 100), Text(h).substr(0, 100));
+  HstrAddRef(h);
+  EXPECT_EQ(0u, HstrRelease(h));
+}
+
+TEST_F(StringHandleTest, AttachedApplicationStringsAreConstants) {
+  HSTRING c = Make("constant");
+  ASSERT_LT(c >> 16, static_cast<DWORD>(kHstrAppSegments));
+  Attach();
+  EXPECT_EQ("constant", Text(c));  // now read from the outline's segment
+  EXPECT_EQ(-1, HSGetRef(c));
+  EXPECT_EQ(-1, HSGetRef(0));
+  EXPECT_EQ(c, HstrRelease(c));
+  EXPECT_FALSE(HstrSetLength(c, 3));
+  EXPECT_EQ("constant", Text(c));
+  HSTRING v = Make("variable");
+  EXPECT_GE(v >> 16, static_cast<DWORD>(kHstrAppSegments));
+  HstrFlush();  // drops the program's strings
+  EXPECT_EQ(0u, HstrGetLength(v));
+  EXPECT_EQ("constant", Text(c));
+}
+
+}  // namespace
