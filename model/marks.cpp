@@ -1,5 +1,6 @@
 #include "model/marks.h"
 
+#include "model/item_class.h"
 #include "model/item_common.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
@@ -128,6 +129,13 @@ HITEM OutlLastMarkedSibling() {
   for (HITEM s = last; s; s = ItemNextSibling(s))
     if (ItemIsMarked(s)) last = s;
   return last;
+}
+
+HITEM ItemNextMarkedWindowItem(HITEM h) {
+  HITEM m = ItemNextMarked(h);
+  for (HITEM up = m; up; up = ItemParent(up))
+    if (ItemIsWindowItem(up) || ItemIsClassWindowItem(up)) return up;
+  return m;
 }
 
 HITEM OutlCurrentItem() {

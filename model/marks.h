@@ -24,6 +24,9 @@ void OutlForEachMarked(ItemMarkedFn fn, LPVOID data);
 void OutlUnmarkAll();
 int OutlCountMarkedFrom(HITEM h);
 HITEM OutlLastMarkedSibling();
+// The next marked item, moved up to its nearest window item (or window
+// item inside a class definition).
+HITEM ItemNextMarkedWindowItem(HITEM h);
 
 // Current item.
 HITEM OutlCurrentItem();

@@ -94,6 +94,7 @@ TEST_F(MarksTest, WalkingTheMarked) {
   EXPECT_EQ(3, OutlCountMarkedFrom(root));
   EXPECT_EQ(1, OutlCountMarkedFrom(b));
   EXPECT_EQ(d, OutlLastMarkedSibling());
+  EXPECT_EQ(d, ItemNextMarkedWindowItem(b));  // a form is its own window item
   OutlUnmarkAll();
   EXPECT_EQ(0u, OutlMarkParent());
   for (HITEM h : {a, a1, b, d}) EXPECT_FALSE(ItemIsMarked(h));
