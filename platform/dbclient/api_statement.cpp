@@ -56,7 +56,8 @@ WORD compile_text(Cursor& c, std::string text) {
   }
   call.finish();
   c.command_type = command_type_of(kw, c.stmt->returns_rows());
-  c.binds.assign(static_cast<size_t>(c.engine_text.highest_bind), Value::null());
+  // Bind numbers are bytes: positions past 255 stay NULL.
+  c.binds.assign(static_cast<size_t>(std::min(c.engine_text.highest_bind, 255)), Value::null());
   c.selects.assign(static_cast<size_t>(c.stmt->column_count()), SelectBuffer{});
   c.fetched_length.assign(c.selects.size(), 0);
   c.fetched_status.assign(c.selects.size(), 0);

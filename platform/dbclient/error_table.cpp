@@ -134,6 +134,11 @@ constexpr ErrorMessage kMessages[] = {
 
 }  // namespace
 
+const ErrorMessage* error_messages(size_t* count) {
+  *count = std::size(kMessages);
+  return kMessages;
+}
+
 const ErrorMessage* find_error_message(WORD code) {
   auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), code,
                              [](const ErrorMessage& m, WORD c) { return m.code < c; });

@@ -362,6 +362,9 @@ std::unique_ptr<Connection> open_sqlite(const ConnectRequest& req, Waiter* waite
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
+  // Another connection's commit may hold the file for a moment while this
+  // one opens; the connection's own busy handler takes over afterwards.
+  sqlite3_busy_timeout(db, 5000);
   // A file that is not a database shows here.
   rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {

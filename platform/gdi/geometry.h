@@ -1,4 +1,4 @@
-// Pixel coverage of the shapes, as row pieces in target coordinates. Boxes
+// Pixel coverage of the shapes, as row runs in target coordinates. Boxes
 // exclude their right and bottom edges.
 #pragma once
 
@@ -23,7 +23,7 @@ void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, 
 // Every point of the line from a to b, b itself excluded.
 void line_points(POINT a, POINT b, const std::function<void(int, int)>& f);
 // A pen tip of `width` pixels centred on (x, y).
-void stamp(int x, int y, int width, std::vector<RowSpan>& out);
+void stamp(int x, int y, int width, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 
 // The angular part of the ellipse in the box that runs counter-clockwise
 // from the radial through `start` to the one through `end` (all the ellipse
@@ -37,7 +37,7 @@ Sector make_sector(const RECT& box, POINT start, POINT end);
 // Where the radial through p meets the ellipse in the box.
 POINT ellipse_point(const RECT& box, POINT p);
 
-// Keeps the pieces of `spans` (pixel centres) for which keep(x, y) holds.
+// Keeps the parts of `spans` (pixel centres) for which keep(x, y) holds.
 std::vector<RowSpan> filter_spans(const std::vector<RowSpan>& spans, const std::function<bool(int, int)>& keep);
 
 }  // namespace tarn::gdi

@@ -88,8 +88,9 @@ void stroke_line(Stroke& s, const PenInfo& pen, POINT a, POINT b, const RECT* li
       ++s.phase;
     }
     // Pixels far outside what can be seen are not kept.
-    if (!limit || (x >= limit->left && x < limit->right && y >= limit->top && y < limit->bottom))
-      stamp(x, y, pen.width, on ? s.on : s.off);
+    int r = pen.width / 2 + 1;
+    if (!limit || (x + r >= limit->left && x - r < limit->right && y + r >= limit->top && y - r < limit->bottom))
+      stamp(x, y, pen.width, on ? s.on : s.off, limit);
   };
   line_points(a, b, plot);
   if (end_cut) plot(b.x, b.y);  // the real end lies further on
@@ -137,7 +138,7 @@ RECT shape_box(const Canvas& c, int l, int t, int r, int b, const PenInfo& pen) 
 // what stays inside a frame n pixels wide, so that the frame is closed.
 Region erode(const Region& r, int n) {
   Region out = r;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= n && !out.empty(); ++k) {
     Region a = r, b = r, c = r, d = r;
     a.offset(k, 0);
     b.offset(-k, 0);
@@ -154,6 +155,12 @@ RECT limit_of(const Canvas& c) {
   RECT b = c.clip.box();
   int m = 4 + c.pen().width;
   return RECT{b.left - m, b.top - m, b.right + m, b.bottom + m};
+}
+
+// The inside of a frame w pixels wide: a thin frame is exactly the pixels
+// with a neighbour outside; wider ones follow the shape drawn w smaller.
+Region inside_frame(const Region& outer, const Region& smaller, int w) {
+  return w <= 1 ? erode(outer, 1) : smaller & erode(outer, w);
 }
 
 Region ellipse_region(const RECT& box, const RECT& limit) {
@@ -202,7 +209,7 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
   int w = pen.null ? 1 : pen.width;
   RECT lim = limit_of(c);
   Region outer_rgn = ellipse_region(outer, lim);
-  Region inner_rgn = ellipse_region(deflate(outer, w), lim) & erode(outer_rgn, w);
+  Region inner_rgn = inside_frame(outer_rgn, ellipse_region(deflate(outer, w), lim), w);
   Region arc = Region::from_row_spans(filter_spans(region_rows(outer_rgn - inner_rgn), in_sector));
   POINT p0 = ellipse_point(outer, ps), p1 = ellipse_point(outer, pe);
   POINT centre{(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2};
@@ -379,9 +386,8 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
   }
   RECT outer = outer_box(box, pen);
   Region all = round_rect_region(outer, dew, deh, lim);
-  Region inner =
-      round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width, lim) &
-      erode(all, pen.width);
+  Region inner = inside_frame(
+      all, round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width, lim), pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }
@@ -399,7 +405,7 @@ BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
   RECT outer = outer_box(box, pen);
   RECT lim = limit_of(c);
   Region all = ellipse_region(outer, lim);
-  Region inner = ellipse_region(deflate(outer, pen.width), lim) & erode(all, pen.width);
+  Region inner = inside_frame(all, ellipse_region(deflate(outer, pen.width), lim), pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }

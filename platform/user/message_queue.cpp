@@ -94,7 +94,10 @@ bool peek_message(MSG& msg, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!found) found = next_input_message(msg, hwnd, first, last, remove) || take_quit();
   if (!found && message_in_range(WM_PAINT, first, last)) found = next_paint_message(msg, hwnd);
   if (!found && message_in_range(WM_TIMER, first, last)) found = next_timer_message(msg, hwnd, remove);
-  if (!found) return false;
+  if (!found) {
+    present_screen();  // idle: show what was drawn
+    return false;
+  }
   if (remove) {
     set_current_message(msg);
     note_message_state(msg);

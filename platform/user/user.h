@@ -268,5 +268,27 @@ int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 void SetSysColors(int count, const int* indexes, const COLORREF* colors);
 
+// ---- painting -------------------------------------------------------------
+BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* r);
+BOOL ValidateRgn(HWND hwnd, HRGN rgn);
+BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase);
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+void UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN rgn, UINT flags);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
+int ReleaseDC(HWND hwnd, HDC dc);
+BOOL LockWindowUpdate(HWND hwnd);
+BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update_rgn, RECT* update);
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+int DrawText(HDC dc, LPCSTR str, int count, RECT* r, UINT flags);
+BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy);
+void MessageBeep(UINT type);
+
 // ---- session -------------------------------------------------------------
 BOOL ExitWindows(DWORD reserved, UINT code);

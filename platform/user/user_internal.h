@@ -44,6 +44,8 @@ bool wait_for_message();
 void paint_done_after_dispatch(HWND hwnd);
 // The raw input source: the display's back end.
 void pump_backend();
+void present_screen();
+void use_headless_screen(int width, int height);
 void wait_backend(int timeout_ms);
 POINT current_cursor_pos();
 // WM_CHAR for a key, -1 when the key makes none.

@@ -277,6 +277,16 @@ TEST_F(DataRecordsTest, DamagedBlockReferencesAreNotFollowed) {
   EXPECT_FALSE(ItemGetAttr(h, DK_TEXT, buf, 4));
 }
 
+TEST_F(DataRecordsTest, SearchForAPropertyEndsOnALoopedChain) {
+  HITEM options = modeltest::AppendChild(root, itype::DesignOptions);
+  HITEM child = modeltest::AppendChild(options, itype::OutlineState);
+  tarn::put16(ItemPtr(child) + irec::Next, HITEM_UNIT(child));  // damaged: its own next sibling
+  EXPECT_EQ(ItemGetListValue(options, itype::AutoCreate), ItemTypeDefaultValue(itype::AutoCreate));
+  int number = -1;
+  EXPECT_EQ(ItemChildAttrPair(options, itype::WindowTop, &number), 1);
+  EXPECT_EQ(number, 0);
+}
+
 TEST_F(DataRecordsTest, PropertiesRouteToFieldsOrChildItems) {
   HITEM form = modeltest::AppendChild(root, itype::FormWindow);
   ASSERT_TRUE(ItemCreatePropertyRecord(form));

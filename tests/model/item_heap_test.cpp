@@ -1,4 +1,5 @@
 #include "model/item_heap.h"
+#include "model/item_nav.h"
 
 #include "model/low_memory.h"
 
@@ -93,6 +94,21 @@ TEST_F(ItemHeapTest, RecordAreaGrowsByMovingBlocksOutOfTheWay) {
   EXPECT_TRUE(HeapIsSound(Base(), MemSize()));
   EXPECT_EQ(2001, W(Base(), ohItemCount));
   EXPECT_EQ(OutlSegSize(desc), MemSize());
+}
+
+TEST_F(ItemHeapTest, RecordsCrossIntoTheNextTileThroughTheBlockArea) {
+  Build(3500, 1, 8);
+  ASSERT_GT(HITEM_UNIT(items.back()), kTileUnits);
+  ExpectTextsIntact();
+  BYTE* base = Base();
+  EXPECT_EQ(1, tarn::get16(base + 4 * kTileUnits + 2));
+  EXPECT_TRUE(HeapIsSound(base, MemSize()));
+  HITEM h = ItemFirstChild(root);
+  size_t n = 0;
+  for (; h; h = ItemNextSibling(h)) ASSERT_EQ(items[n++], h);
+  EXPECT_EQ(items.size(), n);
+  ASSERT_TRUE(ItemHeapCompact(base, desc));
+  ExpectTextsIntact();
 }
 
 TEST_F(ItemHeapTest, CompactionPacksBlocksAndTrimsTheSegment) {

@@ -95,6 +95,13 @@ TEST(SdlKeys, WindowsCodesForCommonKeys) {
     EXPECT_EQ(k.extended, c.extended) << c.sdl;
   }
   EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_AUDIOPLAY).vk, 0);
+  // The keypad is digits with Num Lock and cursor keys without.
+  EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_KP_4, true).vk, 0x64);
+  KeyCodes left = key_codes_for_sdl_scancode(SDL_SCANCODE_KP_4, false);
+  EXPECT_EQ(left.vk, 0x25);
+  EXPECT_EQ(left.scan, 0x4B);
+  EXPECT_FALSE(left.extended);
+  EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_KP_PLUS, false).vk, 0x6B);
 }
 
 namespace {

@@ -292,6 +292,14 @@ TEST_F(PgClientTest, ConflictUnderRepeatableReadRollsTheTransactionBack) {
   EXPECT_EQ(rows(c_, "SELECT qty FROM item WHERE id = 1"), "2");
 }
 
+TEST_F(PgClientTest, CopyIsRefusedAndTheConnectionGoesOn) {
+  for (const char* copy : {"COPY item TO STDOUT", "COPY item FROM STDIN"}) {
+    ASSERT_EQ(DbwCompile(c_, copy, 0), 0) << copy;
+    EXPECT_NE(DbwExecute(c_), 0) << copy;
+    EXPECT_EQ(rows(c_, "SELECT count(*) FROM item"), "2") << copy;
+  }
+}
+
 struct Stop {};
 int g_calls = 0;
 bool g_stop = false;
