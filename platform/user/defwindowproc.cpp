@@ -110,6 +110,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SHOWWINDOW:
+      if (lp == SW_PARENTCLOSING && !wp && (w->style & WS_VISIBLE) && !(w->style & WS_CHILD)) {
+        w->hidden_with_owner = true;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+      } else if (lp == SW_PARENTOPENING && wp && w->hidden_with_owner) {
+        w->hidden_with_owner = false;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+      }
+      return 0;
     case WM_NCACTIVATE:
       w->nc_active = wp != 0;
       redraw_caption(hwnd);
