@@ -425,3 +425,26 @@ TEST_F(UserTest, CaptionButtonsMinimiseAndMaximise) {
   pump_until_idle();
   EXPECT_TRUE(IsZoomed(h));
 }
+
+TEST_F(UserTest, CursorFollowsTheHitCode) {
+  top(100, 100, 300, 200);
+  struct Case {
+    int x, y;
+    LPCSTR cursor;
+  } cases[] = {
+      {250, 200, IDC_ARROW},     // the client area: the class cursor
+      {101, 200, IDC_SIZEWE},    // left edge
+      {250, 298, IDC_SIZENS},    // bottom edge
+      {101, 101, IDC_SIZENWSE},  // top-left corner
+      {398, 101, IDC_SIZENESW},  // top-right corner
+  };
+  for (const Case& c : cases) {
+    SetCursor(LoadCursor(0, IDC_WAIT));
+    inject_mouse_move(c.x, c.y);
+    pump_until_idle();
+    EXPECT_EQ(GetCursor(), LoadCursor(0, c.cursor)) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
+}
