@@ -9,6 +9,7 @@ LRESULT def_paint_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool& handl
 void caret_blink(HWND hwnd, UINT id);
 HCURSOR cursor_for_hit(int hit);
 void message_beep();
+void track_window_scroll_bar(HWND hwnd, bool vertical, POINT pt);
 }  // namespace tarn::user
 
 using namespace tarn::user;
@@ -24,6 +25,8 @@ LRESULT on_syscommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_VSCROLL: track_window_scroll_bar(hwnd, true, pt); break;
+    case SC_HSCROLL: track_window_scroll_bar(hwnd, false, pt); break;
     default: break;
   }
   return 0;

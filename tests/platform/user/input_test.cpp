@@ -448,3 +448,53 @@ TEST_F(UserTest, CursorFollowsTheHitCode) {
   EXPECT_EQ(ShowCursor(TRUE), 0);
   EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
 }
+
+TEST_F(UserTest, WindowScrollBarClicksScroll) {
+  HWND h = top(100, 100, 200, 200, WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE);
+  SetScrollRange(h, SB_VERT, 0, 100, FALSE);
+  std::vector<std::pair<WPARAM, int>> got;
+  set_handler(h, [&](HWND, UINT m, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+    if (m == WM_VSCROLL) got.push_back({w, static_cast<short>(LOWORD(static_cast<DWORD>(l)))});
+    handled = false;
+    return 0;
+  });
+  RECT wr;
+  GetWindowRect(h, &wr);
+  int x = wr.right - 1 - 8;  // inside the bar
+  using P = std::vector<std::pair<WPARAM, int>>;
+  // The down arrow, held past the first delay: it repeats.
+  inject_button_down(x, wr.bottom - 1 - 5);
+  set_idle_hook([] {
+    static int n = 0;
+    if (++n > 2) {
+      n = 0;
+      return false;
+    }
+    tarn::AdvanceClock(400);
+    return true;
+  });
+  pump_until_idle();
+  set_idle_hook(nullptr);
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(got[0].first, SB_LINEDOWN);
+  EXPECT_EQ(got[1].first, SB_LINEDOWN);
+  EXPECT_EQ(got.back().first, SB_ENDSCROLL);
+  // Below the thumb: a page.
+  got.clear();
+  tarn::AdvanceClock(1000);
+  inject_click(x, wr.top + 100);
+  pump_until_idle();
+  EXPECT_EQ(got, (P{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+  // The thumb, dragged to the end of the track.
+  got.clear();
+  tarn::AdvanceClock(1000);
+  int thumb_y = wr.top + 1 + 17 + 8;
+  inject_button_down(x, thumb_y);
+  inject_mouse_move(x, wr.bottom + 100);
+  inject_button_up(x, wr.bottom + 100);
+  pump_until_idle();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], (std::pair<WPARAM, int>{SB_THUMBTRACK, 100}));
+  EXPECT_EQ(got[1], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 100}));
+  EXPECT_EQ(got[2].first, SB_ENDSCROLL);
+}
