@@ -16,6 +16,8 @@ using namespace tarn::user;
 
 namespace {
 
+bool g_menu_key_alone = false;
+
 LRESULT on_syscommand(HWND hwnd, WPARAM wp, LPARAM lp) {
   POINT pt{static_cast<short>(LOWORD(static_cast<DWORD>(lp))), static_cast<short>(HIWORD(static_cast<DWORD>(lp)))};
   switch (wp & 0xFFF0) {
@@ -162,11 +164,31 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SYSCOMMAND: return on_syscommand(hwnd, wp, lp);
     case WM_SYSKEYDOWN:
+      // Alt or F10 pressed alone opens the menu bar when it is released.
+      if (wp != VK_MENU && wp != VK_F10) g_menu_key_alone = false;
+      else if (!(HIWORD(static_cast<DWORD>(lp)) & 0x4000)) g_menu_key_alone = true;  // first press, not a repeat
       if (wp == VK_F4 && (HIWORD(static_cast<DWORD>(lp)) & 0x2000)) {
         HWND top = top_level_of(hwnd);
         SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
+    case WM_KEYDOWN:
+      g_menu_key_alone = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wp == VK_MENU || wp == VK_F10) && g_menu_key_alone) {
+        g_menu_key_alone = false;
+        HWND top = top_level_of(hwnd);
+        SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR: {
+      // Alt with a character: the menu bar's mnemonic (Alt+Space the system menu).
+      g_menu_key_alone = false;
+      HWND top = top_level_of(hwnd);
+      if (wp != VK_ESCAPE) SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wp));
+      return 0;
+    }
     case WM_SYSTIMER: caret_blink(hwnd, wp); return 0;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION: return TRUE;

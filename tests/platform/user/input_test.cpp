@@ -295,6 +295,17 @@ TEST_F(UserTest, AltKeysAreSystemKeys) {
   auto ch = of(WM_SYSCHAR, h);
   ASSERT_EQ(ch.size(), 1u);
   EXPECT_EQ(ch[0].wp, 'x');
+  // The menu bar hears of Alt with a letter, and of Alt alone.
+  auto cmds = of(WM_SYSCOMMAND, h);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].wp, SC_KEYMENU);
+  EXPECT_EQ(cmds[0].lp, 'x');
+  clear_recorded();
+  inject_key(VK_MENU);
+  pump_until_idle();
+  cmds = of(WM_SYSCOMMAND, h);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].lp, 0);
   // Alt+F4 closes the window.
   inject_key_down(VK_MENU);
   inject_key(VK_F4);
