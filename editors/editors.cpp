@@ -1,8 +1,11 @@
 #include "editors/editors.h"
 
+#include <cstring>
 #include <string>
 
 #include "model/error_box.h"
+#include "model/grammar/grammar_tables.h"
+#include "model/memory.h"
 #include "model/kernel_api.h"
 
 HITEM classEditorClass = 0;
@@ -22,8 +25,20 @@ constexpr UINT kErrPathBlank = 2711;
 constexpr int kMaxPathSemicolons = 20;
 }  // namespace
 
+ChoiceEntry* attrBuiltChoices = nullptr;
+
 void AttrBuildChoices(HITEM, WORD) {}
-void AttrFreeBuiltChoices() {}
+
+void AttrFreeBuiltChoices() {
+  if (!attrBuiltChoices) return;
+  for (ChoiceEntry* e = attrBuiltChoices; e->text; ++e) {
+    bool owned = e->text != kChoiceInheritMarker && std::strcmp(e->text, "Default") != 0 &&
+                 std::strcmp(e->text, "Class Default") != 0;
+    if (owned) MemFarFree(const_cast<char*>(e->text));
+    e->text = nullptr;
+    e->value = 0;
+  }
+}
 void OedShowClassEditor(HWND, UINT) {}
 void OedClassPreviewDiscard(WORD) {}
 

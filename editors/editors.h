@@ -6,7 +6,14 @@
 
 #include "model/item.h"
 
+struct ChoiceEntry;
 void AttrBuildChoices(HITEM item, WORD propType);
+// The attribute editor's built choice list: entries {text, value} up to a
+// null text, the first "Default" = 1; null when none was built.
+extern ChoiceEntry* attrBuiltChoices;
+// Releases every text of the built list that it owns (through MemFarFree;
+// not the inherit marker, the class-default text or "Default") and zeroes
+// every entry.
 void AttrFreeBuiltChoices();
 
 // Class editor state, read by the outline side.

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kMaxClassChain = 1024;
+constexpr long kMaxSearchSteps = 1L << 20;
 
 struct AttrBlock {
   BYTE* data = nullptr;
@@ -47,6 +48,7 @@ bool LocateBlock(HITEM item, AttrBlock& b) {
     return true;
   }
   if (!base || b.block >= limit || b.len > UnitHeapBlockDataSize(base, b.block)) return false;
+  if (heap::kUnit * b.block + 2 + b.len > limit * heap::kUnit) return false;
   b.data = UnitHeapDataAddr(base, b.block);
   return true;
 }
@@ -63,16 +65,22 @@ bool IsSegmentFirstItem(HITEM item) { return HITEM_UNIT(item) == heap::kFirstIte
 bool IsContainerSection(WORD type) { return ItemTypeIsContentsSection(type) || type == itype::MDIContents; }
 
 // Depth-first search of the item's children for the one of a type; a
-// contents section is not entered.
-HITEM FindChildDeep(HITEM h, WORD type, int depth) {
+// contents section is not entered. The budget ends a walk round a loop of
+// links in damaged data.
+HITEM FindChildDeep(HITEM h, WORD type, int depth, long& budget) {
   if (depth > 64) return 0;
-  for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c)) {
+  for (HITEM c = ItemFirstChild(h); c && --budget > 0; c = ItemNextSibling(c)) {
     WORD t = ItemGetType(c);
     if (t == type) return c;
     if (!IsContainerSection(t))
-      if (HITEM f = FindChildDeep(c, type, depth + 1)) return f;
+      if (HITEM f = FindChildDeep(c, type, depth + 1, budget)) return f;
   }
   return 0;
+}
+
+HITEM FindChildDeep(HITEM h, WORD type) {
+  long budget = kMaxSearchSteps;
+  return FindChildDeep(h, type, 0, budget);
 }
 
 // The item that carries property propType of h: h itself when its type
@@ -80,7 +88,7 @@ HITEM FindChildDeep(HITEM h, WORD type, int depth) {
 HITEM FindCarrier(HITEM h, WORD propType) {
   if (!h) return 0;
   if (ItemTypeHasDataField(ItemGetType(h), propType)) return h;
-  return FindChildDeep(h, propType, 0);
+  return FindChildDeep(h, propType);
 }
 
 // Writes one value of a property to whatever carries it.
@@ -152,7 +160,7 @@ BOOL ItemFindAttrRecord(HITEM item, WORD propType, BYTE kind, LPVOID buffer, WOR
     if (len < size) std::memset(static_cast<BYTE*>(buffer) + len, 0, size - len);
     return len <= size;
   }
-  HITEM child = item ? FindChildDeep(item, propType, 0) : 0;
+  HITEM child = item ? FindChildDeep(item, propType) : 0;
   if (!child) {
     if (buffer && size) std::memset(buffer, 0, size);
     return FALSE;

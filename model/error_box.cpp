@@ -11,7 +11,7 @@ char errProgramTitle[15] = "Tarnwick";
 
 namespace {
 
-const ErrWindowServices* services = nullptr;
+const ErrWindowServices* services = ErrUserServices();
 HINSTANCE programInstance = 0;
 HWND outlineFrame = 0;
 
@@ -19,7 +19,7 @@ constexpr HWND kNoWindow = static_cast<HWND>(-1);
 
 }  // namespace
 
-void ErrSetWindowServices(const ErrWindowServices* s) { services = s; }
+void ErrSetWindowServices(const ErrWindowServices* s) { services = s ? s : ErrUserServices(); }
 
 HINSTANCE Program() { return programInstance ? programInstance : tarn::ProgramInstance(); }
 

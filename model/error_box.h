@@ -25,8 +25,8 @@ int ErrShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 HWND ErrOwnerWindow(HWND w);
 BOOL ErrIsOwnWindow(HWND w);
 
-// What the boxes need of the window manager; installed by the shell (or a
-// test). Without it there are no windows.
+// What the boxes need of the window manager: the window manager's own
+// calls unless a test installs others (null restores them).
 struct ErrWindowServices {
   BOOL (*isWindow)(HWND);
   HWND (*focus)();
@@ -36,5 +36,6 @@ struct ErrWindowServices {
   void (*setSysModal)(HWND);
 };
 void ErrSetWindowServices(const ErrWindowServices* services);
+const ErrWindowServices* ErrUserServices();
 // The program's instance handle and the outline frame window.
 void ErrSetProgram(HINSTANCE instance, HWND outlineFrame);

@@ -3,6 +3,7 @@
 #include "model/low_memory.h"
 
 #include "platform/kernel/catch_throw.h"
+#include "platform/user/user.h"
 
 BOOL memLowMemoryShowing = FALSE;
 BOOL memDeferredRepaintPending = FALSE;
@@ -24,12 +25,18 @@ UINT MemLowMemoryButtonTextId() { return CanHaltApplication() ? 2116 : 2117; }
 
 int MemLowMemoryDialog() {
   if (!dialogRunner) return -1;
+  HWND capture = GetCapture();
+  if (capture) ReleaseCapture();
   memLowMemoryShowing = TRUE;
   int answer = dialogRunner();
   memLowMemoryShowing = FALSE;
   if (memDeferredRepaintPending) {
     memDeferredRepaintPending = FALSE;
     if (deferredRepaint) deferredRepaint();
+  }
+  if (capture && IsWindow(capture)) {
+    SetCapture(capture);
+    SetFocus(capture);
   }
   return answer;
 }

@@ -226,7 +226,12 @@ WORD OutlAllocSegDescriptor(DWORD size) {
     HGLOBAL nh = 0;
     if (grown <= 0xFFFF) {
       GlobalUnlock(o->hHeader);
-      nh = MemGlobalReAlloc(o->hHeader, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+      try {
+        nh = MemGlobalReAlloc(o->hHeader, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+      } catch (...) {
+        o->header = static_cast<BYTE*>(GlobalLock(o->hHeader));
+        throw;
+      }
       o->hHeader = nh ? nh : o->hHeader;
       o->header = static_cast<BYTE*>(GlobalLock(o->hHeader));
     }

@@ -1,7 +1,5 @@
 #include "model/outline_items.h"
 
-#include <cstring>
-
 #include "model/item_attr.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
@@ -21,18 +19,7 @@ BOOL OutlItemIsClassDerived(WORD o, HITEM h) { return OutlCall(o, ItemIsClassDer
 BOOL OutlItemIsFlag02(WORD o, HITEM h) { return OutlCall(o, ItemIsFlag02, h); }
 BOOL OutlItemIsDescendant(WORD o, HITEM a, HITEM b) { return OutlCall(o, ItemIsDescendant, a, b); }
 
-// Copies the record's data into the buffer (at most size bytes); TRUE when
-// the whole data fitted.
-BOOL OutlItemFindAttr(WORD o, HITEM h, BYTE kind, LPVOID buffer, WORD size) {
-  return OutlCall(o, [](HITEM item, BYTE k, LPVOID buf, WORD n) -> BOOL {
-    WORD len = 0;
-    BYTE* data = ItemFindAttr(item, k, &len);
-    std::memset(buf, 0, n);
-    if (!data) return FALSE;
-    std::memcpy(buf, data, len < n ? len : n);
-    return len <= n;
-  }, h, kind, buffer, size);
-}
+BYTE* OutlItemFindAttr(WORD o, HITEM h, BYTE kind, WORD* len) { return OutlCall(o, ItemFindAttr, h, kind, len); }
 
 BOOL OutlItemStoreAttr(WORD o, HITEM h, BYTE kind, LPCVOID data, WORD len) {
   return OutlCall(o, ItemStoreAttr, h, kind, data, len);

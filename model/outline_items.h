@@ -18,6 +18,6 @@ BOOL OutlItemIsClassChildRef(WORD outline, HITEM item);
 BOOL OutlItemIsClassDerived(WORD outline, HITEM item);
 BOOL OutlItemIsFlag02(WORD outline, HITEM item);
 BOOL OutlItemIsDescendant(WORD outline, HITEM a, HITEM b);
-BOOL OutlItemFindAttr(WORD outline, HITEM item, BYTE kind, LPVOID buffer, WORD size);
+BYTE* OutlItemFindAttr(WORD outline, HITEM item, BYTE kind, WORD* len);
 BOOL OutlItemStoreAttr(WORD outline, HITEM item, BYTE kind, LPCVOID data, WORD len);
 BOOL OutlItemSetAttr(WORD outline, HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len);

@@ -123,6 +123,7 @@ BYTE* BlockData(HITEM item, WORD block, WORD* n) {
   BYTE* data = UnitHeapDataAddr(base, block);
   WORD len = tarn::get16(data);
   if (static_cast<DWORD>(len) + 2 > room) return nullptr;
+  if (heap::kUnit * block + 4u + len > tarn::get32(d + heap::segAlloc)) return nullptr;
   *n = len;
   return data + 2;
 }

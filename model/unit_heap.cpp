@@ -94,7 +94,13 @@ bool Resize(WORD desc, BYTE*& base, DWORD size) {
     outl::SetLockedBase(outl::Current(), desc, nullptr);
   }
   GlobalUnlock(h);
-  HGLOBAL nh = MemGlobalReAlloc(h, size, static_cast<UINT>(flags | GMEM_MOVEABLE));
+  HGLOBAL nh = 0;
+  try {
+    nh = MemGlobalReAlloc(h, size, static_cast<UINT>(flags | GMEM_MOVEABLE));
+  } catch (...) {
+    Rehome(desc, base, h);  // leaving for the main loop: the heap stays usable
+    throw;
+  }
   Rehome(desc, base, nh ? nh : h);
   return nh != 0;
 }
@@ -229,9 +235,11 @@ bool GrowRecordArea(WORD desc, BYTE*& base, DWORD need) {
   }
   if (tarn::get32(base + hhMoveRoutine) == kNoMoveRoutine) return false;
   if (v + m < 0xFFFF) {
-    unitHeapProtectedBound = static_cast<WORD>(v + m);
+    struct Bound {
+      explicit Bound(DWORD at) { unitHeapProtectedBound = static_cast<WORD>(at); }
+      ~Bound() { unitHeapProtectedBound = 0; }
+    } bound(v + m);
     CallMoveRoutine(desc, base, static_cast<WORD>(v), static_cast<WORD>(v + m - 1));
-    unitHeapProtectedBound = 0;
   }
   if (!BlockFree(base, v)) return false;
   Coalesce(base);

@@ -1,6 +1,6 @@
-// Statement texts from outside: the bind and date-word rewriting with its
-// position map, the connect text split, and catalog commands run against an
-// in-memory database.
+// Texts from outside: statements (the bind and date-word rewriting with its
+// position map), connect texts, settings files, and catalog commands run
+// against an in-memory database.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "platform/dbclient/catalog.h"
 #include "platform/dbclient/connect_text.h"
+#include "platform/dbclient/db_settings.h"
 #include "platform/dbclient/engine.h"
 #include "platform/dbclient/statement_text.h"
 
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (split_connect_text(text, parts) &&
       parts.database.size() + parts.user.size() + parts.password.size() > text.size())
     std::abort();
+  for (const SettingsEntry& e : parse_settings(text)) {
+    if (!valid_database_name(e.name)) std::abort();
+    DatabaseTarget t;
+    (void)entry_target(e, t);
+  }
   if (first_keyword(text) == "CATALOG") {
     EngineError err;
     auto st = compile_catalog(*memory_db(), "fuzz", text, err);

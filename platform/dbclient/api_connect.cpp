@@ -19,6 +19,9 @@ WORD DbwStartup(FARPROC yield) {
 WORD DbwShutdown() {
   Client& cl = Client::get();
   if (!cl.started) return kErrNotStarted;
+  bool busy = false;
+  cl.cursors.for_each([&](WORD, const Cursor& c) { busy |= c.busy > 0; });
+  if (busy) return kErrCursorBusy;  // asked for from inside a waiting call
   EngineCall call;
   cl.cursors.clear();
   cl.started = false;
@@ -79,7 +82,7 @@ WORD DbwConnectNoRecovery(WORD* cursor, LPCSTR text, WORD) { return connect(curs
 
 WORD DbwDisconnect(WORD cursor) {
   Client& cl = Client::get();
-  if (!find_cursor(cursor)) return kErrInvalidCursor;
+  if (!find_cursor(cursor)) return cursor_error(cursor);
   EngineCall call;
   cl.cursors.remove(cursor);  // the connection commits and closes
   call.finish();

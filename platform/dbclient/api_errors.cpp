@@ -21,21 +21,21 @@ void copy_text(const std::string& s, LPSTR buf, size_t size) {
 
 WORD DbwReturnCode(WORD cursor, WORD* code) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (code) *code = c->last_code;
   return kOk;
 }
 
 WORD DbwErrorPosition(WORD cursor, WORD* position) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (position) *position = c->error_position;
   return kOk;
 }
 
 WORD DbwRollbackFlag(WORD cursor, BYTE* flag) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (flag) *flag = c->rolled_back;
   return kOk;
 }

@@ -51,12 +51,12 @@ WORD store_row(Cursor& c) {
 
 WORD DbwFetch(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   WORD rc = ready_to_fetch(*c);
   if (rc != kOk) return rc;
   c->long_column = 0;
   c->long_offset = 0;
-  EngineCall call;
+  EngineCall call(c);
   WORD code = kFetchOk;
   if (c->keeping_rows) {
     while (c->next_row >= c->kept.size() && code == kFetchOk) code = keep_next(*c);
@@ -85,7 +85,7 @@ WORD DbwFetch(WORD cursor) {
 
 WORD DbwFetchedLength(WORD cursor, BYTE column, BYTE* length, BYTE* status) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (column < 1 || column > c->fetched_length.size()) return fail(*c, kErrBadColumnNumber);
   if (length) *length = c->fetched_length[column - 1];
@@ -95,12 +95,12 @@ WORD DbwFetchedLength(WORD cursor, BYTE column, BYTE* length, BYTE* status) {
 
 WORD DbwPosition(WORD cursor, LONG row) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->result_set) return fail(*c, kErrNotResultSet);
   WORD rc = ready_to_fetch(*c);
   if (rc != kOk) return rc;
   if (row < 0) return fail(*c, kErrBadRowNumber);
-  EngineCall call;
+  EngineCall call(c);
   WORD code = kFetchOk;
   while (c->kept.size() <= static_cast<size_t>(row) && code == kFetchOk) code = keep_next(*c);
   if (code == kFetchOk) {
@@ -116,7 +116,7 @@ WORD DbwPosition(WORD cursor, LONG row) {
 
 WORD DbwStartResultSet(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (c->result_set) return succeed(*c);
   c->result_set = true;
   // A query already running starts again from its first row, kept.
@@ -126,13 +126,13 @@ WORD DbwStartResultSet(WORD cursor) {
 
 WORD DbwScrollResultSet(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return c->result_set ? succeed(*c) : fail(*c, kErrNotResultSet);
 }
 
 WORD DbwEndResultSet(WORD cursor, LPCSTR, WORD) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   // Rows already kept are still fetched in order; the next execute streams.
   c->result_set = false;
   return succeed(*c);
@@ -140,11 +140,11 @@ WORD DbwEndResultSet(WORD cursor, LPCSTR, WORD) {
 
 WORD DbwResultSetCount(WORD cursor, LONG* count) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->result_set) return fail(*c, kErrNotResultSet);
   WORD rc = ready_to_fetch(*c);
   if (rc != kOk) return rc;
-  EngineCall call;
+  EngineCall call(c);
   WORD code = kFetchOk;
   while (code == kFetchOk) code = keep_next(*c);
   if (code == kFetchEnd) {

@@ -9,7 +9,7 @@ namespace tarn::dbclient {
 
 WORD DbwBindLong(WORD cursor, BYTE number) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (number < 1 || number > c->binds.size()) return fail(*c, kErrBadBindNumber);
   c->long_bind = number;
@@ -19,7 +19,7 @@ WORD DbwBindLong(WORD cursor, BYTE number) {
 
 WORD DbwWriteLong(WORD cursor, const void* data, WORD length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (c->long_bind == 0) return fail(*c, kErrLongSequence);
   if (length && !data) return fail(*c, kErrConversion);
   c->long_data.append(static_cast<const char*>(data), length);
@@ -28,7 +28,7 @@ WORD DbwWriteLong(WORD cursor, const void* data, WORD length) {
 
 WORD DbwEndLong(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (c->long_bind) {
     // Bytes with a zero among them are binary; others are text.
     bool binary = c->long_data.find('\0') != std::string::npos;
@@ -55,7 +55,7 @@ WORD long_column(Cursor* c, BYTE column, std::string_view& bytes) {
 
 WORD DbwLongLength(WORD cursor, BYTE column, DWORD* length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   std::string_view bytes;
   WORD rc = long_column(c, column, bytes);
   if (rc != kOk) return rc;
@@ -65,7 +65,7 @@ WORD DbwLongLength(WORD cursor, BYTE column, DWORD* length) {
 
 WORD DbwReadLong(WORD cursor, BYTE column, void* buffer, WORD asked, WORD* got) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (got) *got = 0;
   std::string_view bytes;
   WORD rc = long_column(c, column, bytes);

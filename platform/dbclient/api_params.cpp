@@ -20,7 +20,7 @@ constexpr size_t kParamTextRoom = 40;  // callers give 40- and 50-byte buffers
 template <class F>
 WORD engine_op(Cursor& c, F&& f) {
   EngineError err;
-  EngineCall call;
+  EngineCall call(&c);
   bool ok = f(err);
   WORD rc = ok ? succeed(c) : fail(c, err);
   call.finish();
@@ -68,31 +68,31 @@ void put_number(DWORD v, void* value, WORD* length) {
 
 WORD DbwCommit(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return engine_op(*c, [&](EngineError& err) { return c->conn->commit(err); });
 }
 
 WORD DbwRollback(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return engine_op(*c, [&](EngineError& err) { return c->conn->rollback(err); });
 }
 
 WORD DbwSetIsolation(WORD cursor, LPCSTR level) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return set_isolation(*c, level ? level : "");
 }
 
 WORD DbwSetLockTimeout(WORD cursor, SHORT seconds) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return set_lock_timeout(*c, seconds);
 }
 
 WORD DbwSetCursorName(WORD cursor, LPCSTR name, WORD length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   std::string n = name ? std::string(name, strnlen(name, length)) : std::string();
   if (n.size() > 18) return fail(*c, kErrBadCursorName);
   for (char ch : n)
@@ -103,21 +103,21 @@ WORD DbwSetCursorName(WORD cursor, LPCSTR name, WORD length) {
 
 WORD DbwSetInMessage(WORD cursor, WORD size) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   c->in_message = size;
   return succeed(*c);
 }
 
 WORD DbwSetOutMessage(WORD cursor, WORD size) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   c->out_message = size;
   return succeed(*c);
 }
 
 WORD DbwGetParameter(WORD cursor, WORD parameter, void* value, WORD* length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   switch (parameter) {
     case kParamBrand: put_number(c->brand, value, length); break;
     case kParamVersion: put_text(c->conn->version(), value, length); break;
@@ -138,7 +138,7 @@ WORD DbwGetParameter(WORD cursor, WORD parameter, void* value, WORD* length) {
 
 WORD DbwSetParameter(WORD cursor, WORD parameter, const void* value, WORD length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   bool number = length == 0 || length == 4;
   DWORD v = number && value ? get32(value) : 0;
   std::string text = !number && value ? std::string(static_cast<const char*>(value), length) : std::string();
@@ -174,7 +174,7 @@ WORD DbwSetParameter(WORD cursor, WORD parameter, const void* value, WORD length
 
 WORD DbwGetStatus(WORD cursor, BYTE* record) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!record) return fail(*c, kErrBufferTooSmall);
   std::memset(record, 0, 24);
   put16(record, c->last_code);

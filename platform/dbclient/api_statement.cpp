@@ -34,7 +34,7 @@ WORD compile_text(Cursor& c, std::string text) {
   c.text = std::move(text);
   EngineError err;
   std::string kw = first_keyword(c.text);
-  EngineCall call;
+  EngineCall call(&c);
   if (kw == "CATALOG") {
     // Catalog commands are not rewritten: positions are the text's own.
     c.engine_text = {};
@@ -56,7 +56,8 @@ WORD compile_text(Cursor& c, std::string text) {
   }
   call.finish();
   c.command_type = command_type_of(kw, c.stmt->returns_rows());
-  c.binds.assign(static_cast<size_t>(c.engine_text.highest_bind), Value::null());
+  // Bind numbers are bytes: positions past 255 stay NULL.
+  c.binds.assign(static_cast<size_t>(std::min(c.engine_text.highest_bind, 255)), Value::null());
   c.selects.assign(static_cast<size_t>(c.stmt->column_count()), SelectBuffer{});
   c.fetched_length.assign(c.selects.size(), 0);
   c.fetched_status.assign(c.selects.size(), 0);
@@ -65,7 +66,7 @@ WORD compile_text(Cursor& c, std::string text) {
 
 WORD DbwCompile(WORD cursor, LPCSTR text, WORD length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!text) return fail(*c, kErrSyntax);
   return compile_text(*c, length ? std::string(text, strnlen(text, length)) : std::string(text));
 }
@@ -74,7 +75,7 @@ WORD execute_statement(Cursor& c) {
   if (!c.stmt) return fail(c, kErrNotCompiled);
   c.long_bind = 0;  // a long bind not ended is taken as it stands
   EngineError err;
-  EngineCall call;
+  EngineCall call(&c);
   bool ok = c.stmt->execute(c.binds, err);
   c.row = nullptr;
   c.kept.clear();
@@ -91,20 +92,20 @@ WORD execute_statement(Cursor& c) {
 
 WORD DbwExecute(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return execute_statement(*c);
 }
 
 WORD DbwRelease(WORD cursor) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   release_statement(*c);
   return succeed(*c);
 }
 
 WORD DbwCommandType(WORD cursor, BYTE* type) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (type) *type = c->command_type;
   return succeed(*c);
@@ -112,7 +113,7 @@ WORD DbwCommandType(WORD cursor, BYTE* type) {
 
 WORD DbwSelectCount(WORD cursor, BYTE* count) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (count) *count = static_cast<BYTE>(std::min(c->stmt->column_count(), 255));
   return succeed(*c);
@@ -122,7 +123,7 @@ namespace {
 
 WORD describe(WORD cursor, BYTE column, const ColumnDesc** out) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (column < 1 || column > c->stmt->column_count()) return fail(*c, kErrBadColumnNumber);
   *out = &c->stmt->column(column - 1);
@@ -172,7 +173,7 @@ WORD DbwDescribe(WORD cursor, BYTE column, BYTE* client_type, BYTE* length, LPST
 WORD DbwSetSelectBuffer(WORD cursor, BYTE column, BYTE kind, void* buffer, BYTE length, WORD, WORD, WORD, WORD,
                         WORD) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (column < 1 || column > c->selects.size()) return fail(*c, kErrBadColumnNumber);
   switch (kind) {
@@ -189,7 +190,7 @@ WORD DbwSetSelectBuffer(WORD cursor, BYTE column, BYTE kind, void* buffer, BYTE 
 
 WORD DbwBind(WORD cursor, BYTE number, const void* data, BYTE length, WORD, BYTE kind) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (number < 1 || number > c->binds.size()) return fail(*c, kErrBadBindNumber);
   Value v;
@@ -201,20 +202,20 @@ WORD DbwBind(WORD cursor, BYTE number, const void* data, BYTE length, WORD, BYTE
 
 WORD DbwBindByName(WORD cursor, LPCSTR, WORD, const void*, BYTE, WORD, BYTE, WORD) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   return fail(*c, kErrNotSupported);
 }
 
 WORD DbwRowsAffected(WORD cursor, LONG* count) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (count) *count = static_cast<LONG>(std::min<int64_t>(c->rows_affected, 0x7FFFFFFF));
   return succeed(*c);
 }
 
 WORD DbwPlan(WORD cursor, LPSTR buffer, WORD size) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   if (!buffer || size == 0) return fail(*c, kErrBufferTooSmall);
   std::string plan;
@@ -222,7 +223,7 @@ WORD DbwPlan(WORD cursor, LPSTR buffer, WORD size) {
     plan = "catalog list\n";
   } else {
     EngineError err;
-    EngineCall call;
+    EngineCall call(c);
     bool ok = c->conn->plan(c->engine_text.sql, c->engine_text.highest_bind, plan, err);
     if (!ok) {
       WORD rc = fail(*c, err);

@@ -47,12 +47,12 @@ bool run_binds(Connection& conn, const char* sql, const std::vector<Value>& bind
 
 WORD DbwStore(WORD cursor, LPCSTR name, WORD name_length, LPCSTR command, WORD command_length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   std::string n = take(name, name_length);
   std::string text = take(command, command_length);
   if (!valid_name(n)) return fail(*c, kErrBadStoredName);
   EngineError err;
-  EngineCall call;
+  EngineCall call(c);
   // The command must compile before it is kept.
   bool ok;
   if (first_keyword(text) == "CATALOG") {
@@ -87,14 +87,14 @@ WORD DbwStore(WORD cursor, LPCSTR name, WORD name_length, LPCSTR command, WORD c
 
 WORD DbwRetrieve(WORD cursor, LPCSTR name, WORD name_length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   std::string n = take(name, name_length);
   if (!valid_name(n)) return fail(*c, kErrBadStoredName);
   EngineError err;
   std::string text;
   bool found = false;
   {
-    EngineCall call;
+    EngineCall call(c);
     if (c->conn->ensure_stored_table(err)) {
       auto st = c->conn->prepare(
           placeholders(c->conn->dialect(), "SELECT command FROM tarn_stored_commands WHERE name = ?1"), err);
@@ -119,11 +119,11 @@ WORD DbwRetrieve(WORD cursor, LPCSTR name, WORD name_length) {
 
 WORD DbwDropStored(WORD cursor, LPCSTR name, WORD name_length) {
   Cursor* c = find_cursor(cursor);
-  if (!c) return kErrInvalidCursor;
+  if (!c) return cursor_error(cursor);
   std::string n = take(name, name_length);
   if (!valid_name(n)) return fail(*c, kErrBadStoredName);
   EngineError err;
-  EngineCall call;
+  EngineCall call(c);
   int64_t changed = 0;
   bool ok = c->conn->ensure_stored_table(err) &&
             run_binds(*c->conn, "DELETE FROM tarn_stored_commands WHERE name = ?1", {Value::text(n)}, &changed,

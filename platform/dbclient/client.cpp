@@ -1,6 +1,7 @@
 #include "platform/dbclient/client.h"
 
 #include "platform/dbclient/codes.h"
+#include "platform/dbclient/yield.h"
 
 namespace tarn::dbclient {
 
@@ -12,7 +13,14 @@ Client& Client::get() {
 Cursor* find_cursor(WORD cursor) {
   Client& cl = Client::get();
   if (!cl.started) return nullptr;
-  return cl.cursors.get(cursor);
+  Cursor* c = cl.cursors.get(cursor);
+  return c && c->busy == 0 ? c : nullptr;
+}
+
+WORD cursor_error(WORD cursor) {
+  Client& cl = Client::get();
+  Cursor* c = cl.started ? cl.cursors.get(cursor) : nullptr;
+  return c && c->busy ? kErrCursorBusy : kErrInvalidCursor;
 }
 
 WORD succeed(Cursor& c) {
@@ -44,6 +52,8 @@ WORD fail(Cursor& c, const EngineError& err) {
 }
 
 void release_statement(Cursor& c) {
+  // Letting go of a server's statement waits for the server.
+  EngineCall call(&c);
   if (c.stmt) c.stmt->reset();
   c.stmt.reset();
   c.text.clear();
@@ -64,6 +74,7 @@ void release_statement(Cursor& c) {
   c.long_data.clear();
   c.long_column = 0;
   c.long_offset = 0;
+  call.finish();
 }
 
 }  // namespace tarn::dbclient

@@ -69,6 +69,10 @@ struct Cursor {
   WORD last_code = 0;
   WORD error_position = 0;
   BYTE rolled_back = 0;
+
+  // Engine calls of this cursor now running; while one waits, calls made
+  // from the yield procedure cannot use the cursor.
+  int busy = 0;
 };
 
 class Client {
@@ -84,8 +88,10 @@ class Client {
   std::string detail;
 };
 
-// The cursor of a number, or nullptr.
+// The cursor of a number, or nullptr when there is none or it is busy.
 Cursor* find_cursor(WORD cursor);
+// Why find_cursor gave nullptr: kErrCursorBusy or kErrInvalidCursor.
+WORD cursor_error(WORD cursor);
 
 // Records an operation's outcome on the cursor and returns the code.
 WORD succeed(Cursor& c);

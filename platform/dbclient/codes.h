@@ -48,6 +48,7 @@ enum ErrorCode : WORD {
   kErrNotSupported = 518,
   kErrBufferTooSmall = 519,
   kErrCancelled = 520,
+  kErrCursorBusy = 521,
   kErrLockTimeout = 530,
   kErrDeadlock = 531,
   kErrConflict = 532,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/dbclient/codes.h"
 
@@ -42,22 +43,42 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-struct Entry {
-  std::string name;
-  std::string value;
-};
-
-std::vector<Entry> read_entries() {
-  std::vector<Entry> out;
+std::vector<SettingsEntry> read_entries() {
   std::ifstream in(settings_file_path());
-  if (!in) return out;
-  std::string line;
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse_settings(ss.str());
+}
+
+// The data folder's file for a name, matched without regard to case.
+std::string find_data_file(std::string_view name) {
+  std::error_code ec;
+  fs::path dir(data_folder());
+  std::string exact, with_db;
+  for (const auto& de : fs::directory_iterator(dir, ec)) {
+    if (!de.is_regular_file(ec)) continue;
+    std::string f = de.path().filename().string();
+    if (iequals(f, name)) exact = de.path().string();
+    if (f.size() == name.size() + 3 && iequals(f.substr(name.size()), ".db") &&
+        iequals(std::string_view(f).substr(0, name.size()), name))
+      with_db = de.path().string();
+  }
+  return !exact.empty() ? exact : with_db;
+}
+
+}  // namespace
+
+std::vector<SettingsEntry> parse_settings(std::string_view text) {
+  std::vector<SettingsEntry> out;
   bool in_section = false;
-  while (std::getline(in, line)) {
-    std::string_view l = trim(line);
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view l = trim(text.substr(0, nl));
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     if (l.empty() || l[0] == ';' || l[0] == '#') continue;
     if (l.front() == '[') {
-      in_section = l.back() == ']' && iequals(trim(l.substr(1, l.size() - 2)), "Databases");
+      in_section = l.size() >= 2 && l.back() == ']' && iequals(trim(l.substr(1, l.size() - 2)), "Databases");
       continue;
     }
     if (!in_section) continue;
@@ -70,7 +91,7 @@ std::vector<Entry> read_entries() {
   return out;
 }
 
-bool parse_entry(const Entry& e, DatabaseTarget& out) {
+bool entry_target(const SettingsEntry& e, DatabaseTarget& out) {
   out.name = e.name;
   std::string_view v = e.value;
   auto starts = [&](std::string_view p) {
@@ -91,24 +112,6 @@ bool parse_entry(const Entry& e, DatabaseTarget& out) {
   }
   return false;
 }
-
-// The data folder's file for a name, matched without regard to case.
-std::string find_data_file(std::string_view name) {
-  std::error_code ec;
-  fs::path dir(data_folder());
-  std::string exact, with_db;
-  for (const auto& de : fs::directory_iterator(dir, ec)) {
-    if (!de.is_regular_file(ec)) continue;
-    std::string f = de.path().filename().string();
-    if (iequals(f, name)) exact = de.path().string();
-    if (f.size() == name.size() + 3 && iequals(f.substr(name.size()), ".db") &&
-        iequals(std::string_view(f).substr(0, name.size()), name))
-      with_db = de.path().string();
-  }
-  return !exact.empty() ? exact : with_db;
-}
-
-}  // namespace
 
 std::string windows_directory() {
   std::string w = env("TARN_WINDIR");
@@ -134,9 +137,9 @@ bool valid_database_name(std::string_view name) {
 WORD resolve_database(std::string_view name, DatabaseTarget& out) {
   out = {};
   if (!valid_database_name(name)) return kErrDbNotFound;
-  for (const Entry& e : read_entries()) {
+  for (const SettingsEntry& e : read_entries()) {
     if (!iequals(e.name, name)) continue;
-    return parse_entry(e, out) ? kOk : kErrBadSettingsEntry;
+    return entry_target(e, out) ? kOk : kErrBadSettingsEntry;
   }
   std::string file = find_data_file(name);
   if (file.empty()) return kErrDbNotFound;
@@ -151,7 +154,7 @@ std::vector<std::string> list_databases() {
   auto known = [&](std::string_view n) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& s) { return iequals(s, n); });
   };
-  for (const Entry& e : read_entries())
+  for (const SettingsEntry& e : read_entries())
     if (!known(e.name)) names.push_back(e.name);
   std::error_code ec;
   std::vector<std::string> files;
@@ -169,9 +172,9 @@ std::vector<std::string> list_databases() {
 
 std::vector<std::string> list_databases_on(std::string_view server) {
   std::vector<std::string> names;
-  for (const Entry& e : read_entries()) {
+  for (const SettingsEntry& e : read_entries()) {
     DatabaseTarget t;
-    if (!parse_entry(e, t) || t.kind != DatabaseTarget::Postgres) continue;
+    if (!entry_target(e, t) || t.kind != DatabaseTarget::Postgres) continue;
     // Options are key=value words; a host word names the server.
     std::string_view o = t.location;
     size_t p = 0;

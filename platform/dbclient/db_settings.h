@@ -22,6 +22,17 @@ struct DatabaseTarget {
   std::string location;  // file path, or libpq connection options
 };
 
+// A line of the settings file's [Databases] section.
+struct SettingsEntry {
+  std::string name;
+  std::string value;
+};
+// The entries of a settings file's text; lines with invalid names are
+// skipped.
+std::vector<SettingsEntry> parse_settings(std::string_view text);
+// An entry as a target; false when its value names no known engine.
+bool entry_target(const SettingsEntry& e, DatabaseTarget& out);
+
 // $TARN_WINDIR, else $XDG_CONFIG_HOME/tarnwick, else ~/.config/tarnwick.
 std::string windows_directory();
 // $TARN_DATADIR, else $XDG_DATA_HOME/tarnwick, else ~/.local/share/tarnwick.

@@ -90,6 +90,9 @@ constexpr ErrorMessage kMessages[] = {
      "Give a larger buffer."},
     {kErrCancelled, "Operation cancelled", "The application stopped the operation while it waited.",
      "Run the operation again when it is wanted."},
+    {kErrCursorBusy, "Cursor busy",
+     "The cursor was used from inside the wait of a call of its own that has not returned yet.",
+     "Use another cursor while a call waits, or wait until the call returns."},
     {kErrLockTimeout, "Lock time-out", "Another connection held a lock for longer than the lock time-out.",
      "Try again later, or raise the lock time-out."},
     {kErrDeadlock, "Deadlock", "Two connections waited for each other's locks; the transaction was rolled back.",
@@ -130,6 +133,11 @@ constexpr ErrorMessage kMessages[] = {
 };
 
 }  // namespace
+
+const ErrorMessage* error_messages(size_t* count) {
+  *count = std::size(kMessages);
+  return kMessages;
+}
 
 const ErrorMessage* find_error_message(WORD code) {
   auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), code,

@@ -2,6 +2,8 @@
 // the library gives.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/kernel/wintypes.h"
 
 namespace tarn::dbclient {
@@ -15,5 +17,7 @@ struct ErrorMessage {
 
 // nullptr when the code is not in the table.
 const ErrorMessage* find_error_message(WORD code);
+// The whole table, sorted by code.
+const ErrorMessage* error_messages(size_t* count);
 
 }  // namespace tarn::dbclient

@@ -342,8 +342,21 @@ class PgConnection final : public Connection {
     }
     PGresult* keep = nullptr;
     PGresult* failed = nullptr;
+    bool copied = false;
     while (PGresult* r = PQgetResult(conn_)) {
       ExecStatusType s = PQresultStatus(r);
+      // COPY would hold the connection in its own protocol: end it at once.
+      if (s == PGRES_COPY_IN || s == PGRES_COPY_OUT || s == PGRES_COPY_BOTH) {
+        PQclear(r);
+        copied = true;
+        if (s == PGRES_COPY_OUT) {
+          char* row = nullptr;
+          while (PQgetCopyData(conn_, &row, 0) > 0) PQfreemem(row);
+        } else {
+          PQputCopyEnd(conn_, "COPY is not supported by the client");
+        }
+        continue;
+      }
       if (s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR) {
         if (s != PGRES_NONFATAL_ERROR && !failed) {
           failed = r;
@@ -354,6 +367,13 @@ class PgConnection final : public Connection {
       }
       if (keep) PQclear(keep);
       keep = r;
+    }
+    if (copied && !failed) {
+      if (keep) PQclear(keep);
+      err.code = kErrNotSupported;
+      err.detail = "COPY is not supported by the client";
+      err.position = -1;
+      return nullptr;
     }
     if (failed) {
       if (keep) PQclear(keep);

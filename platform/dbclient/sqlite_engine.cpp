@@ -69,15 +69,11 @@ class SqliteRow final : public RowView {
   }
   int64_t integer(int col) const override { return sqlite3_column_int64(st, col); }
   double real(int col) const override { return sqlite3_column_double(st, col); }
+  // Text and blobs as they are, numbers as their text.
   std::string_view bytes(int col) const override {
-    if (sqlite3_column_type(st, col) == SQLITE_BLOB) {
-      const void* p = sqlite3_column_blob(st, col);
-      int n = sqlite3_column_bytes(st, col);
-      return p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
-    }
-    const unsigned char* p = sqlite3_column_text(st, col);
+    const void* p = sqlite3_column_blob(st, col);
     int n = sqlite3_column_bytes(st, col);
-    return p ? std::string_view(reinterpret_cast<const char*>(p), n) : std::string_view();
+    return p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
   }
 };
 
@@ -366,6 +362,9 @@ std::unique_ptr<Connection> open_sqlite(const ConnectRequest& req, Waiter* waite
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
+  // Another connection's commit may hold the file for a moment while this
+  // one opens; the connection's own busy handler takes over afterwards.
+  sqlite3_busy_timeout(db, 5000);
   // A file that is not a database shows here.
   rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {

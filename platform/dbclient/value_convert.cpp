@@ -15,8 +15,8 @@ namespace tarn::dbclient {
 namespace {
 
 // The column as a 64-bit integer; false when it is not a whole number.
-bool column_integer(const RowView& row, int col, int64_t& out) {
-  switch (row.type(col)) {
+bool column_integer(const RowView& row, int col, VType type, int64_t& out) {
+  switch (type) {
     case VType::Int: out = row.integer(col); return true;
     case VType::Real: {
       double d = row.real(col);
@@ -41,8 +41,8 @@ bool column_integer(const RowView& row, int col, int64_t& out) {
   }
 }
 
-bool column_double(const RowView& row, int col, double& out) {
-  switch (row.type(col)) {
+bool column_double(const RowView& row, int col, VType type, double& out) {
+  switch (type) {
     case VType::Int: out = static_cast<double>(row.integer(col)); return true;
     case VType::Real: out = row.real(col); return true;
     case VType::Text: {
@@ -62,7 +62,8 @@ WORD store_column(const RowView& row, int col, const SelectBuffer& sb, BYTE* len
   *length = 0;
   *status = 0;
   auto* out = static_cast<BYTE*>(sb.buffer);
-  if (row.type(col) == VType::Null) {
+  VType type = row.type(col);
+  if (type == VType::Null) {
     if (sb.length && (sb.kind == kKindText || sb.kind == kKindString)) out[0] = 0;
     return kOk;
   }
@@ -85,7 +86,7 @@ WORD store_column(const RowView& row, int col, const SelectBuffer& sb, BYTE* len
       size_t size = sb.kind == kKindInt32 ? 4 : 8;
       if (sb.length < size) return kErrBufferTooSmall;
       int64_t v = 0;
-      if (!column_integer(row, col, v)) return kErrConversion;
+      if (!column_integer(row, col, type, v)) return kErrConversion;
       if (size == 4) {
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return kErrConversion;
         put32(out, static_cast<uint32_t>(static_cast<int32_t>(v)));
@@ -99,7 +100,7 @@ WORD store_column(const RowView& row, int col, const SelectBuffer& sb, BYTE* len
     case kKindDouble: {
       if (sb.length < 8) return kErrBufferTooSmall;
       double d = 0;
-      if (!column_double(row, col, d)) return kErrConversion;
+      if (!column_double(row, col, type, d)) return kErrConversion;
       std::memcpy(out, &d, 8);
       *length = 8;
       return kOk;

@@ -22,6 +22,12 @@ bool YieldWaiter::keep_waiting() {
   FARPROC proc = Client::get().yield;
   if (!proc || in_yield_) return true;
   auto now = std::chrono::steady_clock::now();
+  // The interval counts from the first wait of the call: calls that never
+  // wait read no clock.
+  if (state_.last == std::chrono::steady_clock::time_point{}) {
+    state_.last = now;
+    if (g_interval_ms > 0) return true;
+  }
   if (now - state_.last < std::chrono::milliseconds(g_interval_ms)) return true;
   in_yield_ = true;
   try {
@@ -34,14 +40,17 @@ bool YieldWaiter::keep_waiting() {
   return !state_.pending;
 }
 
-EngineCall::EngineCall() {
+EngineCall::EngineCall(Cursor* cursor) : cursor_(cursor) {
+  if (cursor_) ++cursor_->busy;
   YieldWaiter::State& s = yield_waiter().state();
   saved_ = std::move(s);
   s = {};
-  s.last = std::chrono::steady_clock::now();
 }
 
-EngineCall::~EngineCall() { yield_waiter().state() = std::move(saved_); }
+EngineCall::~EngineCall() {
+  yield_waiter().state() = std::move(saved_);
+  if (cursor_) --cursor_->busy;
+}
 
 bool EngineCall::stopped() const { return static_cast<bool>(yield_waiter().state().pending); }
 

@@ -12,6 +12,8 @@
 
 namespace tarn::dbclient {
 
+struct Cursor;
+
 class YieldWaiter final : public Waiter {
  public:
   struct State {
@@ -38,7 +40,8 @@ void set_yield_interval(int milliseconds);
 // outer one's when it ends. finish() throws what the procedure threw.
 class EngineCall {
  public:
-  EngineCall();
+  // The cursor, when given, is busy until the call ends.
+  explicit EngineCall(Cursor* cursor = nullptr);
   ~EngineCall();
   EngineCall(const EngineCall&) = delete;
   EngineCall& operator=(const EngineCall&) = delete;
@@ -47,6 +50,7 @@ class EngineCall {
 
  private:
   YieldWaiter::State saved_;
+  Cursor* cursor_;
 };
 
 }  // namespace tarn::dbclient

@@ -92,6 +92,16 @@ class InputQueue {
   std::deque<InputEvent> events_;
 };
 
+// ---- pointer ------------------------------------------------------------
+
+// The mouse pointer's shape: 0xAARRGGBB pixels, alpha 0 transparent. An
+// empty image means the platform's default arrow.
+struct PointerImage {
+  int width = 0, height = 0;
+  int hot_x = 0, hot_y = 0;
+  std::vector<uint32_t> argb;
+};
+
 // ---- back ends ----------------------------------------------------------
 
 class Backend {
@@ -104,6 +114,9 @@ class Backend {
   virtual void pump(InputQueue& q) = 0;
   // Waits at most timeout_ms for platform input; true when some may be there.
   virtual bool wait(int timeout_ms) = 0;
+  // Shows the pointer with this shape (a real window's own pointer); the
+  // headless back end has none to show.
+  virtual void set_pointer(const PointerImage& image) { (void)image; }
 };
 
 std::unique_ptr<Backend> make_headless_backend();
@@ -139,6 +152,10 @@ class Screen {
 
   // Where the pointer was last seen (moves, presses and injected events).
   POINT cursor_pos() const { return cursor_; }
+  // The pointer's shape, kept for tests and screenshots and handed to the
+  // back end.
+  void set_pointer(const PointerImage& image);
+  const PointerImage& pointer() const { return pointer_; }
 
  private:
   Config cfg_;
@@ -147,6 +164,7 @@ class Screen {
   std::unique_ptr<Backend> backend_;
   RECT dirty_{0, 0, 0, 0};
   POINT cursor_{0, 0};
+  PointerImage pointer_;
 };
 
 // The one screen of the process. open_screen replaces any open one; with an

@@ -36,6 +36,11 @@ void Screen::invalidate(const RECT& r) {
   dirty_.bottom = std::max(dirty_.bottom, c.bottom);
 }
 
+void Screen::set_pointer(const PointerImage& image) {
+  pointer_ = image;
+  backend_->set_pointer(image);
+}
+
 void Screen::invalidate_all() { invalidate(RECT{0, 0, width(), height()}); }
 
 void Screen::present() {

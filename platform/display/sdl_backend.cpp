@@ -72,20 +72,27 @@ MouseButton button_from_sdl(Uint8 b) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL is ours alone in the process: shut it down whole, which also
+    // closes the session bus connection it opened.
+    SDL_Quit();
   }
 
   bool open(int width, int height, const std::string& title, std::string& error) {
+    // Nothing else in the process uses the session bus that SDL opens.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The screen is drawn by our own engine: SDL only copies it out, which
+    // the software renderer does without loading a GL driver.
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
       // The window may be resized; the screen keeps its size and is scaled.
       SDL_RenderSetLogicalSize(renderer_, width, height);
@@ -117,6 +124,23 @@ class SdlBackend : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
+  void set_pointer(const PointerImage& image) override {
+    SDL_Cursor* next = nullptr;
+    if (image.width > 0 && image.height > 0 &&
+        image.argb.size() >= static_cast<size_t>(image.width) * image.height) {
+      std::vector<uint32_t> px = image.argb;
+      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surf) {
+        next = SDL_CreateColorCursor(surf, image.hot_x, image.hot_y);
+        SDL_FreeSurface(surf);
+      }
+    }
+    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = next;
+  }
+
   void pump(InputQueue& q) override {
     for (const SDL_Event& e : pending_) translate(e, q);
     pending_.clear();
@@ -136,13 +160,21 @@ class SdlBackend : public Backend {
     InputEvent e;
     e.time = ev.common.timestamp;
     switch (ev.type) {
+      case SDL_WINDOWEVENT:
+        // The texture still holds the last frame: show it again.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_RenderClear(renderer_);
+          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+          SDL_RenderPresent(renderer_);
+        }
+        break;
       case SDL_QUIT:
         e.kind = EventKind::Quit;
         q.push(e);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        KeyCodes k = key_codes_for_sdl_scancode(ev.key.keysym.scancode);
+        KeyCodes k = key_codes_for_sdl_scancode(ev.key.keysym.scancode, (ev.key.keysym.mod & KMOD_NUM) != 0);
         if (!k.vk) break;
         e.kind = ev.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
         e.vk = k.vk;
@@ -192,6 +224,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Event> pending_;
 };

@@ -72,9 +72,26 @@ constexpr Entry kKeys[] = {
 
 }  // namespace
 
-KeyCodes key_codes_for_sdl_scancode(int sdl_scancode) {
-  for (const Entry& e : kKeys)
-    if (e.sdl == sdl_scancode) return KeyCodes{e.vk, e.scan, e.extended};
+// The keypad without Num Lock: SDL scan code and the cursor key's code.
+constexpr struct {
+  SDL_Scancode sdl;
+  uint16_t vk;
+} kKeypadCursor[] = {
+    {SDL_SCANCODE_KP_7, 0x24}, {SDL_SCANCODE_KP_8, 0x26}, {SDL_SCANCODE_KP_9, 0x21},
+    {SDL_SCANCODE_KP_4, 0x25}, {SDL_SCANCODE_KP_5, 0x0C}, {SDL_SCANCODE_KP_6, 0x27},
+    {SDL_SCANCODE_KP_1, 0x23}, {SDL_SCANCODE_KP_2, 0x28}, {SDL_SCANCODE_KP_3, 0x22},
+    {SDL_SCANCODE_KP_0, 0x2D}, {SDL_SCANCODE_KP_PERIOD, 0x2E},
+};
+
+KeyCodes key_codes_for_sdl_scancode(int sdl_scancode, bool num_lock) {
+  for (const Entry& e : kKeys) {
+    if (e.sdl != sdl_scancode) continue;
+    KeyCodes k{e.vk, e.scan, e.extended};
+    if (!num_lock)
+      for (const auto& c : kKeypadCursor)
+        if (c.sdl == sdl_scancode) k.vk = c.vk;
+    return k;
+  }
   return KeyCodes{};
 }
 

@@ -13,7 +13,8 @@ struct KeyCodes {
 };
 
 // vk 0 for keys without a Windows counterpart. `sdl_scancode` is an
-// SDL_Scancode value.
-KeyCodes key_codes_for_sdl_scancode(int sdl_scancode);
+// SDL_Scancode value. Without Num Lock the keypad's digits and point are
+// the cursor keys they are labelled with (same scan codes, not extended).
+KeyCodes key_codes_for_sdl_scancode(int sdl_scancode, bool num_lock = true);
 
 }  // namespace tarn::display

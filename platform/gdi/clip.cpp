@@ -11,14 +11,10 @@ Region current_clip(DCObj& dc) {
   Target t = dc_target(dc);
   int w = t.valid() ? t.width : display_caps(HORZRES);
   int h = t.valid() ? t.height : display_caps(VERTRES);
-  if (dc.type == DCType::Screen) {
-    if (dc.has_vis) {
-      Region v = dc.vis;
-      v.offset(-dc.origin.x, -dc.origin.y);
-      return v;
-    }
+  // The visible region stays the owner's: the clip region made here must
+  // not keep a copy of it when the owner changes it later.
+  if (dc.type == DCType::Screen)
     return Region::from_rect(-dc.origin.x, -dc.origin.y, w - dc.origin.x, h - dc.origin.y);
-  }
   if (!t.valid() && dc.driver) {
     w = dc.driver->device_caps(HORZRES);
     h = dc.driver->device_caps(VERTRES);
@@ -71,7 +67,8 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
   DCObj* dc = get_dc(hdc);
   if (!dc) return ERROR;
   if (!dc->st.has_clip) return SIMPLEREGION;
-  dc->st.clip.offset(scale_x(dc->st, dx) * (dx < 0 ? -1 : 1), scale_y(dc->st, dy) * (dy < 0 ? -1 : 1));
+  POINT a = lp_to_dp(dc->st, 0, 0), b = lp_to_dp(dc->st, dx, dy);
+  dc->st.clip.offset(b.x - a.x, b.y - a.y);
   return dc->st.clip.kind();
 }
 

@@ -47,7 +47,11 @@ bool read_dib_info(const BITMAPINFO* info, UINT usage, const DCObj* dc, DibInfo&
     d.top_down = true;
     d.height = -d.height;
   }
-  if (d.width <= 0 || d.height <= 0 || d.width > 32767 || d.height > 32767) return false;
+  // Drawing decodes the whole image: sizes stay within what a program could
+  // have in memory, whatever a file's header claims.
+  if (d.width <= 0 || d.height <= 0 || d.width > 32767 || d.height > 32767 ||
+      static_cast<long long>(d.width) * d.height > (1LL << 25))
+    return false;
   if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32) return false;
   d.stride = row_bytes(d.width, d.bits, 4);
   if (d.bits <= 8) {

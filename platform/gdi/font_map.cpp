@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -80,8 +81,12 @@ const FaceInfo& face_for(const LOGFONT& lf) {
   char name[LF_FACESIZE + 1];
   std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
   name[LF_FACESIZE] = 0;
-  if (const FaceInfo* f = find_face(name)) return *f;
   int family = lf.lfPitchAndFamily & 0xF0, pitch = lf.lfPitchAndFamily & 0x03;
+  if (const FaceInfo* f = find_face(name)) {
+    // The system face asked for with a fixed pitch is its fixed sibling.
+    if (pitch == FIXED_PITCH && strcasecmp(name, "System") == 0) return *find_face("Fixedsys");
+    return *f;
+  }
   const char* pick = "Arial";
   if (family == FF_ROMAN) pick = "Times New Roman";
   else if (family == FF_MODERN || pitch == FIXED_PITCH) pick = "Courier New";
@@ -109,7 +114,11 @@ bool file_exists(const char* path) {
 }
 
 std::string fontconfig_file(const char* family, bool bold, bool italic) {
-  static bool ok = FcInit();
+  static bool ok = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
   if (!ok) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

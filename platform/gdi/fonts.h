@@ -68,7 +68,7 @@ class RealFont {
   RealFont() = default;
   const FaceInfo* face_ = nullptr;
   void* ft_face_ = nullptr;  // FT_Face
-  bool synth_bold_ = false, synth_italic_ = false;
+  bool synth_italic_ = false;
   TEXTMETRIC tm_{};
   int ul_pos_ = 1, ul_thick_ = 1, so_pos_ = 3;
   std::unique_ptr<Glyph> glyphs_[256];

@@ -570,6 +570,7 @@ UINT WINAPI GetNearestPaletteIndex(HPALETTE pal, COLORREF color);
 BOOL WINAPI ResizePalette(HPALETTE pal, UINT entries);
 void WINAPI AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* in);
 UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out);
+int WINAPI UpdateColors(HDC hdc);
 
 // ---- rectangles ---------------------------------------------------------
 

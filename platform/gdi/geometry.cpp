@@ -27,44 +27,61 @@ bool ellipse_row(const RECT& box, int y, int& x0, int& x1) {
   x1 = std::min(x1, static_cast<int>(box.right) - 1);
   return x0 <= x1;
 }
+int first_row(const RECT& box, const RECT* limit) { return limit ? std::max(box.top, limit->top) : box.top; }
+int end_row(const RECT& box, const RECT* limit) { return limit ? std::min(box.bottom, limit->bottom) : box.bottom; }
+
+void push_cut(std::vector<RowSpan>& out, int y, int x0, int x1, const RECT* limit) {
+  if (limit) {
+    x0 = std::max(x0, static_cast<int>(limit->left));
+    x1 = std::min(x1, static_cast<int>(limit->right));
+  }
+  if (x0 < x1) out.push_back(RowSpan{y, x0, x1});
+}
+
 }  // namespace
 
-void ellipse_spans(const RECT& box, std::vector<RowSpan>& out) {
-  for (int y = box.top; y < box.bottom; ++y) {
+void ellipse_spans(const RECT& box, std::vector<RowSpan>& out, const RECT* limit) {
+  for (int y = first_row(box, limit), end = end_row(box, limit); y < end; ++y) {
     int x0, x1;
-    if (ellipse_row(box, y, x0, x1)) out.push_back(RowSpan{y, x0, x1 + 1});
+    if (ellipse_row(box, y, x0, x1)) push_cut(out, y, x0, x1 + 1, limit);
   }
 }
 
-void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out) {
+void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out, const RECT* limit) {
   int w = box.right - box.left, h = box.bottom - box.top;
   if (w <= 0 || h <= 0) return;
   ew = std::clamp(std::abs(ew), 0, w);
   eh = std::clamp(std::abs(eh), 0, h);
   if (ew < 2 || eh < 2) {
-    for (int y = box.top; y < box.bottom; ++y) out.push_back(RowSpan{y, box.left, box.right});
+    for (int y = first_row(box, limit), end = end_row(box, limit); y < end; ++y)
+      push_cut(out, y, box.left, box.right, limit);
     return;
   }
   RECT top{box.left, box.top, box.left + ew, box.top + eh};
   RECT bottom{box.left, box.bottom - eh, box.left + ew, box.bottom};
-  for (int y = box.top; y < box.bottom; ++y) {
+  for (int y = first_row(box, limit), end = end_row(box, limit); y < end; ++y) {
     int inset = 0, x0, x1;
     if (y < box.top + eh / 2) {
       inset = ellipse_row(top, y, x0, x1) ? x0 - box.left : ew / 2;
     } else if (y >= box.bottom - eh / 2) {
       inset = ellipse_row(bottom, y, x0, x1) ? x0 - box.left : ew / 2;
     }
-    if (box.left + inset < box.right - inset) out.push_back(RowSpan{y, box.left + inset, box.right - inset});
+    push_cut(out, y, box.left + inset, box.right - inset, limit);
   }
 }
 
-void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out) {
+void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out,
+                   const RECT* limit) {
   int ymin = INT32_MAX, ymax = INT32_MIN;
   for (const auto& p : polys)
     for (const POINT& pt : p) {
       ymin = std::min(ymin, pt.y);
       ymax = std::max(ymax, pt.y);
     }
+  if (limit) {
+    ymin = std::max(ymin, static_cast<int>(limit->top));
+    ymax = std::min(ymax, static_cast<int>(limit->bottom));
+  }
   if (ymin >= ymax) return;
   struct Cross {
     double x;
@@ -98,9 +115,8 @@ void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, 
         inside = (i % 2) == 0;
       }
       if (!inside) continue;
-      int x0 = static_cast<int>(std::ceil(xs[i].x - 0.5));
-      int x1 = static_cast<int>(std::ceil(xs[i + 1].x - 0.5));
-      if (x0 < x1) out.push_back(RowSpan{y, x0, x1});
+      double a = std::clamp(xs[i].x, -1e9, 1e9), b = std::clamp(xs[i + 1].x, -1e9, 1e9);
+      push_cut(out, y, static_cast<int>(std::ceil(a - 0.5)), static_cast<int>(std::ceil(b - 0.5)), limit);
     }
   }
 }
@@ -124,7 +140,7 @@ void line_points(POINT a, POINT b, const std::function<void(int, int)>& f) {
   }
 }
 
-void stamp(int x, int y, int width, std::vector<RowSpan>& out) {
+void stamp(int x, int y, int width, std::vector<RowSpan>& out, const RECT* limit) {
   if (width <= 1) {
     out.push_back(RowSpan{y, x, x + 1});
     return;
@@ -134,7 +150,7 @@ void stamp(int x, int y, int width, std::vector<RowSpan>& out) {
     for (int r = 0; r < width; ++r) out.push_back(RowSpan{t + r, l, l + width});
     return;
   }
-  ellipse_spans(RECT{l, t, l + width, t + width}, out);
+  ellipse_spans(RECT{l, t, l + width, t + width}, out, limit);
 }
 
 bool Sector::contains(double px, double py) const {

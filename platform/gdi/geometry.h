@@ -1,4 +1,4 @@
-// Pixel coverage of the shapes, as row pieces in target coordinates. Boxes
+// Pixel coverage of the shapes, as row runs in target coordinates. Boxes
 // exclude their right and bottom edges.
 #pragma once
 
@@ -9,16 +9,21 @@
 
 namespace tarn::gdi {
 
+// Each generator may be given a limit: only rows inside it are made and
+// spans are cut to it, which bounds the work for shapes far larger than
+// what can be seen.
+
 // Pixels whose centres lie inside the ellipse inscribed in the box.
-void ellipse_spans(const RECT& box, std::vector<RowSpan>& out);
+void ellipse_spans(const RECT& box, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 // A rectangle with corners rounded by an ellipse of ew x eh.
-void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out);
+void round_rect_spans(const RECT& box, int ew, int eh, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 // Polygons (each closed implicitly) filled ALTERNATE or WINDING.
-void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out);
+void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, std::vector<RowSpan>& out,
+                   const RECT* limit = nullptr);
 // Every point of the line from a to b, b itself excluded.
 void line_points(POINT a, POINT b, const std::function<void(int, int)>& f);
 // A pen tip of `width` pixels centred on (x, y).
-void stamp(int x, int y, int width, std::vector<RowSpan>& out);
+void stamp(int x, int y, int width, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 
 // The angular part of the ellipse in the box that runs counter-clockwise
 // from the radial through `start` to the one through `end` (all the ellipse
@@ -32,7 +37,7 @@ Sector make_sector(const RECT& box, POINT start, POINT end);
 // Where the radial through p meets the ellipse in the box.
 POINT ellipse_point(const RECT& box, POINT p);
 
-// Keeps the pieces of `spans` (pixel centres) for which keep(x, y) holds.
+// Keeps the parts of `spans` (pixel centres) for which keep(x, y) holds.
 std::vector<RowSpan> filter_spans(const std::vector<RowSpan>& spans, const std::function<bool(int, int)>& keep);
 
 }  // namespace tarn::gdi

@@ -43,6 +43,26 @@ bool get_icon_image(HICON h, IconImage& out) {
   return true;
 }
 
+bool pointer_image(HCURSOR h, display::PointerImage& out) {
+  IconObj* icon = get_icon(h);
+  if (!icon) return false;
+  int w = icon->and_mask.width, hh = icon->and_mask.height;
+  out.width = w;
+  out.height = hh;
+  out.hot_x = icon->hotspot.x;
+  out.hot_y = icon->hotspot.y;
+  out.argb.assign(static_cast<size_t>(w) * hh, 0);
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool keep = icon->and_mask.at(x, y) != 0;
+      uint32_t img = icon->xor_image.at(x, y) & 0xFFFFFF;
+      uint32_t& o = out.argb[static_cast<size_t>(y) * w + x];
+      if (!keep) o = 0xFF000000u | img;
+      else if (img) o = 0xFF000000u;
+    }
+  return true;
+}
+
 }  // namespace tarn::gdi
 
 HICON WINAPI CreateIcon(HINSTANCE, int w, int h, BYTE planes, BYTE bits, const void* and_bits, const void* xor_bits) {

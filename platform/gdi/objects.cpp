@@ -15,8 +15,10 @@ struct Stock {
   HBITMAP bitmap = 0;
 };
 
+// Handles start above 0x40 so that a small number passed as a brush (a
+// system colour index + 1, as class backgrounds use) never names an object.
 HandleTable<Object>& table_storage() {
-  static HandleTable<Object> table(2, 2);
+  static HandleTable<Object> table(0x40, 2);
   return table;
 }
 

@@ -82,3 +82,7 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF c) {
   probe.mono = t.valid() && t.mono;
   return tarn::display::colorref_from_pixel(dc_pixel(*dc, probe, c));
 }
+
+// Windows redraws a window's pixels through the new system palette; a
+// true-colour screen has nothing to redraw.
+int WINAPI UpdateColors(HDC hdc) { return get_dc(hdc) ? TRUE : FALSE; }

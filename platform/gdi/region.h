@@ -20,7 +20,7 @@ struct Band {
   std::vector<Span> spans;
 };
 
-// One row's piece of a shape: pixels [x0, x1) of row y.
+// One row's run of a shape: pixels [x0, x1) of row y.
 struct RowSpan {
   int y, x0, x1;
 };
@@ -32,7 +32,7 @@ class Region {
   Region() = default;
   static Region from_rect(int left, int top, int right, int bottom);
   static Region from_rect(const RECT& r) { return from_rect(r.left, r.top, r.right, r.bottom); }
-  // The union of any number of row pieces in any order.
+  // The union of any number of row runs in any order.
   static Region from_row_spans(std::vector<RowSpan> spans);
   static Region combine(const Region& a, const Region& b, Op op);
 

@@ -1,5 +1,6 @@
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/geometry.h"
+#include "platform/gdi/screen_dc.h"
 
 using namespace tarn::gdi;
 
@@ -33,6 +34,24 @@ Region shifted(const Region& r, int dx, int dy) {
 }
 
 }  // namespace
+
+namespace tarn::gdi {
+
+const Region* region_of(HRGN h) {
+  RegionObj* o = get_region(h);
+  return o ? &o->rgn : nullptr;
+}
+
+HRGN create_region_handle(const Region& r) { return new_region(r); }
+
+BOOL set_region(HRGN h, const Region& r) {
+  RegionObj* o = get_region(h);
+  if (!o) return FALSE;
+  o->rgn = r;
+  return TRUE;
+}
+
+}  // namespace tarn::gdi
 
 HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) { return new_region(Region::from_rect(l, t, r, b)); }
 
@@ -171,8 +190,8 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN h, HBRUSH brush, int width, int height) {
   // What stays of the region when each pixel needs the region w pixels to
   // either side and h above and below: the frame is the rest.
   Region inner = r;
-  for (int k = 1; k <= w; ++k) inner = inner & shifted(r, k, 0) & shifted(r, -k, 0);
-  for (int k = 1; k <= hh; ++k) inner = inner & shifted(r, 0, k) & shifted(r, 0, -k);
+  for (int k = 1; k <= w && !inner.empty(); ++k) inner = inner & shifted(r, k, 0) & shifted(r, -k, 0);
+  for (int k = 1; k <= hh && !inner.empty(); ++k) inner = inner & shifted(r, 0, k) & shifted(r, 0, -k);
   c.fill(r - inner, p, 0xF0);
   return TRUE;
 }

@@ -5,6 +5,7 @@
 // leaves the visible region, whatever the application's clipping says.
 #pragma once
 
+#include "platform/display/display.h"
 #include "platform/gdi/pixmap.h"
 #include "platform/gdi/region.h"
 #include "platform/kernel/wintypes.h"
@@ -20,6 +21,13 @@ BOOL set_dc_visible_region(HDC hdc, const Region& visible);
 // stock pen, brush and font), as a DC taken anew from a cache has them.
 BOOL reset_dc(HDC hdc);
 
+// Regions between HRGN handles and the window manager's own Region values
+// (update and visible regions). region_of answers null for a handle that is
+// no region; the pointer is valid until the region changes or is deleted.
+const Region* region_of(HRGN rgn);
+HRGN create_region_handle(const Region& r);
+BOOL set_region(HRGN rgn, const Region& r);
+
 // The masks of an icon or cursor, for drawing the pointer: `and_mask` is
 // monochrome, `xor_image` colour (or monochrome for a cursor).
 struct IconImage {
@@ -30,5 +38,11 @@ struct IconImage {
   const Pixmap* xor_image = nullptr;
 };
 bool get_icon_image(HICON icon, IconImage& out);
+
+// A cursor or icon as a pointer shape for the screen: AND 1 / XOR 0 is
+// transparent, AND 0 takes the image's colour, and AND 1 / XOR 1 (inverting
+// the screen, which a pointer image cannot do) becomes black. False for a
+// handle that is neither.
+bool pointer_image(HCURSOR cursor, display::PointerImage& out);
 
 }  // namespace tarn::gdi

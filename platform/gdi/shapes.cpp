@@ -36,11 +36,50 @@ struct Stroke {
   int phase = 0;  // position in the dash pattern, carried from segment to segment
 };
 
-void stroke_line(Stroke& s, const PenInfo& pen, POINT a, POINT b) {
+// Cuts a long segment to the limit (Liang-Barsky); false when it misses.
+// The ends move to the nearest pixels, which is exact enough for lines
+// many times longer than the visible area.
+bool cut_segment(POINT& a, POINT& b, const RECT& lim, bool& end_cut) {
+  double x0 = a.x, y0 = a.y, dx = b.x - a.x, dy = b.y - a.y, t0 = 0, t1 = 1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!edge(-dx, x0 - lim.left) || !edge(dx, lim.right - 1 - x0) || !edge(-dy, y0 - lim.top) ||
+      !edge(dy, lim.bottom - 1 - y0))
+    return false;
+  end_cut = t1 < 1;
+  b = POINT{static_cast<int>(std::lround(x0 + dx * t1)), static_cast<int>(std::lround(y0 + dy * t1))};
+  a = POINT{static_cast<int>(std::lround(x0 + dx * t0)), static_cast<int>(std::lround(y0 + dy * t0))};
+  return true;
+}
+
+void stroke_line(Stroke& s, const PenInfo& pen, POINT a, POINT b, const RECT* limit = nullptr) {
   const std::vector<int>& dash = dash_of(pen.style);
   int period = 0;
   for (int d : dash) period += d;
-  line_points(a, b, [&](int x, int y) {
+  long long steps = std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y));
+  bool end_cut = false;
+  if (limit && steps > 4096) {
+    POINT ca = a, cb = b;
+    if (!cut_segment(ca, cb, *limit, end_cut)) {
+      if (period) s.phase = static_cast<int>((s.phase + steps) % period);
+      return;
+    }
+    long long skipped = std::max(std::llabs(static_cast<long long>(ca.x) - a.x), std::llabs(static_cast<long long>(ca.y) - a.y));
+    if (period) s.phase = static_cast<int>((s.phase + skipped) % period);
+    a = ca;
+    b = cb;
+  }
+  auto plot = [&](int x, int y) {
     bool on = true;
     if (period) {
       int pos = s.phase % period, k = 0;
@@ -48,8 +87,13 @@ void stroke_line(Stroke& s, const PenInfo& pen, POINT a, POINT b) {
       on = (k % 2) == 0;
       ++s.phase;
     }
-    stamp(x, y, pen.width, on ? s.on : s.off);
-  });
+    // Pixels far outside what can be seen are not kept.
+    int r = pen.width / 2 + 1;
+    if (!limit || (x + r >= limit->left && x - r < limit->right && y + r >= limit->top && y - r < limit->bottom))
+      stamp(x, y, pen.width, on ? s.on : s.off, limit);
+  };
+  line_points(a, b, plot);
+  if (end_cut) plot(b.x, b.y);  // the real end lies further on
 }
 
 void paint_stroke(const Canvas& c, const PenInfo& pen, const Stroke& s) {
@@ -94,7 +138,7 @@ RECT shape_box(const Canvas& c, int l, int t, int r, int b, const PenInfo& pen) 
 // what stays inside a frame n pixels wide, so that the frame is closed.
 Region erode(const Region& r, int n) {
   Region out = r;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= n && !out.empty(); ++k) {
     Region a = r, b = r, c = r, d = r;
     a.offset(k, 0);
     b.offset(-k, 0);
@@ -105,15 +149,29 @@ Region erode(const Region& r, int n) {
   return out;
 }
 
-Region ellipse_region(const RECT& box) {
+// What a drawing call needs to make of a shape: the clipping's box with room
+// for the widest frame.
+RECT limit_of(const Canvas& c) {
+  RECT b = c.clip.box();
+  int m = 4 + c.pen().width;
+  return RECT{b.left - m, b.top - m, b.right + m, b.bottom + m};
+}
+
+// The inside of a frame w pixels wide: a thin frame is exactly the pixels
+// with a neighbour outside; wider ones follow the shape drawn w smaller.
+Region inside_frame(const Region& outer, const Region& smaller, int w) {
+  return w <= 1 ? erode(outer, 1) : smaller & erode(outer, w);
+}
+
+Region ellipse_region(const RECT& box, const RECT& limit) {
   std::vector<RowSpan> s;
-  ellipse_spans(box, s);
+  ellipse_spans(box, s, &limit);
   return Region::from_row_spans(std::move(s));
 }
 
-Region round_rect_region(const RECT& box, int ew, int eh) {
+Region round_rect_region(const RECT& box, int ew, int eh, const RECT& limit) {
   std::vector<RowSpan> s;
-  round_rect_spans(box, ew, eh, s);
+  round_rect_spans(box, ew, eh, s, &limit);
   return Region::from_row_spans(std::move(s));
 }
 
@@ -126,8 +184,9 @@ std::vector<POINT> to_target(const Canvas& c, const POINT* pts, int n) {
 void draw_polyline(const Canvas& c, const std::vector<POINT>& pts, bool close, Stroke& s) {
   PenInfo pen = c.pen();
   if (pen.null) return;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) stroke_line(s, pen, pts[i], pts[i + 1]);
-  if (close && pts.size() > 2) stroke_line(s, pen, pts.back(), pts.front());
+  RECT lim = limit_of(c);
+  for (size_t i = 0; i + 1 < pts.size(); ++i) stroke_line(s, pen, pts[i], pts[i + 1], &lim);
+  if (close && pts.size() > 2) stroke_line(s, pen, pts.back(), pts.front(), &lim);
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -148,8 +207,9 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
 
   RECT outer = outer_box(box, pen);
   int w = pen.null ? 1 : pen.width;
-  Region outer_rgn = ellipse_region(outer);
-  Region inner_rgn = ellipse_region(deflate(outer, w)) & erode(outer_rgn, w);
+  RECT lim = limit_of(c);
+  Region outer_rgn = ellipse_region(outer, lim);
+  Region inner_rgn = inside_frame(outer_rgn, ellipse_region(deflate(outer, w), lim), w);
   Region arc = Region::from_row_spans(filter_spans(region_rows(outer_rgn - inner_rgn), in_sector));
   POINT p0 = ellipse_point(outer, ps), p1 = ellipse_point(outer, pe);
   POINT centre{(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2};
@@ -158,12 +218,12 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
     PenInfo solid = pen;
     solid.style = PS_SOLID;
     if (kind == ArcKind::Pie) {
-      stroke_line(s, solid, centre, p0);
-      stroke_line(s, solid, centre, p1);
+      stroke_line(s, solid, centre, p0, &lim);
+      stroke_line(s, solid, centre, p1, &lim);
       stamp(p0.x, p0.y, solid.width, s.on);
       stamp(p1.x, p1.y, solid.width, s.on);
     } else if (kind == ArcKind::Chord) {
-      stroke_line(s, solid, p1, p0);
+      stroke_line(s, solid, p1, p0, &lim);
       stamp(p0.x, p0.y, solid.width, s.on);
     }
   }
@@ -171,7 +231,7 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
   if (kind == ArcKind::Arc) {
     if (!pen.null) c.fill(frame, solid_pattern(pen.color), dc_rop(*c.dc));
   } else {
-    Region inside = pen.null ? ellipse_region(RECT{box.left, box.top, box.right - 1, box.bottom - 1}) : inner_rgn;
+    Region inside = pen.null ? ellipse_region(RECT{box.left, box.top, box.right - 1, box.bottom - 1}, lim) : inner_rgn;
     std::vector<RowSpan> v = region_rows(inside);
     Region fill;
     if (kind == ArcKind::Pie) {
@@ -270,7 +330,8 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const int* counts, int polygo
   }
   PenInfo pen = c.pen();
   std::vector<RowSpan> fill;
-  polygon_spans(polys, c.dc->st.poly_fill, fill);
+  RECT lim = limit_of(c);
+  polygon_spans(polys, c.dc->st.poly_fill, fill, &lim);
   Stroke s;
   for (const auto& poly : polys) draw_polyline(c, poly, true, s);
   Region frame = Region::from_row_spans(s.on);
@@ -299,7 +360,8 @@ BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
     std::vector<POINT> corners = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
                                   {box.left, box.bottom - 1}};
     Stroke s;
-    for (int i = 0; i < 4; ++i) stroke_line(s, pen, corners[i], corners[(i + 1) % 4]);
+    RECT lim = limit_of(c);
+    for (int i = 0; i < 4; ++i) stroke_line(s, pen, corners[i], corners[(i + 1) % 4], &lim);
     Region frame = Region::from_row_spans(s.on);
     paint_shape(c, inner, frame, pen);
     if (c.dc->st.bk_mode == OPAQUE)
@@ -316,15 +378,16 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
   PenInfo pen = c.pen();
   RECT box = shape_box(c, l, t, r, b, pen);
   int dew = scale_x(c.dc->st, ew), deh = scale_y(c.dc->st, eh);
+  RECT lim = limit_of(c);
   if (box.right <= box.left || box.bottom <= box.top) return TRUE;
   if (pen.null) {
-    paint_shape(c, round_rect_region(box, dew, deh), Region(), pen);
+    paint_shape(c, round_rect_region(box, dew, deh, lim), Region(), pen);
     return TRUE;
   }
   RECT outer = outer_box(box, pen);
-  Region all = round_rect_region(outer, dew, deh);
-  Region inner =
-      round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width) & erode(all, pen.width);
+  Region all = round_rect_region(outer, dew, deh, lim);
+  Region inner = inside_frame(
+      all, round_rect_region(deflate(outer, pen.width), dew - 2 * pen.width, deh - 2 * pen.width, lim), pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }
@@ -336,12 +399,13 @@ BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
   RECT box = shape_box(c, l, t, r, b, pen);
   if (box.right <= box.left || box.bottom <= box.top) return TRUE;
   if (pen.null) {
-    paint_shape(c, ellipse_region(box), Region(), pen);
+    paint_shape(c, ellipse_region(box, limit_of(c)), Region(), pen);
     return TRUE;
   }
   RECT outer = outer_box(box, pen);
-  Region all = ellipse_region(outer);
-  Region inner = ellipse_region(deflate(outer, pen.width)) & erode(all, pen.width);
+  RECT lim = limit_of(c);
+  Region all = ellipse_region(outer, lim);
+  Region inner = inside_frame(all, ellipse_region(deflate(outer, pen.width), lim), pen.width);
   paint_shape(c, inner, all - inner, pen);
   return TRUE;
 }

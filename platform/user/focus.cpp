@@ -96,12 +96,14 @@ HWND SetFocus(HWND hwnd) {
     if (top && top != g_active) {
       activate_window(top, WA_ACTIVE, false);
       if (!IsWindow(hwnd)) return old;
+      if (g_focus == hwnd) return old;
     }
   }
+  HWND prev = g_focus;  // activation may have moved it already
   g_focus = hwnd;
-  if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  if (prev && IsWindow(prev)) SendMessage(prev, WM_KILLFOCUS, hwnd, 0);
   if (g_focus != hwnd) return old;  // the old window moved it elsewhere
-  if (hwnd && IsWindow(hwnd)) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+  if (hwnd && IsWindow(hwnd)) SendMessage(hwnd, WM_SETFOCUS, prev, 0);
   return old;
 }
 

@@ -11,7 +11,8 @@
 namespace tarn::user {
 
 void async_key(BYTE vk, bool down);
-bool async_down(BYTE vk);
+void event_key(BYTE vk, bool down);
+bool event_down(BYTE vk);
 void sync_key(BYTE vk, bool down);
 void reset_keyboard();
 bool end_session_request();
@@ -39,11 +40,11 @@ bool in_rect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && 
 
 WPARAM key_flags() {
   WPARAM f = 0;
-  if (async_down(VK_LBUTTON)) f |= MK_LBUTTON;
-  if (async_down(VK_RBUTTON)) f |= MK_RBUTTON;
-  if (async_down(VK_MBUTTON)) f |= MK_MBUTTON;
-  if (async_down(VK_SHIFT)) f |= MK_SHIFT;
-  if (async_down(VK_CONTROL)) f |= MK_CONTROL;
+  if (event_down(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (event_down(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (event_down(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (event_down(VK_SHIFT)) f |= MK_SHIFT;
+  if (event_down(VK_CONTROL)) f |= MK_CONTROL;
   return f;
 }
 
@@ -122,7 +123,7 @@ void cook_mouse(const RawEvent& e, DWORD time) {
   RawButton button = e.button;
   if (GetSystemMetrics(SM_SWAPBUTTON) && button != RawButton::Middle && button != RawButton::None)
     button = button == RawButton::Left ? RawButton::Right : RawButton::Left;
-  if (e.kind != RawKind::MouseMove) async_key(button_vk(e.button), down);
+  if (e.kind != RawKind::MouseMove) event_key(button_vk(e.button), down);
 
   HWND capture = GetCapture();
   HWND target;
@@ -183,9 +184,9 @@ void cook_mouse(const RawEvent& e, DWORD time) {
 void cook_key(const RawEvent& e, DWORD time) {
   BYTE vk = static_cast<BYTE>(e.vk);
   bool down = e.kind == RawKind::KeyDown;
-  bool was_down = async_down(vk);
-  async_key(vk, down);
-  bool alt = async_down(VK_MENU);
+  bool was_down = event_down(vk);
+  event_key(vk, down);
+  bool alt = event_down(VK_MENU);
   HWND target = GetFocus();
   bool sys = false;
   if (!target) {
@@ -193,7 +194,7 @@ void cook_key(const RawEvent& e, DWORD time) {
     sys = true;  // no focus: the active window hears keys as system keys
   }
   if (!target) return;
-  if ((alt && !async_down(VK_CONTROL)) || vk == VK_F10 || (vk == VK_MENU)) sys = true;
+  if ((alt && !event_down(VK_CONTROL)) || vk == VK_F10 || (vk == VK_MENU)) sys = true;
   UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   DWORD lp = 1u | (static_cast<DWORD>(e.scan & 0xFF) << 16);
   if (e.extended) lp |= 1u << 24;
@@ -232,6 +233,17 @@ bool is_key_message(UINT m) { return m >= WM_KEYDOWN && m <= WM_SYSDEADCHAR && m
 
 POINT current_cursor_pos() { return g_cursor; }
 
+// The asynchronous key state changes as input comes in, before it is read.
+void note_raw_event(const RawEvent& e) {
+  switch (e.kind) {
+    case RawKind::KeyDown: case RawKind::KeyUp: async_key(static_cast<BYTE>(e.vk), e.kind == RawKind::KeyDown); break;
+    case RawKind::ButtonDown: case RawKind::ButtonUp:
+      async_key(button_vk(e.button), e.kind == RawKind::ButtonDown);
+      break;
+    default: break;
+  }
+}
+
 void note_translated_char(int ch) { g_translated = ch; }
 
 void reset_input() {
@@ -267,6 +279,9 @@ bool next_input_message(MSG& out, HWND filter, UINT first, UINT last, bool remov
     }
     RawEvent e;
     if (!raw_pop(e)) return false;
+    // Moves of the pointer that follow each other count as the last one.
+    RawEvent next;
+    while (e.kind == RawKind::MouseMove && raw_peek(next) && next.kind == RawKind::MouseMove) raw_pop(e);
     cook(e);
   }
 }

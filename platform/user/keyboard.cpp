@@ -7,14 +7,16 @@
 namespace tarn::user {
 
 namespace {
-BYTE g_sync[256];
-BYTE g_async[256];
+BYTE g_sync[256];         // as of the last message read
+BYTE g_event[256];        // as of the input event being turned into a message
+BYTE g_async[256];        // as of the last event that came in
 BYTE g_async_pressed[256];
 }  // namespace
 
 void reset_keyboard() {
   memset(g_sync, 0, sizeof g_sync);
   memset(g_async, 0, sizeof g_async);
+  memset(g_event, 0, sizeof g_event);
   memset(g_async_pressed, 0, sizeof g_async_pressed);
 }
 
@@ -32,6 +34,13 @@ void async_key(BYTE vk, bool down) {
 }
 
 bool async_down(BYTE vk) { return (g_async[vk] & 0x80) != 0; }
+
+void event_key(BYTE vk, bool down) {
+  if (down) g_event[vk] |= 0x80;
+  else g_event[vk] &= ~0x80;
+}
+
+bool event_down(BYTE vk) { return (g_event[vk] & 0x80) != 0; }
 
 void sync_key(BYTE vk, bool down) {
   if (down) {

@@ -94,7 +94,10 @@ bool peek_message(MSG& msg, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!found) found = next_input_message(msg, hwnd, first, last, remove) || take_quit();
   if (!found && message_in_range(WM_PAINT, first, last)) found = next_paint_message(msg, hwnd);
   if (!found && message_in_range(WM_TIMER, first, last)) found = next_timer_message(msg, hwnd, remove);
-  if (!found) return false;
+  if (!found) {
+    present_screen();  // idle: show what was drawn
+    return false;
+  }
   if (remove) {
     set_current_message(msg);
     note_message_state(msg);
@@ -109,13 +112,15 @@ bool anything_waiting() {
 
 void set_idle_hook(std::function<bool()> hook) { g_idle_hook = std::move(hook); }
 
-void wait_for_message() {
+bool wait_for_message() {
   for (;;) {
-    if (anything_waiting()) return;
+    if (anything_waiting()) return true;
     if (g_idle_hook) {
-      if (!g_idle_hook()) return;  // the hook gave up: let the caller see an empty queue
+      if (!g_idle_hook()) return false;  // the hook gave up
       continue;
     }
+    // On the manual clock nothing comes by itself: waiting would never end.
+    if (ClockIsManual()) return false;
     long ms = ms_until_next_timer();
     int timeout = (ms < 0 || ms > 100) ? 100 : static_cast<int>(ms);
     wait_backend(timeout);
@@ -159,9 +164,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   MSG tmp;
   while (!peek_message(tmp, hwnd, first, last, PM_REMOVE)) {
-    wait_for_message();
-    if (!anything_waiting() && g_idle_hook) {
-      // A test's idle hook gave up: answer as if the program were told to end.
+    if (!wait_for_message() || !anything_waiting()) {
+      // Nothing can come (a test's idle hook gave up, or the manual clock
+      // stands still): answer as if the program were told to end.
       tmp = MSG{0, WM_QUIT, 0, 0, GetTickCount(), current_cursor_pos()};
       break;
     }

@@ -14,6 +14,7 @@ namespace tarn::user {
 
 void reset_cursor();
 void reset_caret();
+void reset_paint();
 
 namespace {
 
@@ -91,7 +92,9 @@ void reset_for_tests(DWORD clock) {
   g_handlers.clear();
   g_class_handlers.clear();
   SetManualClock(clock);
+  use_headless_screen(1024, 768);
   ensure_started();
+  desktop().wnd = desktop().client = RECT{0, 0, screen_width(), screen_height()};
   std::vector<HWND> tops = desktop().children;
   for (HWND h : tops) DestroyWindow(h);
   reset_queue();
@@ -102,10 +105,13 @@ void reset_for_tests(DWORD clock) {
   reset_defer();
   reset_cursor();
   reset_caret();
+  reset_paint();
   unregister_all_classes(true);
   reset_sys_colors();
   SetDoubleClickTime(500);
   SwapMouseButton(FALSE);
+  redraw_everything();
+  pump_until_idle();
   g_log.clear();
 }
 

@@ -29,7 +29,9 @@ int pump_until_idle(int limit = 10000);
 
 // Called when GetMessage or WaitMessage find the queue empty. The hook may
 // inject input or move the clock and answers true to wait again; false
-// makes GetMessage answer as though WM_QUIT came. Null: wait for real.
+// makes GetMessage answer as though WM_QUIT came. Without a hook, on the
+// manual clock, an empty queue does the same (nothing could come); on the
+// real clock the wait is real.
 void set_idle_hook(std::function<bool()> hook);
 
 // Destroys every window and brings the window manager back to its start:

@@ -177,6 +177,13 @@ BOOL OpenIcon(HWND hwnd);
 void CloseWindow(HWND hwnd);
 UINT ArrangeIconicWindows(HWND parent);
 
+// Window scroll bars (SB_HORZ, SB_VERT, SB_BOTH)
+int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int which);
+void SetScrollRange(HWND hwnd, int which, int min, int max, BOOL redraw);
+void GetScrollRange(HWND hwnd, int which, int* min, int* max);
+void ShowScrollBar(HWND hwnd, int which, BOOL show);
+
 // Properties
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);
 HANDLE GetProp(HWND hwnd, LPCSTR name);
@@ -260,6 +267,28 @@ LRESULT DefHookProc(int code, WPARAM wp, LPARAM lp, HOOKPROC* next);
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 void SetSysColors(int count, const int* indexes, const COLORREF* colors);
+
+// ---- painting -------------------------------------------------------------
+BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* r);
+BOOL ValidateRgn(HWND hwnd, HRGN rgn);
+BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase);
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+void UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN rgn, UINT flags);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
+int ReleaseDC(HWND hwnd, HDC dc);
+BOOL LockWindowUpdate(HWND hwnd);
+BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update_rgn, RECT* update);
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+int DrawText(HDC dc, LPCSTR str, int count, RECT* r, UINT flags);
+BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy);
+void MessageBeep(UINT type);
 
 // ---- session -------------------------------------------------------------
 BOOL ExitWindows(DWORD reserved, UINT code);

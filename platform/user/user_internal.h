@@ -39,10 +39,13 @@ void minmax_info(HWND hwnd, MINMAXINFO& mmi);
 bool peek_message(MSG& msg, HWND hwnd, UINT first, UINT last, UINT flags);
 bool post_front(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 bool anything_waiting();
-void wait_for_message();
+// False when nothing can come: the idle hook gave up or the clock is manual.
+bool wait_for_message();
 void paint_done_after_dispatch(HWND hwnd);
 // The raw input source: the display's back end.
 void pump_backend();
+void present_screen();
+void use_headless_screen(int width, int height);
 void wait_backend(int timeout_ms);
 POINT current_cursor_pos();
 // WM_CHAR for a key, -1 when the key makes none.

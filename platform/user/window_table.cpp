@@ -62,6 +62,7 @@ void ensure_started() {
   // Yield lets the screen's back end deliver its input; messages wait
   // for the program's own loop.
   SetYieldHook([] { pump_backend(); });
+  redraw_everything();
 }
 
 HWND desktop_hwnd() {

@@ -36,3 +36,28 @@ TEST_F(IncludePathTest, PathsWithTooManyElementsOrBlanksAreRefused) {
 }
 
 }  // namespace
+
+#include <cstring>
+
+#include "model/grammar/grammar_tables.h"
+#include "model/memory.h"
+
+namespace {
+
+TEST_F(IncludePathTest, BuiltChoicesReleaseOnlyTheTextsTheyOwn) {
+  char* font = static_cast<char*>(MemAllocFar(6));
+  std::strcpy(font, "Arial");
+  char* size = static_cast<char*>(MemAllocFar(3));
+  std::strcpy(size, "10");
+  static const char kDefault[] = "Default";
+  ChoiceEntry list[] = {{kDefault, 1}, {kChoiceInheritMarker, 399}, {font, 2}, {size, 3}, {nullptr, 0}};
+  attrBuiltChoices = list;
+  AttrFreeBuiltChoices();  // the sanitizer build catches a free of a static text
+  for (const ChoiceEntry& e : list) {
+    EXPECT_EQ(nullptr, e.text);
+    EXPECT_EQ(0, e.value);
+  }
+  attrBuiltChoices = nullptr;
+}
+
+}  // namespace

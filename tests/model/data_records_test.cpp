@@ -11,11 +11,13 @@
 
 #include "model/grammar/data_kinds.h"
 #include "model/heap_layout.h"
+#include "model/heap_seg_access.h"
 #include "model/item_record.h"
 #include "model/outline_state.h"
 #include "model/property_records.h"
 #include "model/segments.h"
 #include "model/unit_heap.h"
+#include "support/heap_check.h"
 #include "support/model_world.h"
 #include "support/tree_builder.h"
 
@@ -275,6 +277,16 @@ TEST_F(DataRecordsTest, DamagedBlockReferencesAreNotFollowed) {
   EXPECT_FALSE(ItemGetAttr(h, DK_TEXT, buf, 4));
 }
 
+TEST_F(DataRecordsTest, SearchForAPropertyEndsOnALoopedChain) {
+  HITEM options = modeltest::AppendChild(root, itype::DesignOptions);
+  HITEM child = modeltest::AppendChild(options, itype::OutlineState);
+  tarn::put16(ItemPtr(child) + irec::Next, HITEM_UNIT(child));  // damaged: its own next sibling
+  EXPECT_EQ(ItemGetListValue(options, itype::AutoCreate), ItemTypeDefaultValue(itype::AutoCreate));
+  int number = -1;
+  EXPECT_EQ(ItemChildAttrPair(options, itype::WindowTop, &number), 1);
+  EXPECT_EQ(number, 0);
+}
+
 TEST_F(DataRecordsTest, PropertiesRouteToFieldsOrChildItems) {
   HITEM form = modeltest::AppendChild(root, itype::FormWindow);
   ASSERT_TRUE(ItemCreatePropertyRecord(form));
@@ -360,6 +372,42 @@ TEST_F(DataRecordsTest, ClassKeysComeFromTheEnclosingClass) {
   tarn::put32(ref, derived);
   ASSERT_TRUE(ItemSetField(derived, itype::ClassChildRefKey, DK_HITEM, ref, 4));
   EXPECT_EQ(ItemResolveClassChain(derived), derived);
+}
+
+TEST_F(DataRecordsTest, RecordAreaRoomKeptOrReserved) {
+  WORD desc = HITEM_SEG(root);
+  BYTE* base = OutlSegSelector(desc);
+  WORD rp = heap::W(base, heap::hhRecordPtr);
+  ASSERT_TRUE(HeapSegGrowKeep(base, desc, 512, OutlCurrentIndex()));
+  EXPECT_EQ(heap::W(base, heap::hhRecordPtr), rp);
+  EXPECT_GE(heap::W(base, heap::hhBlockStart) - rp, 128);
+  EXPECT_EQ(base, OutlSegSelector(desc));
+  // The records that room was kept for come without growing the segment.
+  DWORD size = OutlSegSize(desc);
+  for (int i = 0; i < 512 / 20; ++i) ASSERT_NE(ItemAllocRecord(root), 0u);
+  EXPECT_EQ(OutlSegSize(desc), size);
+  EXPECT_EQ(ItemHandleFromAddress(desc, base, ItemPtr(root)), root);
+  EXPECT_EQ(ItemHandleFromAddress(desc, base, base - 4), 0u);
+
+  // A heap of no descriptor, as a copy of a segment is.
+  BYTE* copy = UnitHeapCreate(GMEM_MOVEABLE, 64, heap::kNoMoveRoutine);
+  ASSERT_NE(copy, nullptr);
+  const struct {
+    WORD unit;
+    DWORD bytes;
+    BOOL ok;
+    WORD pointer;
+  } cases[] = {
+      {10, 100000, TRUE, 25010},  // over a tile boundary, in steps
+      {30, 9, TRUE, 33},          // below the pointer: set at once
+      {0xFFF0, 100, FALSE, 33},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(HeapSegReserve(copy, 0, c.unit, c.bytes, 0), c.ok) << c.unit;
+    EXPECT_EQ(heap::W(copy, heap::hhRecordPtr), c.pointer) << c.unit;
+  }
+  EXPECT_TRUE(modeltest::HeapIsSound(copy, GlobalSize(heap::W(copy, heap::hhHandle))));
+  UnitHeapDestroy(copy);
 }
 
 }  // namespace

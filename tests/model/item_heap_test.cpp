@@ -1,4 +1,7 @@
 #include "model/item_heap.h"
+#include "model/item_nav.h"
+
+#include "model/low_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,21 @@ TEST_F(ItemHeapTest, RecordAreaGrowsByMovingBlocksOutOfTheWay) {
   EXPECT_EQ(OutlSegSize(desc), MemSize());
 }
 
+TEST_F(ItemHeapTest, RecordsCrossIntoTheNextTileThroughTheBlockArea) {
+  Build(3500, 1, 8);
+  ASSERT_GT(HITEM_UNIT(items.back()), kTileUnits);
+  ExpectTextsIntact();
+  BYTE* base = Base();
+  EXPECT_EQ(1, tarn::get16(base + 4 * kTileUnits + 2));
+  EXPECT_TRUE(HeapIsSound(base, MemSize()));
+  HITEM h = ItemFirstChild(root);
+  size_t n = 0;
+  for (; h; h = ItemNextSibling(h)) ASSERT_EQ(items[n++], h);
+  EXPECT_EQ(items.size(), n);
+  ASSERT_TRUE(ItemHeapCompact(base, desc));
+  ExpectTextsIntact();
+}
+
 TEST_F(ItemHeapTest, CompactionPacksBlocksAndTrimsTheSegment) {
   Build(2500, 10, 90);
   for (size_t i = 0; i < items.size(); i += 3) {
@@ -140,6 +158,39 @@ TEST_F(ItemHeapTest, CompactingACompactHeapChangesNothing) {
   ASSERT_TRUE(ItemHeapCompact(base, desc));
   ASSERT_EQ(image.size(), MemSize());
   EXPECT_EQ(0, std::memcmp(image.data(), Base(), image.size()));
+}
+
+TEST_F(ItemHeapTest, FailedGrowthLeavesTheSegmentWhole) {
+  Build(400, 10, 60);
+  modeltest::AnswerBoxes(IDOK);
+  MemSetLowMemoryDialogRunner([] { return 2; });
+  modeltest::FailAllocations(-1);
+  int made = 0;
+  while (made < 5000 && modeltest::AppendChild(root, 201)) ++made;
+  modeltest::FailAllocations(0);
+  EXPECT_LT(made, 5000);
+  EXPECT_EQ("Not enough memory to create outline item.", modeltest::LastBox().text);
+  ASSERT_TRUE(HeapIsSound(Base(), MemSize()));
+  EXPECT_EQ(OutlSegSize(desc), MemSize());
+  ExpectTextsIntact();
+  EXPECT_NE(0u, modeltest::AppendChild(root, 201));  // memory is back
+}
+
+TEST_F(ItemHeapTest, GivingUpMidGrowthLeavesAUsableSegment) {
+  Build(400, 10, 60);
+  static CATCHBUF top;
+  MemSetTopLevelCatch(&top);
+  MemSetLowMemoryDialogRunner([] { return 2; });
+  modeltest::FailAllocations(-1);
+  int code = Catch(top, [&] {
+    for (int i = 0; i < 5000; ++i) modeltest::AppendChild(root, 201);
+  });
+  modeltest::FailAllocations(0);
+  EXPECT_EQ(-1, code);
+  EXPECT_EQ(0, unitHeapProtectedBound);
+  ASSERT_TRUE(HeapIsSound(Base(), MemSize()));
+  ExpectTextsIntact();
+  EXPECT_NE(0u, modeltest::AppendChild(root, 201));
 }
 
 TEST_F(ItemHeapTest, ReferenceTableIsSortedAndLookedUpByBlock) {

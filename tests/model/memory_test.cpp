@@ -77,6 +77,42 @@ TEST_F(MemoryTest, EmptySubHeapIsReleasedUnlessItLeadsTheList) {
   for (void* p : more) MemFarFree(p);
 }
 
+TEST_F(MemoryTest, FarAllocationFailsQuietlyAndKeepsTheOldBlock) {
+  static int asked;
+  asked = 0;
+  MemSetLowMemoryDialogRunner([] { return ++asked, 2; });
+  BYTE* p = static_cast<BYTE*>(MemAllocFar(100));
+  p[0] = 42;
+  modeltest::FailAllocations(-1);
+  EXPECT_EQ(nullptr, MemAllocFar(30000));
+  EXPECT_EQ(nullptr, MemAllocFar(19000));
+  EXPECT_EQ(nullptr, MemFarReAlloc(p, 40000));
+  modeltest::FailAllocations(0);
+  EXPECT_EQ(0, asked);
+  EXPECT_EQ(0, modeltest::BoxCount());
+  EXPECT_EQ(42, p[0]);
+  MemFarFree(p);
+}
+
+TEST_F(MemoryTest, SubHeapsKeepTheirReservedBytesForTheOwner) {
+  WORD sel = MemHeapCreate(40, 168);
+  ASSERT_NE(0, sel);
+  BYTE* base = MemHeapBase(sel);
+  ASSERT_NE(nullptr, base);
+  std::memset(base + 16, 0x77, 24);  // the owner's part after the heap's own words
+  std::vector<FARADDR> blocks;
+  for (int i = 0; i < 50; ++i) {
+    FARADDR f = MemHeapAlloc(sel, LMEM_MOVEABLE | LMEM_ZEROINIT, 200);
+    ASSERT_NE(0u, f);
+    EXPECT_EQ(sel, SELECTOROF(f));
+    blocks.push_back(f);
+  }
+  EXPECT_EQ(base, MemHeapBase(sel));  // grown in place
+  for (int i = 16; i < 40; ++i) EXPECT_EQ(0x77, base[i]);
+  for (FARADDR f : blocks) EXPECT_EQ(200u, MemHeapSize(sel, OFFSETOF(f)));
+  EXPECT_EQ(1, MemHeapDestroy(sel));
+}
+
 TEST_F(MemoryTest, GlobalAllocOfZeroBytesAsksNobody) {
   int asked = 0;
   static int* counter;

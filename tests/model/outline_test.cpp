@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/item_attr.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline_header.h"
@@ -157,10 +158,10 @@ TEST_F(OutlineTest, PerOutlineFormsWorkInTheirOutline) {
   EXPECT_TRUE(OutlItemIsDescendant(a, fn, stmt));
   EXPECT_EQ(0u, ItemParent(stmt));  // not in the current outline
   ASSERT_TRUE(OutlItemStoreAttr(a, stmt, 1, "x = 1", 6));
-  char buf[8];
-  EXPECT_TRUE(OutlItemFindAttr(a, stmt, 1, buf, sizeof buf));
-  EXPECT_STREQ("x = 1", buf);
-  EXPECT_FALSE(OutlItemFindAttr(a, stmt, 1, buf, 3));
+  WORD len = 0;
+  EXPECT_STREQ("x = 1", reinterpret_cast<char*>(OutlItemFindAttr(a, stmt, 1, &len)));
+  EXPECT_EQ(6, len);
+  EXPECT_EQ(nullptr, ItemFindAttr(stmt, 1, &len));  // the current outline's item has none
   EXPECT_EQ(0, OutlItemGetType(804, stmt));
 }
 

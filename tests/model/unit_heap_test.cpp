@@ -181,6 +181,24 @@ TEST_F(UnitHeapTest, RecordAreaCannotPushThroughBlocksWithoutAMoveRoutine) {
   EXPECT_EQ(rp, W(base, hhRecordPtr));
 }
 
+TEST_F(UnitHeapTest, BlocksBelowTheProtectedBoundAreNotHandedOut) {
+  Make(4000);
+  WORD a = Alloc(200);  // 51 units from unit 4
+  WORD b = Alloc(200);
+  UnitHeapFree(base, a);
+  UnitHeapFree(base, b);  // one free run of 102 units from unit 4
+  unitHeapProtectedBound = static_cast<WORD>(a + 60);
+  WORD c = Alloc(100);
+  EXPECT_GE(c, unitHeapProtectedBound);  // the run is split at the bound
+  WORD d = Alloc(20);
+  EXPECT_GE(d, unitHeapProtectedBound);
+  WORD moved = UnitHeapRealloc(0, 2, static_cast<WORD>(c), base);
+  EXPECT_EQ(c, moved);  // above the bound a shrink stays in place
+  unitHeapProtectedBound = 0;
+  EXPECT_EQ(a, Alloc(100));  // below it the space is there again
+  EXPECT_TRUE(HeapIsSound(base, MemSize()));
+}
+
 TEST_F(UnitHeapTest, RandomTrafficKeepsEveryBlocksBytes) {
   Make(64);
   std::mt19937 rng(7);

@@ -101,7 +101,7 @@ TEST_F(ConvertTest, RefusedOrFailedConversionsLeaveTheOriginal) {
        {"Error ID 2066!"}, false},
       {"an answer with a second line", "0\\nbad\\n", true, 0, 421, {"Error ID 2030!"}, true},
       {"an answer that is not 0", "1\\n", true, 0, 421, {"Error ID 2030!"}, true},
-      {"cancelled", "0\\n", true, IDCANCEL, 421, {"Error ID 2068!", "Error ID 2030!"}, false},
+      {"cancelled", "0\\n", true, IDCANCEL, 421, {"?", "Error ID 2030!"}, false},
       {"outside a conversion scope", "0\\n", false, 0, 421, {"Error ID 2030!"}, false},
       {"a newer version", "0\\n", true, 0, 423, {"Error ID 2030!"}, false},
   };
@@ -116,7 +116,12 @@ TEST_F(ConvertTest, RefusedOrFailedConversionsLeaveTheOriginal) {
     modeltest::AnswerBoxes(c.question ? c.question : IDOK);
     LONG r = c.scope ? Load() : Open(original);
     EXPECT_EQ(0, r) << c.what;
-    EXPECT_EQ(c.boxes, Texts()) << c.what;
+    std::vector<std::string> boxes = c.boxes;
+    if (!boxes.empty() && boxes[0] == "?")  // the conversion question, on the file's path
+      boxes[0] = original + " requires conversion to the current Tarnwick application file format.  "
+                 "Conversion also applies to included files and causes them to be written back to disk.  "
+                 "Click on OK if you are ready to proceed with conversion.";
+    EXPECT_EQ(boxes, Texts()) << c.what;
     EXPECT_EQ(c.ran, std::filesystem::exists(dir + "/args.log")) << c.what;
     EXPECT_TRUE(ReadAll(original) == b) << c.what;
     EXPECT_TRUE(NoTemporaries()) << c.what;

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/dbclient/yield.h"
@@ -111,6 +116,19 @@ TEST_F(ParamsTest, LockTimeoutAndRollbackOnTimeout) {
   EXPECT_EQ(DbwExecute(other), 0) << "the lock is free again";
 }
 
+TEST_F(ParamsTest, RepeatableReadCannotWriteOverANewerCommit) {
+  WORD other = connect("P");
+  EXPECT_EQ(rows(other, "SELECT a FROM t"), "1");  // its snapshot
+  run(c_, "UPDATE t SET a = 2");
+  ASSERT_EQ(DbwCommit(c_), 0);
+  ASSERT_EQ(DbwCompile(other, "UPDATE t SET a = 3", 0), 0);
+  EXPECT_EQ(DbwExecute(other), kErrLockTimeout);
+  ASSERT_EQ(DbwRollback(other), 0);
+  EXPECT_EQ(DbwExecute(other), 0) << "a new transaction may write";
+  ASSERT_EQ(DbwCommit(other), 0);
+  EXPECT_EQ(rows(c_, "SELECT a FROM t"), "3");
+}
+
 TEST_F(ParamsTest, ListsDatabasesAsZeroSeparatedNames) {
   testing::make_sqlite(dirs_.data() + "/q.db", "CREATE TABLE x(a)");
   dirs_.write_settings("[Databases]\nREMOTE=postgres:host=db1 dbname=r\n");
@@ -180,6 +198,83 @@ TEST_F(YieldTest, WaitForALockYieldsAndOtherCallsMayRunInside) {
   EXPECT_GE(g_yields, 3);
   ASSERT_EQ(DbwCommit(waiting), 0);
   EXPECT_EQ(rows(g_holder, "SELECT count(*) FROM t"), "2");
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+struct Inner {
+  WORD cursor = 0, other = 0;
+  WORD compile = 0, disconnect = 0, shutdown = 0, other_rows = 0;
+  int calls = 0;
+} g_inner;
+
+// Runs from inside a wait of g_inner.cursor: that cursor must refuse to be
+// used, another one works.
+int reenter_yield() {
+  if (++g_inner.calls != 2) return 1;
+  g_inner.compile = DbwCompile(g_inner.cursor, "SELECT 1", 0);
+  g_inner.disconnect = DbwDisconnect(g_inner.cursor);
+  g_inner.shutdown = DbwShutdown();
+  g_inner.other_rows = DbwCompile(g_inner.other, "SELECT 1", 0) || DbwExecute(g_inner.other);
+  return 1;
+}
+
+TEST_F(YieldTest, CursorWaitingInACallRefusesCallsFromItsYield) {
+  ASSERT_EQ(DbwStartup(reinterpret_cast<FARPROC>(&reenter_yield)), 0);
+  g_inner = {};
+  g_inner.cursor = connect("Y");
+  g_inner.other = connect("Y");
+  ASSERT_EQ(DbwCompile(g_inner.cursor,
+                       "WITH RECURSIVE s(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM s WHERE x < 200000)"
+                       " SELECT count(*) FROM s",
+                       0),
+            0);
+  ASSERT_EQ(DbwExecute(g_inner.cursor), 0);
+  EXPECT_GE(g_inner.calls, 2);
+  EXPECT_EQ(g_inner.compile, kErrCursorBusy);
+  EXPECT_EQ(g_inner.disconnect, kErrCursorBusy);
+  EXPECT_EQ(g_inner.shutdown, kErrCursorBusy);
+  EXPECT_EQ(g_inner.other_rows, 0);
+  ASSERT_EQ(DbwFetch(g_inner.cursor), kFetchOk) << "the outer call's statement is intact";
+  EXPECT_EQ(DbwDisconnect(g_inner.cursor), 0);
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+int g_connect_yields = 0;
+int stop_third_yield() {
+  if (++g_connect_yields == 3) throw Stop{};
+  return 1;
+}
+
+// A server that takes the connection and never answers: the connect waits,
+// yields, and a stop ends it.
+TEST_F(YieldTest, StopEndsAConnectThatWaitsForAServer) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  dirs_.write_settings("[Databases]\nHANG=postgres:host=127.0.0.1 port=" + std::to_string(ntohs(a.sin_port)) +
+                       " dbname=x\n");
+  g_connect_yields = 0;
+  ASSERT_EQ(DbwStartup(reinterpret_cast<FARPROC>(&stop_third_yield)), 0);
+  WORD c = 0;
+  EXPECT_THROW(DbwConnect(&c, "HANG/u/secret", 0), Stop);
+  EXPECT_EQ(g_connect_yields, 3);
+  EXPECT_EQ(c, 0);
+  close(fd);
 }
 
 }  // namespace

@@ -95,22 +95,29 @@ TEST(SdlKeys, WindowsCodesForCommonKeys) {
     EXPECT_EQ(k.extended, c.extended) << c.sdl;
   }
   EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_AUDIOPLAY).vk, 0);
+  // The keypad is digits with Num Lock and cursor keys without.
+  EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_KP_4, true).vk, 0x64);
+  KeyCodes left = key_codes_for_sdl_scancode(SDL_SCANCODE_KP_4, false);
+  EXPECT_EQ(left.vk, 0x25);
+  EXPECT_EQ(left.scan, 0x4B);
+  EXPECT_FALSE(left.extended);
+  EXPECT_EQ(key_codes_for_sdl_scancode(SDL_SCANCODE_KP_PLUS, false).vk, 0x6B);
 }
 
-TEST(SdlBackend, OpensPresentsAndTranslatesInputUnderXvfb) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it); SDL2 back end not tested";
-  Xvfb x;
-  ASSERT_TRUE(x.start()) << "Xvfb did not start";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+namespace {
 
+// Opens the SDL back end on the display in $DISPLAY, presents a frame and
+// reads back injected events; answers what went wrong, or "".
+std::string check_sdl_backend() {
+  std::string problems;
+  auto fail = [&](const std::string& what) { problems += what + "\n"; };
   Config cfg;
   cfg.width = 320;
   cfg.height = 200;
   cfg.backend = "sdl";
   std::string err;
   Screen& s = open_screen(cfg, &err);
-  ASSERT_STREQ(s.backend().name(), "sdl") << err;
+  if (std::string(s.backend().name()) != "sdl") return "no SDL back end: " + err;
   for (int y = 0; y < 200; ++y)
     for (int xx = 0; xx < 320; ++xx) s.framebuffer().row(y)[xx] = static_cast<uint32_t>(xx << 16 | y);
   s.invalidate_all();
@@ -140,22 +147,58 @@ TEST(SdlBackend, OpensPresentsAndTranslatesInputUnderXvfb) {
     while (s.next_event(e)) {
       if (e.kind == EventKind::KeyDown && e.vk == 0x25) {
         got_key = true;
-        EXPECT_TRUE(e.extended);
-        EXPECT_EQ(e.scan, 0x4B);
+        if (!e.extended || e.scan != 0x4B) fail("left arrow without its extended scan code");
       }
       if (e.kind == EventKind::ButtonDown && e.button == MouseButton::Right) {
         got_click = true;
-        EXPECT_EQ(e.x, 12);
-        EXPECT_EQ(e.y, 34);
+        if (e.x != 12 || e.y != 34) fail("click at the wrong place");
       }
       if (e.kind == EventKind::Char) chars += static_cast<char>(e.ch);
     }
   }
-  EXPECT_TRUE(got_key);
-  EXPECT_TRUE(got_click);
-  EXPECT_EQ(chars, "a\xE9");
+  if (!got_key) fail("no key event");
+  if (!got_click) fail("no button event");
+  if (chars != "a\xE9") fail("text input came out as '" + chars + "'");
   s.present();  // nothing dirty: nothing to do
+  PointerImage arrow;
+  arrow.width = arrow.height = 8;
+  arrow.argb.assign(64, 0xFF000000u);
+  s.set_pointer(arrow);
+  s.set_pointer(PointerImage{});  // back to the platform's own
   close_screen();
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("DISPLAY");
+  return problems;
+}
+
+}  // namespace
+
+// SDL runs in a child process: the X and session bus libraries that it
+// loads keep memory of their own until the process ends, which the leak
+// checker of the sanitizer build would count against the test.
+TEST(SdlBackend, OpensPresentsAndTranslatesInputUnderXvfb) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it); SDL2 back end not tested";
+  Xvfb x;
+  ASSERT_TRUE(x.start()) << "Xvfb did not start";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string r = check_sdl_backend();
+    ssize_t unused = write(fds[1], r.data(), r.size());
+    (void)unused;
+    _exit(r.empty() ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(report, "");
 }

@@ -266,7 +266,19 @@ TEST_F(Bitmaps, IconsCombineTheirMasks) {
   EXPECT_TRUE(img.cursor);
   EXPECT_EQ(img.hotspot.x, 3);
   EXPECT_EQ(img.width, 16);
+  // As a pointer shape: AND 1 and XOR 0 transparent, AND 0 opaque.
+  tarn::display::PointerImage ptr;
+  ASSERT_TRUE(tarn::gdi::pointer_image(cur, ptr));
+  EXPECT_EQ(ptr.hot_y, 4);
+  ASSERT_EQ(ptr.argb.size(), 16u);
+  EXPECT_EQ(ptr.argb[2], 0u);            // AND 1, XOR 0
+  EXPECT_EQ(ptr.argb[0], 0xFF000000u);   // AND 1, XOR 1: shown black
+  EXPECT_EQ(ptr.argb[4], 0xFFFFFFFFu);   // AND 0, XOR 1: white
+  EXPECT_EQ(ptr.argb[6], 0xFF000000u);   // AND 0, XOR 0: black
+  tarn::display::screen().set_pointer(ptr);
+  EXPECT_EQ(tarn::display::screen().pointer().hot_x, 3);
   EXPECT_TRUE(DestroyCursor(cur));
+  EXPECT_FALSE(tarn::gdi::pointer_image(cur, ptr));
 }
 
 TEST_F(Bitmaps, PalettesOnATrueColourScreen) {

@@ -266,3 +266,22 @@ TEST_F(Raster, ClippingLeavesOutsidePixelsAlone) {
   DeleteObject(red);
   DeleteObject(clip);
 }
+
+TEST_F(Raster, XorOnTheScreenTwiceRestoresIt) {
+  tarn::display::Framebuffer& fb = tarn::display::screen().framebuffer();
+  for (int y = 0; y < fb.height(); ++y)
+    for (int x = 0; x < fb.width(); ++x) fb.row(y)[x] = static_cast<uint32_t>(((x * 7) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF));
+  std::vector<uint32_t> before(fb.data(), fb.data() + fb.width() * fb.height());
+  HDC sdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  SetROP2(sdc, R2_NOT);
+  SelectObject(sdc, GetStockObject(NULL_BRUSH));
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT r{10, 10, 200, 150};
+    DrawFocusRect(sdc, &r);
+    Rectangle(sdc, 20, 20, 300, 200);
+    RoundRect(sdc, 30, 30, 120, 90, 16, 16);
+    PatBlt(sdc, 50, 50, 100, 100, DSTINVERT);
+  }
+  DeleteDC(sdc);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), fb.data()));
+}

@@ -229,3 +229,33 @@ TEST_F(Shapes, PixelsAndFloodFill) {
   EXPECT_TRUE(ExtFloodFill(dc, 20, 20, kRed, FLOODFILLSURFACE));
   EXPECT_FALSE(FloodFill(dc, 10, 10, kBlack));  // starts on the border
 }
+
+TEST_F(Shapes, HugeShapesDrawOnlyWhatCanBeSeen) {
+  // Zoomed far in, every shape is thousands of times the bitmap's size.
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 1, 1);
+  SetViewportExt(dc, 5000, 5000);
+  Ellipse(dc, -30000, -30000, 30000, 30000);
+  EXPECT_EQ(px(0, 0), kRed);  // deep inside
+  POINT tri[] = {{-30000, -30000}, {30000, -30000}, {0, 30000}};
+  Polygon(dc, tri, 3);
+  RoundRect(dc, -30000, -30000, 30000, 30000, 100, 100);
+  MoveTo(dc, -30000, 0);
+  LineTo(dc, 30000, 0);
+  SetMapMode(dc, MM_TEXT);
+  EXPECT_EQ(px(0, 0), kBlack);  // on the line through the origin
+  EXPECT_EQ(px(10, 10), kRed);
+  // A pen wider than the bitmap, zoomed as well, simply covers it.
+  HPEN wide = CreatePen(PS_SOLID, 10, RGB(0, 0, 255));
+  SelectObject(dc, wide);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 1, 1);
+  SetViewportExt(dc, 5000, 5000);
+  MoveTo(dc, -30000, 0);
+  LineTo(dc, 30000, 0);
+  SetMapMode(dc, MM_TEXT);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+  EXPECT_EQ(px(10, 10), RGB(0, 0, 255));
+  EXPECT_EQ(px(W - 1, H - 1), RGB(0, 0, 255));
+}

@@ -28,7 +28,7 @@ TEST_F(UserTest, PeekMessageFiltersAndRemoveFlags) {
   // Messages of a destroyed window leave the queue with it.
   PostMessage(a, WM_USER, 0, 0);
   DestroyWindow(a);
-  EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(PeekMessage(&m, 0, WM_USER, WM_USER, PM_REMOVE));
   EXPECT_FALSE(PostMessage(a, WM_USER, 0, 0));
 }
 
@@ -176,7 +176,7 @@ TEST_F(UserTest, TimersFollowTheTestClock) {
   EXPECT_FALSE(PeekMessage(&m, h, WM_TIMER, WM_TIMER, PM_REMOVE));
   DestroyWindow(h);
   tarn::AdvanceClock(10000);
-  EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "timers go with their window";
+  EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE)) << "timers go with their window";
 }
 
 static std::vector<UINT> g_callback_ids;

@@ -19,10 +19,14 @@ class UserTest : public ::testing::Test {
   void TearDown() override { tarn::user::reset_for_tests(); }
 
   HWND top(int x = 10, int y = 10, int cx = 200, int cy = 150, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
-    return CreateWindow("Rec", "top", style, x, y, cx, cy, 0, 0, 0, nullptr);
+    HWND h = CreateWindow("Rec", "top", style, x, y, cx, cy, 0, 0, 0, nullptr);
+    tarn::user::pump_until_idle();  // first painting done
+    return h;
   }
   HWND child(HWND parent, int id, int x, int y, int cx, int cy, DWORD style = WS_CHILD | WS_VISIBLE) {
-    return CreateWindow("Rec", "child", style, x, y, cx, cy, parent, id, 0, nullptr);
+    HWND h = CreateWindow("Rec", "child", style, x, y, cx, cy, parent, id, 0, nullptr);
+    tarn::user::pump_until_idle();
+    return h;
   }
   static std::vector<std::string> names(const std::vector<UINT>& msgs) {
     std::vector<std::string> v;

@@ -245,3 +245,25 @@ TEST_F(UserTest, ZOrderByInsertAfter) {
   for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
   EXPECT_EQ(order, (std::vector<HWND>{c, b, a}));
 }
+
+TEST_F(UserTest, WindowScrollBarsChangeTheClientArea) {
+  HWND h = top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  RECT cr;
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, 200);
+  SetScrollRange(h, SB_VERT, 0, 50, FALSE);
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, 200 - GetSystemMetrics(SM_CXVSCROLL)) << "a range shows the bar";
+  EXPECT_EQ(SetScrollPos(h, SB_VERT, 80, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(h, SB_VERT), 50) << "the position stays in the range";
+  int mn = -1, mx = -1;
+  GetScrollRange(h, SB_VERT, &mn, &mx);
+  EXPECT_EQ(mn, 0);
+  EXPECT_EQ(mx, 50);
+  ShowScrollBar(h, SB_HORZ, TRUE);
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.bottom, 200 - GetSystemMetrics(SM_CYHSCROLL));
+  SetScrollRange(h, SB_VERT, 0, 0, FALSE);
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, 200) << "an empty range removes the bar";
+}

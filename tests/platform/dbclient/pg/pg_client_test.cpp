@@ -277,6 +277,29 @@ TEST_F(PgClientTest, NumbersAndDatesTravelExactly) {
   EXPECT_EQ(NumCompare(&got[2], &big), 0) << "22 digits survive the server";
 }
 
+TEST_F(PgClientTest, ConflictUnderRepeatableReadRollsTheTransactionBack) {
+  WORD other = connect(login_);
+  EXPECT_EQ(rows(other, "SELECT qty FROM item WHERE id = 1"), "100");  // its snapshot
+  run(c_, "UPDATE item SET qty = 1 WHERE id = 1");
+  ASSERT_EQ(DbwCommit(c_), 0);
+  ASSERT_EQ(DbwCompile(other, "UPDATE item SET qty = 2 WHERE id = 1", 0), 0);
+  EXPECT_EQ(DbwExecute(other), kErrConflict);
+  BYTE rolled = 0;
+  DbwRollbackFlag(other, &rolled);
+  EXPECT_EQ(rolled, 1);
+  EXPECT_EQ(DbwExecute(other), 0) << "the next statement starts a new transaction";
+  ASSERT_EQ(DbwCommit(other), 0);
+  EXPECT_EQ(rows(c_, "SELECT qty FROM item WHERE id = 1"), "2");
+}
+
+TEST_F(PgClientTest, CopyIsRefusedAndTheConnectionGoesOn) {
+  for (const char* copy : {"COPY item TO STDOUT", "COPY item FROM STDIN"}) {
+    ASSERT_EQ(DbwCompile(c_, copy, 0), 0) << copy;
+    EXPECT_NE(DbwExecute(c_), 0) << copy;
+    EXPECT_EQ(rows(c_, "SELECT count(*) FROM item"), "2") << copy;
+  }
+}
+
 struct Stop {};
 int g_calls = 0;
 bool g_stop = false;

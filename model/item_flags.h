@@ -1,0 +1,23 @@
+// Single-bit item flags and their accessors. Every setter ignores a null
+// item and writes only its one bit.
+#pragma once
+
+#include "model/item.h"
+
+// Hidden (item flag 1 0x02) over the item, and its whole subtree when
+// recurse is set. ItemIsFlag02 is in item_record.h.
+void ItemSetFlag02Tree(HITEM item, BOOL on, BOOL recurse);
+// The item's compiled code is current (item flag 2 0x01).
+BOOL ItemGetFlag0100(HITEM item);
+void ItemSetFlag0100(HITEM item, BOOL on);
+BOOL ItemHasBreakpoint(HITEM item);
+void ItemSetBreakpoint(HITEM item, BOOL on);
+BOOL ItemIsIncluded(HITEM item);
+void ItemSetIncluded(HITEM item, BOOL on);
+BOOL ItemHasOneShotBreak(HITEM item);
+void ItemSetOneShotBreak(HITEM item, BOOL on);
+// Any item below (link nodes followed, remarks included) is an executable
+// statement.
+BOOL ItemSubtreeHasStatement(HITEM item);
+// Free outline space of the current outline in percent.
+int OutlSpaceFreePercent();
