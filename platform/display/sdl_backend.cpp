@@ -160,6 +160,14 @@ class SdlBackend : public Backend {
     InputEvent e;
     e.time = ev.common.timestamp;
     switch (ev.type) {
+      case SDL_WINDOWEVENT:
+        // The texture still holds the last frame: show it again.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_RenderClear(renderer_);
+          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+          SDL_RenderPresent(renderer_);
+        }
+        break;
       case SDL_QUIT:
         e.kind = EventKind::Quit;
         q.push(e);

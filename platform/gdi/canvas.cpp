@@ -18,6 +18,8 @@ PenInfo Canvas::pen() const {
   p.null = false;
   p.style = static_cast<int>(pen->lp.lopnStyle);
   p.width = pen->lp.lopnWidth.x <= 0 ? 1 : std::max(1, scale_x(dc->st, pen->lp.lopnWidth.x));
+  // Wider than any target: as good as filling, and bounded work.
+  p.width = std::min(p.width, 2 * std::max(t.width, t.height) + 2);
   // Wide pens are solid whatever their style.
   if (p.width > 1 && p.style != PS_INSIDEFRAME) p.style = PS_SOLID;
   p.color = dc_pixel(*dc, t, pen->lp.lopnColor);

@@ -11,14 +11,10 @@ Region current_clip(DCObj& dc) {
   Target t = dc_target(dc);
   int w = t.valid() ? t.width : display_caps(HORZRES);
   int h = t.valid() ? t.height : display_caps(VERTRES);
-  if (dc.type == DCType::Screen) {
-    if (dc.has_vis) {
-      Region v = dc.vis;
-      v.offset(-dc.origin.x, -dc.origin.y);
-      return v;
-    }
+  // The visible region stays the owner's: the clip region made here must
+  // not keep a copy of it when the owner changes it later.
+  if (dc.type == DCType::Screen)
     return Region::from_rect(-dc.origin.x, -dc.origin.y, w - dc.origin.x, h - dc.origin.y);
-  }
   if (!t.valid() && dc.driver) {
     w = dc.driver->device_caps(HORZRES);
     h = dc.driver->device_caps(VERTRES);

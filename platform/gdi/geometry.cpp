@@ -140,7 +140,7 @@ void line_points(POINT a, POINT b, const std::function<void(int, int)>& f) {
   }
 }
 
-void stamp(int x, int y, int width, std::vector<RowSpan>& out) {
+void stamp(int x, int y, int width, std::vector<RowSpan>& out, const RECT* limit) {
   if (width <= 1) {
     out.push_back(RowSpan{y, x, x + 1});
     return;
@@ -150,7 +150,7 @@ void stamp(int x, int y, int width, std::vector<RowSpan>& out) {
     for (int r = 0; r < width; ++r) out.push_back(RowSpan{t + r, l, l + width});
     return;
   }
-  ellipse_spans(RECT{l, t, l + width, t + width}, out);
+  ellipse_spans(RECT{l, t, l + width, t + width}, out, limit);
 }
 
 bool Sector::contains(double px, double py) const {

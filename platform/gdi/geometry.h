@@ -23,7 +23,7 @@ void polygon_spans(const std::vector<std::vector<POINT>>& polys, int fill_mode, 
 // Every point of the line from a to b, b itself excluded.
 void line_points(POINT a, POINT b, const std::function<void(int, int)>& f);
 // A pen tip of `width` pixels centred on (x, y).
-void stamp(int x, int y, int width, std::vector<RowSpan>& out);
+void stamp(int x, int y, int width, std::vector<RowSpan>& out, const RECT* limit = nullptr);
 
 // The angular part of the ellipse in the box that runs counter-clockwise
 // from the radial through `start` to the one through `end` (all the ellipse

@@ -190,8 +190,8 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN h, HBRUSH brush, int width, int height) {
   // What stays of the region when each pixel needs the region w pixels to
   // either side and h above and below: the frame is the rest.
   Region inner = r;
-  for (int k = 1; k <= w; ++k) inner = inner & shifted(r, k, 0) & shifted(r, -k, 0);
-  for (int k = 1; k <= hh; ++k) inner = inner & shifted(r, 0, k) & shifted(r, 0, -k);
+  for (int k = 1; k <= w && !inner.empty(); ++k) inner = inner & shifted(r, k, 0) & shifted(r, -k, 0);
+  for (int k = 1; k <= hh && !inner.empty(); ++k) inner = inner & shifted(r, 0, k) & shifted(r, 0, -k);
   c.fill(r - inner, p, 0xF0);
   return TRUE;
 }

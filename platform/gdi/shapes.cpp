@@ -88,8 +88,9 @@ void stroke_line(Stroke& s, const PenInfo& pen, POINT a, POINT b, const RECT* li
       ++s.phase;
     }
     // Pixels far outside what can be seen are not kept.
-    if (!limit || (x >= limit->left && x < limit->right && y >= limit->top && y < limit->bottom))
-      stamp(x, y, pen.width, on ? s.on : s.off);
+    int r = pen.width / 2 + 1;
+    if (!limit || (x + r >= limit->left && x - r < limit->right && y + r >= limit->top && y - r < limit->bottom))
+      stamp(x, y, pen.width, on ? s.on : s.off, limit);
   };
   line_points(a, b, plot);
   if (end_cut) plot(b.x, b.y);  // the real end lies further on
@@ -137,7 +138,7 @@ RECT shape_box(const Canvas& c, int l, int t, int r, int b, const PenInfo& pen) 
 // what stays inside a frame n pixels wide, so that the frame is closed.
 Region erode(const Region& r, int n) {
   Region out = r;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= n && !out.empty(); ++k) {
     Region a = r, b = r, c = r, d = r;
     a.offset(k, 0);
     b.offset(-k, 0);

@@ -33,6 +33,8 @@ class ItemNavTest : public modeltest::ModelTest {
     stmt = AppendChild(app, itype::SetStmt);
     table = AppendInOwnSegment(app, itype::TableWindow);
     remark = AppendChild(root, itype::Remark);
+    // Whatever the model holds unlocked may move now.
+    tarn::KernelMoveUnlockedBlocks();
   }
   HITEM root, app, appLink, form, formLink, f1, f2, stmt, table, remark;
 };

@@ -211,6 +211,12 @@ TEST_F(DC, ScreenDCsDrawOnlyInsideTheirVisibleRegion) {
   EXPECT_EQ(fb.at(145, 60), 0x000000u);
   EXPECT_EQ(fb.at(135, 60), 0xFF0000u);
   EXPECT_EQ(fb.at(155, 60), 0xFFFFFFu);
+  // When the covering window goes away, the application's clipping does not
+  // remember the old visible region.
+  tarn::gdi::set_dc_visible_region(sdc, tarn::gdi::Region::from_rect(100, 50, 200, 150));
+  PatBlt(sdc, 0, 0, 500, 500, PATCOPY);
+  EXPECT_EQ(fb.at(155, 60), 0x000000u);
+  EXPECT_EQ(fb.at(135, 60), 0xFF0000u);  // still outside the clip rectangle
   // A DC taken anew from the cache has no clipping and default objects.
   ASSERT_TRUE(tarn::gdi::reset_dc(sdc));
   EXPECT_EQ(GetClipBox(sdc, &box), SIMPLEREGION);

@@ -245,4 +245,17 @@ TEST_F(Shapes, HugeShapesDrawOnlyWhatCanBeSeen) {
   SetMapMode(dc, MM_TEXT);
   EXPECT_EQ(px(0, 0), kBlack);  // on the line through the origin
   EXPECT_EQ(px(10, 10), kRed);
+  // A pen wider than the bitmap, zoomed as well, simply covers it.
+  HPEN wide = CreatePen(PS_SOLID, 10, RGB(0, 0, 255));
+  SelectObject(dc, wide);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 1, 1);
+  SetViewportExt(dc, 5000, 5000);
+  MoveTo(dc, -30000, 0);
+  LineTo(dc, 30000, 0);
+  SetMapMode(dc, MM_TEXT);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+  EXPECT_EQ(px(10, 10), RGB(0, 0, 255));
+  EXPECT_EQ(px(W - 1, H - 1), RGB(0, 0, 255));
 }

@@ -319,3 +319,37 @@ TEST_F(Text, UnderlineStrikeOutAndStyles) {
   }
   EXPECT_TRUE(line);
 }
+
+TEST_F(Text, TheOemFaceReadsItsOwnCodePage) {
+  // 0xC4 is a box-drawing line in the OEM code page and a letter in ANSI:
+  // the line fills its cell's width, the letter does not.
+  use(CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, 0, 0, 0, 0, "Terminal"));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 0, 0, "\xC4\xC4", 2);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  int row = -1;
+  for (int y = 0; y < tm.tmHeight && row < 0; ++y) {
+    bool full = true;
+    for (int x = 0; x < 2 * tm.tmAveCharWidth; ++x) full &= px(x, y) != kWhite;
+    if (full) row = y;
+  }
+  EXPECT_GE(row, 0) << picture(kBlack, 20, tm.tmHeight);
+}
+
+TEST_F(Text, TabbedTextOutDrawsAtItsStopsAndFillsTheGaps) {
+  use(font("Arial", -13));
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(0, 255, 0));
+  int stops[] = {30};
+  LONG r = TabbedTextOut(dc, 5, 5, "a\tb", 3, 1, stops, 5);
+  EXPECT_EQ(static_cast<DWORD>(r), GetTabbedTextExtent(dc, "a\tb", 3, 1, stops));
+  int a = LOWORD(GetTextExtent(dc, "a", 1)), b = LOWORD(GetTextExtent(dc, "b", 1));
+  EXPECT_EQ(LOWORD(r), 30 + b);
+  // The cell from the start to the end of "b" is background or ink, the
+  // gap of the tab included; nothing beyond it.
+  for (int x = 5; x < 5 + 30 + b; ++x) EXPECT_NE(px(x, 5), kWhite) << x;
+  EXPECT_EQ(px(5 + 30 + b, 5), kWhite);
+  EXPECT_EQ(px(4, 5), kWhite);
+  EXPECT_GT(a, 0);
+}

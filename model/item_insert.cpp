@@ -1,0 +1,233 @@
+#include "model/item_insert.h"
+
+#include "model/data_records.h"
+#include "model/display_lines.h"
+#include "model/item_common.h"
+#include "model/item_nav.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/property_records.h"
+#include "model/segments.h"
+#include "model/type_groups.h"
+
+using namespace irec;
+
+namespace {
+
+constexpr DWORD kPackedSegmentLimit = 32768;
+constexpr WORD kSegmentHandleUnit = 40;  // any non-zero unit names the segment
+
+HITEM SegmentOf(HITEM h) { return MAKEHITEM(HITEM_SEG(h), kSegmentHandleUnit); }
+
+bool IsFirstOfSegment(HITEM h) { return HITEM_UNIT(h) == heap::kFirstItemUnit; }
+
+HITEM Section(HITEM h, WORD type) {
+  for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c))
+    if (ItemGetType(c) == type) return c;
+  return 0;
+}
+
+// Turns the record in the parent's segment into a link node to real.
+void MakeLink(HITEM node, HITEM real) {
+  BYTE* l = ItemPtr(node);
+  l[Flags1] = static_cast<BYTE>((l[Flags1] | f1Link) & ~f1Short);
+  tarn::put32(l + Attr, real);
+  ItemPtr(real)[Flags2] |= f2Linked;
+}
+
+void LinkNode(HITEM parent, WORD afterUnit, HITEM node) {
+  WORD seg = HITEM_SEG(parent);
+  WORD next = afterUnit ? Word(ItemPtr(seg, afterUnit), Next) : Word(ItemPtr(parent), FirstChild);
+  BYTE* rec = ItemPtr(node);
+  PutWord(rec, Parent, HITEM_UNIT(parent));
+  PutWord(rec, Prev, afterUnit);
+  PutWord(rec, Next, next);
+  if (afterUnit) PutWord(ItemPtr(seg, afterUnit), Next, HITEM_UNIT(node));
+  else PutWord(ItemPtr(parent), FirstChild, HITEM_UNIT(node));
+  if (next) PutWord(ItemPtr(seg, next), Prev, HITEM_UNIT(node));
+}
+
+void UnlinkNode(HITEM node) {
+  BYTE* rec = ItemPtr(node);
+  if (!rec) return;
+  WORD seg = HITEM_SEG(node);
+  WORD parent = Word(rec, Parent), prev = Word(rec, Prev), next = Word(rec, Next);
+  if (prev) PutWord(ItemPtr(seg, prev), Next, next);
+  else if (parent) PutWord(ItemPtr(seg, parent), FirstChild, next);
+  if (next) PutWord(ItemPtr(seg, next), Prev, prev);
+  rec = ItemPtr(node);
+  PutWord(rec, Parent, 0);
+  PutWord(rec, Prev, 0);
+  PutWord(rec, Next, 0);
+}
+
+void FreeSubtree(HITEM real) {
+  for (HITEM c = ItemFirstChild(real); c;) {
+    HITEM next = ItemNextSibling(c);
+    ItemDestroyNew(c);
+    c = next;
+  }
+}
+
+// The display line added for a new line item: to the parent when it shows
+// its children (or has no other line to show), then up while each level
+// is shown.
+void AddNewLine(HITEM item) {
+  if (!ItemIsLine(item)) return;
+  HITEM parent = ItemParent(item);
+  if (!parent) return;
+  bool onlyLine = true;
+  for (HITEM c = ItemFirstChild(parent); c && onlyLine; c = ItemNextSibling(c))
+    if (c != item && ItemIsLine(c)) onlyLine = false;
+  if (ItemSubtreeLines(parent) <= 0 && !onlyLine) return;
+  ItemAddSubtreeLines(parent, ItemOwnLines(item));
+  for (HITEM c = parent; ItemIsLine(c);) {
+    HITEM p = ItemParent(c);
+    if (!p || ItemSubtreeLines(p) <= 0) break;
+    ItemAddSubtreeLines(p, ItemOwnLines(item));
+    c = p;
+  }
+}
+
+BOOL StoreInitialValue(HITEM item, WORD type) {
+  switch (ItemTypeValueKind(type)) {
+    case DK_LIST: {
+      BYTE v[2] = {ItemTypeDefaultValue(type), 0};
+      return ItemSetAttr(item, type, DK_LIST, v, 2);
+    }
+    case DK_TEXT: return ItemSetAttr(item, type, DK_TEXT, "", 1);
+    case DK_INT: {
+      BYTE v[2] = {0, 0};
+      return ItemSetAttr(item, type, DK_INT, v, 2);
+    }
+    default: return TRUE;
+  }
+}
+
+}  // namespace
+
+HITEM ItemPlaceForClone(HITEM parent, BOOL* packed) {
+  if (packed) *packed = FALSE;
+  HITEM window = parent;
+  while (window && !ItemTypeIsWindow(ItemGetType(window))) window = ItemParent(window);
+  if (!window) return 0;
+  if (packed) *packed = TRUE;
+  if (HITEM contents = Section(window, ItemContentsTypeFor(ItemGetType(window)))) {
+    for (HITEM c = ItemFirstRealChild(contents); c; c = ItemNextRealSibling(c)) {
+      WORD t = ItemGetType(c);
+      if (t < 4 || t > 21 || t == itype::GroupBox || t == itype::BkgdText || t == itype::Frame ||
+          t == itype::Line || t == itype::MDIWindow)
+        continue;
+      HITEM actions = Section(c, itype::OnActions);
+      if (actions && !IsFirstOfSegment(actions) && OutlSegSize(HITEM_SEG(actions)) < kPackedSegmentLimit)
+        return ItemAllocRecord(SegmentOf(actions));
+    }
+  }
+  HITEM seg = OutlNewItemHeapSeg(0);
+  if (!seg) return 0;
+  if (!ItemAllocRecord(seg)) {
+    OutlHeapSegFree(HITEM_SEG(seg));
+    return 0;
+  }
+  HITEM rec = ItemAllocRecord(seg);
+  if (!rec) OutlHeapSegFree(HITEM_SEG(seg));
+  return rec;
+}
+
+BOOL ItemCreateFixedChildren(HITEM item, WORD type) {
+  const BYTE* list = ItemTypeFixedList(type);
+  for (int i = 0; WORD t = ItemTypeListEntry(list, i); ++i)
+    if (!ItemInsert(item, ItemLastChild(item), t, nullptr, TRUE, TRUE, FALSE)) return FALSE;
+  return TRUE;
+}
+
+HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixedChildren, BOOL atGivenPlace,
+                 BOOL ownSegment) {
+  if (!ItemPtr(parent) || !ItemTypeIsValid(type)) return 0;
+  if (after && ItemParent(after) != parent) return 0;
+  WORD parentType = ItemGetType(parent);
+  BOOL expanded = FALSE;
+  WORD firstShown = kNoLine;
+  if (!atGivenPlace) {
+    HITEM c = after ? after : ItemFirstChild(parent);
+    while (c && !ItemIsLine(c)) c = ItemNextSibling(c);
+    expanded = ItemMakeVisible(c ? c : parent);
+    if (expanded) firstShown = ItemLineNumber(ItemDisplayChangedAt());
+    for (; c && ItemTypeHasSection(parentType, ItemGetType(c)); c = ItemNextSibling(c)) after = c;
+  }
+  WORD afterUnit = after ? HITEM_UNIT(ItemLinkOf(after)) : 0;
+
+  bool own = ownSegment || (ModelTypeFlagsA(type) & kTypeAOwnSegment);
+  bool packType = (ModelTypeFlagsB(type) & kTypeBPacked) && !ItemTypeIsWindow(parentType);
+  HITEM node = ItemAllocRecord(SegmentOf(parent));
+  if (!node) return 0;
+  HITEM real = node;
+  BOOL packed = FALSE;
+  if (packType) {
+    real = ItemPlaceForClone(parent, &packed);
+    if (packed && !real) {
+      ItemFreeRecord(node);
+      return 0;
+    }
+  }
+  if (own || packType) {
+    if (!packed) {
+      HITEM seg = OutlNewItemHeapSeg(0);
+      real = seg ? ItemAllocRecord(seg) : 0;
+      if (!real) {
+        if (seg) OutlHeapSegFree(HITEM_SEG(seg));
+        ItemFreeRecord(node);
+        return 0;
+      }
+    }
+    MakeLink(node, real);
+    if (packed) {
+      if (!ItemStoreAttr(real, DK_HITEM, &node, sizeof node)) {
+        ItemFreeRecord(real);
+        ItemFreeRecord(node);
+        return 0;
+      }
+    } else {
+      BYTE* base = ItemPtr(real) - heap::kUnit * HITEM_UNIT(real);
+      tarn::put32(base + heap::ohCloneItem, node);
+    }
+  }
+
+  if (ModelTypeFlagsA(type) & kTypeAWindowObject) ItemSetWindow(real, 0);
+  if (type == itype::Application) tarn::put32(OutlCurrentHeader() + ohdr::ApplicationItem, real);
+
+  LinkNode(parent, afterUnit, node);
+  ItemSetType(real, type);
+  BYTE* rec = ItemPtr(real);
+  if (ModelTypeFlagsA(type) & kTypeAMultiline) rec[Flags1] |= f1MultiLine;
+  rec[OwnLines] = 1;
+
+  if (!StoreInitialValue(real, type) ||
+      ((ModelTypeFlagsB(type) & kTypeBPropertyRecord) && !ItemCreatePropertyRecord(real)) ||
+      (withFixedChildren && !ItemCreateFixedChildren(real, type))) {
+    ItemDestroyNew(real);
+    return 0;
+  }
+
+  if (!atGivenPlace) {
+    AddNewLine(real);
+    if (line) *line = expanded ? firstShown : ItemLineNumber(real);
+  }
+  return real;
+}
+
+void ItemDestroyNew(HITEM item) {
+  if (!ItemPtr(item)) return;
+  HITEM node = ItemLinkOf(item);
+  FreeSubtree(item);
+  UnlinkNode(node);
+  BYTE* base = ItemPtr(item) - heap::kUnit * HITEM_UNIT(item);
+  if (BYTE* hdr = OutlCurrentHeader(); hdr && tarn::get32(hdr + ohdr::ApplicationItem) == item)
+    tarn::put32(hdr + ohdr::ApplicationItem, 0);
+  ItemReleasePropertyRecord(item);
+  ItemStoreAttr(item, 0, nullptr, 0);
+  bool ownSegment = node != item && IsFirstOfSegment(item) && tarn::get32(base + heap::ohCloneItem) == node;
+  ItemFreeRecord(item);
+  if (node != item) ItemFreeRecord(node);
+  if (ownSegment) OutlHeapSegFree(HITEM_SEG(item));
+}

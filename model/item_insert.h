@@ -1,0 +1,27 @@
+// Inserting items: the one operation that creates an item in an outline.
+#pragma once
+
+#include "model/item.h"
+
+// Creates an item of the type below parent, behind after (0: the placement
+// rules choose; never in front of or between the parent's leading fixed
+// sections). line (may be null) receives the display line of the new item,
+// or of the first line that had to be shown. atGivenPlace skips placement
+// and line bookkeeping (whole subtrees being built); ownSegment forces a
+// heap segment of its own. 0 on failure; a failure after the item was
+// linked takes back everything the insert created.
+HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixedChildren, BOOL atGivenPlace,
+                 BOOL ownSegment);
+// One child per entry of the type's fixed-children list, at the end of the
+// item's children, each with its own fixed children; FALSE at the first
+// failure.
+BOOL ItemCreateFixedChildren(HITEM item, WORD type);
+// The real record of a packed type under parent: in the segment of a
+// sibling object's OnActions when that is small enough, else in a new
+// segment behind an empty first record. packed tells whether packing
+// applied (no enclosing window: 0 and FALSE).
+HITEM ItemPlaceForClone(HITEM parent, BOOL* packed);
+// Unlinks an item from its parent's chain and frees it with everything
+// below it: records, attribute blocks, property records and segments of
+// their own.
+void ItemDestroyNew(HITEM item);
