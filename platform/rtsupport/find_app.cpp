@@ -1,6 +1,7 @@
 // Finding a running application by its name.
 #include "platform/kernel/strings.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/user/user.h"
 
 #include <cctype>
 

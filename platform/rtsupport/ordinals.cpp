@@ -1,4 +1,5 @@
 // The library's ordinal table and its module.
+#include "platform/kernel/module.h"
 #include "platform/rtsupport/rtsupport.h"
 
 #include <iterator>

@@ -1,5 +1,6 @@
 // Class registration from a filled class record.
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/user/user.h"
 
 BOOL TqRegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;

@@ -4,14 +4,16 @@
 // and finding a running application.
 #pragma once
 
-#include "platform/kernel/module.h"
 #include "platform/kernel/wintypes.h"
-#include "platform/user/user.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The window manager's class record (platform/user/user.h).
+struct WNDCLASS;
+struct PlatformExport;
 
 // The library's ordinals.
 #define TQ_ORD_VERSION 920

@@ -2,6 +2,7 @@
 // classes belong to the VBX support, which installs its lister.
 #include "platform/kernel/dos_path.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/user/user.h"
 #include "platform/rtsupport/rtsupport_internal.h"
 
 #include <cctype>

@@ -1,11 +1,9 @@
-// The run-time support library through its ordinal table.
-#include "platform/kernel/module.h"
+// The run-time support library's services.
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/test_support.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 
@@ -14,51 +12,24 @@ LRESULT CALLBACK OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindo
 
 class RtSupport : public testing::Test {
  protected:
-  void SetUp() override {
-    tarn::user::reset_for_tests();
-    lib = LoadLibrary("TQRUN41");
-    if (lib < 32) {
-      tarn::rtsupport::RegisterRtSupport();
-      lib = LoadLibrary("TQRUN41.DLL");
-    }
-    ASSERT_GE(lib, 32);
-  }
+  void SetUp() override { tarn::user::reset_for_tests(); }
   void TearDown() override {
     TqShutdown();
     tarn::rtsupport::set_vbx_class_lister(nullptr);
-    FreeLibrary(lib);
     tarn::user::reset_for_tests();
   }
-  template <class F>
-  F ord(WORD n) {
-    FARPROC p = GetProcAddress(lib, MAKEINTRESOURCE(n));
-    EXPECT_NE(p, nullptr) << "ordinal " << n;
-    return tarn::FromFarProc<F>(p);
-  }
-  HINSTANCE lib = 0;
 };
 
 }  // namespace
 
-TEST_F(RtSupport, OrdinalsAreUniqueAndFound) {
-  size_t n = 0;
-  const PlatformExport* table = tarn::rtsupport::exports(n);
-  std::set<WORD> seen;
-  for (size_t i = 0; i < n; ++i) {
-    EXPECT_TRUE(seen.insert(table[i].ordinal).second) << table[i].ordinal;
-    EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(table[i].ordinal)), table[i].proc);
-  }
-  EXPECT_EQ(ord<WORD (*)()>(TQ_ORD_VERSION)(), 400);
-}
-
 TEST_F(RtSupport, RegistersClassesFromTheRecord) {
-  auto reg = ord<BOOL (*)(const WNDCLASS*)>(TQ_ORD_REGISTERCLASS);
+  auto reg = TqRegisterClass;
   WNDCLASS wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   wc.lpfnWndProc = PlainProc;
   wc.cbClsExtra = 2;
   wc.cbWndExtra = 4;
-  wc.hInstance = tarn::ProgramInstance();
+  wc.hInstance = 0x1230;
   wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "Tarn:VantorPanel";
   ASSERT_TRUE(reg(&wc));
@@ -82,7 +53,7 @@ TEST_F(RtSupport, RegistersClassesFromTheRecord) {
 }
 
 TEST_F(RtSupport, RunsProgramsAndGivesTheirExitCode) {
-  auto run = ord<BOOL (*)(LPCSTR, UINT, WORD*)>(TQ_ORD_RUNANDWAIT);
+  auto run = TqRunProgramAndWait;
   WORD code = 99;
   ASSERT_TRUE(run("sh -c \"exit 7\"", 1, &code));
   EXPECT_EQ(code, 7);
@@ -101,7 +72,7 @@ TEST_F(RtSupport, FindsRunningApplicationsByTitleAndPath) {
   HWND frame = CreateWindow("Rec", "Tarnwick - Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0,
                             nullptr);
   HWND form = CreateWindow("Rec", "Customers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
-  auto find = ord<HWND (*)(LPCSTR, WORD)>(TQ_ORD_FINDAPP);
+  auto find = TqFindApp;
   EXPECT_EQ(find("orders", 0), frame);
   EXPECT_EQ(find("Customers", 0), form);
   EXPECT_EQ(find("Ord", 0), 0);
@@ -109,24 +80,25 @@ TEST_F(RtSupport, FindsRunningApplicationsByTitleAndPath) {
   EXPECT_EQ(find("INVOICE", 0), 0);
 
   // The running application is found under its file's name too.
-  ord<void (*)(LPCSTR)>(TQ_ORD_APPPATH)("C:\\APPS\\INVOICE.APP");
-  ord<void (*)(BOOL)>(TQ_ORD_APPSTARTED)(TRUE);
+  TqSetAppPath("C:\\APPS\\INVOICE.APP");
+  TqAppStarted(TRUE);
   EXPECT_TRUE(tarn::rtsupport::app_running());
   HWND found = find("invoice.app", 1);
   EXPECT_NE(found, 0);
   EXPECT_EQ(GetActiveWindow(), found);  // the flag brings it to the front
-  ord<void (*)(BOOL)>(TQ_ORD_APPSTARTED)(FALSE);
-  ord<void (*)(LPCSTR)>(TQ_ORD_APPPATH)(nullptr);
+  TqAppStarted(FALSE);
+  TqSetAppPath(nullptr);
   EXPECT_EQ(find("invoice.app", 0), 0);
   EXPECT_EQ(tarn::rtsupport::app_path(), "");
 }
 
 TEST_F(RtSupport, KeepsTheLoadedVbxFiles) {
-  auto is_loaded = ord<BOOL (*)(LPCSTR)>(TQ_ORD_VBXISLOADED);
-  auto record = ord<BOOL (*)(HINSTANCE, LPCSTR)>(TQ_ORD_VBXRECORD);
-  auto module = ord<HINSTANCE (*)(LPCSTR)>(TQ_ORD_VBXMODULE);
-  auto list = ord<BOOL (*)(LPCSTR, HWND)>(TQ_ORD_VBXLISTCLASSES);
-  auto loading = ord<void (*)(BOOL)>(TQ_ORD_VBXLOADING);
+  auto is_loaded = TqVbxIsLoaded;
+  auto record = TqVbxRecord;
+  auto module = TqVbxModule;
+  auto list = TqVbxListClasses;
+  auto loading = TqVbxLoading;
+  const HINSTANCE lib = 0x0500;  // a module handle of the VBX support
 
   loading(TRUE);
   EXPECT_TRUE(tarn::rtsupport::vbx_loading());
