@@ -133,6 +133,15 @@ LONG ItemRecountLines(HITEM h, int mode) {
   return delta;
 }
 
+LONG OutlRecountMarked(int mode) {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) return 0;
+  LONG sum = 0;
+  for (HITEM m = ItemNextMarked(tarn::get32(hdr + ohdr::hItemTop)); m; m = ItemNextMarked(m))
+    sum += ItemRecountLines(m, mode);
+  return sum;
+}
+
 BOOL ItemMakeVisible(HITEM h) {
   if (!ItemPtr(h)) return FALSE;
   if (!ItemIsLine(h) || ItemIsShown(h)) {

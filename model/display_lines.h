@@ -32,6 +32,8 @@ constexpr int kLinesExpandAll = 2;   // every level
 // Recounts h's subtree and returns the change of h's count, which is also
 // handed to the ancestors that include h's lines.
 LONG ItemRecountLines(HITEM h, int mode);
+// The sum of ItemRecountLines over the marked items.
+LONG OutlRecountMarked(int mode);
 // Expands the ancestors of a line item that is not shown, from the top
 // down; TRUE when anything was expanded. ItemDisplayChangedAt() is then the
 // first item on the way up that was already shown or is not a line.

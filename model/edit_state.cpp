@@ -1,17 +1,15 @@
 #include "model/edit_state.h"
 
-#include <new>
+#include "model/memory.h"
 
-// A C++ record with aligned fields; far blocks are only 2-aligned, so the
-// record does not come from the far allocator.
 EditStateRecord* EditState = nullptr;
 
 BOOL EditStateCreate() {
-  if (!EditState) EditState = new (std::nothrow) EditStateRecord{};
+  if (!EditState) EditState = static_cast<EditStateRecord*>(MemAllocFar(sizeof(EditStateRecord)));
   return EditState != nullptr;
 }
 
 void EditStateFree() {
-  delete EditState;
+  MemFarFree(EditState);
   EditState = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "model/error_box.h"
 #include "model/outline.h"
+#include "model/property_records.h"
 
 #include "model/heap_layout.h"
 #include "model/item_record.h"
@@ -157,7 +158,8 @@ BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
 BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len) {
   WORD type = ItemGetType(item);
   bool ownType = propType == kOwnTypeProperty || propType == type;
-  if (!ownType && ItemTypeIsValid(type) && ItemTypeHasPropertyRecord(type)) return FALSE;
+  if (!ownType && ItemTypeIsValid(type) && ItemTypeHasPropertyRecord(type))
+    return ItemSetField(item, propType, kind, data, len);
   return ItemStoreAttr(item, kind, data, len);
 }
 

@@ -17,9 +17,9 @@ BYTE* ItemFindAttr(HITEM item, BYTE kind, WORD* len);
 // kind given another length, or a block that cannot grow (after the error
 // box 2112; the old data stays).
 BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len);
-// Writes a property: property records do not exist yet, so a property that
-// the item's type keeps as a field is refused (FALSE); anything else goes
-// to the item's own records.
+// Writes a property: into the field of the item's property record when its
+// type keeps properties there and propType is not its own type, else into
+// the item's own records.
 BOOL ItemSetAttr(HITEM item, WORD propType, BYTE kind, LPCVOID data, WORD len);
 // Removes the item's record of a kind in the given outline.
 void ItemRemoveAttr(WORD outline, HITEM item, BYTE kind);

@@ -139,6 +139,10 @@ HITEM ItemFindChildOfType(HITEM h, WORD type, BOOL recurse) {
   return !recurse && Keeps(h, type) ? h : 0;
 }
 
+HITEM OutlItemFindChildOfType(WORD outline, HITEM h, WORD type, BOOL recurse) {
+  return OutlCall(outline, ItemFindChildOfType, h, type, recurse);
+}
+
 HITEM ItemFindFieldOrDescendant(HITEM h, WORD type) {
   if (!ItemPtr(h)) return 0;
   if (Keeps(h, type)) return h;

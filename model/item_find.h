@@ -12,6 +12,7 @@ BOOL ItemTypeIsSearchContainer(WORD type);
 
 HITEM ItemFindChildOfType(HITEM h, WORD type, BOOL recurse);
 HITEM ItemFindFieldOrDescendant(HITEM h, WORD type);
+HITEM OutlItemFindChildOfType(WORD outline, HITEM h, WORD type, BOOL recurse);
 
 // A type path: types in turn, each the first child of that type; -1 selects
 // the first real child and ends the path; the list ends at 0. From the root

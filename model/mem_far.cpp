@@ -1,7 +1,10 @@
 // The far allocator. Blocks under 20000 bytes live in sub-heaps (reserve
 // 16, first size 128) tried in most-recently-used order; larger blocks are
 // global blocks of their own. Each block is preceded by the header word
-// 0xB400 + sub-heap number (0 for a block of its own).
+// 0xB400 + sub-heap number (0 for a block of its own). Callers keep words,
+// dwords and pointers in their blocks, so the data is 8-aligned: a block
+// carries up to 8 bytes in front of the data, the byte before the header
+// word telling how many.
 #include <algorithm>
 #include <cstring>
 
@@ -27,16 +30,25 @@ struct SubHeap {
 SubHeap* table[kMaxSubHeaps + 1];
 SubHeap* mru = nullptr;
 
+constexpr DWORD kFront = 8;  // room for the alignment, the offset byte and the header word
+
 BYTE* Header(LPVOID p) { return static_cast<BYTE*>(p) - 2; }
 WORD Number(LPVOID p) { return tarn::get16(Header(p)) & 0x1FF; }
+// Distance from the start of the underlying block to the data.
+DWORD Front(LPVOID p) { return static_cast<BYTE*>(p)[-3]; }
+BYTE* BlockStart(LPVOID p) { return static_cast<BYTE*>(p) - Front(p); }
 
 LPVOID Finish(BYTE* block, WORD number) {
-  tarn::put16(block, static_cast<WORD>(kHeaderPattern + number));
-  return block + 2;
+  uintptr_t at = reinterpret_cast<uintptr_t>(block) + 4;
+  at = (at + 7) & ~uintptr_t{7};
+  BYTE* data = reinterpret_cast<BYTE*>(at);
+  data[-3] = static_cast<BYTE>(data - block);
+  tarn::put16(data - 2, static_cast<WORD>(kHeaderPattern + number));
+  return data;
 }
 
 LPVOID AllocOwnBlock(DWORD size) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 2);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + kFront);
   if (!h) return nullptr;
   auto* b = static_cast<BYTE*>(GlobalLock(h));
   if (!b) {
@@ -47,12 +59,12 @@ LPVOID AllocOwnBlock(DWORD size) {
 }
 
 HGLOBAL OwnBlockHandle(LPVOID p) {
-  FARADDR at = FarAddrFromPtr(Header(p));
+  FARADDR at = FarAddrFromPtr(BlockStart(p));
   return at ? LOWORD(GlobalHandle(SELECTOROF(at))) : 0;
 }
 
 BYTE* AllocIn(SubHeap* s, DWORD size) {
-  HLOCAL h = LocalAllocIn(s->segment, LMEM_FIXED | LMEM_ZEROINIT, static_cast<UINT>(size + 2));
+  HLOCAL h = LocalAllocIn(s->segment, LMEM_FIXED | LMEM_ZEROINIT, static_cast<UINT>(size + kFront));
   return h ? static_cast<BYTE*>(LocalLockIn(s->segment, h)) : nullptr;
 }
 
@@ -100,7 +112,7 @@ void FreeInSubHeap(LPVOID p) {
   SubHeap* s = table[Number(p)];
   if (!s) return;
   BYTE* base = MemHeapBase(s->segment);
-  HLOCAL h = LocalHandleIn(s->segment, static_cast<UINT>(Header(p) - base));
+  HLOCAL h = LocalHandleIn(s->segment, static_cast<UINT>(BlockStart(p) - base));
   LocalFreeIn(s->segment, h);
   s->full = 0;
   if (s->count) --s->count;
@@ -145,11 +157,11 @@ DWORD MemFarSize(LPVOID p) {
     SubHeap* s = table[n];
     if (!s) return 0;
     BYTE* base = MemHeapBase(s->segment);
-    size = LocalSizeIn(s->segment, LocalHandleIn(s->segment, static_cast<UINT>(Header(p) - base)));
+    size = LocalSizeIn(s->segment, LocalHandleIn(s->segment, static_cast<UINT>(BlockStart(p) - base)));
   } else {
     size = GlobalSize(OwnBlockHandle(p));
   }
-  return size > 2 ? size - 2 : 0;
+  return size > Front(p) ? size - Front(p) : 0;
 }
 
 LPVOID MemFarReAlloc(LPVOID p, DWORD size) {
@@ -162,13 +174,14 @@ LPVOID MemFarReAlloc(LPVOID p, DWORD size) {
   if (n && size < kMemFarLimit) {
     if (SubHeap* s = table[n]) {
       BYTE* base = MemHeapBase(s->segment);
-      HLOCAL h = LocalHandleIn(s->segment, static_cast<UINT>(Header(p) - base));
-      if (LocalReAllocIn(s->segment, h, static_cast<UINT>(size + 2), LMEM_ZEROINIT) == h) return p;
+      HLOCAL h = LocalHandleIn(s->segment, static_cast<UINT>(BlockStart(p) - base));
+      if (LocalReAllocIn(s->segment, h, static_cast<UINT>(size + Front(p)), LMEM_ZEROINIT) == h) return p;
     }
   } else if (!n && size >= kMemFarLimit) {
     HGLOBAL h = OwnBlockHandle(p);
+    DWORD front = Front(p);
     GlobalUnlock(h);
-    if (GlobalReAlloc(h, size + 2, GMEM_MOVEABLE | GMEM_ZEROINIT)) return static_cast<BYTE*>(GlobalLock(h)) + 2;
+    if (GlobalReAlloc(h, size + front, GMEM_MOVEABLE | GMEM_ZEROINIT)) return static_cast<BYTE*>(GlobalLock(h)) + front;
     GlobalLock(h);
   }
   LPVOID fresh = MemAllocFar(size);

@@ -1,6 +1,8 @@
 #include "model/property_fields.h"
 
-// Property records (data kind WINATTR) do not exist yet, so no item refers
-// to blocks through one; when they come, these two walk their slots.
-WORD ItemListFieldBlocks(HITEM, BYTE*, WORD, WORD) { return 0; }
-void ItemRemapFieldBlocks(HITEM, const BYTE*, WORD) {}
+#include "model/property_records.h"
+
+// The heap's reference table and its remapping reach the blocks that a
+// property record's variable slots hold.
+WORD ItemListFieldBlocks(HITEM item, BYTE* list, WORD min, WORD max) { return PropListFieldBlocks(item, list, min, max); }
+void ItemRemapFieldBlocks(HITEM item, const BYTE* pairs, WORD count) { PropRemapFieldBlocks(item, pairs, count); }

@@ -53,7 +53,13 @@ bool HeaderBlockSound(const BYTE* hdr, WORD hsize, LONG fileSize) {
     DWORD at = tarn::get32(s + heap::sdFileOffset);
     int kind = (s[heap::segFlags] & heap::sfKindMask) >> 1;
     if (size < heap::kPlainDataStart || size > heap::kMaxSegment || kind > 2) return false;
-    if (at < kHeaderBytes || at >= static_cast<DWORD>(fileSize)) return false;
+    // Each kind has a least image size for the segment it restores: the
+    // whole segment plain, one byte per 15 run-length coded, one per 189
+    // imploded.
+    static const DWORD kMostRatio[3] = {1, 15, 189};
+    DWORD least = (size + kMostRatio[kind] - 1) / kMostRatio[kind];
+    if (at < kHeaderBytes || at >= static_cast<DWORD>(fileSize) || least > static_cast<DWORD>(fileSize) - at)
+      return false;
   }
   for (int i = 0; i <= ohdr::kStringSegmentCount; ++i) {
     WORD d = tarn::get16(hdr + ohdr::StringSegments + 2 * i);  // the blob store word follows them
@@ -158,6 +164,11 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
     }
     BYTE* hdr = OutlCurrentHeader();
     if (_lread(r->hFile, hdr, hsize) != hsize || !HeaderBlockSound(hdr, hsize, fileSize)) {
+      // Freeing walks the descriptor table: give it an empty one.
+      std::memset(hdr, 0, hsize);
+      tarn::put16(hdr + ohdr::HeaderSize, hsize);
+      tarn::put16(hdr + ohdr::DescriptorEnd, ohdr::FirstDescriptor);
+      tarn::put16(hdr + ohdr::FileHandle, static_cast<WORD>(HFILE_ERROR));
       OutlFree(OutlCurrentHeaderHandle());
       OutlRestoreCurrent(previous);
       Refuse(owner, r, kErrCannotReadFile);

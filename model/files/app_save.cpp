@@ -7,7 +7,10 @@
 #include "model/files/blob_store.h"
 #include "model/files/seg_io.h"
 #include "model/heap_layout.h"
+#include "model/item_attr.h"
 #include "model/item_heap.h"
+#include "model/item_nav.h"
+#include "model/type_info.h"
 #include "model/kernel_api.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
@@ -41,6 +44,23 @@ bool WriteSegment(HFILE f, WORD desc) {
   return true;
 }
 
+HITEM ChildOfType(HITEM parent, WORD type) {
+  for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))
+    if (ItemGetType(c) == type) return c;
+  return 0;
+}
+
+// The included libraries' items carry no data of their own in the file:
+// each gets an empty STRUCT record.
+void EmptyLibraryRecords() {
+  HITEM root = tarn::get32(OutlCurrentHeader() + ohdr::hItemTop);
+  HITEM app = root ? ChildOfType(root, itype::Application) : 0;
+  HITEM libs = app ? ChildOfType(app, itype::Libraries) : 0;
+  for (HITEM inc = libs ? ItemFirstChild(libs) : 0; inc; inc = ItemNextSibling(inc))
+    if (ItemGetType(inc) == itype::DBInclude)
+      for (HITEM c = ItemFirstChild(inc); c; c = ItemNextSibling(c)) ItemStoreAttr(c, DK_STRUCT, "", 0);
+}
+
 BOOL Save(HFILE f, bool forBuiltin) {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) {
@@ -55,6 +75,7 @@ BOOL Save(HFILE f, bool forBuiltin) {
   WORD flags = (!forBuiltin && attached) ? ffStringsAttached : 0;
   tarn::put16(fh + fhFlags, flags);
 
+  if (!forBuiltin) EmptyLibraryRecords();
   if (!attached) ItemPicturesSavePrep(index);
   BlobPrepareSave(index);
   hdr = OutlCurrentHeader();

@@ -43,7 +43,8 @@ WORD StoreDesc() {
   if (!hdr) return 0;
   WORD d = get16(hdr + ohdr::BlobStore);
   BYTE* s = d ? outl::Descriptor(d) : nullptr;
-  return s && (s[heap::segFlags] & heap::sfInUse) ? d : 0;
+  // A store too small for its chain heads and control block is not one.
+  return s && (s[heap::segFlags] & heap::sfInUse) && OutlSegSize(d) >= kControl + 16u ? d : 0;
 }
 
 BYTE* StoreBase() {
@@ -72,18 +73,36 @@ BYTE* Entry(WORD h) {
 
 BYTE* Record(WORD r) { return Entry(r); }
 
-// The data block of an entry with data, or null.
+// Imploded data grows at most this much when exploded (a 518-byte match
+// takes at least 22 bits), so a stored original size beyond it is damage.
+constexpr DWORD kMostExpansion = 189;
+
+// The data block of an entry with data, or null; also null when the
+// block's header claims more bytes than the block holds.
 BYTE* DataBlock(const BYTE* e) {
   if (!(get16(e + eFlags) & efData)) return nullptr;
   BYTE* r = Record(get16(e + eRecord));
   if (!r) return nullptr;
   WORD desc = get16(r + rDesc);
+  BYTE* p = nullptr;
+  DWORD room = 0;
   if (get16(r + rKind) == 1) {
     BYTE* base = OutlSegSelector(desc);
-    return base && OutlSegSize(desc) >= heap::kPlainDataStart + kDataHeader ? base + heap::kPlainDataStart : nullptr;
+    DWORD size = OutlSegSize(desc);
+    if (base && size >= heap::kPlainDataStart) {
+      p = base + heap::kPlainDataStart;
+      room = size - heap::kPlainDataStart;
+    }
+  } else {
+    p = hheap::Ptr(desc, get16(e + eBlock));
+    room = p ? hheap::Size(desc, get16(e + eBlock)) : 0;
   }
-  BYTE* p = hheap::Ptr(desc, get16(e + eBlock));
-  return p && hheap::Size(desc, get16(e + eBlock)) >= kDataHeader ? p : nullptr;
+  if (!p || room < kDataHeader || get32(p + dStored) > room - kDataHeader) return nullptr;
+  DWORD original = get32(p + dOriginal), stored = get32(p + dStored);
+  WORD form = get16(p + dForm);
+  if (form > 1 || (form == 0 && original != stored) || (form == 1 && original / kMostExpansion > stored))
+    return nullptr;
+  return p;
 }
 
 void UnlinkRecord(WORD r) {

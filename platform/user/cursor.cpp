@@ -44,6 +44,8 @@ void reset_cursor() {
 
 int cursor_show_count() { return g_show; }
 
+void show_pointer(HCURSOR c, bool visible);
+
 }  // namespace tarn::user
 
 using namespace tarn::user;
@@ -63,12 +65,15 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = g_cursor;
   g_cursor = cursor;
+  if (old != cursor) show_pointer(cursor, g_show >= 0);
   return old;
 }
 
 HCURSOR GetCursor() { return g_cursor; }
 
 int ShowCursor(BOOL show) {
+  bool was = g_show >= 0;
   g_show += show ? 1 : -1;
+  if (was != (g_show >= 0)) show_pointer(g_cursor, g_show >= 0);
   return g_show;
 }

@@ -9,11 +9,14 @@ LRESULT def_paint_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool& handl
 void caret_blink(HWND hwnd, UINT id);
 HCURSOR cursor_for_hit(int hit);
 void message_beep();
+void track_window_scroll_bar(HWND hwnd, bool vertical, POINT pt);
 }  // namespace tarn::user
 
 using namespace tarn::user;
 
 namespace {
+
+bool g_menu_key_alone = false;
 
 LRESULT on_syscommand(HWND hwnd, WPARAM wp, LPARAM lp) {
   POINT pt{static_cast<short>(LOWORD(static_cast<DWORD>(lp))), static_cast<short>(HIWORD(static_cast<DWORD>(lp)))};
@@ -24,6 +27,8 @@ LRESULT on_syscommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_VSCROLL: track_window_scroll_bar(hwnd, true, pt); break;
+    case SC_HSCROLL: track_window_scroll_bar(hwnd, false, pt); break;
     default: break;
   }
   return 0;
@@ -110,6 +115,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SHOWWINDOW:
+      if (lp == SW_PARENTCLOSING && !wp && (w->style & WS_VISIBLE) && !(w->style & WS_CHILD)) {
+        w->hidden_with_owner = true;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+      } else if (lp == SW_PARENTOPENING && wp && w->hidden_with_owner) {
+        w->hidden_with_owner = false;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+      }
+      return 0;
     case WM_NCACTIVATE:
       w->nc_active = wp != 0;
       redraw_caption(hwnd);
@@ -150,11 +164,31 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SYSCOMMAND: return on_syscommand(hwnd, wp, lp);
     case WM_SYSKEYDOWN:
+      // Alt or F10 pressed alone opens the menu bar when it is released.
+      if (wp != VK_MENU && wp != VK_F10) g_menu_key_alone = false;
+      else if (!(HIWORD(static_cast<DWORD>(lp)) & 0x4000)) g_menu_key_alone = true;  // first press, not a repeat
       if (wp == VK_F4 && (HIWORD(static_cast<DWORD>(lp)) & 0x2000)) {
         HWND top = top_level_of(hwnd);
         SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
+    case WM_KEYDOWN:
+      g_menu_key_alone = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wp == VK_MENU || wp == VK_F10) && g_menu_key_alone) {
+        g_menu_key_alone = false;
+        HWND top = top_level_of(hwnd);
+        SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR: {
+      // Alt with a character: the menu bar's mnemonic (Alt+Space the system menu).
+      g_menu_key_alone = false;
+      HWND top = top_level_of(hwnd);
+      if (wp != VK_ESCAPE) SendMessage(top ? top : hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wp));
+      return 0;
+    }
     case WM_SYSTIMER: caret_blink(hwnd, wp); return 0;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION: return TRUE;

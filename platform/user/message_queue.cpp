@@ -133,7 +133,7 @@ using namespace tarn::user;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   ensure_started();
-  if (hwnd == 0xFFFF) {
+  if (hwnd == HWND_BROADCAST) {
     BOOL ok = TRUE;
     std::vector<HWND> tops = desktop().children;
     for (HWND h : tops)

@@ -33,13 +33,15 @@ NcLayout nc_layout(const Window& w) {
     int bw = GetSystemMetrics(SM_CXSIZE);
     int right = l.caption.right;
     if (w.style & WS_SYSMENU) {
-      l.sysmenu = RECT{l.caption.left, l.caption.top, l.caption.left + bw, l.caption.bottom - 1};
+      l.sysmenu = RECT{l.caption.left, l.caption.top, l.caption.left + bw + GetSystemMetrics(SM_CXBORDER),
+                       l.caption.bottom - 1};
       l.has_sysmenu = true;
     }
+    // Each box is SM_CXSIZE wide with a frame line on its inner side.
     if (w.style & WS_MAXIMIZEBOX) {
       l.maxbox = RECT{right - bw, l.caption.top, right, l.caption.bottom - 1};
       l.has_maxbox = true;
-      right -= bw;
+      right -= bw + GetSystemMetrics(SM_CXBORDER);
     }
     if (w.style & WS_MINIMIZEBOX) {
       l.minbox = RECT{right - bw, l.caption.top, right, l.caption.bottom - 1};

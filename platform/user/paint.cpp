@@ -117,20 +117,24 @@ void offset_update(HWND hwnd, int dx, int dy) {
   if (it != states().end()) it->second.update.offset(dx, dy);
 }
 
+// Parents before their children, and among siblings the lower ones first,
+// so that what is painted later lies on top.
+static HWND find_paint(const Window& w, HWND filter) {
+  if (!(w.style & WS_VISIBLE)) return 0;
+  auto it = states().find(w.hwnd);
+  if (it != states().end() && pending(it->second) && window_matches(w.hwnd, filter)) return w.hwnd;
+  for (auto c = w.children.rbegin(); c != w.children.rend(); ++c)
+    if (Window* cw = get_window(*c))
+      if (HWND h = find_paint(*cw, filter)) return h;
+  return 0;
+}
+
 bool next_paint_message(MSG& msg, HWND filter) {
-  for (auto it = states().begin(); it != states().end();) {
-    Window* w = get_window(it->first);
-    if (!w) {
-      it = states().erase(it);
-      continue;
-    }
-    if (pending(it->second) && is_visible_chain(*w) && window_matches(it->first, filter)) {
-      msg = MSG{it->first, WM_PAINT, 0, 0, GetTickCount(), current_cursor_pos()};
-      return true;
-    }
-    ++it;
-  }
-  return false;
+  if (states().empty()) return false;
+  HWND h = find_paint(desktop(), filter);
+  if (!h) return false;
+  msg = MSG{h, WM_PAINT, 0, 0, GetTickCount(), current_cursor_pos()};
+  return true;
 }
 
 void paint_forget_window(HWND hwnd) { states().erase(hwnd); }

@@ -81,14 +81,11 @@ void expose_after_change(HWND hwnd, const RECT& old_screen, bool was_visible, UI
   if (was_visible && parent) {
     Region gone = Region::from_rect(old_screen);
     if (now_visible) gone = gone - Region::from_rect(now);
-    // What the window left shows what is below it again.
-    invalidate_screen(parent->hwnd, gone, true, true, true);
-    if (parent->hwnd == desktop_hwnd() || true) {
-      for (HWND h : parent->children) {
-        if (h == hwnd) continue;
-        invalidate_screen(h, gone, true, true, true);
-      }
-    }
+    // What the window left shows the parent and the siblings again.
+    invalidate_screen(parent->hwnd, gone, true, false, false);
+    std::vector<HWND> siblings = parent->children;
+    for (HWND h : siblings)
+      if (h != hwnd) invalidate_screen(h, gone, true, true, true);
   }
   if (!now_visible) return;
   bool moved = old_screen.left != now.left || old_screen.top != now.top;

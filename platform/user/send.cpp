@@ -62,7 +62,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (hwnd == 0xFFFF) {
+  if (hwnd == HWND_BROADCAST) {
     // Broadcast to every top-level window.
     std::vector<HWND> tops = desktop().children;
     for (HWND h : tops)

@@ -38,6 +38,7 @@
 #define HWND_TOPMOST ((HWND)-1)
 #define HWND_NOTOPMOST ((HWND)-2)
 #define HWND_DESKTOP ((HWND)0)
+#define HWND_BROADCAST ((HWND)0xFFFF)
 
 // GetWindow
 #define GW_HWNDFIRST 0

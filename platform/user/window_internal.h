@@ -62,6 +62,7 @@ struct Window {
   bool sent_size_move = false;
   bool nc_active = false;
   bool redraw_off = false;
+  bool hidden_with_owner = false;  // hidden while its owner is an icon
   ScrollInfo hscroll, vscroll;
 };
 

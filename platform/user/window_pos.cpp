@@ -328,6 +328,16 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (next) activate_window(next, WA_ACTIVE);
   }
   if (child && activate && show && (state == Max || state == Restore)) SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
+  // The popups of a window that becomes an icon hide with it, and come
+  // back when it opens again.
+  if (is_top_level(*w) && (state == Min || state == Max || state == Restore)) {
+    bool closing = (w->style & WS_MINIMIZE) != 0;
+    std::vector<HWND> owned;
+    for (HWND o : desktop().children)
+      if (Window* ow = get_window(o); ow && ow->owner == hwnd) owned.push_back(o);
+    for (HWND o : owned)
+      if (IsWindow(o)) SendMessage(o, WM_SHOWWINDOW, closing ? FALSE : TRUE, closing ? SW_PARENTCLOSING : SW_PARENTOPENING);
+  }
   return was_visible;
 }
 

@@ -296,3 +296,14 @@ HWND GetSysModalWindow() {
   if (!IsWindow(g_sysmodal)) g_sysmodal = 0;
   return g_sysmodal;
 }
+
+BOOL FlashWindow(HWND hwnd, BOOL invert) {
+  Window* w = get_window(hwnd);
+  if (!w) return FALSE;
+  BOOL was = w->nc_active ? TRUE : FALSE;
+  // Inverting swaps the caption between its active and inactive look;
+  // otherwise the caption shows the window's real state again.
+  w->nc_active = invert ? !w->nc_active : (top_level_of(hwnd) == GetActiveWindow());
+  redraw_caption(hwnd);
+  return was;
+}

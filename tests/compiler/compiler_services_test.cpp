@@ -6,6 +6,7 @@
 
 #include "model/item_attr.h"
 #include "model/outline_header.h"
+#include "model/property_records.h"
 #include "model/segments.h"
 #include "model/type_info.h"
 #include "tests/model/support/model_world.h"
@@ -92,11 +93,18 @@ TEST_F(CompilerServicesTest, IdentifiersAreTheFirstWordOfTheLabel) {
   EXPECT_EQ(64u, std::string(buf).size());
 }
 
-TEST_F(CompilerServicesTest, ClassNamesOfObjectsWaitForPropertyRecords) {
+TEST_F(CompilerServicesTest, ClassNamesGoToTheClassNameField) {
   OutlCreate(0, TRUE, FALSE);
   HITEM form = modeltest::AppendChild(modeltest::Root(), itype::FormWindow);
-  EXPECT_FALSE(CmpSetItemName(form, "clsForm"));
-  EXPECT_EQ(nullptr, ItemFindAttr(form, DK_TEXT, nullptr));
+  ASSERT_TRUE(ItemCreatePropertyRecord(form));
+  ASSERT_TRUE(CmpSetItemName(form, "clsForm"));
+  WORD len = 0;
+  BYTE* name = ItemFieldData(form, itype::ClassName, DK_TEXT, &len);
+  ASSERT_NE(nullptr, name);
+  EXPECT_STREQ("clsForm", reinterpret_cast<char*>(name));
+  EXPECT_EQ(nullptr, ItemFindAttr(form, DK_TEXT, nullptr));  // the form's own text is untouched
+  EXPECT_TRUE(CmpSetItemName(form, nullptr));
+  EXPECT_STREQ("", reinterpret_cast<char*>(ItemFieldData(form, itype::ClassName, DK_TEXT, &len)));
 }
 
 TEST_F(CompilerServicesTest, ClassesAreVisitedInOrderUntilRefused) {

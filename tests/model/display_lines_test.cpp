@@ -201,6 +201,17 @@ TEST_F(DisplayLinesTest, LineSiblingsSkipNonLines) {
   EXPECT_EQ(0u, ItemNextLine(remark));
 }
 
+TEST_F(DisplayLinesTest, RecountMarkedItems) {
+  ItemRecountLines(root, kLinesExpandOne);
+  ItemRecountLines(app, kLinesExpandOne);
+  ASSERT_TRUE(ItemToggleMarkTree(globals));
+  ASSERT_TRUE(ItemToggleMarkTree(form));
+  EXPECT_EQ(3 + 2, OutlRecountMarked(kLinesExpandOne));
+  CheckDisplay(root);
+  EXPECT_EQ(-5, OutlRecountMarked(kLinesCollapse));
+  CheckDisplay(root);
+}
+
 TEST_F(DisplayLinesTest, ResetDisplayShowsApplicationMarked) {
   OutlResetDisplay(kLinesExpandOne);
   EXPECT_EQ(4, ItemSubtreeLines(root));  // app, globals, form, remark

@@ -2,6 +2,7 @@
 #include "model/item_nav.h"
 
 #include "model/low_memory.h"
+#include "model/property_records.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,44 @@ TEST_F(ItemHeapTest, GivingUpMidGrowthLeavesAUsableSegment) {
   ASSERT_TRUE(HeapIsSound(Base(), MemSize()));
   ExpectTextsIntact();
   EXPECT_NE(0u, modeltest::AppendChild(root, 201));
+}
+
+TEST_F(ItemHeapTest, PropertyRecordBlocksFollowMovesAndCompaction) {
+  std::vector<HITEM> forms;
+  std::vector<std::string> titles;
+  for (int i = 0; i < 300; ++i) {
+    HITEM f = modeltest::AppendChild(root, itype::FormWindow);
+    ASSERT_TRUE(ItemCreatePropertyRecord(f));
+    titles.push_back(Pattern(i, 5 + i % 40));
+    ASSERT_TRUE(ItemSetField(f, itype::WindowTitle, DK_TEXT, titles.back().c_str(),
+                             static_cast<WORD>(titles.back().size() + 1)));
+    forms.push_back(f);
+    HITEM s = modeltest::AppendChild(root, 201);  // records keep pushing into the blocks
+    items.push_back(s);
+    texts.push_back("<none>");
+  }
+  auto expectTitles = [&] {
+    for (size_t i = 0; i < forms.size(); ++i) {
+      WORD len = 0;
+      BYTE* t = ItemFieldData(forms[i], itype::WindowTitle, DK_TEXT, &len);
+      ASSERT_NE(nullptr, t) << i;
+      ASSERT_EQ(titles[i], reinterpret_cast<char*>(t)) << i;
+    }
+  };
+  expectTitles();
+  for (size_t i = 0; i < forms.size(); i += 2) {
+    ASSERT_TRUE(ItemSetField(forms[i], itype::WindowTitle, DK_TEXT, "", 1));  // frees the block
+    titles[i].clear();
+  }
+  BYTE* base = Base();
+  ASSERT_TRUE(ItemHeapCompact(base, desc));
+  ASSERT_TRUE(HeapIsSound(Base(), MemSize()));
+  for (size_t i = 1; i < forms.size(); i += 2) {
+    WORD len = 0;
+    BYTE* t = ItemFieldData(forms[i], itype::WindowTitle, DK_TEXT, &len);
+    ASSERT_NE(nullptr, t) << i;
+    ASSERT_EQ(titles[i], reinterpret_cast<char*>(t)) << i;
+  }
 }
 
 TEST_F(ItemHeapTest, ReferenceTableIsSortedAndLookedUpByBlock) {

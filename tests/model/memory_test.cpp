@@ -23,12 +23,30 @@ TEST_F(MemoryTest, FarBlocksBelow20000BytesShareSubHeaps) {
   EXPECT_GT(MemFarHeader(small), 0xB400);
   EXPECT_LE(MemFarHeader(small), 0xB400 + 511);
   EXPECT_EQ(0xB400, MemFarHeader(big));
-  EXPECT_EQ(19999u, MemFarSize(small));
+  EXPECT_GE(MemFarSize(small), 19999u);
   EXPECT_EQ(20000u, MemFarSize(big));
   for (DWORD i = 0; i < 19999; ++i) ASSERT_EQ(0, small[i]);
   MemFarFree(small);
   MemFarFree(big);
   MemFarFree(nullptr);
+}
+
+TEST_F(MemoryTest, FarBlocksAreAlignedForAnyRecord) {
+  std::vector<void*> blocks;
+  for (DWORD size : {1u, 2u, 3u, 7u, 100u, 19999u, 20000u, 50000u}) {
+    void* p = MemAllocFar(size);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(p) % 8) << size;
+    EXPECT_GE(MemFarSize(p), size);
+    EXPECT_LT(MemFarSize(p), size + 8);
+    blocks.push_back(p);
+  }
+  void* grown = MemFarReAlloc(blocks[0], 30000);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(grown) % 8);
+  blocks[0] = MemFarReAlloc(grown, 60000);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(blocks[0]) % 8);
+  EXPECT_EQ(0xB400, MemFarHeader(blocks[0]));
+  for (void* p : blocks) MemFarFree(p);
 }
 
 TEST_F(MemoryTest, FarBlocksMoveBetweenKindsAsTheyCross20000Bytes) {

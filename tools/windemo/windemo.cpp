@@ -109,11 +109,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s\n", screen.backend().name());
+    tarn::display::close_screen();
     return 0;
   }
   while (GetMessage(&msg, 0, 0, 0)) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  tarn::display::close_screen();
   return static_cast<int>(msg.wParam);
 }

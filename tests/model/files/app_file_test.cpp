@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "model/files/app_save.h"
+#include "model/item_attr.h"
 #include "model/item_record.h"
+#include "model/grammar/data_kinds.h"
 #include "tests/model/files/file_fixture.h"
 
 using namespace filetest;
@@ -79,6 +81,24 @@ TEST_F(AppFileTest, TheFileHeaderCarriesMagicVersionSizeAndFlags) {
       EXPECT_LT(tarn::get32(s), file.size());
       EXPECT_EQ(0, s[heap::segFlags] & heap::sfChanged);
     }
+  }
+}
+
+TEST_F(AppFileTest, TheEnvironmentsSaveEmptiesTheRecordsOfIncludedLibraryItems) {
+  Build(2, 0);
+  HITEM libs = modeltest::AppendChild(app, itype::Libraries);
+  HITEM inc = modeltest::AppendChild(libs, itype::DBInclude);
+  HITEM item = modeltest::AppendChild(inc, itype::SetStmt);
+  HITEM mine = modeltest::AppendChild(app, itype::SetStmt);
+  for (bool builtin : {true, false}) {
+    HFILE f = _lcreat(Path("l.app").c_str(), 0);
+    ASSERT_TRUE(builtin ? AppFileSaveForBuiltin(f) : AppFileSaveRunOnly(f));
+    WORD len = 99;
+    EXPECT_EQ(!builtin, ItemFindAttr(item, DK_STRUCT, &len) != nullptr) << builtin;
+    if (!builtin) {
+      EXPECT_EQ(0, len);
+    }
+    EXPECT_EQ(nullptr, ItemFindAttr(mine, DK_STRUCT, &len));
   }
 }
 

@@ -295,6 +295,17 @@ TEST_F(UserTest, AltKeysAreSystemKeys) {
   auto ch = of(WM_SYSCHAR, h);
   ASSERT_EQ(ch.size(), 1u);
   EXPECT_EQ(ch[0].wp, 'x');
+  // The menu bar hears of Alt with a letter, and of Alt alone.
+  auto cmds = of(WM_SYSCOMMAND, h);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].wp, SC_KEYMENU);
+  EXPECT_EQ(cmds[0].lp, 'x');
+  clear_recorded();
+  inject_key(VK_MENU);
+  pump_until_idle();
+  cmds = of(WM_SYSCOMMAND, h);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].lp, 0);
   // Alt+F4 closes the window.
   inject_key_down(VK_MENU);
   inject_key(VK_F4);
@@ -424,4 +435,77 @@ TEST_F(UserTest, CaptionButtonsMinimiseAndMaximise) {
   inject_click(250, 100 + f + 5);
   pump_until_idle();
   EXPECT_TRUE(IsZoomed(h));
+}
+
+TEST_F(UserTest, CursorFollowsTheHitCode) {
+  top(100, 100, 300, 200);
+  struct Case {
+    int x, y;
+    LPCSTR cursor;
+  } cases[] = {
+      {250, 200, IDC_ARROW},     // the client area: the class cursor
+      {101, 200, IDC_SIZEWE},    // left edge
+      {250, 298, IDC_SIZENS},    // bottom edge
+      {101, 101, IDC_SIZENWSE},  // top-left corner
+      {398, 101, IDC_SIZENESW},  // top-right corner
+  };
+  for (const Case& c : cases) {
+    SetCursor(LoadCursor(0, IDC_WAIT));
+    inject_mouse_move(c.x, c.y);
+    pump_until_idle();
+    EXPECT_EQ(GetCursor(), LoadCursor(0, c.cursor)) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
+}
+
+TEST_F(UserTest, WindowScrollBarClicksScroll) {
+  HWND h = top(100, 100, 200, 200, WS_POPUP | WS_BORDER | WS_VSCROLL | WS_VISIBLE);
+  SetScrollRange(h, SB_VERT, 0, 100, FALSE);
+  std::vector<std::pair<WPARAM, int>> got;
+  set_handler(h, [&](HWND, UINT m, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+    if (m == WM_VSCROLL) got.push_back({w, static_cast<short>(LOWORD(static_cast<DWORD>(l)))});
+    handled = false;
+    return 0;
+  });
+  RECT wr;
+  GetWindowRect(h, &wr);
+  int x = wr.right - 1 - 8;  // inside the bar
+  using P = std::vector<std::pair<WPARAM, int>>;
+  // The down arrow, held past the first delay: it repeats.
+  inject_button_down(x, wr.bottom - 1 - 5);
+  set_idle_hook([] {
+    static int n = 0;
+    if (++n > 2) {
+      n = 0;
+      return false;
+    }
+    tarn::AdvanceClock(400);
+    return true;
+  });
+  pump_until_idle();
+  set_idle_hook(nullptr);
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(got[0].first, SB_LINEDOWN);
+  EXPECT_EQ(got[1].first, SB_LINEDOWN);
+  EXPECT_EQ(got.back().first, SB_ENDSCROLL);
+  // Below the thumb: a page.
+  got.clear();
+  tarn::AdvanceClock(1000);
+  inject_click(x, wr.top + 100);
+  pump_until_idle();
+  EXPECT_EQ(got, (P{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+  // The thumb, dragged to the end of the track.
+  got.clear();
+  tarn::AdvanceClock(1000);
+  int thumb_y = wr.top + 1 + 17 + 8;
+  inject_button_down(x, thumb_y);
+  inject_mouse_move(x, wr.bottom + 100);
+  inject_button_up(x, wr.bottom + 100);
+  pump_until_idle();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], (std::pair<WPARAM, int>{SB_THUMBTRACK, 100}));
+  EXPECT_EQ(got[1], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 100}));
+  EXPECT_EQ(got[2].first, SB_ENDSCROLL);
 }

@@ -242,3 +242,12 @@ TEST_F(UserTest, DrawTextLaysOutLines) {
   EXPECT_TRUE(ink_right);
   ReleaseDC(h, dc);
 }
+
+TEST_F(UserTest, FlashWindowSwapsTheCaption) {
+  HWND h = top(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  int f = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_TRUE(FlashWindow(h, TRUE));
+  EXPECT_EQ(pixel(250, 100 + f + 5), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_FALSE(FlashWindow(h, FALSE));
+  EXPECT_EQ(pixel(250, 100 + f + 5), GetSysColor(COLOR_ACTIVECAPTION));
+}

@@ -181,6 +181,11 @@ TEST_F(UserTest, OwnedWindowsGoWithOwnerAndStayAbove) {
   EXPECT_EQ(GetTopWindow(0), owned);
   EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
   EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+  // An icon's popups hide with it and come back with it.
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(owned));
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(owned));
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(owned));
   EXPECT_TRUE(IsWindow(other));
