@@ -555,9 +555,6 @@ HWND frame_of(HWND hwnd) {
   return hwnd;
 }
 
-// The key that, pressed and released alone, opens the bar.
-WPARAM g_armed = 0;
-
 }  // namespace
 
 void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT) {
@@ -624,27 +621,6 @@ LRESULT menu_default_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool& ha
       }
       return 0;
     }
-    case WM_SYSKEYDOWN:
-      g_armed = ((wp == VK_MENU || wp == VK_F10) && !(HIWORD(static_cast<DWORD>(lp)) & 0x4000)) ? wp : 0;
-      return 0;
-    case WM_KEYDOWN: g_armed = 0; return 0;
-    case WM_SYSKEYUP:
-    case WM_KEYUP:
-      if (g_armed && g_armed == wp) {
-        g_armed = 0;
-        handled = true;
-        HWND top = frame_of(hwnd);
-        SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
-    case WM_SYSCHAR:
-      if ((lp >> 29) & 1) {
-        if (wp == VK_RETURN || wp == VK_ESCAPE || wp == VK_TAB) return 0;
-        handled = true;
-        HWND top = frame_of(hwnd);
-        SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(static_cast<unsigned char>(wp)));
-      }
-      return 0;
     default: return 0;
   }
 }
