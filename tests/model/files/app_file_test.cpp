@@ -158,3 +158,18 @@ TEST_F(AppFileTest, SavingWhileTheOldFileIsOpenKeepsEverySegmentReadable) {
 }
 
 }  // namespace
+
+TEST_F(AppFileTest, SegmentsAreReadAfterTheOutlinesFileWasClosed) {
+  WORD index = Build(50);
+  std::string path = Path("closed.app");
+  ASSERT_TRUE(OutlSaveToFile(index, path.c_str(), TRUE, FALSE));
+  auto before = Images();
+  OutlFreeAll();
+  ASSERT_GT(Open(path), 0);
+  // Closing keeps the path: the next segment touched opens the file again.
+  OutlCloseFile(OutlCurrentHeader() + ohdr::FileHandle);
+  auto after = Images();
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i].second == after[i].second);
+  EXPECT_EQ(0, modeltest::BoxCount());
+}
