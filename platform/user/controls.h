@@ -24,6 +24,9 @@ void RegisterStandardControls();
 #define DLGC_BUTTON 0x2000
 
 // ---- owner draw (the records of drawing and measuring are in owner_draw.h) --
+// The selection field of a drop-down list box being drawn.
+#define ODS_COMBOBOXEDIT 0x1000
+
 struct DELETEITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;

@@ -321,7 +321,9 @@ void paint_item(HWND hwnd, HDC dc, ListBox& lb, int i, UINT action) {
 void paint(HWND hwnd, HDC dc, ListBox& lb) {
   HFONT old = select_font(dc, lb.font);
   RECT c = client_of(hwnd);
-  HBRUSH bg = ctl_color(hwnd, dc, CTLCOLOR_LISTBOX);
+  HBRUSH bg = lb.combo ? static_cast<HBRUSH>(SendMessage(owner_of(hwnd, lb), WM_CTLCOLOR, dc,
+                                                           MAKELPARAM(hwnd, CTLCOLOR_LISTBOX)))
+                       : ctl_color(hwnd, dc, CTLCOLOR_LISTBOX);
   if (bg) FillRect(dc, &c, bg);
   SetBkMode(dc, TRANSPARENT);
   for (int i = lb.top; i < count(lb); ++i) {
@@ -544,7 +546,14 @@ void listbox_set_combo(HWND list, HWND combo) {
 
 LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
-    g_lists.make(hwnd)->bars = style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+    ListBox* lb = g_lists.make(hwnd);
+    lb->bars = style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+    // A combo box's list comes with the combo box's handle.
+    char cls[16];
+    GetClassName(hwnd, cls, sizeof cls);
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+    if (strcasecmp(cls, "ComboLBox") == 0 && cs)
+      lb->combo = static_cast<HWND>(reinterpret_cast<uintptr_t>(cs->lpCreateParams));
     return DefWindowProc(hwnd, msg, wp, lp);
   }
   ListBox* lbp = g_lists.get(hwnd);
@@ -628,7 +637,8 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       int i = item_at(hwnd, lb, std::clamp<int>(p.x, 0, std::max(0, static_cast<int>(c.right) - 1)),
                       std::clamp<int>(p.y, 0, std::max(0, static_cast<int>(c.bottom) - 1)));
-      if (i >= 0 && i != lb.caret && !(multi(hwnd) && !extended(hwnd))) mouse_select(hwnd, lb, i, wp, false);
+      bool moved = multi(hwnd) ? i != lb.caret : i != lb.cur;
+      if (i >= 0 && moved && !(multi(hwnd) && !extended(hwnd))) mouse_select(hwnd, lb, i, wp, false);
       return 0;
     }
     case WM_LBUTTONUP:
@@ -636,7 +646,7 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         lb.tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
-      if (lb.combo) SendMessage(lb.combo, WM_COMMAND, ctl_id(hwnd), MAKELPARAM(hwnd, 0xFFFF));
+      if (lb.combo) SendMessage(lb.combo, WM_COMMAND, ctl_id(hwnd), MAKELPARAM(hwnd, kListChoiceDone));
       return 0;
     case WM_LBUTTONDBLCLK: {
       POINT p = point_of(lp);
@@ -827,6 +837,9 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-void register_listbox() { register_system("ListBox", listbox_proc, CS_DBLCLKS, LoadCursor(0, IDC_ARROW)); }
+void register_listbox() {
+  register_system("ListBox", listbox_proc, CS_DBLCLKS, LoadCursor(0, IDC_ARROW));
+  register_system("ComboLBox", listbox_proc, CS_DBLCLKS | CS_SAVEBITS, LoadCursor(0, IDC_ARROW));
+}
 
 }  // namespace tarn::user::ctl

@@ -9,6 +9,10 @@
 
 namespace tarn::user::ctl {
 
+// What a combo box's list tells the combo box when the button comes up on
+// it: the choice is made.
+constexpr int kListChoiceDone = 0x7FFF;
+
 LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // A list of a combo box: notifications go to the combo box, owner-draw
 // messages to the combo box's parent with ODT_COMBOBOX, and a click ends

@@ -1,5 +1,4 @@
 #include "platform/user/ctl_common.h"
 namespace tarn::user::ctl {
-void register_combobox() {}
 void register_scrollbar() {}
 }
