@@ -16,6 +16,7 @@ class RtSupport : public testing::Test {
   void TearDown() override {
     TqShutdown();
     tarn::rtsupport::set_vbx_class_lister(nullptr);
+    tarn::rtsupport::set_vbx_loader(nullptr);
     tarn::user::reset_for_tests();
   }
 };
@@ -128,4 +129,25 @@ TEST_F(RtSupport, KeepsTheLoadedVbxFiles) {
 
   TqShutdown();
   EXPECT_FALSE(is_loaded("C:\\VBX\\GAUGE.VBX"));
+}
+
+TEST_F(RtSupport, LoadsVbxFilesThroughTheVbxSupport) {
+  // No loader yet: every new file fails cleanly.
+  EXPECT_LT(TqVbxLoadFile("C:\\VBX\\GAUGE.VBX"), 32);
+  EXPECT_FALSE(TqVbxIsLoaded("C:\\VBX\\GAUGE.VBX"));
+  int loads = 0;
+  bool notified = false;
+  tarn::rtsupport::set_vbx_loader([&](const std::string& file) -> HINSTANCE {
+    ++loads;
+    notified = tarn::rtsupport::vbx_loading();
+    return file.find("BAD") != std::string::npos ? 11 : 0x0600;
+  });
+  EXPECT_EQ(TqVbxLoadFile("C:\\VBX\\GAUGE.VBX"), 0x0600);
+  EXPECT_TRUE(notified);
+  EXPECT_FALSE(tarn::rtsupport::vbx_loading());
+  EXPECT_EQ(TqVbxLoadFile("c:\\vbx\\gauge.vbx"), 0x0600);  // recorded: not loaded again
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(TqVbxLoadFile("C:\\VBX\\BAD.VBX"), 11);
+  EXPECT_FALSE(TqVbxIsLoaded("C:\\VBX\\BAD.VBX"));
+  EXPECT_FALSE(tarn::rtsupport::vbx_loading());
 }
