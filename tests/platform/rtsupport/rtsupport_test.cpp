@@ -68,6 +68,23 @@ TEST_F(RtSupport, RunsProgramsAndGivesTheirExitCode) {
   EXPECT_FALSE(run(nullptr, 1, &code));
 }
 
+TEST_F(RtSupport, WaitingKeepsTheQueueMoving) {
+  tarn::user::register_recording_class("Rec");
+  HWND w = CreateWindow("Rec", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  tarn::user::pump_until_idle();
+  tarn::user::clear_recorded();
+  ASSERT_TRUE(PostMessage(w, WM_USER + 5, 1, 2));
+  PostQuitMessage(3);
+  WORD code = 0;
+  ASSERT_TRUE(TqRunProgramAndWait("sh -c \"exit 0\"", 1, &code));
+  EXPECT_EQ(tarn::user::recorded_messages(w), std::vector<UINT>{WM_USER + 5});
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));  // the quit waits for the caller
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 3);
+  DestroyWindow(w);
+}
+
 TEST_F(RtSupport, FindsRunningApplicationsByTitleAndPath) {
   tarn::user::register_recording_class("Rec");
   HWND frame = CreateWindow("Rec", "Tarnwick - Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0,
