@@ -6,6 +6,7 @@
 #include "compiler/compiler.h"
 #include "model/change_notify.h"
 #include "model/class_inherit.h"
+#include "model/class_mirror.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/item_attr.h"
@@ -348,6 +349,7 @@ BOOL OutlItemSetClass(WORD outline, HITEM item, LPCSTR className) {
     BOOL ok = ItemPropStore(h, itype::ClassName, DK_TEXT, text, len);
     ItemMarkInheritedProps(h, FALSE);
     ClsResolveInherited(h, 0, 0);
+    if (ItemIsClassItem(h)) ClsRefreshObject(OutlCurrentIndex(), h);
     ItemNotifyChanged(0, h, itype::ClassName, FALSE);
     return ok;
   }, item, className);
