@@ -129,6 +129,17 @@ TEST_F(AppFileTest, ACrashBeforeTheRenameLeavesTheOriginalWhole) {
   }());
 }
 
+TEST_F(AppFileTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
+  WORD index = Build(5, 0);
+  std::filesystem::create_directory(dir + "/real");
+  std::string real = dir + "/real/app.app", link = Path("link.app");
+  WriteAll(real, Bytes{1, 2, 3});
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(OutlSaveToFile(index, link.c_str(), TRUE, FALSE));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(0, std::memcmp(ReadAll(real).data(), "MKDR", 4));
+}
+
 TEST_F(AppFileTest, SavingWhileTheOldFileIsOpenKeepsEverySegmentReadable) {
   WORD index = Build(30);
   std::string path = Path("live.app");
