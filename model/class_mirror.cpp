@@ -439,3 +439,37 @@ BOOL ClsRefreshClassesOfType(WORD index, WORD classType) {
   OutlRestoreCurrent(editor);
   return TRUE;
 }
+
+BOOL ClsRefreshClassInfo(WORD outline, WORD classType) {
+  return OutlCall(outline, [](WORD index, WORD type) -> BOOL {
+    BOOL table = ClsBuildNameTable();
+    ClsRefreshClassesOfType(index, type);
+    ClsRefreshAllClasses(type);
+    ClsRefreshInheritedInAppAll();
+    if (table) ClsReleaseNameTable();
+    return TRUE;
+  }, outline, classType);
+}
+
+BOOL ClsPropagateClassChange(WORD outline, HITEM item) {
+  return OutlCall(outline, [](WORD index, HITEM h) -> BOOL {
+    if (!h) return FALSE;
+    HITEM cls = ItemEnclosingClassDef(h);
+    if (cls) {
+      ClsRefreshObject(index, cls);
+      ClsResolveInherited(cls, 0, 0);
+      ClsPropagateToDerived(index, cls);
+      ClsUpdateInstances(cls, 0, 0, 0);
+      return TRUE;
+    }
+    HITEM ref = ItemEnclosingClassItem(h);
+    if (!ref) return TRUE;
+    ClsRefreshObject(index, ref);
+    ClsResolveInherited(ref, 0, 0);
+    ItemWalkTree(ref, [](HITEM c, LPVOID) -> BOOL {
+      if (ItemIsClassDerived(c)) ClsResolveInherited(c, 0, 0);
+      return TRUE;
+    }, TRUE, TRUE, nullptr);
+    return TRUE;
+  }, outline, item);
+}

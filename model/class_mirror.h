@@ -27,3 +27,13 @@ BOOL ClsRefreshClassesOfType(WORD index, WORD classType);
 BOOL ClsWalkClassInstances(WORD index, ClsNameList list, WORD objectType);
 // The position of item among its parent's real children, from 0.
 int ItemRealChildIndex(HITEM item);
+
+// The class refresh of one outline after loading, pasting or changing
+// classes: mirrors merged (ClsRefreshClassesOfType), classes re-resolved
+// (ClsRefreshAllClasses) and every instance's inherited values resolved,
+// with the class-name table built around it.
+BOOL ClsRefreshClassInfo(WORD outline, WORD classType);
+// The follow-up of a change to one item: a class definition (or an item
+// inside one) is merged with its bases, re-resolved and handed on; an
+// instance is brought up to date with its class.
+BOOL ClsPropagateClassChange(WORD outline, HITEM item);

@@ -228,4 +228,23 @@ TEST_F(ClassMirrorTest, KeysOfNoClassItemTakeNoPart) {
   EXPECT_EQ((std::vector<HITEM>{odd}), Children(Section(form, itype::FormContents)));
 }
 
+TEST_F(ClassMirrorTest, RefreshOfALoadedApplicationAndAChangeFollowUp) {
+  HITEM base = Class(itype::ClassFormWindow, "Loaded");
+  HITEM derived = Class(itype::ClassFormWindow, "Child", {"Loaded"});
+  HITEM button = Object(base, itype::PushButton);
+  SetList(button, itype::BkgdColor, 6);
+  HITEM form = Instance(itype::FormWindow, "Child");
+  ASSERT_TRUE(ClsRefreshClassInfo(Index(), 0));
+  EXPECT_EQ(1u, MirrorKeys(derived).size());
+  ASSERT_EQ(1u, MirrorKeys(form).size());
+  HITEM mirror = Children(Section(form, itype::FormContents)).at(0);
+  EXPECT_EQ(6, List(mirror, itype::BkgdColor));
+  EXPECT_FALSE(ClsNameTableExists());
+
+  HITEM second = Object(base, itype::PushButton);
+  ASSERT_TRUE(ClsPropagateClassChange(Index(), second));
+  EXPECT_EQ(2u, MirrorKeys(derived).size());
+  EXPECT_EQ(2u, MirrorKeys(form).size());
+}
+
 }  // namespace
