@@ -258,3 +258,44 @@ BOOL ClsForEachInstVarFrom(HITEM object, WORD offset, LPARAM value) {
   return WalkObjectsClassAt(object, RunReleaseInstanceVar, value, offset);
 }
 BOOL ClsCountInstVars(WORD offset, HITEM cls) { return WalkClassAt(cls, nullptr, 0, offset, TRUE); }
+
+namespace {
+constexpr int kMaxChildChain = 1024;  // a chain that loops in damaged data ends
+}
+
+HITEM ClsFindMessageAction(HITEM item, WORD message, WORD* found, WORD* offset) {
+  if (found) *found = 0;
+  if (offset) *offset = 0;
+  HITEM cur = ItemGetClassChildRef(item);
+  if (!cur) return 0;
+  HITEM previousTop = ItemEnclosingTopWindow(item);
+  WORD total = 0;
+  HITEM last = cur;
+  for (int step = 0; cur && step < kMaxChildChain; ++step) {
+    if (previousTop) {
+      HITEM top = ItemEnclosingTopWindow(cur);
+      if (top) {
+        WORD o = 0;
+        if (CmpWindowOffsetIn(top, previousTop, &o, FALSE)) total = static_cast<WORD>(total + o);
+      }
+      previousTop = top;
+    }
+    if (HITEM actions = SectionOf(cur, itype::OnActions))
+      for (HITEM on = ItemFirstRealChild(actions); on; on = ItemNextRealSibling(on))
+        if (ItemGetInt(on) == static_cast<SHORT>(message)) {
+          if (found) *found = 1;
+          if (offset) *offset = total;
+          return on;
+        }
+    last = cur;
+    if (!ItemIsClassChildRef(cur)) break;
+    cur = ItemGetClassChildRef(cur);
+  }
+  if (!ItemIsClassRef(last)) return 0;
+  DWORD action = 0;
+  WORD entryOffset = 0, flags = 0;
+  if (!ClsLookupMessageAction(last, message, &action, &entryOffset, &flags)) return 0;
+  if (found) *found = flags;
+  if (offset) *offset = entryOffset;
+  return action;
+}

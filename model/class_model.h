@@ -56,3 +56,10 @@ BOOL ClsForEachInstVarCb2(LPARAM value, HITEM cls);
 BOOL ClsForEachInstVarAt(HITEM object, WORD offset, LPARAM value);
 BOOL ClsForEachInstVarFrom(HITEM object, WORD offset, LPARAM value);
 BOOL ClsCountInstVars(WORD offset, HITEM cls);
+
+// The On item that handles a message for a class child item: the On
+// actions of the class child it stands for and of each one further down
+// its chain, then the message table of the class that the last one is an
+// instance of. found: 1 for an On item, else the table entry's flag bit;
+// offset: the instance-data offset of the handling class. 0 when none.
+HITEM ClsFindMessageAction(HITEM item, WORD message, WORD* found, WORD* offset);

@@ -207,4 +207,28 @@ TEST_F(ClassModelTest, InstanceVariablesOfBasesThenOwnThenNestedObjects) {
   EXPECT_EQ((Seen{{"l1", 0}}), looped.seen);
 }
 
+TEST_F(ClassModelTest, MessageActionsOfClassChildrenFollowTheirChain) {
+  HITEM cls = Class(itype::ClassFormWindow, "Acts");
+  HITEM source = Object(cls, itype::PushButton);
+  HITEM on = Insert(Section(source, itype::OnActions), itype::OnMessage);
+  WORD msg = 0x111;
+  ASSERT_TRUE(ItemStoreAttr(on, DK_INT, &msg, 2));
+  HITEM form = Instance(itype::FormWindow, "Acts");
+  HITEM mirror = Object(form, itype::PushButton);
+  ItemSetClassChildRef(mirror, TRUE);
+  BYTE ref[4];
+  tarn::put32(ref, source);
+  ASSERT_TRUE(ItemSetField(mirror, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  WORD found = 9, offset = 9;
+  EXPECT_EQ(on, ClsFindMessageAction(mirror, 0x111, &found, &offset));
+  EXPECT_EQ(1, found);
+  EXPECT_EQ(0u, ClsFindMessageAction(mirror, 0x112, &found, &offset));
+  EXPECT_EQ(0, found);
+  EXPECT_EQ(0u, ClsFindMessageAction(form, 0x111, &found, nullptr));  // no class child
+  // A chain that loops ends.
+  tarn::put32(ref, mirror);
+  ASSERT_TRUE(ItemSetField(mirror, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  EXPECT_EQ(0u, ClsFindMessageAction(mirror, 0x111, &found, &offset));
+}
+
 }  // namespace
