@@ -224,4 +224,15 @@ TEST_F(ClassInheritTest, PositionsAreInheritedOnlyByClassChildReferences) {
   EXPECT_TRUE(anyPosition);
 }
 
+TEST_F(ClassInheritTest, ResetForClassKeepsTheClassKey) {
+  HITEM cls = Class(itype::ClassFormWindow, "Keyed");
+  HITEM button = Object(cls, itype::PushButton);
+  int key = ItemGetClassChildKey(button);
+  ASSERT_GT(key, 0);
+  SetList(button, itype::BkgdColor, 4);
+  ASSERT_TRUE(ItemResetForClass(button));
+  EXPECT_EQ(key, ItemGetClassChildKey(button));
+  EXPECT_NE(4, List(button, itype::BkgdColor));
+}
+
 }  // namespace
