@@ -96,6 +96,14 @@ struct DialogTemplate {
 // Reads a compiled template of `size` bytes; false when it is cut short.
 bool parse_dialog_template(const BYTE* data, size_t size, DialogTemplate& out);
 
+// MessageBox drawn as a modal dialog of the window manager. A box that no
+// input can ever answer (tests without an idle hook) answers its default
+// button, as the kernel's terminal stand-in does.
+int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Makes MessageBox use window_message_box, unless a handler (a test's
+// answer hook) is set already. The window manager's start-up calls it.
+void install_window_message_box();
+
 // The dialog a window's procedure chain ends in: true when DefDlgProc keeps
 // state for it.
 bool is_dialog(HWND hwnd);

@@ -43,7 +43,10 @@ HWND create_from_template(HINSTANCE inst, const DialogTemplate& t, HWND owner, D
                           bool modal);
 // Makes a modal dialog, disables its owner and runs the dialog's loop until
 // EndDialog; answers its result, -1 when it could not be made.
-int run_dialog(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM init);
+// `filter_code` goes to the message-filter hook; `abandoned` is the answer
+// when the loop ends without EndDialog (WM_QUIT, or no input can come).
+int run_dialog(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM init,
+               int filter_code = MSGF_DIALOGBOX, int abandoned = IDCANCEL);
 // The message loop of a modal window: runs until `done` answers true;
 // false when a WM_QUIT came or nothing can come any more.
 bool modal_loop(HWND dlg, HWND owner, int filter_code, bool send_idle, bool (*done)(HWND));

@@ -48,7 +48,8 @@ bool modal_loop(HWND dlg, HWND owner, int filter_code, bool send_idle, bool (*do
   return true;
 }
 
-int run_dialog(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM init) {
+int run_dialog(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM init, int filter_code,
+               int abandoned) {
   owner = top_level(owner);
   HWND dlg = create_from_template(inst, t, owner, proc, init, true);
   if (!dlg) return -1;
@@ -65,17 +66,16 @@ int run_dialog(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc
     if (sysmodal) old_sysmodal = SetSysModalWindow(dlg);
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);
-    if (!modal_loop(dlg, owner, MSGF_DIALOGBOX, !(t.style & DS_NOIDLEMSG), dialog_ended)) {
-      // Abandoned (quit, or no input can ever come): as though cancelled.
+    if (!modal_loop(dlg, owner, filter_code, !(t.style & DS_NOIDLEMSG), dialog_ended)) {
       if ((s = state(dlg)) && !s->ended) {
         s->ended = true;
-        s->result = IDCANCEL;
+        s->result = abandoned;
       }
     }
     if (sysmodal) SetSysModalWindow(old_sysmodal);
   }
   s = state(dlg);
-  int result = s ? s->result : IDCANCEL;
+  int result = s ? s->result : abandoned;
   if (disabled && IsWindow(owner)) EnableWindow(owner, TRUE);
   // The owner becomes active again before the dialog goes, so that the
   // activation does not wander to another window.
