@@ -30,7 +30,8 @@ constexpr WORD kCached[] = {30, 31, 32, 33, 38, 39, 48, 55, 56, 57, 65, 71, 75, 
 constexpr WORD kWindowDefaults[] = {36, 44, 47, 51, 67, 101, 120, 122, 125, 148, 150, 170, 179, 185, 187, 221,
                                     272, 373, 374};
 
-struct Cache {
+// The far allocator hands out 2-aligned blocks: the record is byte-packed.
+struct __attribute__((packed)) Cache {
   HITEM item;
   WORD outline;
   DWORD present;

@@ -9,6 +9,7 @@
 #include "model/memory.h"
 #include "model/outline_state.h"
 #include "model/property_fields.h"
+#include "model/type_info.h"
 #include "model/unit_heap.h"
 
 using namespace heap;
@@ -17,6 +18,13 @@ namespace {
 
 constexpr DWORD kTablePrefix = 4;
 constexpr DWORD kGrowEntries = 1024;
+
+// Only objects keep property records (and items turned into comments keep
+// theirs), so only their records can refer to further blocks.
+bool MayHoldPropertyRecord(const BYTE* rec) {
+  WORD type = tarn::get16(rec + irec::Type);
+  return type == itype::Remark || type == itype::TextItem || (ItemTypeIsValid(type) && ItemTypeHasPropertyRecord(type));
+}
 
 bool Skipped(const BYTE* rec) { return rec[irec::Flags1] & (irec::f1Free | irec::f1Short | irec::f1Link); }
 
@@ -50,9 +58,10 @@ BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, W
   }
   DWORD n = 0;
   bool failed = false;
+  DWORD capacity = EntryCount(GlobalSize(handle));
   ForEachRecord(base, [&](WORD u) {
     if (failed) return;
-    if (EntryCount(GlobalSize(handle)) - n < 100) {
+    if (capacity - n < 100) {
       GlobalUnlock(handle);
       HGLOBAL nh = MemGlobalReAlloc(handle, GlobalSize(handle) + 4 * kGrowEntries, GMEM_MOVEABLE | GMEM_ZEROINIT);
       if (!nh) {
@@ -61,6 +70,7 @@ BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, W
       }
       handle = nh;
       t = static_cast<BYTE*>(GlobalLock(handle));
+      capacity = EntryCount(GlobalSize(handle));
     }
     const BYTE* rec = base + kUnit * u;
     if (Skipped(rec)) return;
@@ -71,6 +81,7 @@ BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, W
       tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
       ++n;
     }
+    if (!MayHoldPropertyRecord(rec)) return;
     DWORD start = n;
     WORD added = ItemListFieldBlocks(MAKEHITEM(desc, u), entries + 4 * start, low, high);
     for (WORD i = 0; i < added; ++i) {
@@ -205,7 +216,7 @@ BOOL ItemHeapCompact(BYTE*& base, WORD desc) {
     if (Skipped(rec)) return;
     if (WORD moved = RefTableLookup(t, count, tarn::get16(rec + irec::Attr), TRUE))
       tarn::put16(rec + irec::Attr, moved);
-    ItemRemapFieldBlocks(MAKEHITEM(desc, u), t, count);
+    if (MayHoldPropertyRecord(rec)) ItemRemapFieldBlocks(MAKEHITEM(desc, u), t, count);
   });
   ItemHeapFreeRefs(th);
   return TRUE;

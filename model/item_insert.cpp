@@ -2,6 +2,7 @@
 
 #include "model/data_records.h"
 #include "model/display_lines.h"
+#include "model/heap_seg_access.h"
 #include "model/item_common.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
@@ -15,7 +16,8 @@ using namespace irec;
 namespace {
 
 constexpr DWORD kPackedSegmentLimit = 32768;
-constexpr WORD kSegmentHandleUnit = 40;  // any non-zero unit names the segment
+constexpr WORD kSegmentHandleUnit = 40;
+constexpr WORD kWindowRecordRoom = 512;  // the records a window object's children will take  // any non-zero unit names the segment
 
 HITEM SegmentOf(HITEM h) { return MAKEHITEM(HITEM_SEG(h), kSegmentHandleUnit); }
 
@@ -87,6 +89,16 @@ void AddNewLine(HITEM item) {
     ItemAddSubtreeLines(p, ItemOwnLines(item));
     c = p;
   }
+}
+
+// Frees the records of an item that was never linked, with its own
+// segment.
+void FreeUnlinked(HITEM node, HITEM real) {
+  bool ownSegment = node != real && IsFirstOfSegment(real);
+  ItemStoreAttr(real, 0, nullptr, 0);
+  ItemFreeRecord(real);
+  if (node != real) ItemFreeRecord(node);
+  if (ownSegment) OutlHeapSegFree(HITEM_SEG(real));
 }
 
 BOOL StoreInitialValue(HITEM item, WORD type) {
@@ -193,7 +205,13 @@ HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixe
     }
   }
 
-  if (ModelTypeFlagsA(type) & kTypeAWindowObject) ItemSetWindow(real, 0);
+  if (ModelTypeFlagsA(type) & kTypeAWindowObject) {
+    BYTE* base = OutlSegSelector(HITEM_SEG(real));
+    if (!base || !HeapSegGrowKeep(base, HITEM_SEG(real), kWindowRecordRoom, 0) || !ItemSetWindow(real, 0)) {
+      FreeUnlinked(node, real);
+      return 0;
+    }
+  }
   if (type == itype::Application) tarn::put32(OutlCurrentHeader() + ohdr::ApplicationItem, real);
 
   LinkNode(parent, afterUnit, node);

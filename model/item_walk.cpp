@@ -42,7 +42,7 @@ BOOL ForEachReal(HITEM parent, ItemWalkFn fn, LPVOID data) {
 HITEM Globals() { return ItemFindByTypePath(0, itype::Application, itype::Globals); }
 
 struct Collect {
-  HITEM* array;
+  HITEM_FAR* array;
   int count;
   bool failed;
 };
@@ -50,7 +50,7 @@ struct Collect {
 BOOL CollectOne(HITEM item, LPVOID data) {
   auto* c = static_cast<Collect*>(data);
   if (c->count && c->count % kCollectStep == 0) {
-    auto* grown = static_cast<HITEM*>(MemFarReAlloc(c->array, sizeof(HITEM) * (c->count + kCollectStep)));
+    auto* grown = static_cast<HITEM_FAR*>(MemFarReAlloc(c->array, sizeof(HITEM) * (c->count + kCollectStep)));
     if (!grown) {
       c->failed = true;
       return FALSE;
@@ -77,9 +77,9 @@ BOOL ItemWalkTree(HITEM h, ItemWalkFn fn, BOOL recurse, BOOL withToolBar, LPVOID
   return TRUE;
 }
 
-HITEM* ItemCollectTree(HITEM h, BOOL recurse, BOOL withToolBar, int* count) {
+HITEM_FAR* ItemCollectTree(HITEM h, BOOL recurse, BOOL withToolBar, int* count) {
   if (count) *count = 0;
-  Collect c{static_cast<HITEM*>(MemAllocFar(sizeof(HITEM) * kCollectStep)), 0, false};
+  Collect c{static_cast<HITEM_FAR*>(MemAllocFar(sizeof(HITEM) * kCollectStep)), 0, false};
   if (!c.array) return nullptr;
   ItemWalkTree(h, CollectOne, recurse, withToolBar, &c);
   if (c.failed) {
@@ -90,7 +90,7 @@ HITEM* ItemCollectTree(HITEM h, BOOL recurse, BOOL withToolBar, int* count) {
   return c.array;
 }
 
-void ItemFreeCollected(HITEM* array) {
+void ItemFreeCollected(HITEM_FAR* array) {
   if (array) MemFarFree(array);
 }
 

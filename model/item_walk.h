@@ -14,8 +14,10 @@ BOOL ItemWalkTree(HITEM h, ItemWalkFn fn, BOOL recurse, BOOL withToolBar, LPVOID
 // Everything ItemWalkTree visits, in a far block of handles (free it with
 // ItemFreeCollected). An empty walk gives a block and count 0; a block that
 // cannot grow gives null and count 0, never a partial list.
-HITEM* ItemCollectTree(HITEM h, BOOL recurse, BOOL withToolBar, int* count);
-void ItemFreeCollected(HITEM* array);
+// The far allocator's blocks are 2-aligned: so are the handles in them.
+typedef HITEM __attribute__((aligned(2))) HITEM_FAR;
+HITEM_FAR* ItemCollectTree(HITEM h, BOOL recurse, BOOL withToolBar, int* count);
+void ItemFreeCollected(HITEM_FAR* array);
 
 BOOL OutlForEachMdiWindow(ItemWalkFn fn, BOOL onWindow, BOOL onToolBar, BOOL recurse, LPVOID data);
 BOOL OutlForEachTopWindow(ItemWalkFn fn, BOOL walkMdi, BOOL walkMdiContents, BOOL walkOthers, LPVOID data);

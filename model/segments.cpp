@@ -56,11 +56,23 @@ bool HeapImageSound(const BYTE* base, DWORD size) {
   return false;
 }
 
+// A closed outline file is opened again by the path its header keeps (a
+// save closes it); the handle is kept for the next segment.
+HFILE ReopenByPath(BYTE* hdr) {
+  OFSTRUCT of;
+  std::memcpy(&of, hdr + ohdr::OpenFileRecord, sizeof of);
+  if (!of.szPathName[0]) return HFILE_ERROR;
+  HFILE f = OpenFile(of.szPathName, &of, OF_READ | OF_REOPEN);
+  if (f != HFILE_ERROR) tarn::put16(hdr + ohdr::FileHandle, static_cast<WORD>(f));
+  return f;
+}
+
 // Reads a segment back from the outline's file; the failures are shown.
 BYTE* Load(WORD desc) {
   BYTE* hdr = OutlCurrentHeader();
   BYTE* d = outl::Descriptor(desc);
   HFILE f = static_cast<HFILE>(tarn::gets16(hdr + ohdr::FileHandle));
+  if (f == HFILE_ERROR) f = ReopenByPath(hdr);
   if (f == HFILE_ERROR) {
     ErrBox(0, kErrCannotOpenAppFile);
     return nullptr;

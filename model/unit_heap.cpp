@@ -14,6 +14,8 @@ WORD unitHeapProtectedBound = 0;
 
 namespace {
 
+void FormatTailFrom(BYTE* b, DWORD size, DWORD known);
+
 WORD RecordPtr(const BYTE* b) { return W(b, hhRecordPtr); }
 WORD BlockStart(const BYTE* b) { return W(b, hhBlockStart); }
 WORD ChainHead(const BYTE* b) { return W(b, hhFreeChain); }
@@ -278,10 +280,16 @@ void UnitHeapDestroy(BYTE* base) {
   GlobalFree(h);
 }
 
-void UnitHeapFormatTail(BYTE* b, DWORD size) {
+void UnitHeapFormatTail(BYTE* b, DWORD size) { FormatTailFrom(b, size, 0); }
+
+namespace {
+
+// Formats the tail; `known` is the end marker's unit when the caller has
+// just walked to it (0: walk to find it).
+void FormatTailFrom(BYTE* b, DWORD size, DWORD known) {
   size = std::min(size, kMaxSegment);
   DWORD last = LastWholeUnit(size);
-  DWORD e = FindEndMarker(b, last);
+  DWORD e = known && known <= last && IsEndMarker(b, known) ? known : FindEndMarker(b, last);
   if (e == 0 || e > last) return;  // nothing to lay out (or a broken chain)
   PutEndMarker(b, last);
   if (e == last) return;
@@ -291,6 +299,8 @@ void UnitHeapFormatTail(BYTE* b, DWORD size) {
   }
   LayFree(b, e, last);
 }
+
+}  // namespace
 
 WORD UnitHeapAllocRecord(WORD desc, WORD bytes, BYTE*& base) {
   if (bytes == 0) return RecordPtr(base);
@@ -340,7 +350,7 @@ WORD UnitHeapAlloc(WORD desc, WORD bytes, BYTE*& base) {
       if (size + grow > actual && !Resize(desc, base, size + grow)) return 0;
       actual = ActualSize(base);
     }
-    UnitHeapFormatTail(base, actual);
+    FormatTailFrom(base, actual, e);
   }
   return 0;
 }

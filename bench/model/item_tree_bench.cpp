@@ -2,6 +2,7 @@
 // under the root, each with 10,000 statements.
 #include <benchmark/benchmark.h>
 
+#include "model/item_insert.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "tests/model/support/tree_builder.h"
@@ -47,5 +48,34 @@ void BM_Walk100k(benchmark::State& state) {
   OutlFreeAll();
 }
 BENCHMARK(BM_Walk100k)->Unit(benchmark::kMillisecond);
+
+// The same shape through the model's own insertion: functions in segments
+// of their own, with their fixed children, and statements with their
+// initial value records.
+constexpr int kFunctions = 20;
+constexpr int kPerFunction = 5000;  // statements carry a value block: 7 units each
+
+void BM_ItemInsert100k(benchmark::State& state) {
+  bool failed = false;
+  for (auto _ : state) {
+    OutlCreate(0, TRUE, FALSE);
+    HITEM root = modeltest::Root();
+    HITEM fn = 0;
+    for (int w = 0; w < kFunctions && !failed; ++w) {
+      fn = ItemInsert(root, fn, itype::IntFunName, nullptr, TRUE, TRUE, FALSE);
+      HITEM prev = ItemLastChild(fn);
+      for (int i = 0; i < kPerFunction && prev; ++i)
+        prev = ItemInsert(fn, prev, itype::SetStmt, nullptr, FALSE, TRUE, FALSE);
+      failed = !prev;
+    }
+    state.PauseTiming();
+    OutlFreeAll();
+    state.ResumeTiming();
+    if (failed) break;
+  }
+  if (failed) state.SkipWithError("an insert failed");
+  state.SetItemsProcessed(state.iterations() * kFunctions * kPerFunction);
+}
+BENCHMARK(BM_ItemInsert100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/error_box.h"
@@ -25,6 +28,14 @@ bool Qualify(LPCSTR path, OFSTRUCT* of) {
   std::memset(of, 0, sizeof *of);
   OpenFile(path, of, OF_PARSE);
   return of->szPathName[0] != 0;
+}
+
+// A symbolic link stays: the file it names is replaced.
+std::string LinkTarget(const char* path) {
+  struct stat st;
+  char real[PATH_MAX];
+  if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path, real)) return real;
+  return path;
 }
 
 }  // namespace
@@ -79,13 +90,15 @@ BOOL OutlSaveToFile(WORD index, LPCSTR path, BOOL binary, BOOL indented) {
   BOOL ok = FALSE;
   OFSTRUCT of;
   std::string tmp;
-  if (Qualify(path, &of) && (!Exists(of.szPathName) || ::access(of.szPathName, W_OK) == 0) &&
-      AppFileReserveTempName(AppFileFolderOf(of.szPathName), "~TQT", &tmp)) {
+  std::string target;
+  if (Qualify(path, &of)) target = LinkTarget(of.szPathName);
+  if (!target.empty() && (!Exists(target.c_str()) || ::access(target.c_str(), W_OK) == 0) &&
+      AppFileReserveTempName(AppFileFolderOf(target), "~TQT", &tmp)) {
     // Every segment comes into memory first: once the new file replaces
     // the old one, nothing may be read from the old file.
     HFILE f = OutlLoadAllSegments() ? _lopen(tmp.c_str(), OF_WRITE) : HFILE_ERROR;
     if (f != HFILE_ERROR) ok = binary ? AppFileSaveForBuiltin(f) : AppFileWriteText(f, indented);
-    ok = ok && AppFileReplace(tmp, of.szPathName);
+    ok = ok && AppFileReplace(tmp, target);
     if (ok) {
       BYTE* hdr = OutlCurrentHeader();
       OutlCloseFile(hdr + ohdr::FileHandle);

@@ -3,6 +3,7 @@
 // messages, notifications and owner-draw records at their Windows 3.x values.
 #pragma once
 
+#include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
 
 // Registers the control classes as system classes; calling it again does
@@ -22,43 +23,7 @@ void RegisterStandardControls();
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
-// ---- owner draw -------------------------------------------------------------
-#define ODT_MENU 1
-#define ODT_LISTBOX 2
-#define ODT_COMBOBOX 3
-#define ODT_BUTTON 4
-#define ODA_DRAWENTIRE 0x0001
-#define ODA_SELECT 0x0002
-#define ODA_FOCUS 0x0004
-#define ODS_SELECTED 0x0001
-#define ODS_GRAYED 0x0002
-#define ODS_DISABLED 0x0004
-#define ODS_CHECKED 0x0008
-#define ODS_FOCUS 0x0010
-
-struct DRAWITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemAction;
-  UINT itemState;
-  HWND hwndItem;
-  HDC hDC;
-  RECT rcItem;
-  DWORD itemData;
-};
-typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
-
-struct MEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  DWORD itemData;
-};
-typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
-
+// ---- owner draw (the records of drawing and measuring are in owner_draw.h) --
 struct DELETEITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;

@@ -25,7 +25,6 @@ constexpr int kBox = 12;  // check box and radio button square
 
 int kind(HWND hwnd) { return static_cast<int>(style_of(hwnd) & 0x0F); }
 
-bool is_push(int k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON; }
 bool is_check(int k) { return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE; }
 bool is_radio(int k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
 

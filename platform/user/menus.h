@@ -3,7 +3,7 @@
 // tables from resources or global memory.
 #pragma once
 
-#include "platform/user/owner_draw.h"
+#include "platform/user/controls.h"
 #include "platform/user/user.h"
 
 #include <cstddef>
@@ -107,9 +107,9 @@ namespace tarn::user {
 // A menu from a compiled template of `size` bytes; 0 when it is malformed.
 HMENU menu_from_template(const BYTE* data, size_t size);
 
-// What DefWindowProc does for menus: WM_SYSCOMMAND SC_MOUSEMENU and
-// SC_KEYMENU, Alt and F10 alone, Alt+character, WM_INITMENU of a system
-// menu. `handled` tells whether the message was the menus' own.
+// What DefWindowProc does for menus: WM_SYSCOMMAND SC_MOUSEMENU (the bar
+// or the system menu box pressed) and SC_KEYMENU (Alt or F10 alone, Alt and
+// a character). `handled` tells whether the message was the menus' own.
 LRESULT menu_default_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool& handled);
 // Draws the items of the window's menu bar into `bar` (window coordinates
 // of `dc`, a window DC), over the ground that the frame painted.

@@ -82,7 +82,7 @@ TEST_F(ItemFindTest, WalkTreeOverWindows) {
     EXPECT_TRUE(ItemWalkTree(c.h, Record, c.recurse, c.toolBar, &seen));
     EXPECT_EQ(c.want, seen) << c.what;
     int count = -1;
-    HITEM* all = ItemCollectTree(c.h, c.recurse, c.toolBar, &count);
+    HITEM_FAR* all = ItemCollectTree(c.h, c.recurse, c.toolBar, &count);
     ASSERT_NE(nullptr, all) << c.what;
     EXPECT_EQ(c.want, Items(all, all + count)) << c.what;
     ItemFreeCollected(all);
@@ -96,10 +96,11 @@ TEST_F(ItemFindTest, WalkTreeOverWindows) {
 TEST_F(ItemFindTest, CollectingGrowsAndReportsFailure) {
   for (int i = 0; i < 25; ++i) modeltest::AppendChild(tableContents, itype::TableColumn);
   int count = 0;
-  HITEM* all = ItemCollectTree(table, FALSE, FALSE, &count);
+  HITEM_FAR* all = ItemCollectTree(table, FALSE, FALSE, &count);
   ASSERT_NE(nullptr, all);
   EXPECT_EQ(27, count);
-  EXPECT_EQ(col0, all[0]);
+  HITEM firstCollected = all[0];
+  EXPECT_EQ(col0, firstCollected);
   ItemFreeCollected(all);
   // When the block cannot grow the answer is no list, not an empty one.
   // Allocations fail from the second on: the first block still comes.

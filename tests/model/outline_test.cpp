@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "model/item_attr.h"
+#include "model/item_insert.h"
+#include "model/marks.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline_header.h"
@@ -163,6 +165,35 @@ TEST_F(OutlineTest, PerOutlineFormsWorkInTheirOutline) {
   EXPECT_EQ(6, len);
   EXPECT_EQ(nullptr, ItemFindAttr(stmt, 1, &len));  // the current outline's item has none
   EXPECT_EQ(0, OutlItemGetType(804, stmt));
+}
+
+TEST_F(OutlineTest, ValueTextsCopyOutAndMarkedItemsAreVisitedInTheirOutline) {
+  WORD a = OutlCreate(0, TRUE, FALSE);
+  HITEM root = modeltest::Root();
+  HITEM s1 = ItemInsert(root, 0, itype::SetStmt, nullptr, FALSE, TRUE, FALSE);
+  HITEM s2 = ItemInsert(root, s1, itype::SetStmt, nullptr, FALSE, TRUE, FALSE);
+  HITEM s3 = ItemInsert(root, s2, itype::SetStmt, nullptr, FALSE, TRUE, FALSE);
+  ASSERT_TRUE(ItemStoreAttr(s2, 1, "x = 2", 6));
+  ASSERT_TRUE(ItemToggleMarkTree(s1));
+  ASSERT_TRUE(ItemToggleMarkTree(s3));
+  OutlCreate(0, TRUE, FALSE);
+  int len = -1;
+  HGLOBAL g = OutlItemValueTextGlobal(a, s2, kOwnTypeProperty, FALSE, &len);
+  ASSERT_NE(0, g);
+  EXPECT_EQ(5, len);
+  EXPECT_EQ(6u, GlobalSize(g));
+  EXPECT_STREQ("x = 2", static_cast<char*>(GlobalLock(g)));
+  GlobalUnlock(g);
+  GlobalFree(g);
+  EXPECT_EQ(0, OutlItemValueTextGlobal(a, s1, kOwnTypeProperty, FALSE, &len));  // empty text
+  EXPECT_EQ(0, len);
+  static std::vector<HITEM> seen;
+  seen.clear();
+  OutlForEachMarkedIn(a, [](WORD o, HITEM h) {
+    EXPECT_EQ(4, o);
+    seen.push_back(h);
+  });
+  EXPECT_EQ((std::vector<HITEM>{s1, s3}), seen);
 }
 
 TEST_F(OutlineTest, CompileTotalFollowsItsMode) {

@@ -129,6 +129,17 @@ TEST_F(AppFileTest, ACrashBeforeTheRenameLeavesTheOriginalWhole) {
   }());
 }
 
+TEST_F(AppFileTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
+  WORD index = Build(5, 0);
+  std::filesystem::create_directory(dir + "/real");
+  std::string real = dir + "/real/app.app", link = Path("link.app");
+  WriteAll(real, Bytes{1, 2, 3});
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(OutlSaveToFile(index, link.c_str(), TRUE, FALSE));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(0, std::memcmp(ReadAll(real).data(), "MKDR", 4));
+}
+
 TEST_F(AppFileTest, SavingWhileTheOldFileIsOpenKeepsEverySegmentReadable) {
   WORD index = Build(30);
   std::string path = Path("live.app");
@@ -147,3 +158,18 @@ TEST_F(AppFileTest, SavingWhileTheOldFileIsOpenKeepsEverySegmentReadable) {
 }
 
 }  // namespace
+
+TEST_F(AppFileTest, SegmentsAreReadAfterTheOutlinesFileWasClosed) {
+  WORD index = Build(50);
+  std::string path = Path("closed.app");
+  ASSERT_TRUE(OutlSaveToFile(index, path.c_str(), TRUE, FALSE));
+  auto before = Images();
+  OutlFreeAll();
+  ASSERT_GT(Open(path), 0);
+  // Closing keeps the path: the next segment touched opens the file again.
+  OutlCloseFile(OutlCurrentHeader() + ohdr::FileHandle);
+  auto after = Images();
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i].second == after[i].second);
+  EXPECT_EQ(0, modeltest::BoxCount());
+}

@@ -48,9 +48,30 @@ class ControlTest : public UserTest {
     tarn::user::inject_key(vk);
     tarn::user::pump_until_idle();
   }
+  // Types through the keyboard: letters, digits, space, return, tab and
+  // backspace as their keys (capitals with Shift); anything else as a
+  // character message to the focus window.
   static void type(const char* s) {
-    for (; *s; ++s) tarn::user::inject_char(*s);
-    tarn::user::pump_until_idle();
+    for (; *s; ++s) {
+      char c = *s;
+      UINT vk = 0;
+      bool shift = false;
+      if (c >= 'a' && c <= 'z') vk = c - 'a' + 'A';
+      else if (c >= 'A' && c <= 'Z') vk = c, shift = true;
+      else if (c >= '0' && c <= '9') vk = c;
+      else if (c == ' ') vk = VK_SPACE;
+      else if (c == '\r') vk = VK_RETURN;
+      else if (c == '\t') vk = VK_TAB;
+      else if (c == '\b') vk = VK_BACK;
+      if (!vk) {
+        PostMessage(GetFocus(), WM_CHAR, static_cast<BYTE>(c), 1);
+      } else {
+        if (shift) tarn::user::inject_key_down(VK_SHIFT);
+        tarn::user::inject_key(vk);
+        if (shift) tarn::user::inject_key_up(VK_SHIFT);
+      }
+      tarn::user::pump_until_idle();
+    }
   }
   // A key with Shift or Control held.
   static void key_with(UINT modifier, UINT vk) {

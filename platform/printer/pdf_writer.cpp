@@ -1,0 +1,88 @@
+#include "platform/printer/pdf_writer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cstdio>
+
+namespace tarn::printer {
+
+struct PdfWriter::Impl {
+  cairo_surface_t* surface = nullptr;
+  std::string temp;
+  bool failed = false;
+
+  void close() {
+    if (surface) {
+      cairo_surface_finish(surface);
+      if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) failed = true;
+      cairo_surface_destroy(surface);
+      surface = nullptr;
+    }
+  }
+};
+
+PdfWriter::PdfWriter() : impl_(std::make_unique<Impl>()) {}
+PdfWriter::~PdfWriter() { discard(); }
+
+void PdfWriter::open(const std::string& path) {
+  discard();
+  path_ = path;
+  impl_->temp = path + ".part";
+}
+
+bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
+  if (path_.empty() || impl_->failed || page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
+  double w_pt = page.width * 72.0 / dpi, h_pt = page.height * 72.0 / dpi;
+  if (!impl_->surface) {
+    impl_->surface = cairo_pdf_surface_create(impl_->temp.c_str(), w_pt, h_pt);
+    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
+      impl_->failed = true;
+      return false;
+    }
+  } else {
+    cairo_pdf_surface_set_size(impl_->surface, w_pt, h_pt);
+  }
+  // Pixels are 0x00RRGGBB in native order, which is cairo's RGB24.
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, page.width);
+  if (stride != page.width * 4) return impl_->failed = true, false;
+  cairo_surface_t* img = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.px.data())), CAIRO_FORMAT_RGB24, page.width,
+      page.height, stride);
+  cairo_t* cr = cairo_create(impl_->surface);
+  cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
+  cairo_set_source_surface(cr, img, 0, 0);
+  // Printer pixels stay sharp: no smoothing between them.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_show_page(cr);
+  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_destroy(img);
+  if (!ok) return impl_->failed = true, false;
+  ++pages_;
+  return true;
+}
+
+bool PdfWriter::finish() {
+  impl_->close();
+  bool ok = !impl_->failed && pages_ > 0 && !path_.empty();
+  if (ok) ok = std::rename(impl_->temp.c_str(), path_.c_str()) == 0;
+  if (!ok && !impl_->temp.empty()) std::remove(impl_->temp.c_str());
+  impl_->temp.clear();
+  impl_->failed = false;
+  path_.clear();
+  pages_ = 0;
+  return ok;
+}
+
+void PdfWriter::discard() {
+  impl_->close();
+  if (!impl_->temp.empty()) std::remove(impl_->temp.c_str());
+  impl_->temp.clear();
+  impl_->failed = false;
+  path_.clear();
+  pages_ = 0;
+}
+
+}  // namespace tarn::printer

@@ -1,0 +1,39 @@
+// Writes page bitmaps as a PDF document, one image per page at the
+// printer's resolution. The file is written under a temporary name and
+// renamed when the document is complete, so an aborted or failed job
+// leaves no half file behind.
+#pragma once
+
+#include "platform/gdi/pixmap.h"
+
+#include <memory>
+#include <string>
+
+namespace tarn::printer {
+
+class PdfWriter {
+ public:
+  PdfWriter();
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // The final path; nothing is written until the first page.
+  void open(const std::string& path);
+  // One page of page.width x page.height pixels at dpi.
+  bool add_page(const gdi::Pixmap& page, int dpi);
+  // Completes the file under its final name; false (and no file) on a
+  // write error or when no page was added.
+  bool finish();
+  // Drops the document.
+  void discard();
+  int pages() const { return pages_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+  int pages_ = 0;
+};
+
+}  // namespace tarn::printer

@@ -1,0 +1,311 @@
+// Pulling menus down by keyboard and by mouse, cascading popups,
+// TrackPopupMenu, and what the owner hears while they are open.
+#include "platform/user/menu_internal.h"
+#include "menu_fixture.h"
+
+#include <algorithm>
+
+using namespace tarn::user;
+
+namespace {
+
+// The owner's default procedure with the menus' part in front, as windows
+// get it from DefWindowProc.
+LRESULT with_menus(HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) { return menu_default_message(h, m, w, l, handled); }
+
+bool has(const std::vector<UINT>& v, UINT m) { return std::find(v.begin(), v.end(), m) != v.end(); }
+
+HWND popup_window() {
+  HWND h = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+  return h && IsWindowVisible(h) ? h : 0;
+}
+
+// The screen centre of item `pos` of a menu laid out in a popup window.
+POINT popup_item_centre(HWND popup, HMENU menu, int pos) {
+  RECT wr;
+  GetWindowRect(popup, &wr);
+  const RECT& r = get_menu(menu)->items[pos].rect;
+  return POINT{wr.left + 1 + (r.left + r.right) / 2, wr.top + 1 + (r.top + r.bottom) / 2};
+}
+
+class MenuTrackTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    set_class_handler("Rec", with_menus);
+    hwnd = top(10, 10, 300, 200);
+    bar = CreateMenu();
+    file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 101, "&New\tCtrl+N");
+    AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Open...");
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING, 103, "E&xit");
+    edit = CreatePopupMenu();
+    AppendMenu(edit, MF_STRING, 201, "Cu&t");
+    more = CreatePopupMenu();
+    AppendMenu(more, MF_STRING, 211, "&Deep");
+    AppendMenu(more, MF_STRING, 212, "D&eeper");
+    AppendMenu(edit, MF_POPUP, more, "&More");
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    AppendMenu(bar, MF_POPUP, edit, "&Edit");
+    AppendMenu(bar, MF_STRING, 300, "&Go");
+    SetMenu(hwnd, bar);
+    DrawMenuBar(hwnd);
+    pump_until_idle();
+    clear_recorded();
+  }
+  // A screen point on bar item `pos`.
+  POINT bar_item(int pos) {
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    for (int y = wr.top; y < wr.bottom; ++y)
+      for (int x = wr.left; x < wr.right; ++x)
+        if (menu_bar_item_at(hwnd, POINT{x, y}) == pos) return POINT{x + 3, y + 3};
+    ADD_FAILURE() << "no bar item " << pos;
+    return POINT{0, 0};
+  }
+
+ public:
+  void alt_tap() {
+    inject_key_down(VK_MENU);
+    inject_key_up(VK_MENU);
+  }
+  void alt_with(char c) {
+    inject_key_down(VK_MENU);
+    inject_key(static_cast<UINT>(toupper(c)));
+    inject_key_up(VK_MENU);
+  }
+
+ protected:
+  HWND hwnd = 0;
+  HMENU bar = 0, file = 0, edit = 0, more = 0;
+};
+
+}  // namespace
+
+TEST_F(MenuTrackTest, KeyboardPullsDownAndChooses) {
+  alt_tap();
+  inject_key(VK_DOWN);  // opens File on New
+  inject_key(VK_DOWN);  // Open..., grayed but reachable
+  inject_key(VK_DOWN);  // the separator is skipped
+  inject_key(VK_RETURN);
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{103});
+  auto s = recorded_messages(hwnd);
+  auto at = [&](UINT m) { return std::find(s.begin(), s.end(), m) - s.begin(); };
+  EXPECT_LT(at(WM_ENTERMENULOOP), at(WM_INITMENU));
+  EXPECT_LT(at(WM_INITMENU), at(WM_INITMENUPOPUP));
+  EXPECT_LT(at(WM_EXITMENULOOP), at(WM_COMMAND));
+  // The last selection report says the menu closed.
+  const Recorded* last_select = nullptr;
+  for (const auto& r : recorded())
+    if (r.hwnd == hwnd && r.msg == WM_MENUSELECT) last_select = &r;
+  ASSERT_NE(last_select, nullptr);
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(last_select->lp)), 0xFFFF);
+  EXPECT_EQ(popup_window(), 0);
+  EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(MenuTrackTest, KeyboardPaths) {
+  struct Case {
+    const char* what;
+    std::function<void(MenuTrackTest&)> keys;
+    std::vector<UINT> want;
+  } cases[] = {
+      {"Alt+F then x", [](MenuTrackTest& t) { t.alt_with('f'); inject_key('X'); }, {103}},
+      {"Alt+E, Right into More, Down, Enter",
+       [](MenuTrackTest& t) {
+         t.alt_with('e');
+         inject_key(VK_DOWN);
+         inject_key(VK_RIGHT);
+         inject_key(VK_DOWN);
+         inject_key(VK_RETURN);
+       },
+       {212}},
+      {"F10, Right to Edit, Enter, Enter",
+       [](MenuTrackTest&) {
+         inject_key(VK_F10);
+         inject_key(VK_RIGHT);
+         inject_key(VK_RETURN);
+         inject_key(VK_RETURN);
+       },
+       {201}},
+      {"Alt, Left wraps to Go through the system box, Enter",
+       [](MenuTrackTest& t) {
+         t.alt_tap();
+         inject_key(VK_LEFT);
+         inject_key(VK_LEFT);
+         inject_key(VK_RETURN);
+       },
+       {300}},
+      {"Alt+G chooses a bar command at once", [](MenuTrackTest& t) { t.alt_with('g'); }, {300}},
+      {"Escape twice closes without a command",
+       [](MenuTrackTest& t) {
+         t.alt_tap();
+         inject_key(VK_DOWN);
+         inject_key(VK_ESCAPE);
+         inject_key(VK_ESCAPE);
+         inject_key(VK_RETURN);  // after the menu: an ordinary key
+       },
+       {}},
+      {"a grayed item is not chosen",
+       [](MenuTrackTest& t) {
+         t.alt_with('f');
+         inject_key('O');
+         inject_key(VK_ESCAPE);
+         inject_key(VK_ESCAPE);
+       },
+       {}},
+      {"Alt again closes", [](MenuTrackTest& t) { t.alt_tap(); t.alt_tap(); inject_key(VK_RETURN); }, {}},
+  };
+  for (auto& c : cases) {
+    clear_recorded();
+    c.keys(*this);
+    pump_until_idle();
+    EXPECT_EQ(commands(hwnd), c.want) << c.what;
+    EXPECT_EQ(popup_window(), 0) << c.what;
+    EXPECT_EQ(GetCapture(), 0) << c.what;
+  }
+}
+
+TEST_F(MenuTrackTest, MouseOpensOnTheBarAndChoosesInThePopup) {
+  POINT f = bar_item(0);
+  inject_click(f.x, f.y);  // press and release on File: it stays open
+  int step = 0;
+  set_idle_hook([&] {
+    HWND p = popup_window();
+    if (step++ == 0 && p) {
+      POINT n = popup_item_centre(p, file, 0);
+      inject_mouse_move(n.x, n.y);
+      inject_click(n.x, n.y);
+      return true;
+    }
+    return false;
+  });
+  pump_until_idle();
+  set_idle_hook(nullptr);
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{101});
+  bool mouse_select = false;
+  for (const auto& r : recorded())
+    if (r.msg == WM_MENUSELECT && r.wp == 101) mouse_select = LOWORD(static_cast<DWORD>(r.lp)) & MF_MOUSESELECT;
+  EXPECT_TRUE(mouse_select);
+}
+
+TEST_F(MenuTrackTest, MouseOnDisabledItemKeepsTheMenuAndAClickOutsideEndsIt) {
+  POINT f = bar_item(0);
+  inject_click(f.x, f.y);
+  int step = 0;
+  set_idle_hook([&] {
+    HWND p = popup_window();
+    if (!p) return false;
+    if (step == 0) {
+      POINT o = popup_item_centre(p, file, 1);  // grayed
+      inject_click(o.x, o.y);
+    } else if (step == 1) {
+      EXPECT_NE(popup_window(), 0);  // still open
+      inject_click(290, 700);         // far outside
+    } else {
+      return false;
+    }
+    ++step;
+    return true;
+  });
+  pump_until_idle();
+  set_idle_hook(nullptr);
+  EXPECT_EQ(step, 2);
+  EXPECT_TRUE(commands(hwnd).empty());
+  EXPECT_EQ(popup_window(), 0);
+}
+
+TEST_F(MenuTrackTest, TrackPopupMenuWithFilterHookAndMenuChar) {
+  static std::vector<UINT> filtered;
+  filtered.clear();
+  HHOOK hook = SetWindowsHookEx(
+      WH_MSGFILTER,
+      [](int code, WPARAM, LPARAM lp) -> LRESULT {
+        auto* m = reinterpret_cast<MSG*>(lp);
+        if (code == MSGF_MENU) filtered.push_back(m->message);
+        // The hook takes F2 for itself.
+        return code == MSGF_MENU && m->message == WM_KEYDOWN && m->wParam == VK_F2;
+      },
+      0, 0);
+  set_handler(hwnd, [](HWND, UINT m, WPARAM w, LPARAM, bool& handled) -> LRESULT {
+    handled = m == WM_MENUCHAR;
+    if (handled && w == 'q') return MAKELONG(1, MNC_EXECUTE);  // 'q': the second item
+    return 0;
+  });
+  inject_key(VK_F2);
+  inject_key('Q');
+  EXPECT_TRUE(TrackPopupMenu(edit, TPM_LEFTALIGN, 50, 60, 0, hwnd, nullptr));
+  pump_until_idle();
+  UnhookWindowsHookEx(hook);
+  // The second item is the More popup: choosing it opens it, nothing is sent.
+  EXPECT_TRUE(commands(hwnd).empty());
+  EXPECT_TRUE(has(filtered, WM_KEYDOWN));
+  EXPECT_TRUE(has(recorded_messages(hwnd), WM_MENUCHAR));
+
+  clear_recorded();
+  inject_key(VK_DOWN);
+  inject_key(VK_RETURN);
+  EXPECT_TRUE(TrackPopupMenu(edit, TPM_RIGHTALIGN, 250, 60, 0, hwnd, nullptr));
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
+  EXPECT_FALSE(TrackPopupMenu(0x7777, 0, 0, 0, 0, hwnd, nullptr));
+}
+
+TEST_F(MenuTrackTest, CancelModeEndsTracking) {
+  set_handler(hwnd, [](HWND h, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_INITMENUPOPUP) PostMessage(h, WM_USER + 5, 0, 0);
+    if (m == WM_USER + 5) SendMessage(h, WM_CANCELMODE, 0, 0);
+    return 0;
+  });
+  inject_key(VK_RETURN);  // would choose Cut, but the menu is gone first
+  EXPECT_TRUE(TrackPopupMenu(edit, 0, 50, 60, 0, hwnd, nullptr));
+  pump_until_idle();
+  EXPECT_TRUE(commands(hwnd).empty());
+  EXPECT_EQ(popup_window(), 0);
+}
+
+TEST_F(MenuTrackTest, SystemMenuByAltSpace) {
+  inject_key_down(VK_MENU);
+  inject_key(VK_SPACE);
+  inject_key_up(VK_MENU);
+  inject_key('N');  // Mi&nimize
+  pump_until_idle();
+  EXPECT_TRUE(has(commands(hwnd, WM_SYSCOMMAND), SC_MINIMIZE));
+  EXPECT_TRUE(IsIconic(hwnd));
+  bool sys_popup = false;
+  for (const auto& r : recorded())
+    if (r.msg == WM_INITMENUPOPUP && HIWORD(static_cast<DWORD>(r.lp)) == 1) sys_popup = true;
+  EXPECT_TRUE(sys_popup);
+}
+
+TEST_F(MenuTrackTest, OwnerDrawItemsAreMeasuredAndDrawn) {
+  HMENU od = CreatePopupMenu();
+  AppendMenu(od, MF_OWNERDRAW, 7, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(0x1234)));
+  std::vector<DWORD> measured, drawn;
+  set_handler(hwnd, [&](HWND, UINT m, WPARAM, LPARAM lp, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_MEASUREITEM) {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      EXPECT_EQ(mis->CtlType, static_cast<UINT>(ODT_MENU));
+      mis->itemWidth = 80;
+      mis->itemHeight = 30;
+      measured.push_back(mis->itemData);
+      handled = true;
+    } else if (m == WM_DRAWITEM) {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      EXPECT_EQ(dis->rcItem.bottom - dis->rcItem.top, 30);
+      drawn.push_back(dis->itemData);
+      handled = true;
+    }
+    return TRUE;
+  });
+  inject_key(VK_ESCAPE);
+  TrackPopupMenu(od, 0, 40, 40, 0, hwnd, nullptr);
+  EXPECT_EQ(measured, std::vector<DWORD>{0x1234});
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0], 0x1234u);
+  DestroyMenu(od);
+}
