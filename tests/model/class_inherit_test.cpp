@@ -141,6 +141,18 @@ TEST_F(ClassInheritTest, NameListsGrowAndMatchByKey) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(ClsNameListAdd(&list, a + 0, static_cast<SHORT>(100 + i)));
   EXPECT_EQ(40, ClsNameListCount(list));
   EXPECT_EQ(139, ClsNameListKey(list, 39));
+  // A list that cannot grow takes the entry back.
+  int added = ClsNameListCount(list);
+  bool refused = false;
+  modeltest::FailAllocations(1000);
+  for (int i = 0; i < 400 && !refused; ++i)
+    if (ClsNameListAdd(&list, a, 7)) ++added;
+    else refused = true;
+  modeltest::FailAllocations(0);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(added, ClsNameListCount(list));
+  EXPECT_TRUE(ClsNameListAdd(&list, a, 8));
+  EXPECT_EQ(8, ClsNameListKey(list, added));
   ClsNameListClear(list);
   HITEM ref = Instance(itype::FormWindow, "A");
   struct {
