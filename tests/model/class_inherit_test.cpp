@@ -247,4 +247,26 @@ TEST_F(ClassInheritTest, ResetForClassKeepsTheClassKey) {
   EXPECT_NE(4, List(button, itype::BkgdColor));
 }
 
+TEST_F(ClassInheritTest, RefreshOfAllClassesByKind) {
+  HITEM base = Class(itype::ClassPushButton, "PBase");
+  HITEM derived = Class(itype::ClassPushButton, "PDerived", {"PBase"});
+  HITEM formBase = Class(itype::ClassFormWindow, "FBase");
+  HITEM formDerived = Class(itype::ClassFormWindow, "FDerived", {"FBase"});
+  SetList(base, itype::BkgdColor, 5);
+  SetList(formBase, itype::BkgdColor, 6);
+  for (HITEM c : {derived, formDerived}) ItemMarkPropInherited(c, itype::BkgdColor, TRUE);
+  // Window classes only: the control class stays as it was.
+  EXPECT_TRUE(ClsRefreshAllClasses(itype::ClassFormWindow));
+  EXPECT_EQ(6, List(formDerived, itype::BkgdColor));
+  EXPECT_NE(5, List(derived, itype::BkgdColor));
+  EXPECT_TRUE(ClsRefreshAllClasses(itype::ClassPushButton));
+  EXPECT_EQ(5, List(derived, itype::BkgdColor));
+  SetList(base, itype::BkgdColor, 2);
+  SetList(formBase, itype::BkgdColor, 3);
+  EXPECT_TRUE(ClsRefreshAllClasses(0));
+  EXPECT_EQ(2, List(derived, itype::BkgdColor));
+  EXPECT_EQ(3, List(formDerived, itype::BkgdColor));
+  EXPECT_FALSE(ClsNameTableExists());
+}
+
 }  // namespace
