@@ -543,6 +543,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!(s & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
       e->t.set(text);
     }
+    int n = static_cast<int>(e->t.text.size());
+    e->lines = {EditLine{0, n, n}};  // laid out properly once created
     return DefWindowProc(hwnd, msg, wp, lp);
   }
   Edit* e = g_edits.get(hwnd);
