@@ -97,7 +97,11 @@ void drop(HWND hwnd, Combo& c, bool show, bool chosen) {
     RECT w;
     GetWindowRect(hwnd, &w);
     c.sel_before = static_cast<int>(list_send(c, LB_GETCURSEL));
-    SetWindowPos(c.list, HWND_TOP, w.left, w.top + c.field_h, w.right - w.left, c.drop_h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The list may have been given another parent: its position is then in
+    // that parent's client area.
+    POINT at{w.left, w.top + c.field_h};
+    if (GetWindowLong(c.list, GWL_STYLE) & WS_CHILD) ScreenToClient(GetParent(c.list), &at);
+    SetWindowPos(c.list, HWND_TOP, at.x, at.y, w.right - w.left, c.drop_h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     c.dropped = true;
     int cur = c.sel_before;
     if (cur >= 0) list_send(c, LB_SETTOPINDEX, cur);
@@ -264,6 +268,9 @@ void create(HWND hwnd, Combo& c, const CREATESTRUCT& cs) {
   } else {
     c.drop_h = std::max(cs.cy - c.field_h, c.field_h);
     c.list = CreateWindow("ComboLBox", "", WS_POPUP | lstyle, 0, 0, cs.cx, c.drop_h, hwnd, 0, cs.hInstance, me);
+    // A pop-up tells no parent of its creation; the combo box learns of its
+    // list as of a child.
+    if (c.list) SendMessage(hwnd, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(c.list, 0));
     SetWindowPos(hwnd, 0, 0, 0, cs.cx, c.field_h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (!drop_list(hwnd)) {
