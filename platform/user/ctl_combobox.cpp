@@ -165,7 +165,8 @@ bool combo_key(HWND hwnd, Combo& c, UINT msg, WPARAM vk) {
 
 LRESULT combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = combo_of_child(edit);
-  Combo* c = g_combos.get(hwnd);
+  std::shared_ptr<Combo> hold = g_combos.get(hwnd);
+  Combo* c = hold.get();
   if (!c) return DefWindowProc(edit, msg, wp, lp);
   if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && combo_key(hwnd, *c, msg, wp)) return 0;
   if (msg == WM_CHAR && (wp == '\r' || wp == 0x1B) ) return 0;
@@ -349,7 +350,8 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLong(hwnd, GWL_STYLE, s & ~(WS_VSCROLL | WS_HSCROLL));
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Combo* cp = g_combos.get(hwnd);
+  std::shared_ptr<Combo> hold = g_combos.get(hwnd);
+  Combo* cp = hold.get();
   if (!cp) return DefWindowProc(hwnd, msg, wp, lp);
   Combo& c = *cp;
   if (msg == WM_NCDESTROY) {

@@ -549,7 +549,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     e->lines = {EditLine{0, n, n}};  // laid out properly once created
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Edit* e = g_edits.get(hwnd);
+  std::shared_ptr<Edit> hold = g_edits.get(hwnd);
+  Edit* e = hold.get();
   if (!e) return DefWindowProc(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     if (e->handle) LocalFree(e->handle);
