@@ -320,7 +320,8 @@ class Tracker {
     for (int l = static_cast<int>(levels_.size()) - 1; l >= 0; --l) {
       Level& lv = levels_[l];
       if (lv.wnd) {
-        RECT wr;
+        if (!IsWindow(lv.wnd)) continue;
+        RECT wr{};
         GetWindowRect(lv.wnd, &wr);
         if (!PtInRect(&wr, pt)) continue;
         POINT local{pt.x - wr.left - 1, pt.y - wr.top - 1};
@@ -487,7 +488,9 @@ class Tracker {
     for (int i = 0; i < n; ++i) {
       MenuItem* it = item(top, i);
       if ((it->flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) || mnemonic_of(it->text) != want) continue;
-      select(top, i, false);
+      select(top, i, false);  // the owner may change the menu on WM_MENUSELECT
+      it = item(top, i);
+      if (!it) return;
       if (is_bar_level(top) && it->popup) {
         open_popup(0);
         if (levels_.size() > 1) select_first(1);
