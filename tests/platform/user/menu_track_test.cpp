@@ -230,14 +230,21 @@ TEST_F(MenuTrackTest, TrackPopupMenuWithFilterHookAndMenuChar) {
         return code == MSGF_MENU && m->message == WM_KEYDOWN && m->wParam == VK_F2;
       },
       0, 0);
-  set_handler(hwnd, [](HWND, UINT m, WPARAM w, LPARAM, bool& handled) -> LRESULT {
+  // The popup's window exists by WM_INITMENU, of the popup-menu class.
+  WORD popup_atom = 0;
+  set_handler(hwnd, [&](HWND, UINT m, WPARAM w, LPARAM, bool& handled) -> LRESULT {
     handled = m == WM_MENUCHAR;
+    if (m == WM_INITMENU) {
+      HWND p = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+      if (p) popup_atom = GetClassWord(p, GCW_ATOM);
+    }
     if (handled && w == 'q') return MAKELONG(1, MNC_EXECUTE);  // 'q': the second item
     return 0;
   });
   inject_key(VK_F2);
   inject_key('Q');
   EXPECT_TRUE(TrackPopupMenu(edit, TPM_LEFTALIGN, 50, 60, 0, hwnd, nullptr));
+  EXPECT_EQ(popup_atom, MENU_POPUP_CLASS_ATOM);
   pump_until_idle();
   UnhookWindowsHookEx(hook);
   // The second item is the More popup: choosing it opens it, nothing is sent.
