@@ -75,6 +75,15 @@ struct Hit {
 class Tracker {
  public:
   Tracker(HWND owner, bool bar, UINT tpm) : owner_(owner), bar_(bar), tpm_(tpm) {}
+  // A throw out of the owner's handlers leaves no popup or capture behind.
+  ~Tracker() {
+    if (finished_) return;
+    for (Level& lv : levels_) {
+      if (MenuItem* it = item_of(lv)) it->hilite = false;
+      if (lv.wnd && IsWindow(lv.wnd)) DestroyWindow(lv.wnd);
+    }
+    if (IsWindow(owner_) && GetCapture() == owner_) ReleaseCapture();
+  }
 
   // The bar: level 0 is the owner's bar (and its system menu box).
   void start_bar(int start, bool by_mouse, bool open) {
@@ -142,6 +151,7 @@ class Tracker {
   }
 
   void finish() {
+    finished_ = true;
     close_to(0);
     if (!levels_.empty()) {
       select(0, -1, false, false);
@@ -165,6 +175,12 @@ class Tracker {
     Menu* m = get_menu(levels_[l].menu);
     if (!m || sel < 0 || static_cast<size_t>(sel) >= m->items.size()) return 0;
     return m->items[sel].popup;
+  }
+
+  static MenuItem* item_of(const Level& lv) {
+    Menu* m = get_menu(lv.menu);
+    if (!m || lv.sel < 0 || static_cast<size_t>(lv.sel) >= m->items.size()) return nullptr;
+    return &m->items[lv.sel];
   }
 
   MenuItem* item(int l, int sel) {
@@ -545,13 +561,18 @@ class Tracker {
   bool bar_;
   UINT tpm_;
   std::vector<Level> levels_;
-  bool done_ = false, button_down_ = false, seen_popup_ = false;
+  bool done_ = false, finished_ = false, button_down_ = false, seen_popup_ = false;
   bool chosen_ = false, chosen_sys_ = false;
   UINT chosen_id_ = 0;
   POINT chosen_pt_{0, 0};
 };
 
 bool g_tracking = false;
+
+struct TrackingNow {
+  TrackingNow() { g_tracking = true; }
+  ~TrackingNow() { g_tracking = false; }
+};
 
 HWND frame_of(HWND hwnd) {
   while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
@@ -568,11 +589,10 @@ void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT) {
     if (!has_sys) return;
     start = kSystemSlot;
   }
-  g_tracking = true;
+  TrackingNow now;
   Tracker t(hwnd, true, 0);
   t.start_bar(start, by_mouse, open);
   t.run();
-  g_tracking = false;
 }
 
 void track_menu_bar_key(HWND hwnd, char ch) {
@@ -634,10 +654,9 @@ using namespace tarn::user;
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (g_tracking || !get_menu(menu) || !IsWindow(owner)) return FALSE;
-  g_tracking = true;
+  TrackingNow now;
   Tracker t(owner, false, flags);
   bool ok = t.start_popup(menu, x, y);
   if (ok) t.run();
-  g_tracking = false;
   return ok ? TRUE : FALSE;
 }

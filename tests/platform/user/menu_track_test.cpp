@@ -368,3 +368,21 @@ TEST_F(MenuTrackTest, PopupColumnsBitmapsAndCheckMarksOnTheScreen) {
   DestroyMenu(m);
   DeleteObject(red);
 }
+
+TEST_F(MenuTrackTest, AThrowOutOfTheOwnerLeavesNothingBehind) {
+  struct Thrown {};
+  set_handler(hwnd, [](HWND, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_INITMENUPOPUP) throw Thrown{};
+    return 0;
+  });
+  EXPECT_THROW(TrackPopupMenu(edit, 0, 50, 60, 0, hwnd, nullptr), Thrown);
+  EXPECT_EQ(popup_window(), 0);
+  EXPECT_EQ(GetCapture(), 0);
+  set_handler(hwnd, nullptr);
+  inject_key(VK_DOWN);
+  inject_key(VK_RETURN);
+  EXPECT_TRUE(TrackPopupMenu(edit, 0, 50, 60, 0, hwnd, nullptr));  // tracking again
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
+}
