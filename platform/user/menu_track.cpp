@@ -72,6 +72,17 @@ struct Hit {
   int level = -1, item = -1;
 };
 
+// The system menu box shows inverted while its menu is selected.
+void invert_system_box(HWND hwnd) {
+  RECT box, wr;
+  if (!sysmenu_screen_rect(hwnd, box)) return;
+  GetWindowRect(hwnd, &wr);
+  OffsetRect(&box, -wr.left, -wr.top);
+  HDC dc = GetWindowDC(hwnd);
+  InvertRect(dc, &box);
+  ReleaseDC(hwnd, dc);
+}
+
 class Tracker {
  public:
   Tracker(HWND owner, bool bar, UINT tpm) : owner_(owner), bar_(bar), tpm_(tpm) {}
@@ -190,6 +201,10 @@ class Tracker {
   }
 
   void redraw(int l, int sel) {
+    if (is_bar_level(l) && sel == kSystemSlot) {
+      invert_system_box(owner_);  // selected and deselected: twice
+      return;
+    }
     if (sel < 0) return;
     if (is_bar_level(l)) {
       redraw_bar_item(owner_, sel);

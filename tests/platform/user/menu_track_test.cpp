@@ -386,3 +386,28 @@ TEST_F(MenuTrackTest, AThrowOutOfTheOwnerLeavesNothingBehind) {
   pump_until_idle();
   EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
 }
+
+TEST_F(MenuTrackTest, SystemMenuBoxShowsSelectedWhileItsMenuIsOpen) {
+  const int x = GetSystemMetrics(SM_CXFRAME) + 2, y = GetSystemMetrics(SM_CYFRAME) + 2;
+  auto pixel = [&] {
+    HDC dc = GetWindowDC(hwnd);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return c;
+  };
+  COLORREF before = pixel(), during = before;
+  set_handler(hwnd, [&](HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_ENTERIDLE) {
+      during = pixel();
+      SendMessage(h, WM_CANCELMODE, 0, 0);
+    }
+    return with_menus(h, m, w, l, handled);
+  });
+  inject_key_down(VK_MENU);
+  inject_key(VK_SPACE);
+  inject_key_up(VK_MENU);
+  pump_until_idle();
+  EXPECT_NE(during, before);
+  EXPECT_EQ(pixel(), before);
+}
