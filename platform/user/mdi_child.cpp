@@ -18,6 +18,14 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (s->active != child) activate_child(client, child);
       return DefWindowProc(child, msg, wp, lp);
+    case WM_SETCURSOR: {
+      // A button going down anywhere in the child (its controls pass the
+      // question up) activates it, also while the frame is active already.
+      UINT mouse = HIWORD(static_cast<DWORD>(lp));
+      if (s->active != child && (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN))
+        activate_child(client, child);
+      return DefWindowProc(child, msg, wp, lp);
+    }
     case WM_MOUSEACTIVATE: {
       LRESULT r = DefWindowProc(child, msg, wp, lp);
       if (s->active != child) activate_child(client, child);

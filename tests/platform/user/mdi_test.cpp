@@ -319,3 +319,32 @@ TEST_F(MdiTest, TheClientClassCanBeCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MdiTest, TheMouseActivatesAndMaximisesChildren) {
+  HWND a = create("A", 0, 0, 0, 200, 150);
+  HWND b = create("B", 0, 250, 0, 200, 150);
+  ASSERT_EQ(active(), b);
+  // A click in A's client area activates it.
+  POINT p{20, 20};
+  ClientToScreen(a, &p);
+  inject_click(p.x, p.y);
+  pump_until_idle();
+  EXPECT_EQ(active(), a);
+  EXPECT_EQ(GetFocus(), a);
+  // The caption's maximise box maximises it through the client.
+  SendMessage(a, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  pump_until_idle();
+  EXPECT_TRUE(IsZoomed(a));
+  EXPECT_TRUE(maximized());
+  EXPECT_EQ(GetSubMenu(bar_, 0), GetSystemMenu(a, FALSE));
+  // The system menu in the frame's bar sends its commands to the child.
+  SendMessage(frame_, WM_COMMAND, SC_CLOSE, 0);
+  pump_until_idle();
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ(active(), b);
+  EXPECT_TRUE(IsZoomed(b)) << "the next child takes the maximised state";
+}
+
+}  // namespace
