@@ -168,6 +168,11 @@ LRESULT client_proc(HWND client, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MDICASCADE: cascade(client, static_cast<UINT>(wp)); return TRUE;
     case WM_MDIICONARRANGE: ArrangeIconicWindows(client); return 0;
     case WM_MDISETMENU: return set_menu(client, *s, wp, lp);
+    case WM_PARENTNOTIFY:
+      // A child's procedure may keep WM_DESTROY from DefMDIChildProc; the
+      // client hears of it here as well.
+      if (LOWORD(static_cast<DWORD>(wp)) == WM_DESTROY) child_destroyed(client, LOWORD(static_cast<DWORD>(lp)));
+      return 0;
     case WM_SETFOCUS:
       if (s->active && IsWindow(s->active)) SetFocus(s->active);
       return 0;

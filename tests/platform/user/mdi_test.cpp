@@ -27,6 +27,9 @@ std::vector<std::pair<HWND, WPARAM>> g_mdi_activates;
 
 LRESULT doc_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_MDIACTIVATE) g_mdi_activates.push_back({hwnd, wp});
+  char title[8];
+  // A document that keeps WM_DESTROY to itself, as programs often do.
+  if (msg == WM_DESTROY && GetWindowText(hwnd, title, sizeof title) && title[0] == '!') return 0;
   return DefMDIChildProc(hwnd, msg, wp, lp);
 }
 
@@ -285,6 +288,14 @@ TEST_F(MdiTest, ClosingChildren) {
   EXPECT_FALSE(IsWindow(c));
   EXPECT_EQ(active(), a);
   EXPECT_EQ(GetFocus(), a);
+
+  // A child destroyed directly, that keeps WM_DESTROY to itself, is
+  // forgotten all the same.
+  HWND quiet = create("!quiet");
+  DestroyWindow(quiet);
+  pump_until_idle();
+  EXPECT_EQ(active(), a);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 A*"}));
 
   // The system menu's Close, with a maximised child: nothing is left over.
   SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
