@@ -175,7 +175,7 @@ int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int height = button_y + button_h + kMargin;
 
   DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN | DS_NOIDLEMSG;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
   if (type & MB_SYSTEMMODAL) t.style |= DS_SYSMODAL;
   t.caption = caption ? caption : "Error";
   t.cx = to_du_x(width, bx);

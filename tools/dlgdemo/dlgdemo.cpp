@@ -1,9 +1,9 @@
 // An MDI frame with documents, a Window menu and a modal Options dialog
 // (SDL2 when there is a window system, else headless).
-//   tarn_dlgdemo [--screenshot out.png]
+//   tarn_dlgdemo [--screenshot out.png | --box-screenshot out.png]
 // With --screenshot the documents are tiled, the Options dialog opens over
 // them, the screen is written as a PNG while the dialog waits, and the
-// program ends.
+// program ends; --box-screenshot does the same with a message box.
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
@@ -23,6 +23,7 @@ namespace {
 
 const char* g_shot = nullptr;
 bool g_auto = false;  // --screenshot: open the dialog, take the picture, end
+UINT g_auto_command = IDM_OPTIONS;
 tarn::display::Screen* g_screen = nullptr;
 HWND g_client = 0;
 HINSTANCE g_inst = 0;
@@ -85,7 +86,9 @@ LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           if (g_auto) PostQuitMessage(0);
           return 0;
         case IDM_MESSAGE:
-          MessageBox(hwnd, "Save the changes to the outline?", "Tarnwick", MB_YESNOCANCEL | MB_ICONQUESTION);
+          MessageBox(hwnd, "Save the changes to the outline \"Orders\" before closing it?", "Tarnwick",
+                     MB_YESNOCANCEL | MB_ICONQUESTION);
+          if (g_auto) PostQuitMessage(0);
           return 0;
         case IDM_EXIT: DestroyWindow(hwnd); return 0;
         case IDM_TILE: SendMessage(g_client, WM_MDITILE, MDITILE_VERTICAL, 0); return 0;
@@ -96,7 +99,7 @@ LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_ENTERIDLE:
       // The dialog is up and waits: the moment for the picture.
-      if (g_shot && wp == MSGF_DIALOGBOX) {
+      if (g_shot && (wp == MSGF_DIALOGBOX || wp == MSGF_MESSAGEBOX)) {
         g_screen->present();
         if (!tarn::display::write_png(g_shot, g_screen->framebuffer()))
           std::fprintf(stderr, "tarn_dlgdemo: cannot write %s\n", g_shot);
@@ -134,8 +137,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       g_shot = argv[++i];
+    } else if (std::strcmp(argv[i], "--box-screenshot") == 0 && i + 1 < argc) {
+      g_shot = argv[++i];
+      g_auto_command = IDM_MESSAGE;
     } else {
-      std::fprintf(stderr, "usage: tarn_dlgdemo [--screenshot out.png]\n");
+      std::fprintf(stderr, "usage: tarn_dlgdemo [--screenshot out.png | --box-screenshot out.png]\n");
       return 2;
     }
   }
@@ -155,6 +161,7 @@ int main(int argc, char** argv) {
   if (!RegisterClass(&wc)) return 1;
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = doc_proc;
+  wc.hIcon = LoadIcon(0, IDI_APPLICATION);
   wc.lpszClassName = "TarnDemoDoc";
   if (!RegisterClass(&wc)) return 1;
   HMENU menu = LoadMenu(g_inst, "DLGDEMO");
@@ -170,7 +177,7 @@ int main(int argc, char** argv) {
   ShowWindow(static_cast<HWND>(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0))), SW_MINIMIZE);
   SendMessage(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
   g_auto = g_shot != nullptr;
-  if (g_auto) PostMessage(frame, WM_COMMAND, IDM_OPTIONS, 0);
+  if (g_auto) PostMessage(frame, WM_COMMAND, g_auto_command, 0);
 
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {
