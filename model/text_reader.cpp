@@ -10,6 +10,7 @@
 #include "model/class_props.h"
 #include "model/data_records.h"
 #include "model/display_lines.h"
+#include "model/error_box.h"
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_attr.h"
@@ -24,11 +25,13 @@
 #include "model/text_lines.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
 
 namespace {
 
+constexpr UINT kCannotReadFile = 2028;
 constexpr int kMaxDepth = 99;
 constexpr size_t kMaxItemText = 31742;
 constexpr DWORD kMaxDataLength = 65535;
@@ -166,6 +169,7 @@ class Reader {
       if (objectBlock_ && !blockItem_) continue;
       if (!ItemLine(line)) return false;
     }
+    if (!firstItemSeen_ && !o_.memory) return Fatal(2045);
     if (root_) ItemRecountLines(root_, kLinesExpandOne);
     return true;
   }
@@ -215,8 +219,9 @@ class Reader {
     if (depth < 0 || depth > kMaxDepth || depth > prevDepth_ + 1) return LineError(2203, line);
     if (!firstItemSeen_) {
       firstItemSeen_ = true;
-      if (indented_ && !o_.memory && ItemKeywordMatch(line.c_str() + at, itype::Application, TRUE) < 0)
-        return Fatal(2045);
+      // Only an application makes a file; the lines of a paste may be
+      // anything.
+      if (!o_.memory && ItemKeywordMatch(line.c_str() + at, itype::Application, TRUE) < 0) return Fatal(2045);
     }
     if (skipDepth_ >= 0) {
       if (depth > skipDepth_) return true;
@@ -495,4 +500,21 @@ TextReadResult TextFormRead(const char* data, DWORD length, const TextReadOption
   result.indented = reader.indented();
   result.lines = reader.lines();
   return result;
+}
+
+TextReadResult TextFormReadFile(HFILE f, const TextReadOptions& options) {
+  std::string text;
+  char chunk[0x4000];
+  for (;;) {
+    UINT n = _lread(f, chunk, sizeof chunk);
+    if (n == static_cast<UINT>(HFILE_ERROR)) {
+      _lclose(f);
+      if (!options.memory) ErrBox(options.owner, kCannotReadFile);
+      return TextReadResult{};
+    }
+    text.append(chunk, n);
+    if (n < sizeof chunk) break;
+  }
+  _lclose(f);
+  return TextFormRead(text.data(), static_cast<DWORD>(text.size()), options);
 }

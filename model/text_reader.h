@@ -21,4 +21,10 @@ struct TextReadResult {
 // Reads `length` bytes of text form into a new outline and leaves it
 // current; on failure no outline is left behind and the outline that was
 // current before is current again.
+// A file (not memory) must begin with an application line: a file
+// without items, or whose first item is something else, is refused with
+// "Invalid application file specified.".
 TextReadResult TextFormRead(const char* data, DWORD length, const TextReadOptions& options);
+// The same for an open file from its current position to its end; the
+// file is closed in every case.
+TextReadResult TextFormReadFile(HFILE f, const TextReadOptions& options);

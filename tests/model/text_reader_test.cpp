@@ -93,10 +93,12 @@ TEST_F(TextReaderTest, CancelOrMemoryModeEndsTheReadAndLeavesNoOutline) {
   EXPECT_NE(modeltest::LastBox().text.find("Input line is invalid."), std::string::npos);
 }
 
-TEST_F(TextReaderTest, IndentedFileMustBeginWithTheApplication) {
+TEST_F(TextReaderTest, FileMustBeginWithTheApplication) {
   AnswerBoxes(IDOK);
-  EXPECT_FALSE(Read("Global Declarations\r\n").outline);
-  EXPECT_NE(modeltest::LastBox().text.find("Invalid application file specified."), std::string::npos);
+  for (const char* text : {"Global Declarations\r\n", ".head 0 +  Global Declarations\r\n", "", "\x1a" ".head 0 +  A"}) {
+    EXPECT_FALSE(Read(text).outline) << text;
+    EXPECT_NE(modeltest::LastBox().text.find("Invalid application file specified."), std::string::npos);
+  }
   TextReadResult r = Read("Application Description: A\r\n\tGlobal Declarations\r\n\t\tVariables\r\n\t\t\tString: s\r\n");
   ASSERT_TRUE(r.outline);
   EXPECT_TRUE(r.indented);
