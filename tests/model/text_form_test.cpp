@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "model/grammar/data_kinds.h"
 
 #include "model/item_attr.h"
 #include "model/item_insert.h"
@@ -127,6 +130,45 @@ TEST_F(TextFormTest, ValueLinesThatLookLikeStructureStayValue) {
   std::string indented = Write(TRUE);
   EXPECT_EQ(ReadBack(indented), items);
   EXPECT_EQ(Write(TRUE), indented);
+}
+
+HITEM FirstOfType(WORD type) {
+  for (HITEM h = ItemNextInTree(RootOf()); h; h = ItemNextInTree(h))
+    if (ItemGetType(h) == type) return h;
+  return 0;
+}
+
+TEST_F(TextFormTest, EveryKindWrittenAsDataRoundTrips) {
+  BuildApplication("Kinds");
+  HITEM var = FirstOfType(itype::StringVar);
+  std::vector<int> kinds;
+  for (int k = 1; k < kDataKindCount; ++k) {
+    if (!DataKindWrittenAsData(k) || k == DK_RESOURCE) continue;
+    kinds.push_back(k);
+    WORD len = DataKindFixedSize(k) ? DataKindFixedSize(k) : static_cast<WORD>(40 + k);
+    std::vector<BYTE> bytes(len);
+    for (WORD i = 0; i < len; ++i) bytes[i] = static_cast<BYTE>(k * 31 + i);
+    ASSERT_TRUE(ItemStoreAttr(var, static_cast<BYTE>(k), bytes.data(), len)) << k;
+  }
+  ASSERT_FALSE(kinds.empty());
+  for (BOOL indented : {FALSE, TRUE}) {
+    OutlMakeCurrent(outline_);
+    std::string first = Write(indented);
+    TextReadResult r = TextFormRead(first.data(), static_cast<DWORD>(first.size()), TextReadOptions{});
+    ASSERT_TRUE(r.outline);
+    HITEM back = FirstOfType(itype::StringVar);
+    for (int k : kinds) {
+      WORD want = 0, got = 0;
+      OutlMakeCurrent(outline_);
+      const BYTE* a = ItemFindAttr(var, static_cast<BYTE>(k), &want);
+      std::string wanted(reinterpret_cast<const char*>(a), want);
+      OutlMakeCurrent(r.outline);
+      const BYTE* b = ItemFindAttr(back, static_cast<BYTE>(k), &got);
+      ASSERT_TRUE(b) << DataKindName(k);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), got), wanted) << DataKindName(k);
+    }
+    EXPECT_EQ(Write(indented), first);
+  }
 }
 
 }  // namespace
