@@ -116,6 +116,18 @@ TEST_F(TextReaderTest, PasteCountsTheFirstLinesTabsAsDepthZeroAndMarksItems) {
   EXPECT_TRUE(ItemIsMarked(NthItem(1)));
 }
 
+TEST_F(TextReaderTest, OverlongValueEndsTheRead) {
+  AnswerBoxes(IDOK);
+  std::string text = kApp;
+  for (int i = 0; i < 400; ++i) text += std::string(90, 'x') + "\r\n";
+  EXPECT_FALSE(Read(text).outline);
+  EXPECT_NE(modeltest::LastBox().text.find("Outline item is too long."), std::string::npos);
+  // Within the limit the continuation lines make up the value.
+  TextReadResult r = Read(kApp + "second\r\n..third\r\n" + kGlobals);
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 29 A\r\nsecond\r\n.third\n1 124\n");
+}
+
 TEST_F(TextReaderTest, CtrlZEndsTheInput) {
   AnswerBoxes(IDOK);
   TextReadResult r = Read(kApp + kGlobals + "\x1a" + kVars);
