@@ -358,3 +358,21 @@ BOOL ClsRefreshAllClasses(WORD classType) {
   ClsReleaseNameTable();
   return TRUE;
 }
+
+namespace {
+
+void ResolveAllIn(HITEM h, int depth) {
+  if (depth > 64) return;
+  for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c)) {
+    if (ItemGetType(c) == itype::Globals || ItemIsClassDef(c)) continue;
+    if (ItemIsClassDerived(c)) ClsResolveInherited(c, 0, 0);
+    ResolveAllIn(c, depth + 1);
+  }
+}
+
+}  // namespace
+
+BOOL ClsRefreshInheritedInAppAll() {
+  ResolveAllIn(ItemFindByTypePath(0, itype::Application), 0);
+  return TRUE;
+}

@@ -28,3 +28,6 @@ BOOL ClsRefreshClassDef(HITEM cls, ClsNameList* list, BOOL resolve, BOOL childRe
 BOOL ClsRefreshInheritedInApp(ClsNameList list, WORD propType, BOOL childRefs);
 // The class of a class reference when it is of the reference's kind.
 HITEM ClsClassOfRef(HITEM item);
+// Every class-derived object of the application re-resolves every
+// property it takes from its class.
+BOOL ClsRefreshInheritedInAppAll();

@@ -30,3 +30,36 @@ void ClsFlushMessageCache();
 typedef BOOL (*ClsClassTest)(HITEM cls, LPVOID data);
 typedef void (*ClsDuplicateReport)(HITEM cls, HITEM firstBase, HITEM secondBase, LPVOID data);
 BOOL ClsFindInBases(HITEM item, ClsClassTest test, LPVOID data, ClsDuplicateReport report, BOOL byName);
+
+// Instance-variable walks. The callback gets the caller's value, the
+// 16-bit instance-data offset and the variable item; FALSE stops the walk,
+// which then answers FALSE. Counting walks call the engine's address
+// routine instead of a callback.
+typedef BOOL (*ClsInstVarFn)(LPARAM value, WORD offset, HITEM variable);
+struct ClsInstVarWalk {
+  ClsInstVarFn callback;
+  LPARAM value;
+  WORD offset;
+  BOOL counting;
+  ClsDerivationPath path;
+};
+BOOL ClsForEachInstVarOfClass(HITEM cls, ClsInstVarWalk* walk);
+BOOL ClsForEachInstVarInBase(HITEM object, ClsInstVarWalk* walk);
+// The walks of an object (its class at its base, then the class-derived
+// objects of its contents and tool bar) and of a class, with any callback.
+BOOL ClsForEachInstVarWith(HITEM object, ClsInstVarFn fn, LPARAM value);
+BOOL ClsForEachInstVarOfClassWith(HITEM cls, ClsInstVarFn fn, LPARAM value, WORD offset);
+// The same with the engine's routines.
+BOOL ClsForEachInstVar(HITEM object, LPARAM value);
+BOOL ClsForEachInstVarCb(LPARAM value, HITEM cls);
+BOOL ClsForEachInstVarCb2(LPARAM value, HITEM cls);
+BOOL ClsForEachInstVarAt(HITEM object, WORD offset, LPARAM value);
+BOOL ClsForEachInstVarFrom(HITEM object, WORD offset, LPARAM value);
+BOOL ClsCountInstVars(WORD offset, HITEM cls);
+
+// The On item that handles a message for a class child item: the On
+// actions of the class child it stands for and of each one further down
+// its chain, then the message table of the class that the last one is an
+// instance of. found: 1 for an On item, else the table entry's flag bit;
+// offset: the instance-data offset of the handling class. 0 when none.
+HITEM ClsFindMessageAction(HITEM item, WORD message, WORD* found, WORD* offset);

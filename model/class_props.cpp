@@ -6,6 +6,7 @@
 #include "compiler/compiler.h"
 #include "model/change_notify.h"
 #include "model/class_inherit.h"
+#include "model/class_mirror.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/item_attr.h"
@@ -344,10 +345,11 @@ BOOL OutlItemSetClass(WORD outline, HITEM item, LPCSTR className) {
     const char* text = name ? name : "";
     WORD len = static_cast<WORD>(std::strlen(text) + 1);
     if (!ItemIsWindowItem(h)) return ItemPropStore(h, itype::ClassName, DK_TEXT, text, len);
-    if (ItemGetPropRecord(h, nullptr)) ItemResetPropertyRecord(h);
+    ItemResetForClass(h);
     BOOL ok = ItemPropStore(h, itype::ClassName, DK_TEXT, text, len);
     ItemMarkInheritedProps(h, FALSE);
     ClsResolveInherited(h, 0, 0);
+    if (ItemIsClassItem(h)) ClsRefreshObject(OutlCurrentIndex(), h);
     ItemNotifyChanged(0, h, itype::ClassName, FALSE);
     return ok;
   }, item, className);
@@ -403,4 +405,26 @@ BOOL OutlApplyDefaultClass(WORD outline, HITEM item) {
   if (!cls) return FALSE;
   std::string name = OutlCall(outline, [](HITEM c) { return ClsOwnText(c); }, cls);
   return OutlItemSetClass(outline, item, name.c_str());
+}
+
+BOOL ItemSetChildAttrNotify(HITEM item, WORD childType, BYTE kind, LPCVOID data, WORD len) {
+  HITEM child = ItemFindChildOfType(item, childType, TRUE);
+  return child ? ItemSetAttrNotify(child, kOwnTypeProperty, kind, data, len) : FALSE;
+}
+
+BOOL ItemResetForClass(HITEM item) {
+  if (!item) return FALSE;
+  bool inClass = ItemEnclosingClassDef(ItemParent(item)) != 0;
+  int key = inClass ? ItemGetClassChildKey(item) : 0;
+  BOOL ok = TRUE;
+  if (ItemGetPropRecord(item, nullptr)) ok = ItemResetPropertyRecord(item);
+  if (ok && inClass && key) {
+    BYTE v[2];
+    tarn::put16(v, static_cast<WORD>(key));
+    ok = ItemPropStore(item, itype::ClassChildKey, DK_INT, v, 2);
+  }
+  if (ItemTypeIsContainerWindow(TypeOf(item)))
+    for (HITEM c = ItemFirstChild(item); c; c = ItemNextSibling(c))
+      if (ItemIsToolBarInClass(c) && ItemGetPropRecord(c, nullptr) && !ItemResetPropertyRecord(c)) ok = FALSE;
+  return ok;
 }

@@ -82,3 +82,9 @@ BOOL ClsGetDefaultClassName(WORD objectType, LPSTR buffer, WORD size, BOOL* none
 BOOL ClsSetDefaultClassName(WORD objectType, LPCSTR name);
 HITEM ClsGetDefaultClass(WORD outline, WORD objectType);
 BOOL OutlApplyDefaultClass(WORD outline, HITEM item);
+
+// The same for the item's child of a type (searched through its subtree).
+BOOL ItemSetChildAttrNotify(HITEM item, WORD childType, BYTE kind, LPCVOID data, WORD len);
+// Replaces the item's property record by its class default record, keeping
+// its class key inside a class definition, and resets its class tool bars.
+BOOL ItemResetForClass(HITEM item);

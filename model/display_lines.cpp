@@ -121,6 +121,10 @@ void ItemAddSubtreeLines(HITEM h, LONG delta) {
   }
 }
 
+void ItemTakeLinesOut(HITEM h) {
+  if (ItemIsLine(h) && ParentExpanded(h)) AddToShownAncestors(h, -ItemTotalLines(h));
+}
+
 void ItemAddLinesUp(HITEM h, LONG delta) {
   if (!delta) return;
   for (HITEM p = ItemParent(h); p; p = ItemParent(p)) ItemAddSubtreeLines(p, delta);

@@ -22,6 +22,9 @@ BOOL ItemSetOwnLines(HITEM h, int n);
 LONG ItemSubtreeLines(HITEM h);
 LONG ItemTotalLines(HITEM h);
 void ItemAddSubtreeLines(HITEM h, LONG delta);
+// Before h leaves the tree: its total lines come off the ancestors that
+// count them (none when h is hidden or inside a collapsed section).
+void ItemTakeLinesOut(HITEM h);
 // Adds delta to every ancestor of h, not to h.
 void ItemAddLinesUp(HITEM h, LONG delta);
 

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kValueAreaBytes = 20;
-constexpr int kListFormats = 29;
-constexpr int kListFormats2 = 64;
 constexpr int kListStructMember = 79;
 constexpr int kListStructMember2 = 80;
 

@@ -154,7 +154,7 @@ class PdfPrinter : public gdi::DeviceDriver {
     std::string doc = name ? (in_size > 0 ? std::string(name, strnlen(name, in_size)) : std::string(name)) : "";
     std::string folder = PdfFolder(dm_.device, port_);
     if (!MakeDirectories(folder)) return SP_ERROR;
-    writer_.open(unique_path(folder, file_stem(doc)));
+    if (!writer_.open(unique_path(folder, file_stem(doc)))) return SP_ERROR;
     job_ = Job::Open;
     band_ = -1;
     clear(surface_);

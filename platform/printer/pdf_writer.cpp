@@ -3,6 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace tarn::printer {
@@ -25,11 +29,31 @@ struct PdfWriter::Impl {
 PdfWriter::PdfWriter() : impl_(std::make_unique<Impl>()) {}
 PdfWriter::~PdfWriter() { discard(); }
 
-void PdfWriter::open(const std::string& path) {
+bool PdfWriter::open(const std::string& path) {
   discard();
+  std::string temp = path + ".part";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
   path_ = path;
-  impl_->temp = path + ".part";
+  impl_->temp = temp;
+  return true;
 }
+
+namespace {
+// Gives the temporary file its final name without replacing a file.
+bool publish(const std::string& temp, const std::string& path) {
+  std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 ? path.substr(0, path.size() - 4)
+                                                                                      : path;
+  std::string target = path;
+  for (int i = 2; i < 10000; ++i) {
+    if (::link(temp.c_str(), target.c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+    target = stem + " (" + std::to_string(i) + ").pdf";
+  }
+  return false;
+}
+}  // namespace
 
 bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
   if (path_.empty() || impl_->failed || page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
@@ -67,8 +91,8 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
 bool PdfWriter::finish() {
   impl_->close();
   bool ok = !impl_->failed && pages_ > 0 && !path_.empty();
-  if (ok) ok = std::rename(impl_->temp.c_str(), path_.c_str()) == 0;
-  if (!ok && !impl_->temp.empty()) std::remove(impl_->temp.c_str());
+  if (ok) ok = publish(impl_->temp, path_);
+  if (!impl_->temp.empty()) std::remove(impl_->temp.c_str());
   impl_->temp.clear();
   impl_->failed = false;
   path_.clear();

@@ -18,12 +18,15 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  // The final path; nothing is written until the first page.
-  void open(const std::string& path);
+  // The final path. "<path>.part" is created at once, so that another
+  // document cannot take the same name; false when it cannot be.
+  bool open(const std::string& path);
   // One page of page.width x page.height pixels at dpi.
   bool add_page(const gdi::Pixmap& page, int dpi);
-  // Completes the file under its final name; false (and no file) on a
-  // write error or when no page was added.
+  // Completes the file under its final name, or "<name> (2).pdf" and so on
+  // when a file of that name appeared meanwhile (an existing file is never
+  // replaced); false (and no file) on a write error or when no page was
+  // added.
   bool finish();
   // Drops the document.
   void discard();

@@ -21,6 +21,7 @@ const PlatformExport kExports[] = {
     {"TQVBXISLOADED", TQ_ORD_VBXISLOADED, AsFarProc(TqVbxIsLoaded)},
     {"TQVBXRECORD", TQ_ORD_VBXRECORD, AsFarProc(TqVbxRecord)},
     {"TQVBXMODULE", TQ_ORD_VBXMODULE, AsFarProc(TqVbxModule)},
+    {"TQVBXLOADFILE", 0, AsFarProc(TqVbxLoadFile)},
 };
 }  // namespace
 

@@ -54,6 +54,10 @@ BOOL TqVbxListClasses(LPCSTR file, HWND list);
 BOOL TqVbxIsLoaded(LPCSTR file);                   // 940
 BOOL TqVbxRecord(HINSTANCE module, LPCSTR file);   // 941
 HINSTANCE TqVbxModule(LPCSTR file);                // 942
+// By name only: the recorded module of a VBX file, else the file loaded by
+// the VBX support's loader (927 around the attempt, 941 on success). A
+// value below 32 is failure; without a loader every new file fails.
+HINSTANCE TqVbxLoadFile(LPCSTR file);
 
 namespace tarn::rtsupport {
 
@@ -72,5 +76,8 @@ bool vbx_loading();
 // Until it does, listing classes answers failure and adds nothing.
 using VbxClassLister = std::function<bool(HINSTANCE module, const std::string& file, std::vector<std::string>& names)>;
 void set_vbx_class_lister(VbxClassLister lister);
+// And this: loads a VBX file, answering its module or a value below 32.
+using VbxLoader = std::function<HINSTANCE(const std::string& file)>;
+void set_vbx_loader(VbxLoader loader);
 
 }  // namespace tarn::rtsupport

@@ -20,6 +20,7 @@ struct VbxState {
   std::map<std::string, HINSTANCE> files;  // by normalised name
   bool loading = false;
   VbxClassLister lister;
+  VbxLoader loader;
 };
 VbxState& vbx() {
   static VbxState s;
@@ -37,6 +38,7 @@ std::string key_of(LPCSTR file) {
 
 bool vbx_loading() { return vbx().loading; }
 void set_vbx_class_lister(VbxClassLister lister) { vbx().lister = std::move(lister); }
+void set_vbx_loader(VbxLoader loader) { vbx().loader = std::move(loader); }
 void forget_vbx_files() {
   vbx().files.clear();
   vbx().loading = false;
@@ -61,6 +63,18 @@ HINSTANCE TqVbxModule(LPCSTR file) {
   if (!file || !*file) return 0;
   auto it = vbx().files.find(key_of(file));
   return it == vbx().files.end() ? 0 : it->second;
+}
+
+HINSTANCE TqVbxLoadFile(LPCSTR file) {
+  constexpr HINSTANCE kNotFound = 2;  // LoadLibrary's "file not found"
+  if (!file || !*file) return kNotFound;
+  if (HINSTANCE m = TqVbxModule(file)) return m;
+  if (!vbx().loader) return kNotFound;
+  TqVbxLoading(TRUE);
+  HINSTANCE m = vbx().loader(file);
+  if (m >= 32) TqVbxRecord(m, file);
+  TqVbxLoading(FALSE);
+  return m;
 }
 
 BOOL TqVbxListClasses(LPCSTR file, HWND list) {

@@ -24,6 +24,9 @@ void RegisterStandardControls();
 #define DLGC_BUTTON 0x2000
 
 // ---- owner draw (the records of drawing and measuring are in owner_draw.h) --
+// The selection field of a drop-down list box being drawn.
+#define ODS_COMBOBOXEDIT 0x1000
+
 struct DELETEITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;
@@ -289,8 +292,11 @@ typedef int (*EDITWORDBREAKPROC)(LPSTR text, int current, int length, int action
 #define SBS_SIZEBOXBOTTOMRIGHTALIGN 0x0004L
 #define SBS_SIZEBOX 0x0008L
 
-// The control's own messages; SetScrollPos and the others with SB_CTL come
-// to these.
+// The control's own messages. SBM_SETPOS: wParam the position, lParam
+// nonzero to redraw; answers the old one. SBM_SETRANGE: wParam the minimum,
+// lParam the maximum. SBM_GETRANGE answers MAKELONG(minimum, maximum).
+// SBM_ENABLE_ARROWS: wParam ESB_ flags (1 the up or left arrow off, 2 the
+// down or right one).
 #define SBM_SETPOS (WM_USER + 0)
 #define SBM_GETPOS (WM_USER + 1)
 #define SBM_SETRANGE (WM_USER + 2)

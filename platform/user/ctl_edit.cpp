@@ -39,6 +39,7 @@ struct Edit {
   EDITWORDBREAKPROC wordbreak = nullptr;
   int lh = 16;
   int avg = 8;
+  DWORD bars = 0;  // WS_VSCROLL and WS_HSCROLL as created: the bars come and go
 };
 
 StateTable<Edit> g_edits;
@@ -73,9 +74,9 @@ int measure_in(HDC dc, const Edit& e, const char* s, int n) {
 int fmt_width(const Edit& e) { return e.fmt.right - e.fmt.left; }
 int visible_lines(const Edit& e) { return std::max(1, (e.fmt.bottom - e.fmt.top) / std::max(1, e.lh)); }
 
-bool wraps(HWND hwnd) {
+bool wraps(HWND hwnd, const Edit& e) {
   DWORD s = style_of(hwnd);
-  return (s & ES_MULTILINE) && !(s & ES_AUTOHSCROLL) && !(s & WS_HSCROLL);
+  return (s & ES_MULTILINE) && !(s & ES_AUTOHSCROLL) && !(e.bars & WS_HSCROLL);
 }
 
 void relayout(HWND hwnd, Edit& e) {
@@ -90,7 +91,7 @@ void relayout(HWND hwnd, Edit& e) {
     return;
   }
   HDC dc = fdc.dc();
-  e.lines = layout_lines(e.t.text, wraps(hwnd), fmt_width(e),
+  e.lines = layout_lines(e.t.text, wraps(hwnd, e), fmt_width(e),
                          [&](const char* s, int n) { return measure_in(dc, e, s, n); });
 }
 
@@ -149,7 +150,7 @@ int point_to_pos(HWND hwnd, const Edit& e, int x, int y) {
 }
 
 void update_scroll_bars(HWND hwnd, const Edit& e) {
-  DWORD s = style_of(hwnd);
+  DWORD s = e.bars;
   if (s & WS_VSCROLL) {
     SetScrollRange(hwnd, SB_VERT, 0, std::max(0, static_cast<int>(e.lines.size()) - 1), FALSE);
     SetScrollPos(hwnd, SB_VERT, e.first, TRUE);
@@ -176,7 +177,7 @@ bool scroll_to_caret(HWND hwnd, Edit& e) {
     else if (i >= e.first + vis) e.first = i - vis + 1;
   }
   DWORD s = style_of(hwnd);
-  bool hscroll = multiline(hwnd) ? !wraps(hwnd) : (s & ES_AUTOHSCROLL);
+  bool hscroll = multiline(hwnd) ? !wraps(hwnd, e) : (s & ES_AUTOHSCROLL);
   if (hscroll) {
     int w = fmt_width(e);
     int x = pos_to_point(hwnd, e, e.t.caret).x - e.fmt.left + e.xoff;
@@ -528,6 +529,7 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     Edit* e = g_edits.make(hwnd);
     LONG s = GetWindowLong(hwnd, GWL_STYLE);
+    e->bars = s & (WS_VSCROLL | WS_HSCROLL);
     // The control draws its own border, inside its client area.
     if (s & WS_BORDER) {
       e->border = true;

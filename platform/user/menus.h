@@ -3,7 +3,7 @@
 // tables from resources or global memory.
 #pragma once
 
-#include "platform/user/controls.h"
+#include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // manager.
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/system.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/user_internal.h"
 
 #include <algorithm>
@@ -152,6 +153,6 @@ namespace tarn::user {
 
 // The classes the window manager needs itself; the standard controls
 // register theirs with the controls.
-void register_system_classes() {}
+void register_system_classes() { install_window_message_box(); }
 
 }  // namespace tarn::user

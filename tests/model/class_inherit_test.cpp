@@ -183,4 +183,56 @@ TEST_F(ClassInheritTest, DefaultClassesAndSettingAClass) {
   EXPECT_TRUE(none);
 }
 
+TEST_F(ClassInheritTest, GroupBoxTakesItsTextFromTheClassTitle) {
+  HITEM cls = Class(itype::ClassGroupBox, "Gb");
+  const char title[] = "Caption";
+  ASSERT_TRUE(ItemSetField(cls, itype::WindowTitle, DK_TEXT, title, sizeof title));
+  HITEM form = Insert(app, itype::FormWindow);
+  HITEM box = Object(form, itype::GroupBox);
+  ItemSetClassRef(box, TRUE);
+  SetClassName(box, "Gb");
+  ItemMarkInheritedProps(box, FALSE);
+  // The own text is marked under ClassName.
+  EXPECT_TRUE(ItemTestInheritBit(box, itype::ClassName));
+  EXPECT_TRUE(ItemPropIsInherited(box, kOwnTypeProperty));
+  ClsResolveInherited(box, 0, 0);
+  EXPECT_EQ("Caption", ClsOwnText(box));
+  // Setting its own text keeps it local.
+  EXPECT_TRUE(ItemSetAttrNotify(box, kOwnTypeProperty, DK_TEXT, "Mine", 5));
+  EXPECT_FALSE(ItemPropIsInherited(box, kOwnTypeProperty));
+  ClsResolveInherited(box, 0, 0);
+  EXPECT_EQ("Mine", ClsOwnText(box));
+}
+
+TEST_F(ClassInheritTest, PositionsAreInheritedOnlyByClassChildReferences) {
+  HITEM cls = Class(itype::ClassFormWindow, "Pos");
+  HITEM form = Instance(itype::FormWindow, "Pos");
+  HITEM button = Object(cls, itype::PushButton);
+  HITEM mirror = Object(form, itype::PushButton);
+  ItemSetClassChildRef(mirror, TRUE);
+  for (WORD p : {itype::WindowLeft, itype::BeginX}) {
+    if (!ItemHoldsProperty(form, p)) continue;
+    EXPECT_FALSE(ItemInheritsProperty(form, p)) << p;
+  }
+  (void)button;
+  bool anyPosition = false;
+  for (WORD p : {itype::BeginX, itype::BeginY, itype::EndX, itype::EndY, itype::WindowLeft, itype::WindowTop})
+    if (ItemHoldsProperty(mirror, p)) {
+      anyPosition = true;
+      EXPECT_TRUE(ItemInheritsProperty(mirror, p)) << p;
+    }
+  EXPECT_TRUE(anyPosition);
+}
+
+TEST_F(ClassInheritTest, ResetForClassKeepsTheClassKey) {
+  HITEM cls = Class(itype::ClassFormWindow, "Keyed");
+  HITEM button = Object(cls, itype::PushButton);
+  int key = ItemGetClassChildKey(button);
+  ASSERT_GT(key, 0);
+  SetList(button, itype::BkgdColor, 4);
+  ASSERT_TRUE(ItemResetForClass(button));
+  EXPECT_EQ(key, ItemGetClassChildKey(button));
+  EXPECT_NE(4, List(button, itype::BkgdColor));
+}
+
 }  // namespace

@@ -162,4 +162,73 @@ TEST_F(ClassModelTest, MessageTables) {
   EXPECT_FALSE(ClsLookupMessageAction(plain, 0x200, &action, nullptr, nullptr));
 }
 
+struct Visited {
+  std::vector<std::pair<std::string, WORD>> seen;
+  std::string stopAt;
+};
+BOOL Note(LPARAM value, WORD offset, HITEM variable) {
+  auto* v = reinterpret_cast<Visited*>(value);
+  std::string name = ClsOwnText(variable);
+  v->seen.emplace_back(name, offset);
+  return name != v->stopAt;
+}
+
+TEST_F(ClassModelTest, InstanceVariablesOfBasesThenOwnThenNestedObjects) {
+  HITEM base = Class(itype::ClassFormWindow, "VBase");
+  SetText(Insert(Section(base, itype::InstanceVars), itype::NumberVar), "b1");
+  HITEM win = Class(itype::ClassFormWindow, "VWin", {"VBase"});
+  WORD at = 10;
+  ASSERT_TRUE(ItemStoreAttr(ClsFirstBaseRef(win), DK_VAROFFSET, &at, 2));
+  for (const char* n : {"w1", "w2"}) SetText(Insert(Section(win, itype::InstanceVars), itype::NumberVar), n);
+  HITEM btnClass = Class(itype::ClassPushButton, "VBtn");
+  SetText(Insert(Section(btnClass, itype::InstanceVars), itype::StringVar), "p1");
+  HITEM button = Object(win, itype::PushButton);
+  ItemSetClassRef(button, TRUE);
+  SetClassName(button, "VBtn");
+  // A class that names itself as a base walks its variables once.
+  HITEM loop = Class(itype::ClassFormWindow, "VLoop", {"VLoop"});
+  SetText(Insert(Section(loop, itype::InstanceVars), itype::NumberVar), "l1");
+
+  Visited v;
+  EXPECT_TRUE(ClsForEachInstVarOfClassWith(win, Note, reinterpret_cast<LPARAM>(&v), 0));
+  using Seen = std::vector<std::pair<std::string, WORD>>;
+  EXPECT_EQ((Seen{{"b1", 10}, {"w1", 0}, {"w2", 0}, {"p1", 0}}), v.seen);
+  Visited from4;
+  EXPECT_TRUE(ClsForEachInstVarOfClassWith(win, Note, reinterpret_cast<LPARAM>(&from4), 4));
+  EXPECT_EQ((Seen{{"b1", 14}, {"w1", 4}, {"w2", 4}, {"p1", 4}}), from4.seen);
+  // An instance walks its class.
+  HITEM form = Instance(itype::FormWindow, "VWin");
+  Visited inst;
+  inst.stopAt = "w1";
+  EXPECT_FALSE(ClsForEachInstVarWith(form, Note, reinterpret_cast<LPARAM>(&inst)));
+  EXPECT_EQ((Seen{{"b1", 10}, {"w1", 0}}), inst.seen);
+  Visited looped;
+  EXPECT_TRUE(ClsForEachInstVarOfClassWith(loop, Note, reinterpret_cast<LPARAM>(&looped), 0));
+  EXPECT_EQ((Seen{{"l1", 0}}), looped.seen);
+}
+
+TEST_F(ClassModelTest, MessageActionsOfClassChildrenFollowTheirChain) {
+  HITEM cls = Class(itype::ClassFormWindow, "Acts");
+  HITEM source = Object(cls, itype::PushButton);
+  HITEM on = Insert(Section(source, itype::OnActions), itype::OnMessage);
+  WORD msg = 0x111;
+  ASSERT_TRUE(ItemStoreAttr(on, DK_INT, &msg, 2));
+  HITEM form = Instance(itype::FormWindow, "Acts");
+  HITEM mirror = Object(form, itype::PushButton);
+  ItemSetClassChildRef(mirror, TRUE);
+  BYTE ref[4];
+  tarn::put32(ref, source);
+  ASSERT_TRUE(ItemSetField(mirror, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  WORD found = 9, offset = 9;
+  EXPECT_EQ(on, ClsFindMessageAction(mirror, 0x111, &found, &offset));
+  EXPECT_EQ(1, found);
+  EXPECT_EQ(0u, ClsFindMessageAction(mirror, 0x112, &found, &offset));
+  EXPECT_EQ(0, found);
+  EXPECT_EQ(0u, ClsFindMessageAction(form, 0x111, &found, nullptr));  // no class child
+  // A chain that loops ends.
+  tarn::put32(ref, mirror);
+  ASSERT_TRUE(ItemSetField(mirror, itype::ClassChildRefKey, DK_HITEM, ref, 4));
+  EXPECT_EQ(0u, ClsFindMessageAction(mirror, 0x111, &found, &offset));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/display_lines.h"
 #include "model/item_attr.h"
 #include "model/item_common.h"
+#include "model/item_flags.h"
 #include "model/marks.h"
 #include "model/outline_header.h"
 #include "model/property_records.h"
@@ -223,6 +224,43 @@ TEST_F(ItemInsertTest, PlacementAndLines) {
   // An after that is not the parent's child is refused.
   EXPECT_EQ(0u, ItemInsert(form, f1, itype::Remark, &line, FALSE, FALSE, FALSE));
   EXPECT_EQ(0u, ItemInsert(0, 0, itype::Remark, &line, FALSE, FALSE, FALSE));
+}
+
+// Inserts and deletes in shown, collapsed and hidden places, each checked
+// against the brute-force listing.
+TEST_F(ItemInsertTest, LinesThroughInsertsAndDeletes) {
+  HITEM form = Insert(app, itype::FormWindow);
+  HITEM contents = Contents(form);
+  ItemRecountLines(root, kLinesExpandAll);
+  std::vector<HITEM> fields;
+  for (int i = 0; i < 4; ++i) fields.push_back(Insert(contents, itype::Field));
+  ItemSetOwnLines(fields[1], 3);
+  CheckDisplay(root);
+  HITEM hidden = Insert(app, itype::Remark);
+  ItemSetFlag02Tree(hidden, TRUE, FALSE);
+  ItemRecountLines(root, kLinesExpandAll);  // the class merge recounts after hiding
+  CheckDisplay(root);
+  HITEM underHidden = Insert(hidden, itype::Remark);
+  CheckDisplay(root);
+  struct Step {
+    const char* what;
+    HITEM* item;
+    int collapse;  // 1: collapse the form first
+  };
+  HITEM f0 = fields[0], f1 = fields[1], f3 = fields[3];
+  Step steps[] = {{"first child", &f0, 0}, {"a three-line child", &f1, 0}, {"under a hidden item", &underHidden, 0},
+                  {"inside a collapsed form", &f3, 1}};
+  for (auto& s : steps) {
+    if (s.collapse) ItemRecountLines(form, kLinesCollapse);
+    LONG before = ItemSubtreeLines(root);
+    LONG taken = ItemIsShown(*s.item) && ItemLineNumber(*s.item) != kNoLine ? ItemTotalLines(*s.item) : 0;
+    ItemTakeLinesOut(*s.item);
+    ItemDestroyNew(*s.item);
+    EXPECT_EQ(before - taken, ItemSubtreeLines(root)) << s.what;
+    CheckDisplay(root);
+  }
+  ItemRecountLines(root, kLinesExpandAll);
+  CheckDisplay(root);
 }
 
 TEST_F(ItemInsertTest, FailedInsertLeavesNothingBehind) {

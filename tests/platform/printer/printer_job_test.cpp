@@ -35,6 +35,13 @@ void DrawPage(HDC dc, int page) {
     Fill(dc, 400, 50, 600, 800, RGB(0, 128, 0));
     SelectObject(dc, GetStockObject(BLACK_BRUSH));
     Ellipse(dc, 50, 50, 350, 350);
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(128, 0, 128));
+    TextOut(dc, 40, 560, "Invoice 42", 10);
+    SelectObject(dc, old);
+    DeleteObject(font);
   }
 }
 
@@ -228,4 +235,58 @@ TEST_F(Printer, DocumentNamesStayInsideTheFolder) {
   EXPECT_EQ(printed(), (std::vector<std::string>{"Document (2).pdf", "Document.pdf", "_.._evil_x (2).pdf",
                                                  "_.._evil_x.pdf"}));
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/evil"));
+}
+
+TEST_F(Printer, TwoJobsOfOneNameGetTwoFiles) {
+  auto dm = LowResolution();
+  HDC a = DefaultPrinterDC(dm.data()), b = DefaultPrinterDC(dm.data());
+  ASSERT_TRUE(a && b);
+  ASSERT_GT(Escape(a, STARTDOC, 4, "Same", nullptr), 0);
+  ASSERT_GT(Escape(b, STARTDOC, 4, "Same", nullptr), 0);
+  for (HDC dc : {b, a}) {
+    ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  }
+  DeleteDC(a);
+  DeleteDC(b);
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Same (2).pdf", "Same.pdf"}));
+
+  // A file that appears under the name while the job runs is kept.
+  HDC late = DefaultPrinterDC(dm.data());
+  ASSERT_GT(Escape(late, STARTDOC, 4, "Late", nullptr), 0);
+  dir.write("Printed/Late.pdf", "mine");
+  ASSERT_GT(Escape(late, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(late, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(late);
+  EXPECT_EQ(dir.read("Printed/Late.pdf"), "mine");
+  EXPECT_TRUE(std::filesystem::exists(folder() + "/Late (2).pdf"));
+
+  // A folder that cannot be made: the document cannot start.
+  dir.write("blocker", "x");
+  WriteProfileString("Tarnwick PDF,PDF:", "Folder", (dir.path() + "/blocker/out").c_str());
+  HDC c = DefaultPrinterDC(dm.data());
+  EXPECT_EQ(Escape(c, STARTDOC, 4, "Lost", nullptr), SP_ERROR);
+  EXPECT_EQ(Escape(c, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
+  DeleteDC(c);
+}
+
+TEST_F(Printer, MonochromePagesHoldOnlyBlackAndWhite) {
+  auto dm = LowResolution();
+  tarn::put32(dm.data() + 40, DM_PRINTQUALITY | DM_COLOR);
+  tarn::put16(dm.data() + 60, DMCOLOR_MONOCHROME);
+  HDC dc = DefaultPrinterDC(dm.data());
+  ASSERT_NE(dc, 0);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 1);
+  EXPECT_EQ(GetDeviceCaps(dc, NUMCOLORS), 2);
+  ASSERT_GT(Escape(dc, STARTDOC, 4, "Mono", nullptr), 0);
+  Fill(dc, 0, 0, 100, 100, RGB(40, 40, 160));    // dark: black
+  Fill(dc, 100, 0, 200, 100, RGB(250, 250, 0));  // light: white
+  ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(dc);
+  std::vector<PagePixels> pages;
+  if (!rasterize(folder() + "/Mono.pdf", 75, pages)) GTEST_SKIP() << "pdftoppm is not installed";
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].at(50, 50), 0u);
+  EXPECT_EQ(pages[0].at(150, 50), 0xFFFFFFu);
 }

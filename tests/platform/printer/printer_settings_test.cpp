@@ -157,3 +157,31 @@ TEST_F(Printer, DeviceCapabilitiesAnswersInTheDriverLayouts) {
   EXPECT_TRUE(has300);
   FreeLibrary(lib);
 }
+
+TEST_F(Printer, DefaultPrinterDcFromTheDriversOwnDeviceMode) {
+  // As the program makes its printer DC: the entry, the driver library,
+  // its current device mode with TrueType as bitmaps, then CreateDC.
+  WriteProfileString("Tarnwick PDF,PDF:", "Orientation", "2");
+  std::string device, driver, port;
+  ASSERT_TRUE(tarn::printer::DefaultPrinter(device, driver, port));
+  HINSTANCE lib = LoadLibrary((driver + ".drv").c_str());
+  ASSERT_GE(lib, 32);
+  auto edm = tarn::FromFarProc<EXTDEVICEMODEPROC>(GetProcAddress(lib, "ExtDeviceMode"));
+  auto caps = tarn::FromFarProc<DEVCAPSPROC>(GetProcAddress(lib, "DeviceCapabilities"));
+  ASSERT_TRUE(edm && caps);
+  int size = edm(0, lib, nullptr, device.c_str(), port.c_str(), nullptr, nullptr, 0);
+  std::vector<BYTE> dm(size, 0);
+  ASSERT_EQ(edm(0, lib, dm.data(), device.c_str(), port.c_str(), nullptr, nullptr, DM_OUT_BUFFER), IDOK);
+  if (caps(device.c_str(), port.c_str(), DC_TRUETYPE, nullptr, nullptr) & DCTT_BITMAP) {
+    tarn::put16(dm.data() + 66, DMTT_BITMAP);
+    ASSERT_EQ(edm(0, lib, dm.data(), device.c_str(), port.c_str(), dm.data(), nullptr, DM_IN_BUFFER | DM_OUT_BUFFER),
+              IDOK);
+  }
+  FreeLibrary(lib);
+  HDC dc = CreateDC(driver.c_str(), device.c_str(), port.c_str(), dm.data());
+  ASSERT_NE(dc, 0);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1650);  // Letter, landscape, 150 dpi
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1275);
+  EXPECT_EQ(tarn::get16(dm.data() + 66), DMTT_BITMAP);
+  DeleteDC(dc);
+}

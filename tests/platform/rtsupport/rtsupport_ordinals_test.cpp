@@ -14,6 +14,8 @@ TEST(RtSupportOrdinals, EveryEntryIsFoundByItsOrdinal) {
   const PlatformExport* table = tarn::rtsupport::exports(n);
   std::set<WORD> seen;
   for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(GetProcAddress(lib, table[i].name), table[i].proc) << table[i].name;
+    if (!table[i].ordinal) continue;  // by name only
     EXPECT_TRUE(seen.insert(table[i].ordinal).second) << table[i].ordinal;
     EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(table[i].ordinal)), table[i].proc);
   }

@@ -16,6 +16,7 @@ class RtSupport : public testing::Test {
   void TearDown() override {
     TqShutdown();
     tarn::rtsupport::set_vbx_class_lister(nullptr);
+    tarn::rtsupport::set_vbx_loader(nullptr);
     tarn::user::reset_for_tests();
   }
 };
@@ -65,6 +66,23 @@ TEST_F(RtSupport, RunsProgramsAndGivesTheirExitCode) {
   EXPECT_EQ(code, 99);
   EXPECT_FALSE(run("", 1, &code));
   EXPECT_FALSE(run(nullptr, 1, &code));
+}
+
+TEST_F(RtSupport, WaitingKeepsTheQueueMoving) {
+  tarn::user::register_recording_class("Rec");
+  HWND w = CreateWindow("Rec", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  tarn::user::pump_until_idle();
+  tarn::user::clear_recorded();
+  ASSERT_TRUE(PostMessage(w, WM_USER + 5, 1, 2));
+  PostQuitMessage(3);
+  WORD code = 0;
+  ASSERT_TRUE(TqRunProgramAndWait("sh -c \"exit 0\"", 1, &code));
+  EXPECT_EQ(tarn::user::recorded_messages(w), std::vector<UINT>{WM_USER + 5});
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));  // the quit waits for the caller
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 3);
+  DestroyWindow(w);
 }
 
 TEST_F(RtSupport, FindsRunningApplicationsByTitleAndPath) {
@@ -128,4 +146,25 @@ TEST_F(RtSupport, KeepsTheLoadedVbxFiles) {
 
   TqShutdown();
   EXPECT_FALSE(is_loaded("C:\\VBX\\GAUGE.VBX"));
+}
+
+TEST_F(RtSupport, LoadsVbxFilesThroughTheVbxSupport) {
+  // No loader yet: every new file fails cleanly.
+  EXPECT_LT(TqVbxLoadFile("C:\\VBX\\GAUGE.VBX"), 32);
+  EXPECT_FALSE(TqVbxIsLoaded("C:\\VBX\\GAUGE.VBX"));
+  int loads = 0;
+  bool notified = false;
+  tarn::rtsupport::set_vbx_loader([&](const std::string& file) -> HINSTANCE {
+    ++loads;
+    notified = tarn::rtsupport::vbx_loading();
+    return file.find("BAD") != std::string::npos ? 11 : 0x0600;
+  });
+  EXPECT_EQ(TqVbxLoadFile("C:\\VBX\\GAUGE.VBX"), 0x0600);
+  EXPECT_TRUE(notified);
+  EXPECT_FALSE(tarn::rtsupport::vbx_loading());
+  EXPECT_EQ(TqVbxLoadFile("c:\\vbx\\gauge.vbx"), 0x0600);  // recorded: not loaded again
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(TqVbxLoadFile("C:\\VBX\\BAD.VBX"), 11);
+  EXPECT_FALSE(TqVbxIsLoaded("C:\\VBX\\BAD.VBX"));
+  EXPECT_FALSE(tarn::rtsupport::vbx_loading());
 }
