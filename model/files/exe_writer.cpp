@@ -1,6 +1,11 @@
 #include "model/files/exe_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/data_records.h"
@@ -10,6 +15,7 @@
 #include "model/files/blob_store.h"
 #include "model/files/exe_icons.h"
 #include "model/files/kit.h"
+#include "model/files/safe_replace.h"
 #include "model/files/seg_io.h"
 #include "model/heap_layout.h"
 #include "model/item.h"
@@ -175,5 +181,44 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
     ErrBox(0, kErrCannotWriteFile);
     return FALSE;
   }
+  return TRUE;
+}
+
+BOOL AppExeWriteToPath(LPCSTR path, BOOL editable, BOOL withStub, LPCSTR iconPath, BOOL* changed) {
+  if (changed) *changed = FALSE;
+  std::error_code ec;
+  std::string target = std::filesystem::weakly_canonical(path, ec).string();
+  std::string tmp;
+  if (ec || target.empty() || !AppFileReserveTempName(AppFileFolderOf(target), "~TQX", &tmp)) {
+    ErrBox(0, kErrCannotWriteFile);
+    return FALSE;
+  }
+  HFILE f = _lopen(tmp.c_str(), OF_WRITE);
+  if (f == HFILE_ERROR) {
+    ::unlink(tmp.c_str());
+    ErrBox(0, kErrCannotWriteFile);
+    return FALSE;
+  }
+  if (!AppFileWriteExe(f, editable, withStub, iconPath, changed)) {  // closed, message shown
+    ::unlink(tmp.c_str());
+    return FALSE;
+  }
+  bool ok = true;
+  if (withStub) {
+    // Executable for every class that may read it, as the umask allows.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ::chmod(tmp.c_str(), 0777 & ~mask) == 0;
+  }
+  ok = ok && AppFileReplace(tmp, target);
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    ErrBox(0, kErrCannotWriteFile);
+    return FALSE;
+  }
+  // A target that existed lent its permission bits; whoever may read the
+  // executable may run it.
+  struct stat st;
+  if (withStub && ::stat(target.c_str(), &st) == 0) ::chmod(target.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
   return TRUE;
 }

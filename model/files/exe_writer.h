@@ -30,3 +30,10 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
 // the write is short.
 BOOL AppExeWriteStub(HFILE f, LPCSTR iconPath);
 
+
+// Writes the executable (or run file) to the native path through a
+// temporary file in the same folder that is renamed over the path once it
+// is whole; a symbolic link stays and the file it names is replaced. An
+// executable is made runnable by whoever may read it. On failure the path
+// is untouched and the temporary file removed.
+BOOL AppExeWriteToPath(LPCSTR path, BOOL editable, BOOL withStub, LPCSTR iconPath, BOOL* changed);

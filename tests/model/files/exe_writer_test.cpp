@@ -260,4 +260,29 @@ TEST_F(ExeWriterTest, DamagedIconFilesAreRefused) {
   EXPECT_FALSE(Write(Path("prog.exe"), TRUE, TRUE, Path("missing.ico").c_str()));
 }
 
+TEST_F(ExeWriterTest, WritingToAPathReplacesTheTargetOnlyWhenWhole) {
+  Build(3, 0);
+  std::string target = Path("prog.exe");
+  const Bytes old{'o', 'l', 'd'};
+  WriteAll(target, old);
+  chmod(target.c_str(), 0644);
+  std::string icons = Path("bad.ico");
+  WriteAll(icons, Bytes{0, 0, 2, 0, 1, 0});
+  modeltest::AnswerBoxes(IDOK);
+  BOOL changed = TRUE;
+  EXPECT_FALSE(AppExeWriteToPath(target.c_str(), TRUE, TRUE, icons.c_str(), &changed));
+  EXPECT_EQ(old, ReadAll(target));
+  EXPECT_EQ(2u, Entries().size());  // no temporary file left
+
+  ASSERT_TRUE(AppExeWriteToPath(target.c_str(), TRUE, TRUE, nullptr, &changed));
+  EXPECT_FALSE(changed);
+  Bytes b = ReadAll(target);
+  ASSERT_GT(b.size(), 4u);
+  EXPECT_EQ(0, std::memcmp(b.data(), "\x7f" "ELF", 4));
+  struct stat st;
+  ASSERT_EQ(0, stat(target.c_str(), &st));
+  EXPECT_EQ(0755u, st.st_mode & 0777);
+  EXPECT_EQ(2u, Entries().size());
+}
+
 }  // namespace
