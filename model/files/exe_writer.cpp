@@ -14,6 +14,7 @@
 #include "model/files/app_save.h"
 #include "model/files/blob_store.h"
 #include "model/files/exe_icons.h"
+#include "model/files/exe_strip.h"
 #include "model/files/kit.h"
 #include "model/files/safe_replace.h"
 #include "model/files/seg_io.h"
@@ -23,6 +24,7 @@
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
+#include "model/outline_state.h"
 #include "model/segments.h"
 #include "model/type_info.h"
 #include "platform/dcl/dcl.h"
@@ -97,9 +99,21 @@ bool WriteSegment(HFILE f, WORD desc, BYTE* copy) {
   DWORD size = OutlSegSize(desc);
   LONG at = _llseek(f, 0, FILE_CURRENT);
   if (at < 0) return false;
+  // Item heaps lose the designer's source text, unless the outline came
+  // from an image itself.
+  BYTE* image = nullptr;
+  if ((outl::Descriptor(desc)[heap::sdKind] & heap::skItemHeap) && !appFileLoadedRunOnly) {
+    image = static_cast<BYTE*>(MemAllocFar(size));
+    if (!image) return false;
+    std::memcpy(image, base, size);
+    if (ItemHeapStripDesignText(desc, image, size)) outl::Descriptor(desc)[heap::segFlags] |= heap::sfChanged;
+    base = image;
+  }
   int kind = 0;
   DWORD written = 0;
-  if (SegWriteImploded(f, base, size, &kind, &written) != size) return false;
+  bool ok = SegWriteImploded(f, base, size, &kind, &written) == size;
+  if (image) MemFarFree(image);
+  if (!ok) return false;
   BYTE* d = copy + desc;
   tarn::put32(d + heap::sdFileOffset, static_cast<DWORD>(at));
   tarn::put32(d + heap::segAlloc, size);

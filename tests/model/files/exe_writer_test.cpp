@@ -49,6 +49,11 @@ std::vector<std::string> Lines(const std::string& path) {
 
 class ExeWriterTest : public FileTest {
  protected:
+  // The flag tells of the last load, which an earlier test made.
+  void SetUp() override {
+    FileTest::SetUp();
+    appFileLoadedRunOnly = FALSE;
+  }
   // Writes the current outline as an executable (or a run file) at path.
   BOOL Write(const std::string& path, BOOL editable, BOOL withStub, const char* icons = nullptr) {
     HFILE f = _lcreat(path.c_str(), 0);
@@ -120,6 +125,60 @@ TEST_F(ExeWriterTest, WindowListHoldsTheAutoCreatedTopWindowsInOrder) {
   for (DWORD h; (h = AppFileNextImageItem(f, &pos)) != 0;) listed.push_back(h);
   _lclose(f);
   EXPECT_EQ(expected, listed);
+}
+
+TEST_F(ExeWriterTest, ImageLeavesOutTheSourceTextOfCompiledItemsOnly) {
+  Build(0, 0);
+  const char text[] = "Set x = 1";
+  const WORD code = 0x1234;
+  struct Item {
+    WORD type;
+    bool withCode, withProps;
+    bool textKept;
+  };
+  const Item items[] = {
+      {itype::SetStmt, true, false, false},   // compiled statement: text goes
+      {itype::SetStmt, false, false, true},   // nothing else to keep: text stays
+      {itype::Remark, true, false, true},     // not a stripped type
+      {itype::FormWindow, true, true, true},  // property record: all data stay
+  };
+  std::vector<HITEM> made;
+  HITEM prev = 0;
+  for (const Item& it : items) {
+    prev = modeltest::AppendAfter(app, prev, it.type);
+    ASSERT_TRUE(prev);
+    if (it.withProps) {
+      ASSERT_TRUE(ItemCreatePropertyRecord(prev));
+    }
+    ASSERT_TRUE(ItemStoreAttr(prev, DK_TEXT, text, sizeof text));
+    if (it.withCode) {
+      ASSERT_TRUE(ItemStoreAttr(prev, DK_INT, &code, sizeof code));
+    }
+    made.push_back(prev);
+  }
+  std::string path = Path("app.run");
+  ASSERT_TRUE(Write(path, FALSE, FALSE));
+  for (HITEM h : made) EXPECT_TRUE(ItemHasAttrRecord(h, DK_TEXT)) << "the outline keeps its text";
+  OutlFreeAll();
+  ASSERT_GT(Open(path, TRUE, FALSE), 0);
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].type, ItemGetType(made[i]));
+    EXPECT_EQ(items[i].textKept, ItemHasAttrRecord(made[i], DK_TEXT) != 0);
+    if (items[i].withCode) {
+      WORD got = 0;
+      EXPECT_TRUE(ItemGetAttr(made[i], DK_INT, &got, sizeof got));
+      EXPECT_EQ(code, got);
+    }
+  }
+  // An outline opened from an image is written again as it stands.
+  auto image = Images();
+  std::string again = Path("again.run");
+  ASSERT_TRUE(Write(again, FALSE, FALSE));
+  OutlFreeAll();
+  ASSERT_GT(Open(again, TRUE, FALSE), 0);
+  EXPECT_EQ(image, Images());
+  EXPECT_TRUE(ItemHasAttrRecord(made[1], DK_TEXT));
 }
 
 TEST_F(ExeWriterTest, StubStartsTheRuntimeOnItsImageWithAnArgumentVector) {
