@@ -8,6 +8,7 @@
 
 #include "model/data_records.h"
 #include "model/files/exe_icons.h"
+#include "model/files/exe_strip.h"
 #include "model/files/exe_writer.h"
 #include "model/item_attr.h"
 #include "model/property_records.h"
@@ -179,6 +180,36 @@ TEST_F(ExeWriterTest, ImageLeavesOutTheSourceTextOfCompiledItemsOnly) {
   ASSERT_GT(Open(again, TRUE, FALSE), 0);
   EXPECT_EQ(image, Images());
   EXPECT_TRUE(ItemHasAttrRecord(made[1], DK_TEXT));
+}
+
+TEST(ItemDataCopyStripped, DropsTextAndMergedFunctionsAndKeepsABrokenTail) {
+  const Bytes text{DK_TEXT, 3, 0, 'a', 'b', 0};
+  const Bytes num{DK_INT, 5, 0};
+  const Bytes merged{DK_VIRTFUNMERGED, 7, 0};
+  const Bytes broken{DK_STRUCT, 9, 0, 1};  // claims 9 bytes, has 1
+  struct Case {
+    const char* what;
+    std::vector<Bytes> in;
+    Bytes kept;
+    WORD left;
+  };
+  const Case cases[] = {
+      {"text and number", {text, num}, num, 6},
+      {"all kinds", {num, merged, text, num}, Bytes{DK_INT, 5, 0, DK_INT, 5, 0}, 9},
+      {"only text", {text}, {}, 6},
+      {"broken tail kept", {merged, broken}, broken, 3},
+      {"cut inside the length word", {num, Bytes{DK_TEXT, 3}}, Bytes{DK_INT, 5, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes src;
+    for (const Bytes& r : c.in) src.insert(src.end(), r.begin(), r.end());
+    Bytes dst(src.size() + 8, 0xEE);
+    WORD left = ItemDataCopyStripped(dst.data(), src.data(), static_cast<WORD>(src.size()));
+    EXPECT_EQ(c.left, left);
+    EXPECT_EQ(c.kept, Bytes(dst.begin(), dst.begin() + static_cast<long>(src.size() - left)));
+    EXPECT_EQ(0xEE, dst[src.size() - left]);
+  }
 }
 
 TEST_F(ExeWriterTest, StubStartsTheRuntimeOnItsImageWithAnArgumentVector) {
