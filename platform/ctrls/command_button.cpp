@@ -38,14 +38,24 @@ void draw_face(HWND button, HDC dc, RECT r, bool pushed, bool focus, bool disabl
     fill(dc, right, COLOR_BTNSHADOW);
   }
   int shift = pushed ? 1 : 0;
-  if (c && c->bitmap) {
+  HBITMAP picture = c ? (c->bitmap ? c->bitmap : c->caption_bitmap) : 0;
+  if (picture) {
     BITMAP bm{};
-    GetObject(c->bitmap, sizeof bm, &bm);
+    GetObject(picture, sizeof bm, &bm);
     int x = (r.left + r.right - bm.bmWidth) / 2 + shift;
     int y = (r.top + r.bottom - bm.bmHeight) / 2 + shift;
     HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, c->bitmap);
-    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    HGDIOBJ old = SelectObject(mem, picture);
+    if (picture == c->caption_bitmap && c->transparent != KP_CLR_NONE) {
+      // Caption pictures are small arrows: copying pixel by pixel is enough.
+      for (int py = 0; py < bm.bmHeight; ++py)
+        for (int px = 0; px < bm.bmWidth; ++px) {
+          COLORREF p = GetPixel(mem, px, py);
+          if (p != c->transparent) SetPixel(dc, x + px, y + py, p);
+        }
+    } else {
+      BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    }
     SelectObject(mem, old);
     DeleteDC(mem);
   } else {
@@ -86,15 +96,29 @@ bool changes_look(UINT msg) {
   }
 }
 
+void reload_caption_bitmap(HWND hwnd) {
+  COLORREF transparent;
+  HBITMAP loaded = load_caption_bitmap(hwnd, transparent);
+  ControlColors* c = find_colors(hwnd);
+  if (!loaded && !(c && c->caption_bitmap)) return;
+  ControlColors& cc = colors_of(hwnd);
+  if (cc.caption_bitmap) DeleteObject(cc.caption_bitmap);
+  cc.caption_bitmap = loaded;
+  cc.transparent = transparent;
+}
+
 LRESULT command_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
       LRESULT r = CallWindowProc(g_base, hwnd, msg, wp, lp);
-      if (r != -1) query_colors(hwnd, KPK_COMMANDBUTTON);
+      if (r == -1) return r;
+      reload_caption_bitmap(hwnd);
+      query_colors(hwnd, KPK_COMMANDBUTTON);
       return r;
     }
     case WM_NCDESTROY: {
       LRESULT r = CallWindowProc(g_base, hwnd, msg, wp, lp);
+      if (ControlColors* c = find_colors(hwnd); c && c->caption_bitmap) DeleteObject(c->caption_bitmap);
       drop_colors(hwnd);
       return r;
     }
@@ -110,6 +134,7 @@ LRESULT command_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   LRESULT r = call_with_colors(g_base, hwnd, msg, wp, lp);
+  if (msg == WM_SETTEXT && IsWindow(hwnd)) reload_caption_bitmap(hwnd);
   // The system button draws state changes at once; draw over them in this look.
   if (changes_look(msg) && IsWindow(hwnd) && IsWindowVisible(hwnd)) {
     HDC dc = GetDC(hwnd);

@@ -6,7 +6,7 @@
 using namespace tarn::ctrls;
 
 void WINAPI KpDrawItemText(const DRAWITEMSTRUCT* item, int indent) {
-  if (!item || !item->hDC || static_cast<int>(item->itemID) < 0 || item->itemID == 0xFFFF) return;
+  if (!item || !item->hDC || item->itemID == 0xFFFF) return;
   if (item->CtlType != ODT_LISTBOX && item->CtlType != ODT_COMBOBOX) return;
   bool list = item->CtlType == ODT_LISTBOX;
   LRESULT len = SendMessage(item->hwndItem, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, item->itemID, 0);

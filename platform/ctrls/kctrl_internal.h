@@ -9,8 +9,15 @@ namespace tarn::ctrls {
 struct ControlColors {
   COLORREF text = KP_CLR_NONE;
   HBRUSH brush = 0;
-  HBITMAP bitmap = 0;  // command buttons
+  HBITMAP bitmap = 0;  // command buttons: given by the parent
+  HBITMAP caption_bitmap = 0;  // loaded from a "name|0xcolour" caption, owned here
+  COLORREF transparent = KP_CLR_NONE;  // the caption bitmap's colour left undrawn
 };
+
+// The bitmap a command button's caption names ("name" or "name|0xRRGGBB")
+// from the resources of the button's instance; 0 when the caption names
+// none. `transparent` gets the colour after the bar, else KP_CLR_NONE.
+HBITMAP load_caption_bitmap(HWND button, COLORREF& transparent);
 
 // The record of a control of this library; made on first use, dropped when
 // the window is destroyed.

@@ -1,8 +1,14 @@
 // The colour query, the colours a parent gives, the frames, the command
 // button's bitmap and the owner-drawn pieces.
+#include "platform/kernel/resource.h"
+// The window manager's headers define MAKEINTRESOURCE as well.
+#undef MAKEINTRESOURCE
 #include "ctrls_fixture.h"
 
 #include "platform/gdi/gdi.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -166,4 +172,54 @@ TEST_F(CtrlsTest, OwnerDrawnPiecesDrawFromTheirRecords) {
   li.itemID = static_cast<UINT>(-1);
   KpDrawItemText(&li, 0);  // no entry: nothing drawn, no fault
   ReleaseDC(list, dc);
+}
+
+namespace {
+
+// A 4 x 4 24-bit DIB: blue, with a white top-left pixel (rows run bottom up).
+std::vector<unsigned char> arrow_dib() {
+  std::vector<unsigned char> d(40 + 4 * 12, 0);
+  BITMAPINFOHEADER h{40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0};
+  std::memcpy(d.data(), &h, sizeof h);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      unsigned char* p = d.data() + 40 + y * 12 + x * 3;
+      bool white = (y == 3 && x == 0);
+      p[0] = 255;  // blue
+      p[1] = p[2] = white ? 255 : 0;
+    }
+  return d;
+}
+
+}  // namespace
+
+TEST_F(CtrlsTest, CommandButtonCaptionNamesItsBitmapAndTransparentColour) {
+  static const std::vector<unsigned char> dib = arrow_dib();
+  static const tarn::ResourceEntry entries[] = {
+      {nullptr, 2, "RTARROW", 0, dib.data(), static_cast<DWORD>(dib.size())},
+  };
+  tarn::RegisterResources("", entries, 1);
+  HWND b = make("KPCommandButton21", "rtarrow|0x00ffffff", 0, 10, 10, 20, 20, 5003);
+  tarn::user::pump_until_idle();
+  // The 4 x 4 picture sits in the middle of the 20 x 20 face: (8, 8)-(11, 11).
+  EXPECT_EQ(pixel(b, 9, 9), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(b, 8, 8), GetSysColor(COLOR_BTNFACE));  // the white pixel let the face through
+  // A caption naming no bitmap shows the text; no fault.
+  SetWindowText(b, "nosuch|0x00ffffff");
+  tarn::user::pump_until_idle();
+  EXPECT_NE(pixel(b, 9, 9), RGB(0, 0, 255));
+  DestroyWindow(b);
+}
+
+TEST_F(CtrlsTest, CaptionBitmapCutShortIsRefused) {
+  static const std::vector<unsigned char> full = arrow_dib();
+  static const std::vector<unsigned char> cut(full.begin(), full.begin() + 60);
+  static const tarn::ResourceEntry entries[] = {
+      {nullptr, 2, "CUTARROW", 0, cut.data(), static_cast<DWORD>(cut.size())},
+  };
+  tarn::RegisterResources("", entries, 1);
+  HWND b = make("KPCommandButton21", "cutarrow", 0, 10, 10, 20, 20, 1);
+  tarn::user::pump_until_idle();
+  EXPECT_NE(pixel(b, 9, 9), RGB(0, 0, 255));
+  DestroyWindow(b);
 }
