@@ -98,7 +98,7 @@ void WINAPI KpDrawItemText(const DRAWITEMSTRUCT* item, int indent);
 #define KPLM_SETEND 1125       // wParam the side, lParam the row from the list's top row (-1 none)
 #define KPLM_GETEND 1126       // wParam the side; answers the row or -1
 // Notifications, in the high word of WM_COMMAND's lParam.
-#define KPLN_LEFTTOP 100     // a click above the link on the left: select the left list's top row
+#define KPLN_LEFTTOP 100     // a press on the left while that end is not set: select the list's top row
 #define KPLN_RIGHTTOP 101
 #define KPLN_LEFTEND 107     // the left end was dragged to a row
 #define KPLN_RIGHTEND 108

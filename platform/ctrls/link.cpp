@@ -1,7 +1,8 @@
 // "LinkCtl21": a line joining a row of the list on its left to a row of
 // the list on its right, with a choice of operator texts in its middle.
 // A press in the left or right third moves that end to the row under the
-// mouse; a press in the middle steps to the next operator.
+// mouse (an end not set yet asks the dialog to select the list's top row
+// first); a press in the middle steps to the next operator.
 #include "platform/ctrls/kctrl_internal.h"
 
 #include <string>
@@ -122,14 +123,15 @@ LRESULT link_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       int x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lp)));
       int y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lp)));
       int row = y / row_height(hwnd, l);
-      if (x < r.right / 3) {
-        l.ends[0] = row;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        notify(hwnd, KPLN_LEFTEND);
-      } else if (x >= r.right * 2 / 3) {
-        l.ends[1] = row;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        notify(hwnd, KPLN_RIGHTEND);
+      if (x < r.right / 3 || x >= r.right * 2 / 3) {
+        int side = x < r.right / 3 ? 0 : 1;
+        if (l.ends[side] < 0) {
+          notify(hwnd, side == 0 ? KPLN_LEFTTOP : KPLN_RIGHTTOP);
+        } else {
+          l.ends[side] = row;
+          InvalidateRect(hwnd, nullptr, TRUE);
+          notify(hwnd, side == 0 ? KPLN_LEFTEND : KPLN_RIGHTEND);
+        }
       } else if (!l.operators.empty()) {
         l.current = (l.current + 1) % static_cast<int>(l.operators.size());
         InvalidateRect(hwnd, nullptr, TRUE);

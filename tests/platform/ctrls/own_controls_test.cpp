@@ -68,4 +68,10 @@ TEST_F(CtrlsTest, LinkControlKeepsEndsAndOperators) {
   SendMessage(l, KPLM_RESET, 0, 0);
   EXPECT_EQ(SendMessage(l, KPLM_GETEND, 1, 0), -1);
   EXPECT_EQ(SendMessage(l, KPLM_GETEND, 2, 0), -1);
+  // With no ends the dialog is asked to select each list's top row first.
+  tarn::user::clear_recorded();
+  click(l, 5, 40);
+  click(l, 85, 40);
+  EXPECT_EQ(notes(6603), (std::vector<int>{KPLN_LEFTTOP, KPLN_RIGHTTOP}));
+  EXPECT_EQ(SendMessage(l, KPLM_GETEND, 1, 0), -1);
 }
