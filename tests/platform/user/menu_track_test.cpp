@@ -192,6 +192,14 @@ TEST_F(MenuTrackTest, MouseOpensOnTheBarAndChoosesInThePopup) {
   EXPECT_TRUE(mouse_select);
 }
 
+TEST_F(MenuTrackTest, ClickOnABarCommandChoosesIt) {
+  POINT g = bar_item(2);
+  inject_click(g.x, g.y);
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{300});
+  EXPECT_EQ(GetCapture(), 0);
+}
+
 TEST_F(MenuTrackTest, MouseOnDisabledItemKeepsTheMenuAndAClickOutsideEndsIt) {
   POINT f = bar_item(0);
   inject_click(f.x, f.y);
