@@ -296,6 +296,26 @@ TEST_F(EditTest, FormattingRectangleInsetByTheBorder) {
   EXPECT_TRUE(EqualRect(&rp, &mine)) << "a rectangle set stays through a resize";
 }
 
+TEST_F(EditTest, DisabledColoursFollowWmEnable) {
+  HWND e = make("Edit", "WWWW", ES_AUTOHSCROLL, 10, 10, 100, 24);
+  auto has = [&](COLORREF color) {
+    HDC dc = GetDC(e);
+    bool found = false;
+    for (int y = 0; y < 20 && !found; ++y)
+      for (int x = 0; x < 60 && !found; ++x) found = GetPixel(dc, x, y) == color;
+    ReleaseDC(e, dc);
+    return found;
+  };
+  EnableWindow(e, FALSE);
+  UpdateWindow(e);
+  EXPECT_TRUE(has(GetSysColor(COLOR_GRAYTEXT)));
+  // A program paints a disabled field in its own colours by telling it it is enabled.
+  SendMessage(e, WM_ENABLE, TRUE, 0);
+  UpdateWindow(e);
+  EXPECT_TRUE(has(GetSysColor(COLOR_WINDOWTEXT)));
+  EXPECT_FALSE(IsWindowEnabled(e));
+}
+
 TEST_F(EditTest, TextLivesInALocalBlock) {
   HWND e = multi("one");
   HLOCAL h = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
