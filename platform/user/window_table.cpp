@@ -6,6 +6,8 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user_internal.h"
 
+#include "platform/user/controls.h"
+
 #include <algorithm>
 
 namespace tarn::user {
@@ -157,6 +159,7 @@ namespace tarn::user {
 void register_system_classes() {
   install_window_message_box();
   register_mdi_client_class();
+  RegisterStandardControls();
 }
 
 }  // namespace tarn::user
