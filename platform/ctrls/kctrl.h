@@ -85,7 +85,8 @@ void WINAPI KpDrawItemText(const DRAWITEMSTRUCT* item, int indent);
 #define KPMM_SETCOLOR (WM_USER + 5)  // lParam the bar's COLORREF
 
 // ---- the scrolling text ("Vostrel:Marquis21") --------------------------------
-// Its window text runs from right to left, one step per timer tick.
+// Its window text runs from right to left, one step per timer tick (every
+// 60 milliseconds until set).
 #define KPQM_SETSPEED (WM_USER + 1)  // wParam milliseconds per step (0 stops)
 #define KPQM_GETOFFSET (WM_USER + 2) // answers the text's current left edge
 #define KPQ_TIMER 1

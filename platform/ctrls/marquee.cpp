@@ -12,10 +12,10 @@ namespace {
 struct Marquee {
   int offset = 0;  // left edge of the text in client coordinates
   UINT speed = 0;
-  bool started = false;
 };
 
 constexpr int kStep = 2;
+constexpr UINT kDefaultSpeed = 60;  // milliseconds per step until set
 
 std::unordered_map<HWND, Marquee>& marquees() {
   static auto* t = new std::unordered_map<HWND, Marquee>();
@@ -48,6 +48,8 @@ LRESULT marquee_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       GetClientRect(hwnd, &r);
       Marquee& m = marquees()[hwnd];
       m.offset = r.right;
+      m.speed = kDefaultSpeed;
+      SetTimer(hwnd, KPQ_TIMER, m.speed, nullptr);
       query_colors(hwnd, KPK_MARQUEE);
       return 0;
     }

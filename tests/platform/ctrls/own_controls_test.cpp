@@ -2,6 +2,7 @@
 #include "ctrls_fixture.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 
 TEST_F(CtrlsTest, MeterKeepsItsPositionInsideItsRange) {
   HWND m = make("KPMeter21", "", 0, 10, 10, 200, 20);
@@ -25,14 +26,18 @@ TEST_F(CtrlsTest, MeterKeepsItsPositionInsideItsRange) {
   ReleaseDC(m, dc);
 }
 
-TEST_F(CtrlsTest, MarqueeScrollsLeftAndStartsAgain) {
+TEST_F(CtrlsTest, MarqueeScrollsLeftOnItsTimerAndStartsAgain) {
   HWND q = make("Vostrel:Marquis21", "ab", 0, 10, 10, 40, 20);
   EXPECT_EQ(SendMessage(q, KPQM_GETOFFSET, 0, 0), 40);
+  tarn::AdvanceClock(60);  // the default pace
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(SendMessage(q, KPQM_GETOFFSET, 0, 0), 38);
   SendMessage(q, KPQM_SETSPEED, 10, 0);
-  int last = 40;
+  int last = 38;
   bool wrapped = false;
   for (int i = 0; i < 100 && !wrapped; ++i) {
-    SendMessage(q, WM_TIMER, KPQ_TIMER, 0);
+    tarn::AdvanceClock(10);
+    tarn::user::pump_until_idle();
     int now = static_cast<int>(SendMessage(q, KPQM_GETOFFSET, 0, 0));
     if (now > last) wrapped = true;
     else EXPECT_EQ(now, last - 2);
@@ -40,7 +45,16 @@ TEST_F(CtrlsTest, MarqueeScrollsLeftAndStartsAgain) {
   }
   EXPECT_TRUE(wrapped);
   EXPECT_EQ(last, 40);
+  // Speed 0 stops it; new text starts again at the right.
   SendMessage(q, KPQM_SETSPEED, 0, 0);
+  tarn::AdvanceClock(500);
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(SendMessage(q, KPQM_GETOFFSET, 0, 0), 40);
+  SendMessage(q, KPQM_SETSPEED, 10, 0);
+  tarn::AdvanceClock(10);
+  tarn::user::pump_until_idle();
+  SetWindowText(q, "new");
+  EXPECT_EQ(SendMessage(q, KPQM_GETOFFSET, 0, 0), 40);
 }
 
 TEST_F(CtrlsTest, LinkControlKeepsEndsAndOperators) {
