@@ -96,6 +96,10 @@ bool changes_look(UINT msg) {
   }
 }
 
+// An owner-drawn command button is drawn by its parent, as the system's
+// is (usually by passing WM_DRAWITEM back to KpDrawItem).
+bool owner_drawn(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & 0x0F) == BS_OWNERDRAW; }
+
 void reload_caption_bitmap(HWND hwnd) {
   COLORREF transparent;
   HBITMAP loaded = load_caption_bitmap(hwnd, transparent);
@@ -124,6 +128,7 @@ LRESULT command_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_PAINT: {
       query_colors(hwnd, KPK_COMMANDBUTTON);
+      if (owner_drawn(hwnd)) break;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       paint_now(hwnd, dc);
@@ -136,7 +141,7 @@ LRESULT command_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT r = call_with_colors(g_base, hwnd, msg, wp, lp);
   if (msg == WM_SETTEXT && IsWindow(hwnd)) reload_caption_bitmap(hwnd);
   // The system button draws state changes at once; draw over them in this look.
-  if (changes_look(msg) && IsWindow(hwnd) && IsWindowVisible(hwnd)) {
+  if (changes_look(msg) && IsWindow(hwnd) && IsWindowVisible(hwnd) && !owner_drawn(hwnd)) {
     HDC dc = GetDC(hwnd);
     paint_now(hwnd, dc);
     ReleaseDC(hwnd, dc);

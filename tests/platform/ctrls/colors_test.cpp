@@ -223,3 +223,40 @@ TEST_F(CtrlsTest, CaptionBitmapCutShortIsRefused) {
   EXPECT_NE(pixel(b, 9, 9), RGB(0, 0, 255));
   DestroyWindow(b);
 }
+
+TEST_F(CtrlsTest, OwnerDrawnCommandButtonIsDrawnThroughItsParentWithTheLibrary) {
+  // The parent gives the navigation button its bitmap when asked (kind 9)
+  // and hands WM_DRAWITEM back to the library, as the table does.
+  HDC screen = GetDC(0);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 6, 6);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  RECT all{0, 0, 6, 6};
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  FillRect(mem, &all, green);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(0, screen);
+  int drawn = 0;
+  tarn::user::set_handler(parent_, [bmp, &drawn](HWND h, UINT msg, WPARAM wp, LPARAM lp, bool& handled) -> LRESULT {
+    if (msg == KPM_QUERYCOLORS && HIWORD(static_cast<DWORD>(lp)) == KPK_COMMANDBUTTON) {
+      KpSetButtonBitmap(static_cast<HWND>(wp), bmp);
+      return 0;
+    }
+    if (msg == WM_DRAWITEM) {
+      ++drawn;
+      return KpDrawItem(h, msg, wp, reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    }
+    handled = false;
+    return 0;
+  });
+  HWND b = make("KPCommandButton21", "", BS_OWNERDRAW, 10, 10, 20, 20, 32760);
+  InvalidateRect(b, nullptr, TRUE);
+  tarn::user::pump_until_idle();
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(pixel(b, 10, 10), RGB(0, 255, 0));
+  tarn::user::set_handler(parent_, nullptr);
+  DestroyWindow(b);
+  DeleteObject(bmp);
+  DeleteObject(green);
+}
