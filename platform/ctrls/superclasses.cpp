@@ -46,14 +46,13 @@ LRESULT superclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       query_colors(hwnd, c.kind);
       break;
-    case WM_CTLCOLOR:
-      // A dialog colours itself and its controls the way it was asked to.
-      if (c.kind == KPK_DIALOG) {
-        LRESULT r = CallWindowProc(c.base_proc, hwnd, msg, wp, lp);
-        HBRUSH own = apply_colors(hwnd, static_cast<HDC>(wp));
-        return own ? own : r;
-      }
-      break;
+    case WM_CTLCOLOR: {
+      // From the window's own children (a dialog's controls, a combo box's
+      // edit and list): they take the colours the window was given.
+      LRESULT r = call_with_colors(c.base_proc, hwnd, msg, wp, lp);
+      HBRUSH own = apply_colors(hwnd, static_cast<HDC>(wp));
+      return own ? own : r;
+    }
     default:
       break;
   }

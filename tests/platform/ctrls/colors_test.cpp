@@ -260,3 +260,22 @@ TEST_F(CtrlsTest, OwnerDrawnCommandButtonIsDrawnThroughItsParentWithTheLibrary) 
   DeleteObject(bmp);
   DeleteObject(green);
 }
+
+TEST_F(CtrlsTest, ComboBoxPassesItsColoursToItsEditChild) {
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  colour_kinds(parent_, green, {KPK_COMBOBOX});
+  HWND combo = make("KPComboBox21", "", CBS_DROPDOWN, 10, 10, 150, 100, 1);
+  HWND sys = make("ComboBox", "", CBS_DROPDOWN, 200, 10, 150, 100, 2);
+  HWND edit = GetWindow(combo, GW_CHILD), sys_edit = GetWindow(sys, GW_CHILD);
+  ASSERT_TRUE(edit);
+  InvalidateRect(edit, nullptr, TRUE);
+  InvalidateRect(sys_edit, nullptr, TRUE);
+  tarn::user::pump_until_idle();
+  RECT r;
+  GetClientRect(edit, &r);
+  EXPECT_EQ(pixel(edit, r.right - 2, r.bottom / 2), RGB(0, 255, 0));
+  EXPECT_NE(pixel(sys_edit, r.right - 2, r.bottom / 2), RGB(0, 255, 0));
+  tarn::user::set_handler(parent_, nullptr);
+  DestroyWindow(combo);
+  DeleteObject(green);
+}
