@@ -302,6 +302,9 @@ class Reader {
         skipDepth_ = depth;
         return LineError(2015, text);
       }
+      // The indented form puts a blank before every value, also behind an
+      // empty keyword; without taking it off again each read would add one.
+      if (indented_ && !ItemTypeLabel(type)[0] && text[static_cast<size_t>(valueAt)] == ' ') ++valueAt;
     }
     l.lineType = type;
     if (type == itype::ResourceId && !l.propertyLine) {

@@ -128,6 +128,20 @@ TEST_F(TextReaderTest, OverlongValueEndsTheRead) {
   EXPECT_EQ(Listing(), "0 29 A\r\nsecond\r\n.third\n1 124\n");
 }
 
+TEST_F(TextReaderTest, TextItemsKeepTheirTextThroughTheIndentedForm) {
+  // The writer puts a blank behind the empty keyword of a text item (here
+  // under the root, which takes anything).
+  std::string text = "Application Description: A\r\n abc\r\n  two blanks\r\n";
+  TextReadResult r = Read(text);
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 29 A\n0 402 abc\n0 402  two blanks\n");
+  std::string out;
+  TextWriteOptions o;
+  o.indented = TRUE;
+  TextFormWrite(&out, o);
+  EXPECT_EQ(out, text);
+}
+
 TEST_F(TextReaderTest, CtrlZEndsTheInput) {
   AnswerBoxes(IDOK);
   TextReadResult r = Read(kApp + kGlobals + "\x1a" + kVars);
