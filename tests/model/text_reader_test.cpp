@@ -109,7 +109,7 @@ TEST_F(TextReaderTest, PasteCountsTheFirstLinesTabsAsDepthZeroAndMarksItems) {
   TextReadResult r = Read("\t\tString: a\r\n\t\tString: b\r\n\t\t\t! note\r\n", TRUE);
   // Strings stand nowhere under the root: the paste cannot be typed.
   EXPECT_FALSE(r.outline);
-  r = Read("\t\tApplication Description: A\r\n\t\t\tGlobal Declarations\r", TRUE);
+  r = Read("\t\tApplication Description: A\n\t\t\tGlobal Declarations\r", TRUE);
   ASSERT_TRUE(r.outline);
   EXPECT_EQ(Listing(), "0 29 A\n1 124\n");
   EXPECT_TRUE(ItemIsMarked(NthItem(0)));
