@@ -2,8 +2,6 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/user/menu_internal.h"
 
 #include <cstring>
@@ -35,7 +33,8 @@ bool matches(BYTE flags, UINT key, const MSG& msg) {
 
 // Sends the command of a matched entry the way its menu item allows.
 void send_command(HWND hwnd, UINT cmd) {
-  HMENU sys = existing_system_menu(hwnd);
+  // Every window with a system menu box has the standard items at least.
+  HMENU sys = (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) ? GetSystemMenu(hwnd, FALSE) : existing_system_menu(hwnd);
   HMENU bar = GetMenu(hwnd);
   bool iconic = IsIconic(hwnd);
   HMENU where = 0;

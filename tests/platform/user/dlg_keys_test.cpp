@@ -1,6 +1,4 @@
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "dlg_fixture.h"
 
 using namespace tarn::user;
@@ -262,6 +260,35 @@ TEST_F(DialogTest, ModalDialogFromAResourceRunsUntilEndDialog) {
   EXPECT_EQ(DialogBox(tarn::ProgramInstance(), MAKEINTRESOURCE(500), parent_, modal_proc), IDCANCEL);
   EXPECT_EQ(DialogBox(tarn::ProgramInstance(), MAKEINTRESOURCE(501), parent_, modal_proc), -1);
   EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, TabIntoAnEditSelectsItsText) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, "edit");
+  t.item(0x81, "hello", 201, ES_LEFT | WS_BORDER | WS_TABSTOP, 5, 5, 100, 12)
+      .item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 120, 5, 40, 14);
+  HWND d = CreateDialogIndirect(0, t.data(), parent_, record_proc);
+  ASSERT_NE(d, 0);
+  pump_dialog(d);
+  HWND edit = GetDlgItem(d, 201);
+  EXPECT_EQ(GetFocus(), edit);
+  press(d, VK_TAB);
+  EXPECT_EQ(id_of_focus(), IDOK);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 2));
+  press(d, VK_TAB);
+  EXPECT_EQ(GetFocus(), edit);
+  DWORD sel = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), 0);
+  EXPECT_EQ(HIWORD(sel), 5);
+  // Characters go to the edit, not to mnemonics.
+  press(d, 'O');
+  char buf[16];
+  GetDlgItemText(d, 201, buf, sizeof buf);
+  EXPECT_STREQ(buf, "o");
+  DestroyWindow(d);
 }
 
 }  // namespace
