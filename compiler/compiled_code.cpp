@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "compiler/compiler.h"
+#include "model/class_names.h"
 #include "model/item_attr.h"
 #include "model/item_nav.h"
 #include "model/memory.h"
@@ -85,21 +86,26 @@ BOOL CmpForEachClass(CmpClassFn fn, LPARAM value, LPVOID data) {
 
 // Class names, class chains and instance-variable walks come with the
 // compiler; until then no item names a class.
-LPCSTR CmpClassDefName(HITEM) { return ""; }
-HITEM CmpClassNamedBy(HITEM) { return 0; }
+// The compiler's name queries answer from the model's class-name table.
+LPCSTR CmpClassDefName(HITEM item) {
+  static char name[64];  // class names are identifiers of at most 32 characters
+  lstrcpyn(name, ClsDefName(item).c_str(), sizeof name);
+  return name;
+}
+HITEM CmpClassNamedBy(HITEM item) { return ClsFindClassByName(ClsOwnText(item).c_str()); }
 BOOL CmpClassDerivesFrom(HITEM, HITEM) { return FALSE; }
 BOOL CmpClassRefBaseOffset(HITEM, WORD* offset) {
   if (offset) *offset = 0;
   return FALSE;
 }
-HITEM CmpGetClassNameText(HITEM, BOOL) { return 0; }
+HITEM CmpGetClassNameText(HITEM item, BOOL byName) { return ClsClassOf(item, byName); }
 BOOL CmpWindowOffsetIn(HITEM, HITEM, WORD* offset, BOOL) {
   if (offset) *offset = 0;
   return FALSE;
 }
 BOOL CmpInstVarClassStep(HITEM, ClsInstVarWalk*) { return TRUE; }
 BOOL CmpInstVarObjectStep(HITEM, ClsInstVarWalk*) { return TRUE; }
-int CmpFreeClassNameTable() { return 0; }
+int CmpFreeClassNameTable() { return ClsReleaseNameTable(); }
 
 BOOL CmpInitTables() {
   if (!CompilerState) CompilerState = static_cast<LPBYTE>(MemAllocFar(kCompilerStateBytes));

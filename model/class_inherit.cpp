@@ -325,8 +325,8 @@ BOOL ClsRefreshClassDef(HITEM cls, ClsNameList* list, BOOL resolve, BOOL childRe
     return true;
   });
   if (resolve) ClsResolveInherited(cls, 0, 0);
-  if (childRefs && ItemIsClassItem(cls)) ItemWalkTree(cls, ResolveChildRefStep, TRUE, TRUE, nullptr);
-  if (windowClass && ItemIsWindowClassDef(cls)) ItemWalkTree(cls, ResolveClassRefStep, TRUE, TRUE, nullptr);
+  if (childRefs && ItemIsClassItem(cls)) ClsResolveInChildRefs(cls);
+  if (windowClass && ItemIsWindowClassDef(cls)) ClsResolveInClassRefs(cls);
   ClsPathLeave(path, cls);
   return TRUE;
 }
@@ -376,3 +376,12 @@ BOOL ClsRefreshInheritedInAppAll() {
   ResolveAllIn(ItemFindByTypePath(0, itype::Application), 0);
   return TRUE;
 }
+
+BOOL ClsRefreshInheritedProp(WORD propType, HITEM object, WORD childType) {
+  if (!object) return FALSE;
+  RefreshProp(object, childType, propType == kOwnTypeProperty ? TypeOf(Target(object, childType)) : propType);
+  return TRUE;
+}
+
+BOOL ClsResolveInClassRefs(HITEM root) { return ItemWalkTree(root, ResolveClassRefStep, TRUE, TRUE, nullptr); }
+BOOL ClsResolveInChildRefs(HITEM root) { return ItemWalkTree(root, ResolveChildRefStep, TRUE, TRUE, nullptr); }

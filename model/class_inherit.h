@@ -31,3 +31,13 @@ HITEM ClsClassOfRef(HITEM item);
 // Every class-derived object of the application re-resolves every
 // property it takes from its class.
 BOOL ClsRefreshInheritedInAppAll();
+
+// Re-resolution steps over single items and trees.
+// The object (or its child of childType) re-resolves propType when it
+// takes it from its class and it is marked inherited or holds a
+// placeholder.
+BOOL ClsRefreshInheritedProp(WORD propType, HITEM object, WORD childType);
+// Every class reference, or class child reference, of a window tree
+// re-resolves everything it inherits.
+BOOL ClsResolveInClassRefs(HITEM root);
+BOOL ClsResolveInChildRefs(HITEM root);

@@ -323,6 +323,9 @@ int ClsAssignChildKey(HITEM item) {
   while (cls && !ItemTypeIsClassDef(ItemGetType(cls))) cls = ItemParent(cls);
   if (!cls) return 0;
   int key = ReadCarriedInt(cls, itype::NextClassChildKey) + 1;
+  // Keys are signed 16-bit and only positive ones take part in mirroring:
+  // past 32767 there is no key to give rather than a wrapped one.
+  if (key <= 0 || key > 0x7FFF) return 0;
   BYTE v[2];
   tarn::put16(v, static_cast<WORD>(key));
   if (!SetCarried(cls, itype::NextClassChildKey, DK_INT, v, 2)) return 0;

@@ -1,5 +1,7 @@
 #include "model/item_find.h"
 
+#include "model/derivation_guard.h"
+
 #include <cstring>
 #include <vector>
 
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr size_t kMaxClassDepth = 64;
 
 bool Keeps(HITEM h, WORD type) { return ItemTypeHasDataField(ItemGetType(h), type); }
 
@@ -67,15 +68,12 @@ HITEM BaseClassOf(HITEM derived, BOOL resolved) {
 struct Inherit {
   WORD type;
   BOOL resolved;
-  std::vector<HITEM> entered;  // class definitions on the way
+  ClsDerivationPath path;  // class definitions on the way
 
   HITEM InClass(HITEM cls, int key) {
-    for (HITEM e : entered)
-      if (e == cls) return 0;
-    if (entered.size() >= kMaxClassDepth) return 0;
-    entered.push_back(cls);
+    if (!ClsPathEnter(&path, cls)) return 0;
     HITEM r = InClassOnce(cls, key);
-    entered.pop_back();
+    ClsPathLeave(&path, cls);
     return r;
   }
 

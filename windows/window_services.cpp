@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/class_mirror.h"
 #include "model/memory.h"
 #include "platform/kernel/strings.h"
 
@@ -19,8 +20,8 @@ WORD globalFlags = 0;
 // succeeds.
 BOOL WndOnItemInserted(WORD, HITEM) { return TRUE; }
 void WndPropagateItemChange(WORD, HITEM) {}
-void WndPropagateClassChange(WORD, HITEM) {}
-void WndRefreshClassInfo(WORD, WORD, BOOL) {}
+void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
+void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
 void WndInvalidateOwnerItem(WORD, HITEM) {}
 void WndFindOwnerWindowItem(WORD, HITEM) {}
 void WndApplyAttrToWindow(WORD, HITEM, WORD) {}

@@ -35,7 +35,8 @@ bool matches(BYTE flags, UINT key, const MSG& msg) {
 
 // Sends the command of a matched entry the way its menu item allows.
 void send_command(HWND hwnd, UINT cmd) {
-  HMENU sys = existing_system_menu(hwnd);
+  // Every window with a system menu box has the standard items at least.
+  HMENU sys = (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) ? GetSystemMenu(hwnd, FALSE) : existing_system_menu(hwnd);
   HMENU bar = GetMenu(hwnd);
   bool iconic = IsIconic(hwnd);
   HMENU where = 0;

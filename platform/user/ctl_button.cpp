@@ -235,7 +235,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     g_buttons.make(hwnd);
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Button* b = g_buttons.get(hwnd);
+  std::shared_ptr<Button> hold = g_buttons.get(hwnd);
+  Button* b = hold.get();
   if (!b) return DefWindowProc(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     g_buttons.drop(hwnd);
@@ -298,11 +299,11 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!b->tracking) return 0;
       b->tracking = false;
       ReleaseCapture();
-      if (inside(hwnd, lp) && b->pushed) {
+      {
+        bool fire = inside(hwnd, lp) && b->pushed;
         set_pushed(hwnd, *b, false);
-        click(hwnd, *b);
+        if (fire) click(hwnd, *b);  // last: the parent may destroy the button
       }
-      set_pushed(hwnd, *b, false);
       return 0;
     case WM_CANCELMODE:
       if (b->tracking) {

@@ -97,7 +97,11 @@ void drop(HWND hwnd, Combo& c, bool show, bool chosen) {
     RECT w;
     GetWindowRect(hwnd, &w);
     c.sel_before = static_cast<int>(list_send(c, LB_GETCURSEL));
-    SetWindowPos(c.list, HWND_TOP, w.left, w.top + c.field_h, w.right - w.left, c.drop_h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The list may have been given another parent: its position is then in
+    // that parent's client area.
+    POINT at{w.left, w.top + c.field_h};
+    if (GetWindowLong(c.list, GWL_STYLE) & WS_CHILD) ScreenToClient(GetParent(c.list), &at);
+    SetWindowPos(c.list, HWND_TOP, at.x, at.y, w.right - w.left, c.drop_h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     c.dropped = true;
     int cur = c.sel_before;
     if (cur >= 0) list_send(c, LB_SETTOPINDEX, cur);
@@ -161,7 +165,8 @@ bool combo_key(HWND hwnd, Combo& c, UINT msg, WPARAM vk) {
 
 LRESULT combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = combo_of_child(edit);
-  Combo* c = g_combos.get(hwnd);
+  std::shared_ptr<Combo> hold = g_combos.get(hwnd);
+  Combo* c = hold.get();
   if (!c) return DefWindowProc(edit, msg, wp, lp);
   if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && combo_key(hwnd, *c, msg, wp)) return 0;
   if (msg == WM_CHAR && (wp == '\r' || wp == 0x1B) ) return 0;
@@ -264,6 +269,9 @@ void create(HWND hwnd, Combo& c, const CREATESTRUCT& cs) {
   } else {
     c.drop_h = std::max(cs.cy - c.field_h, c.field_h);
     c.list = CreateWindow("ComboLBox", "", WS_POPUP | lstyle, 0, 0, cs.cx, c.drop_h, hwnd, 0, cs.hInstance, me);
+    // A pop-up tells no parent of its creation; the combo box learns of its
+    // list as of a child.
+    if (c.list) SendMessage(hwnd, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(c.list, 0));
     SetWindowPos(hwnd, 0, 0, 0, cs.cx, c.field_h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (!drop_list(hwnd)) {
@@ -342,7 +350,8 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLong(hwnd, GWL_STYLE, s & ~(WS_VSCROLL | WS_HSCROLL));
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Combo* cp = g_combos.get(hwnd);
+  std::shared_ptr<Combo> hold = g_combos.get(hwnd);
+  Combo* cp = hold.get();
   if (!cp) return DefWindowProc(hwnd, msg, wp, lp);
   Combo& c = *cp;
   if (msg == WM_NCDESTROY) {

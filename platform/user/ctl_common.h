@@ -13,23 +13,25 @@
 namespace tarn::user::ctl {
 
 // State kept for each window of one control class: made on WM_NCCREATE,
-// dropped on WM_NCDESTROY.
+// dropped on WM_NCDESTROY. A window procedure holds its window's state
+// while it runs, so that a parent that destroys the control from a
+// notification leaves it nothing freed to touch.
 template <class T>
 class StateTable {
  public:
-  T* get(HWND hwnd) {
+  std::shared_ptr<T> get(HWND hwnd) {
     auto it = map_.find(hwnd);
-    return it == map_.end() ? nullptr : it->second.get();
+    return it == map_.end() ? nullptr : it->second;
   }
   T* make(HWND hwnd) {
     auto& p = map_[hwnd];
-    p = std::make_unique<T>();
+    p = std::make_shared<T>();
     return p.get();
   }
   void drop(HWND hwnd) { map_.erase(hwnd); }
 
  private:
-  std::unordered_map<HWND, std::unique_ptr<T>> map_;
+  std::unordered_map<HWND, std::shared_ptr<T>> map_;
 };
 
 DWORD style_of(HWND hwnd);

@@ -26,6 +26,7 @@ struct Edit {
   bool focus = false;
   bool tracking = false;
   bool readonly = false;
+  bool disabled = false;  // as WM_ENABLE last said
   int limit = kDefaultLimit;
   char password = 0;
   RECT fmt{};
@@ -437,7 +438,7 @@ void paint(HWND hwnd, HDC dc, Edit& e) {
   COLORREF text_color = GetTextColor(dc);
   if (bg) FillRect(dc, &client, bg);
   if (e.border) frame_sys(dc, client, COLOR_WINDOWFRAME);
-  if (!IsWindowEnabled(hwnd)) text_color = GetSysColor(COLOR_GRAYTEXT);
+  if (e.disabled) text_color = GetSysColor(COLOR_GRAYTEXT);
   SaveDC(dc);
   IntersectClipRect(dc, e.fmt.left, e.fmt.top, e.fmt.right, e.fmt.bottom);
   SetBkMode(dc, TRANSPARENT);
@@ -536,6 +537,7 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLong(hwnd, GWL_STYLE, s & ~WS_BORDER);
     }
     e->readonly = s & ES_READONLY;
+    e->disabled = s & WS_DISABLED;
     if ((s & ES_PASSWORD) && !(s & ES_MULTILINE)) e->password = '*';
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
     if (cs && cs->lpszName && reinterpret_cast<uintptr_t>(cs->lpszName) > 0xFFFF) {
@@ -543,9 +545,12 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!(s & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
       e->t.set(text);
     }
+    int n = static_cast<int>(e->t.text.size());
+    e->lines = {EditLine{0, n, n}};  // laid out properly once created
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Edit* e = g_edits.get(hwnd);
+  std::shared_ptr<Edit> hold = g_edits.get(hwnd);
+  Edit* e = hold.get();
   if (!e) return DefWindowProc(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     if (e->handle) LocalFree(e->handle);
@@ -591,7 +596,12 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+      // The colours follow the message, so that a program can paint a
+      // disabled control in the enabled colours.
+      e->disabled = !wp;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_SETFOCUS:
       e->focus = true;
       CreateCaret(hwnd, 0, 1, e->lh);

@@ -541,7 +541,7 @@ void fit_integral_height(HWND hwnd, ListBox& lb) {
 }  // namespace
 
 void listbox_set_combo(HWND list, HWND combo) {
-  if (ListBox* lb = g_lists.get(list)) lb->combo = combo;
+  if (auto lb = g_lists.get(list)) lb->combo = combo;
 }
 
 LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -556,7 +556,8 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       lb->combo = static_cast<HWND>(reinterpret_cast<uintptr_t>(cs->lpCreateParams));
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  ListBox* lbp = g_lists.get(hwnd);
+  std::shared_ptr<ListBox> hold = g_lists.get(hwnd);
+  ListBox* lbp = hold.get();
   if (!lbp) return DefWindowProc(hwnd, msg, wp, lp);
   ListBox& lb = *lbp;
   if (msg == WM_NCDESTROY) {

@@ -210,7 +210,8 @@ LRESULT scrollbar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     g_bars.make(hwnd);
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  ScrollBar* bp = g_bars.get(hwnd);
+  std::shared_ptr<ScrollBar> hold = g_bars.get(hwnd);
+  ScrollBar* bp = hold.get();
   if (!bp) return DefWindowProc(hwnd, msg, wp, lp);
   ScrollBar& b = *bp;
   if (msg == WM_NCDESTROY) {

@@ -82,7 +82,8 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     g_statics.make(hwnd);
     return DefWindowProc(hwnd, msg, wp, lp);
   }
-  Static* s = g_statics.get(hwnd);
+  std::shared_ptr<Static> hold = g_statics.get(hwnd);
+  Static* s = hold.get();
   if (!s) return DefWindowProc(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     g_statics.drop(hwnd);

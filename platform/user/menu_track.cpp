@@ -72,9 +72,29 @@ struct Hit {
   int level = -1, item = -1;
 };
 
+// The system menu box shows inverted while its menu is selected.
+void invert_system_box(HWND hwnd) {
+  RECT box, wr;
+  if (!sysmenu_screen_rect(hwnd, box)) return;
+  GetWindowRect(hwnd, &wr);
+  OffsetRect(&box, -wr.left, -wr.top);
+  HDC dc = GetWindowDC(hwnd);
+  InvertRect(dc, &box);
+  ReleaseDC(hwnd, dc);
+}
+
 class Tracker {
  public:
   Tracker(HWND owner, bool bar, UINT tpm) : owner_(owner), bar_(bar), tpm_(tpm) {}
+  // A throw out of the owner's handlers leaves no popup or capture behind.
+  ~Tracker() {
+    if (finished_) return;
+    for (Level& lv : levels_) {
+      if (MenuItem* it = item_of(lv)) it->hilite = false;
+      if (lv.wnd && IsWindow(lv.wnd)) DestroyWindow(lv.wnd);
+    }
+    if (IsWindow(owner_) && GetCapture() == owner_) ReleaseCapture();
+  }
 
   // The bar: level 0 is the owner's bar (and its system menu box).
   void start_bar(int start, bool by_mouse, bool open) {
@@ -142,6 +162,7 @@ class Tracker {
   }
 
   void finish() {
+    finished_ = true;
     close_to(0);
     if (!levels_.empty()) {
       select(0, -1, false, false);
@@ -167,6 +188,12 @@ class Tracker {
     return m->items[sel].popup;
   }
 
+  static MenuItem* item_of(const Level& lv) {
+    Menu* m = get_menu(lv.menu);
+    if (!m || lv.sel < 0 || static_cast<size_t>(lv.sel) >= m->items.size()) return nullptr;
+    return &m->items[lv.sel];
+  }
+
   MenuItem* item(int l, int sel) {
     Menu* m = get_menu(levels_[l].menu);
     if (!m || sel < 0 || static_cast<size_t>(sel) >= m->items.size()) return nullptr;
@@ -174,6 +201,10 @@ class Tracker {
   }
 
   void redraw(int l, int sel) {
+    if (is_bar_level(l) && sel == kSystemSlot) {
+      invert_system_box(owner_);  // selected and deselected: twice
+      return;
+    }
     if (sel < 0) return;
     if (is_bar_level(l)) {
       redraw_bar_item(owner_, sel);
@@ -320,7 +351,8 @@ class Tracker {
     for (int l = static_cast<int>(levels_.size()) - 1; l >= 0; --l) {
       Level& lv = levels_[l];
       if (lv.wnd) {
-        RECT wr;
+        if (!IsWindow(lv.wnd)) continue;
+        RECT wr{};
         GetWindowRect(lv.wnd, &wr);
         if (!PtInRect(&wr, pt)) continue;
         POINT local{pt.x - wr.left - 1, pt.y - wr.top - 1};
@@ -487,7 +519,9 @@ class Tracker {
     for (int i = 0; i < n; ++i) {
       MenuItem* it = item(top, i);
       if ((it->flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) || mnemonic_of(it->text) != want) continue;
-      select(top, i, false);
+      select(top, i, false);  // the owner may change the menu on WM_MENUSELECT
+      it = item(top, i);
+      if (!it) return;
       if (is_bar_level(top) && it->popup) {
         open_popup(0);
         if (levels_.size() > 1) select_first(1);
@@ -542,13 +576,18 @@ class Tracker {
   bool bar_;
   UINT tpm_;
   std::vector<Level> levels_;
-  bool done_ = false, button_down_ = false, seen_popup_ = false;
+  bool done_ = false, finished_ = false, button_down_ = false, seen_popup_ = false;
   bool chosen_ = false, chosen_sys_ = false;
   UINT chosen_id_ = 0;
   POINT chosen_pt_{0, 0};
 };
 
 bool g_tracking = false;
+
+struct TrackingNow {
+  TrackingNow() { g_tracking = true; }
+  ~TrackingNow() { g_tracking = false; }
+};
 
 HWND frame_of(HWND hwnd) {
   while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
@@ -565,11 +604,10 @@ void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT) {
     if (!has_sys) return;
     start = kSystemSlot;
   }
-  g_tracking = true;
+  TrackingNow now;
   Tracker t(hwnd, true, 0);
   t.start_bar(start, by_mouse, open);
   t.run();
-  g_tracking = false;
 }
 
 void track_menu_bar_key(HWND hwnd, char ch) {
@@ -631,10 +669,9 @@ using namespace tarn::user;
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (g_tracking || !get_menu(menu) || !IsWindow(owner)) return FALSE;
-  g_tracking = true;
+  TrackingNow now;
   Tracker t(owner, false, flags);
   bool ok = t.start_popup(menu, x, y);
   if (ok) t.run();
-  g_tracking = false;
   return ok ? TRUE : FALSE;
 }

@@ -1,10 +1,14 @@
 // MessageBox as a modal dialog: the text, the icon of the MB_ICON style,
 // the buttons of the MB_ type with the chosen default, application-, task-
 // or system-modal.
+#include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/dlg_internal.h"
+#include "platform/user/user_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -136,6 +140,12 @@ int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   info.type = type;
   info.buttons = buttons_of(type);
   info.def = DefaultMessageBoxAnswer(type);
+  // On a screen nobody sees, in real time, with no input waiting, nobody
+  // could ever answer: the default button answers, as on a terminal that
+  // is not interactive.
+  if (!ClockIsManual() && display::screen_is_open() &&
+      std::strcmp(display::screen().backend().name(), "headless") == 0 && !anything_waiting())
+    return info.def;
   if (!text) text = "";
 
   DWORD units = GetDialogBaseUnits();
@@ -165,7 +175,7 @@ int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int height = button_y + button_h + kMargin;
 
   DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN | DS_NOIDLEMSG;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
   if (type & MB_SYSTEMMODAL) t.style |= DS_SYSMODAL;
   t.caption = caption ? caption : "Error";
   t.cx = to_du_x(width, bx);

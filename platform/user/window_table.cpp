@@ -3,6 +3,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/system.h"
 #include "platform/user/dialogs.h"
+#include "platform/user/mdi.h"
 #include "platform/user/user_internal.h"
 
 #include <algorithm>
@@ -153,6 +154,9 @@ namespace tarn::user {
 
 // The classes the window manager needs itself; the standard controls
 // register theirs with the controls.
-void register_system_classes() { install_window_message_box(); }
+void register_system_classes() {
+  install_window_message_box();
+  register_mdi_client_class();
+}
 
 }  // namespace tarn::user

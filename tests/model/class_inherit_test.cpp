@@ -141,6 +141,18 @@ TEST_F(ClassInheritTest, NameListsGrowAndMatchByKey) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(ClsNameListAdd(&list, a + 0, static_cast<SHORT>(100 + i)));
   EXPECT_EQ(40, ClsNameListCount(list));
   EXPECT_EQ(139, ClsNameListKey(list, 39));
+  // A list that cannot grow takes the entry back.
+  int added = ClsNameListCount(list);
+  bool refused = false;
+  modeltest::FailAllocations(1000);
+  for (int i = 0; i < 400 && !refused; ++i)
+    if (ClsNameListAdd(&list, a, 7)) ++added;
+    else refused = true;
+  modeltest::FailAllocations(0);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(added, ClsNameListCount(list));
+  EXPECT_TRUE(ClsNameListAdd(&list, a, 8));
+  EXPECT_EQ(8, ClsNameListKey(list, added));
   ClsNameListClear(list);
   HITEM ref = Instance(itype::FormWindow, "A");
   struct {
@@ -233,6 +245,28 @@ TEST_F(ClassInheritTest, ResetForClassKeepsTheClassKey) {
   ASSERT_TRUE(ItemResetForClass(button));
   EXPECT_EQ(key, ItemGetClassChildKey(button));
   EXPECT_NE(4, List(button, itype::BkgdColor));
+}
+
+TEST_F(ClassInheritTest, RefreshOfAllClassesByKind) {
+  HITEM base = Class(itype::ClassPushButton, "PBase");
+  HITEM derived = Class(itype::ClassPushButton, "PDerived", {"PBase"});
+  HITEM formBase = Class(itype::ClassFormWindow, "FBase");
+  HITEM formDerived = Class(itype::ClassFormWindow, "FDerived", {"FBase"});
+  SetList(base, itype::BkgdColor, 5);
+  SetList(formBase, itype::BkgdColor, 6);
+  for (HITEM c : {derived, formDerived}) ItemMarkPropInherited(c, itype::BkgdColor, TRUE);
+  // Window classes only: the control class stays as it was.
+  EXPECT_TRUE(ClsRefreshAllClasses(itype::ClassFormWindow));
+  EXPECT_EQ(6, List(formDerived, itype::BkgdColor));
+  EXPECT_NE(5, List(derived, itype::BkgdColor));
+  EXPECT_TRUE(ClsRefreshAllClasses(itype::ClassPushButton));
+  EXPECT_EQ(5, List(derived, itype::BkgdColor));
+  SetList(base, itype::BkgdColor, 2);
+  SetList(formBase, itype::BkgdColor, 3);
+  EXPECT_TRUE(ClsRefreshAllClasses(0));
+  EXPECT_EQ(2, List(derived, itype::BkgdColor));
+  EXPECT_EQ(3, List(formDerived, itype::BkgdColor));
+  EXPECT_FALSE(ClsNameTableExists());
 }
 
 }  // namespace

@@ -247,4 +247,16 @@ TEST_F(ClassMirrorTest, RefreshOfALoadedApplicationAndAChangeFollowUp) {
   EXPECT_EQ(2u, MirrorKeys(form).size());
 }
 
+TEST_F(ClassMirrorTest, PropagationLeavesInstancesOfUnchangedClassesAlone) {
+  HITEM changed = Class(itype::ClassFormWindow, "Changed");
+  Class(itype::ClassFormWindow, "Quiet");
+  HITEM fQuiet = Instance(itype::FormWindow, "Quiet");
+  HITEM stale = Mirror(fQuiet, "Quiet", 4);  // its class has no key 4
+  HITEM fChanged = Instance(itype::FormWindow, "Changed");
+  Object(changed, itype::PushButton);
+  ASSERT_TRUE(ClsPropagateToDerived(Index(), changed));
+  EXPECT_EQ(1u, MirrorKeys(fChanged).size());
+  EXPECT_EQ((std::vector<HITEM>{stale}), Children(Section(fQuiet, itype::FormContents)));
+}
+
 }  // namespace

@@ -355,6 +355,12 @@ TEST_F(DataRecordsTest, ClassKeysComeFromTheEnclosingClass) {
   ASSERT_TRUE(ItemGetAttrDefault(cls, itype::NextClassChildKey, DK_INT, &next));
   EXPECT_EQ(next, 2);
   EXPECT_EQ(ClsAssignChildKey(modeltest::AppendChild(root, itype::SetStmt)), 0);  // in no class
+  // The last positive key is given once; after it there is none, never a wrapped one.
+  BYTE last[2] = {0xFE, 0x7F};
+  ASSERT_TRUE(ItemSetField(cls, itype::NextClassChildKey, DK_INT, last, 2));
+  EXPECT_EQ(ClsAssignChildKey(button), 0x7FFF);
+  EXPECT_EQ(ClsAssignChildKey(button), 0);
+  EXPECT_EQ(ItemGetClassChildKey(button), 0x7FFF);
 
   // A derived button refers to the class's one; the chain is followed.
   HITEM form = modeltest::AppendChild(root, itype::FormWindow);

@@ -117,11 +117,11 @@ void fill(HWND parent, HWND& drop_list) {
   }
   SendMessage(drop, CB_SETCURSEL, 0, 0);
   SendMessage(drop_list, CB_SETCURSEL, 2, 0);
-  HWND h = add("ScrollBar", "", SBS_HORZ, 442, 420, 190, 17, parent, id++);
+  HWND h = add("ScrollBar", "", SBS_HORZ, 466, 441, 90, 17, parent, id++);
   SendMessage(h, SBM_SETPOS, 30, TRUE);
-  HWND v = add("ScrollBar", "", SBS_VERT, 650, 330, 17, 107, parent, id++);
+  HWND v = add("ScrollBar", "", SBS_VERT, 442, 322, 17, 136, parent, id++);
   SendMessage(v, SBM_SETPOS, 60, TRUE);
-  add("ScrollBar", "", SBS_SIZEBOX, 650, 440, 17, 17, parent, id++);
+  add("ScrollBar", "", SBS_SIZEBOX, 651, 441, 17, 17, parent, id++);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A window with a menu bar and accelerators (SDL2 when there is a window
 // system, else headless): pull the menus down with the mouse, Alt, F10 or
-// Alt and a letter; the chosen command shows in the window.
+// Alt and a letter; the chosen command shows in the window. Copy puts that
+// text on the clipboard, Paste shows the clipboard's text, and files
+// dropped on the window are listed.
 //   tarn_menudemo [--screenshot out.png]
 // With --screenshot the Edit menu is opened by its keys with its Arrange
 // popup cascaded, the screen is written as a PNG while it is open, and the
@@ -10,7 +12,10 @@
 #include "platform/kernel/module.h"
 // The window manager's headers define MAKEINTRESOURCE as well.
 #undef MAKEINTRESOURCE
+#include "platform/kernel/global_memory.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/menus.h"
+#include "platform/user/shell_drop.h"
 #include "platform/user/test_support.h"
 #include "menudemo_ids.h"
 
@@ -22,6 +27,7 @@ namespace {
 
 const char* g_shot = nullptr;
 std::string g_last = "Choose a command from the menu.";
+std::string g_shown;  // the text before the last command, for Copy
 tarn::display::Screen* g_screen = nullptr;
 
 LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -37,14 +43,44 @@ LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: {
       char text[64] = "";
       GetMenuString(GetMenu(hwnd), wp, text, sizeof text, MF_BYCOMMAND);
+      g_shown = g_last;
       g_last = std::string("Command ") + std::to_string(wp) + ": " + text +
                (HIWORD(static_cast<DWORD>(lp)) == 1 ? " (by its key)" : "");
       if (wp == IDM_SNAP || wp == IDM_STATUS || wp == IDM_TOOLS) {
         UINT st = GetMenuState(GetMenu(hwnd), wp, MF_BYCOMMAND);
         CheckMenuItem(GetMenu(hwnd), wp, MF_BYCOMMAND | ((st & MF_CHECKED) ? MF_UNCHECKED : MF_CHECKED));
       }
+      if (wp == IDM_COPY && OpenClipboard(hwnd)) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(g_shown.size() + 1));
+        if (h) {
+          std::memcpy(GlobalLock(h), g_shown.c_str(), g_shown.size() + 1);
+          GlobalUnlock(h);
+          EmptyClipboard();
+          SetClipboardData(CF_TEXT, h);
+        }
+        CloseClipboard();
+      } else if (wp == IDM_PASTE && OpenClipboard(hwnd)) {
+        HANDLE h = GetClipboardData(CF_TEXT);
+        const char* t = h ? static_cast<const char*>(GlobalLock(h)) : nullptr;
+        g_last = std::string("Pasted: ") + (t ? t : "(no text)");
+        if (t) GlobalUnlock(h);
+        CloseClipboard();
+      }
       if (wp == IDM_EXIT) DestroyWindow(hwnd);
       else InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case WM_DROPFILES: {
+      HDROP drop = static_cast<HDROP>(wp);
+      UINT n = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+      g_last = "Dropped:";
+      for (UINT i = 0; i < n; ++i) {
+        char name[260];
+        DragQueryFile(drop, i, name, sizeof name);
+        g_last += std::string("\n") + name;
+      }
+      DragFinish(drop);
+      InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
     case WM_ENTERIDLE:
@@ -107,6 +143,7 @@ int main(int argc, char** argv) {
   }
   HWND hwnd = CreateWindow("TarnMenuDemo", "Menu demo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60, 460, 320, 0,
                            menu, inst, nullptr);
+  DragAcceptFiles(hwnd, TRUE);
   if (g_shot) {
     using namespace tarn::user;
     inject_key_down(VK_MENU);

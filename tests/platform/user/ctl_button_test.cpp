@@ -179,3 +179,25 @@ TEST_F(ButtonTest, ColoursFontAndTextMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ParentMayDestroyTheButtonFromItsClick) {
+  HWND b = make("Button", "Close", BS_PUSHBUTTON, 10, 10, 80, 24);
+  HWND e = make("Edit", "", ES_AUTOHSCROLL, 10, 50, 80, 24, 101);
+  set_handler(parent_, [&](HWND, UINT msg, WPARAM, LPARAM lp, bool& handled) -> LRESULT {
+    if (msg == WM_COMMAND) {
+      DestroyWindow(static_cast<HWND>(LOWORD(static_cast<DWORD>(lp))));
+      return 0;
+    }
+    handled = false;
+    return 0;
+  });
+  click(b, 5, 5);
+  EXPECT_FALSE(IsWindow(b));
+  SetFocus(e);  // EN_SETFOCUS: the edit goes while it takes the focus
+  type("x");
+  EXPECT_FALSE(IsWindow(e));
+}
+
+}  // namespace

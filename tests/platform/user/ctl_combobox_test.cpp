@@ -250,3 +250,51 @@ TEST_F(ComboTest, OwnerDrawSpeaksForTheComboBox) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_children;
+WNDPROC g_base_combo = nullptr;
+
+LRESULT sub_combo(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PARENTNOTIFY && wp == WM_CREATE) {
+    char cls[32];
+    GetClassName(static_cast<HWND>(LOWORD(static_cast<DWORD>(lp))), cls, sizeof cls);
+    g_children.push_back(cls);
+  }
+  return CallWindowProc(g_base_combo, hwnd, msg, wp, lp);
+}
+
+TEST_F(ComboTest, SuperclassLearnsOfItsEditAndList) {
+  WNDCLASS wc{};
+  ASSERT_TRUE(GetClassInfo(0, "ComboBox", &wc));
+  g_base_combo = wc.lpfnWndProc;
+  wc.lpfnWndProc = sub_combo;
+  wc.lpszClassName = "SubCombo";
+  wc.style &= ~CS_GLOBALCLASS;
+  ASSERT_TRUE(RegisterClass(&wc));
+  g_children.clear();
+  HWND c = make("SubCombo", "", CBS_DROPDOWN, 20, 20, 160, 120);
+  EXPECT_NE(std::find(g_children.begin(), g_children.end(), "Edit"), g_children.end());
+  EXPECT_NE(std::find(g_children.begin(), g_children.end(), "ComboLBox"), g_children.end());
+  SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 1) << "the superclass works through the base procedure";
+}
+
+TEST_F(ComboTest, ListGivenAnotherParentStillDropsUnderTheBox) {
+  HWND c = combo(CBS_DROPDOWNLIST);
+  HWND list = list_of(c);
+  // A program may move the list into the combo box's parent.
+  SetWindowLong(list, GWL_STYLE, (GetWindowLong(list, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+  SetParent(list, parent_);
+  SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT cw, lw;
+  GetWindowRect(c, &cw);
+  GetWindowRect(list, &lw);
+  EXPECT_EQ(lw.left, cw.left);
+  EXPECT_EQ(lw.top, cw.bottom);
+  SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(list));
+}
+
+}  // namespace

@@ -296,6 +296,50 @@ TEST_F(EditTest, FormattingRectangleInsetByTheBorder) {
   EXPECT_TRUE(EqualRect(&rp, &mine)) << "a rectangle set stays through a resize";
 }
 
+TEST_F(EditTest, TabStopsPlaceTheTextAfterATab) {
+  HWND e = multi("a\tb");
+  TEXTMETRIC tm{};
+  HDC dc = GetDC(e);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(e, dc);
+  RECT fmt;
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+  auto caret_after_tab = [&] {
+    set_sel(e, 2, 2);
+    return caret_state().pos.x - fmt.left;
+  };
+  int stops[] = {60};  // dialog units: a quarter of the average character width
+  EXPECT_TRUE(SendMessage(e, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+  EXPECT_EQ(caret_after_tab(), 60 * tm.tmAveCharWidth / 4);
+  int two[] = {20, 100};
+  SendMessage(e, EM_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(two));
+  EXPECT_EQ(caret_after_tab(), 20 * tm.tmAveCharWidth / 4);
+  HWND single_line = make("Edit", "", ES_AUTOHSCROLL, 10, 200, 100, 24, 101);
+  EXPECT_FALSE(SendMessage(single_line, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+}
+
+TEST_F(EditTest, DisabledColoursFollowWmEnable) {
+  HWND e = make("Edit", "WWWW", ES_AUTOHSCROLL, 10, 10, 100, 24);
+  auto has = [&](COLORREF color) {
+    HDC dc = GetDC(e);
+    bool found = false;
+    for (int y = 0; y < 20 && !found; ++y)
+      for (int x = 0; x < 60 && !found; ++x) found = GetPixel(dc, x, y) == color;
+    ReleaseDC(e, dc);
+    return found;
+  };
+  EnableWindow(e, FALSE);
+  UpdateWindow(e);
+  EXPECT_TRUE(has(GetSysColor(COLOR_GRAYTEXT)));
+  // A program paints a disabled field in its own colours by telling it it is enabled.
+  SendMessage(e, WM_ENABLE, TRUE, 0);
+  UpdateWindow(e);
+  EXPECT_TRUE(has(GetSysColor(COLOR_WINDOWTEXT)));
+  EXPECT_FALSE(IsWindowEnabled(e));
+}
+
 TEST_F(EditTest, TextLivesInALocalBlock) {
   HWND e = multi("one");
   HLOCAL h = static_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));

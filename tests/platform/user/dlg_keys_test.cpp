@@ -265,3 +265,32 @@ TEST_F(DialogTest, ModalDialogFromAResourceRunsUntilEndDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, TabIntoAnEditSelectsItsText) {
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, "edit");
+  t.item(0x81, "hello", 201, ES_LEFT | WS_BORDER | WS_TABSTOP, 5, 5, 100, 12)
+      .item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 120, 5, 40, 14);
+  HWND d = CreateDialogIndirect(0, t.data(), parent_, record_proc);
+  ASSERT_NE(d, 0);
+  pump_dialog(d);
+  HWND edit = GetDlgItem(d, 201);
+  EXPECT_EQ(GetFocus(), edit);
+  press(d, VK_TAB);
+  EXPECT_EQ(id_of_focus(), IDOK);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 2));
+  press(d, VK_TAB);
+  EXPECT_EQ(GetFocus(), edit);
+  DWORD sel = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), 0);
+  EXPECT_EQ(HIWORD(sel), 5);
+  // Characters go to the edit, not to mnemonics.
+  press(d, 'O');
+  char buf[16];
+  GetDlgItemText(d, 201, buf, sizeof buf);
+  EXPECT_STREQ(buf, "o");
+  DestroyWindow(d);
+}
+
+}  // namespace

@@ -95,10 +95,8 @@ TEST_F(MenuTest, CommandFollowsTheMenuItem) {
   AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Open");
   AppendMenu(bar, MF_POPUP, file, "&File");
   SetMenu(h, bar);
-  HMENU sys = GetSystemMenu(h, FALSE);
   HACCEL acc = table_in_memory({{FVIRTKEY, VK_F2, 101}, {FVIRTKEY, VK_F3, 102}, {FVIRTKEY, VK_F4, SC_CLOSE},
                                 {FVIRTKEY, VK_F6, 555}});
-  ASSERT_NE(sys, 0);
 
   clear_recorded();
   press({}, VK_F2);
@@ -124,8 +122,9 @@ TEST_F(MenuTest, CommandFollowsTheMenuItem) {
   run_loop(h, acc);
   EXPECT_EQ(commands(h), std::vector<UINT>{555});
 
-  // A command of the system menu is a system command. Closing is left to
-  // the handler here so that the window stays.
+  // A command of the system menu is a system command, whether or not the
+  // program ever asked for the menu. Closing is left to the handler here so
+  // that the window stays.
   set_handler(h, [](HWND, UINT msg, WPARAM, LPARAM, bool& handled) {
     handled = msg == WM_SYSCOMMAND;
     return 0;

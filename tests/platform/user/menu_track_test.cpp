@@ -1,5 +1,6 @@
 // Pulling menus down by keyboard and by mouse, cascading popups,
 // TrackPopupMenu, and what the owner hears while they are open.
+#include "platform/gdi/gdi.h"
 #include "platform/user/menu_internal.h"
 #include "menu_fixture.h"
 
@@ -229,14 +230,21 @@ TEST_F(MenuTrackTest, TrackPopupMenuWithFilterHookAndMenuChar) {
         return code == MSGF_MENU && m->message == WM_KEYDOWN && m->wParam == VK_F2;
       },
       0, 0);
-  set_handler(hwnd, [](HWND, UINT m, WPARAM w, LPARAM, bool& handled) -> LRESULT {
+  // The popup's window exists by WM_INITMENU, of the popup-menu class.
+  WORD popup_atom = 0;
+  set_handler(hwnd, [&](HWND, UINT m, WPARAM w, LPARAM, bool& handled) -> LRESULT {
     handled = m == WM_MENUCHAR;
+    if (m == WM_INITMENU) {
+      HWND p = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+      if (p) popup_atom = GetClassWord(p, GCW_ATOM);
+    }
     if (handled && w == 'q') return MAKELONG(1, MNC_EXECUTE);  // 'q': the second item
     return 0;
   });
   inject_key(VK_F2);
   inject_key('Q');
   EXPECT_TRUE(TrackPopupMenu(edit, TPM_LEFTALIGN, 50, 60, 0, hwnd, nullptr));
+  EXPECT_EQ(popup_atom, MENU_POPUP_CLASS_ATOM);
   pump_until_idle();
   UnhookWindowsHookEx(hook);
   // The second item is the More popup: choosing it opens it, nothing is sent.
@@ -308,4 +316,98 @@ TEST_F(MenuTrackTest, OwnerDrawItemsAreMeasuredAndDrawn) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn[0], 0x1234u);
   DestroyMenu(od);
+}
+
+TEST_F(MenuTrackTest, PopupColumnsBitmapsAndCheckMarksOnTheScreen) {
+  HDC screen = GetDC(0);
+  HBITMAP red = CreateCompatibleBitmap(screen, 40, 20);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, red);
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 40, 20};
+  FillRect(mem, &all, brush);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(brush);
+  ReleaseDC(0, screen);
+
+  HMENU m = CreatePopupMenu();
+  AppendMenu(m, MF_STRING | MF_CHECKED, 1, "Checked");
+  AppendMenu(m, MF_BITMAP, 2, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(red)));
+  AppendMenu(m, MF_STRING | MF_MENUBARBREAK, 3, "Second column");
+  layout_popup(hwnd, m);
+  const auto& items = get_menu(m)->items;
+  EXPECT_EQ(items[1].rect.top, items[0].rect.bottom);
+  EXPECT_GE(items[1].rect.bottom - items[1].rect.top, 20);
+  EXPECT_EQ(items[2].rect.top, 0);  // a new column
+  EXPECT_GE(items[2].rect.left, items[1].rect.left + 40);
+
+  std::vector<COLORREF> seen;
+  set_handler(hwnd, [&](HWND h, UINT msg, WPARAM, LPARAM lp, bool& handled) -> LRESULT {
+    handled = false;
+    if (msg == WM_ENTERIDLE && seen.empty()) {
+      HWND popup = static_cast<HWND>(lp);
+      const auto& it = get_menu(m)->items;
+      HDC dc = GetDC(popup);  // client coordinates are the items' own
+      seen.push_back(GetPixel(dc, it[1].rect.left + 20, (it[1].rect.top + it[1].rect.bottom) / 2));
+      // Somewhere in the check mark's box of the first item is ink.
+      COLORREF ink = RGB(255, 255, 255);
+      for (int y = it[0].rect.top; y < it[0].rect.bottom; ++y)
+        for (int x = 0; x < 14; ++x)
+          if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ink = RGB(0, 0, 0);
+      seen.push_back(ink);
+      ReleaseDC(popup, dc);
+      SendMessage(h, WM_CANCELMODE, 0, 0);
+    }
+    return 0;
+  });
+  TrackPopupMenu(m, 0, 60, 60, 0, hwnd, nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], RGB(255, 0, 0));
+  EXPECT_EQ(seen[1], RGB(0, 0, 0));
+  DestroyMenu(m);
+  DeleteObject(red);
+}
+
+TEST_F(MenuTrackTest, AThrowOutOfTheOwnerLeavesNothingBehind) {
+  struct Thrown {};
+  set_handler(hwnd, [](HWND, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_INITMENUPOPUP) throw Thrown{};
+    return 0;
+  });
+  EXPECT_THROW(TrackPopupMenu(edit, 0, 50, 60, 0, hwnd, nullptr), Thrown);
+  EXPECT_EQ(popup_window(), 0);
+  EXPECT_EQ(GetCapture(), 0);
+  set_handler(hwnd, nullptr);
+  inject_key(VK_DOWN);
+  inject_key(VK_RETURN);
+  EXPECT_TRUE(TrackPopupMenu(edit, 0, 50, 60, 0, hwnd, nullptr));  // tracking again
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
+}
+
+TEST_F(MenuTrackTest, SystemMenuBoxShowsSelectedWhileItsMenuIsOpen) {
+  const int x = GetSystemMetrics(SM_CXFRAME) + 2, y = GetSystemMetrics(SM_CYFRAME) + 2;
+  auto pixel = [&] {
+    HDC dc = GetWindowDC(hwnd);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return c;
+  };
+  COLORREF before = pixel(), during = before;
+  set_handler(hwnd, [&](HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+    handled = false;
+    if (m == WM_ENTERIDLE) {
+      during = pixel();
+      SendMessage(h, WM_CANCELMODE, 0, 0);
+    }
+    return with_menus(h, m, w, l, handled);
+  });
+  inject_key_down(VK_MENU);
+  inject_key(VK_SPACE);
+  inject_key_up(VK_MENU);
+  pump_until_idle();
+  EXPECT_NE(during, before);
+  EXPECT_EQ(pixel(), before);
 }

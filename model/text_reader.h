@@ -1,0 +1,30 @@
+// The reader of the text form (text_writer.h): head or indented form,
+// from a file's bytes or from text in memory, into a new outline.
+#pragma once
+
+#include "model/item.h"
+
+struct TextReadOptions {
+  // Text in memory (a paste): the first line's TABs are the base
+  // indentation, no message is ever shown, any error ends the read, and
+  // the new items are marked.
+  BOOL memory = FALSE;
+  HWND owner = 0;
+};
+
+struct TextReadResult {
+  WORD outline = 0;      // the new outline, current; 0 after a failure
+  BOOL indented = FALSE; // the form that was read
+  DWORD lines = 0;       // lines taken
+};
+
+// Reads `length` bytes of text form into a new outline and leaves it
+// current; on failure no outline is left behind and the outline that was
+// current before is current again.
+// A file (not memory) must begin with an application line: a file
+// without items, or whose first item is something else, is refused with
+// "Invalid application file specified.".
+TextReadResult TextFormRead(const char* data, DWORD length, const TextReadOptions& options);
+// The same for an open file from its current position to its end; the
+// file is closed in every case.
+TextReadResult TextFormReadFile(HFILE f, const TextReadOptions& options);
