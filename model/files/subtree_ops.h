@@ -41,3 +41,12 @@ HITEM OutlCopyItem(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHe
 HITEM OutlCopySubtree(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHeader, HITEM srcItem, BOOL notify,
                       BOOL takeSegments, BOOL ownSegment);
 
+
+// Every child of h that is neither a Remark nor a TextItem becomes a
+// TextItem carrying its former line text, its own children first; children
+// of Remarks and TextItems stay as they are.
+void ItemConvertToText(HITEM h);
+
+// In every window scope (window items and Globals) under h, resource
+// identifiers become unique; TRUE when any identifier changed.
+BOOL ItemMakeResourceIdsUnique(HITEM h);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "model/outline_header.h"
 #include "model/property_records.h"
 #include "model/segments.h"
+#include "model/value_text.h"
+#include "platform/kernel/local_heap.h"
 #include "tests/model/support/model2_lines.h"
 #include "tests/model/support/model_world.h"
 #include "tests/model/support/tree_builder.h"
@@ -335,6 +338,51 @@ TEST_F(SubtreeTest, MoveAmongSiblings) {
   ASSERT_TRUE(OutlMoveItem(a, 0, formB));
   EXPECT_EQ(formB, ItemFirstChild(appA));
   EXPECT_EQ(appA, ItemParent(formB));
+  CheckDisplay(rootA);
+}
+
+TEST_F(SubtreeTest, ResourceIdsBecomeUniquePerScope) {
+  // Three objects with identifier 7 and one without, in one form.
+  std::vector<HITEM> texts = {fields[0]};
+  for (int i = 0; i < 3; ++i) texts.push_back(Insert(contents, itype::BkgdText, ItemLastChild(contents)));
+  ASSERT_TRUE(ItemSetResourceId(texts[1], 7));
+  ASSERT_TRUE(ItemSetResourceId(texts[2], 7));
+  // A second form keeps its own 7: scopes are handled apart.
+  HITEM form2 = Insert(appA, itype::FormWindow, form);
+  HITEM other = Insert(Section(form2, itype::FormContents), itype::BkgdText);
+  ASSERT_TRUE(ItemSetResourceId(other, 7));
+
+  EXPECT_TRUE(ItemMakeResourceIdsUnique(rootA));
+  EXPECT_EQ(7, ItemGetResourceId(texts[2])) << "the last of equal identifiers keeps it";
+  std::vector<WORD> ids;
+  for (HITEM t : texts) ids.push_back(ItemGetResourceId(t));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
+  EXPECT_EQ(0, std::count(ids.begin(), ids.end(), 0));
+  EXPECT_EQ(7, ItemGetResourceId(other));
+  EXPECT_FALSE(ItemMakeResourceIdsUnique(rootA)) << "nothing left to change";
+}
+
+TEST_F(SubtreeTest, ConvertToTextKeepsTheLineText) {
+  std::vector<std::string> lines;
+  for (HITEM f : fields) {
+    int len = 0;
+    HLOCAL text = ItemLineTextDupLocal(f, FALSE, &len);
+    lines.emplace_back(static_cast<const char*>(LocalLock(text)), len);
+    LocalUnlock(text);
+    LocalFree(text);
+  }
+  DWORD remarks = HeaderCount(ohdr::RemarkCount);
+  ItemConvertToText(contents);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(itype::TextItem, ItemGetType(fields[i]));
+    auto image = ImageIn(a, fields[i]);
+    EXPECT_EQ(lines[i], image[0].text);
+    for (size_t j = 1; j < image.size(); ++j) EXPECT_EQ(itype::TextItem, image[j].type) << "children first";
+  }
+  EXPECT_EQ(itype::Remark, ItemGetType(remark));
+  EXPECT_EQ("a remark", ImageIn(a, remark)[0].text);
+  EXPECT_LE(remarks + fields.size(), HeaderCount(ohdr::RemarkCount));
   CheckDisplay(rootA);
 }
 
