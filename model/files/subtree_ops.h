@@ -41,6 +41,12 @@ HITEM OutlCopyItem(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHe
 HITEM OutlCopySubtree(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHeader, HITEM srcItem, BOOL notify,
                       BOOL takeSegments, BOOL ownSegment);
 
+// The copy of the outline built-ins: each item renumbered, reported
+// changed and collapsed, unmarked; the children of code sections only with
+// withCodeSections, those of action blocks only with withSections2. The
+// destination parent is collapsed before and after. 0 on failure.
+HITEM OutlCopySubtreeCollapsed(WORD dstIndex, HITEM dstParent, HITEM dstAfter, WORD srcIndex, HITEM srcItem,
+                               BOOL withCodeSections, BOOL withSections2);
 
 // Every child of h that is neither a Remark nor a TextItem becomes a
 // TextItem carrying its former line text, its own children first; children

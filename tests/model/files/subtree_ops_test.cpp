@@ -386,4 +386,25 @@ TEST_F(SubtreeTest, ConvertToTextKeepsTheLineText) {
   CheckDisplay(rootA);
 }
 
+TEST_F(SubtreeTest, CollapsedCopyForTheBuiltIns) {
+  ItemToggleMarkTree(form);
+  size_t all = ImageIn(a, form).size();
+  for (BOOL withCode : {TRUE, FALSE}) {
+    SCOPED_TRACE(withCode ? "with code sections" : "without code sections");
+    HITEM copy = OutlCopySubtreeCollapsed(b, appB, 0, a, form, withCode, TRUE);
+    ASSERT_NE(0u, copy);
+    auto image = ImageIn(b, copy);
+    EXPECT_EQ(withCode, image.size() == all);
+    for (const ItemImage& im : image) {
+      EXPECT_EQ(0, im.subtreeLines);
+      EXPECT_FALSE(im.flags1 & irec::f1Marked);
+      if (!withCode && (ItemTypeFlagsC(im.type) & kTypeCContents)) {
+        EXPECT_EQ(0u, im.children);
+      }
+    }
+    OutlCall(b, CheckDisplay, rootB);
+  }
+  EXPECT_EQ(0u, OutlCopySubtreeCollapsed(b, appB, 0, a, 0, TRUE, TRUE));
+}
+
 }  // namespace
