@@ -51,19 +51,6 @@ void FreeAll(WORD scratch, HGLOBAL block) {
   if (block) GlobalFree(block);
 }
 
-// The lines of a pasted subtree go to each ancestor that shows it.
-void AddPastedLines(HITEM item) {
-  if (!ItemIsLine(item)) return;
-  LONG n = ItemTotalLines(item);
-  for (HITEM c = item;;) {
-    HITEM p = ItemParent(c);
-    if (!p || ItemSubtreeLines(p) <= 0) break;
-    ItemAddSubtreeLines(p, n);
-    if (!ItemIsLine(p)) break;
-    c = p;
-  }
-}
-
 HGLOBAL MakeBlock(bool cut) {
   WORD source = OutlCurrentIndex();
   BYTE* hdr = OutlCurrentHeader();
@@ -239,7 +226,7 @@ int Paste(HGLOBAL block, WORD mode, HITEM parent, HITEM after, BOOL perform) {
       break;
     }
     if (t.asRemark) ItemSetType(copy, itype::Remark);
-    AddPastedLines(copy);
+    ItemPutLinesIn(copy);
     pasted.push_back(copy);
     lastPasted = copy;
     lastParent = t.parent;

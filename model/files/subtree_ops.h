@@ -41,6 +41,17 @@ HITEM OutlCopyItem(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHe
 HITEM OutlCopySubtree(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHeader, HITEM srcItem, BOOL notify,
                       BOOL takeSegments, BOOL ownSegment);
 
+// The lines of an item just linked in without line upkeep go to each
+// ancestor that shows it.
+void ItemPutLinesIn(HITEM item);
+
+// Before an item is edited: when its segment has grown to 32768 bytes or
+// more and is shared by packed items, the packed item holding h is copied
+// into a segment of its own in its place and the old one deleted. The
+// outline's references to the old items move to the new ones. Answers h's
+// counterpart, or h when nothing had to move.
+HITEM ItemMoveOutOfSharedSegment(HITEM h);
+
 // The copy of the outline built-ins: each item renumbered, reported
 // changed and collapsed, unmarked; the children of code sections only with
 // withCodeSections, those of action blocks only with withSections2. The

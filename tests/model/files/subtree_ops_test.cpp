@@ -407,4 +407,33 @@ TEST_F(SubtreeTest, CollapsedCopyForTheBuiltIns) {
   EXPECT_EQ(0u, OutlCopySubtreeCollapsed(b, appB, 0, a, 0, TRUE, TRUE));
 }
 
+TEST_F(SubtreeTest, MoveOutOfALargeSharedSegment) {
+  // The objects' action sections are packed into one segment.
+  HITEM actions1 = Section(fields[1], itype::OnActions), actions2 = Section(fields[2], itype::OnActions);
+  ASSERT_NE(0u, actions1);
+  ASSERT_NE(actions1, ItemLinkOf(actions1));
+  ASSERT_EQ(HITEM_SEG(actions1), HITEM_SEG(actions2));
+  WORD seg = HITEM_SEG(actions1);
+  HITEM line = Insert(actions1, itype::Remark);
+  ASSERT_NE(0u, line);
+  EXPECT_EQ(line, ItemMoveOutOfSharedSegment(line)) << "a small segment stays";
+
+  std::string big(20000, 'x');
+  for (HITEM h : {line, Insert(actions2, itype::Remark)}) ItemSetAttr(h, itype::Remark, DK_TEXT, big.c_str(), 20001);
+  ASSERT_GE(OutlSegSize(seg), 32768u);
+  tarn::put32(OutlCurrentHeader() + ohdr::hItemEdit, line);
+  auto before = ImageIn(a, actions1);
+
+  HITEM moved = ItemMoveOutOfSharedSegment(line);
+  ASSERT_NE(line, moved);
+  HITEM actions = ItemParent(moved);
+  EXPECT_EQ(fields[1], ItemParent(actions));
+  EXPECT_EQ(actions, Section(fields[1], itype::OnActions));
+  EXPECT_NE(seg, HITEM_SEG(actions));
+  EXPECT_EQ(moved, tarn::get32(OutlCurrentHeader() + ohdr::hItemEdit));
+  ExpectSame(before, ImageIn(a, actions));
+  EXPECT_EQ(seg, HITEM_SEG(Section(fields[2], itype::OnActions))) << "the other stays where it was";
+  CheckDisplay(rootA);
+}
+
 }  // namespace
