@@ -214,6 +214,8 @@ TEST_F(SubtreeTest, CopyBetweenOutlinesCarriesEveryItemOver) {
 TEST_F(SubtreeTest, CopyWithinAnOutlineRenumbers) {
   WORD h = ItemGetPicture(0, fields[1], kOwnTypeProperty);
   auto source = ImageIn(a, fields[1]);
+  // A window that is not being moved stays with its item.
+  ASSERT_TRUE(ItemSetWindow(form, static_cast<HWND>(0x1234)));
   HITEM copy = CopyInto(a, appA, form, form, TRUE);
   ASSERT_NE(0u, copy);
   OutlMakeCurrent(a);
@@ -222,6 +224,7 @@ TEST_F(SubtreeTest, CopyWithinAnOutlineRenumbers) {
   EXPECT_EQ(0, ItemGetResourceId(copied[0])) << "renumbered";
   EXPECT_EQ(7, ItemGetResourceId(fields[0]));
   EXPECT_EQ(0, ItemWindow(copy));
+  EXPECT_EQ(static_cast<HWND>(0x1234), ItemWindow(form));
   ExpectSame(source, ImageIn(a, copied[1]));
   EXPECT_EQ(1, BlobGetRefs(0, h));
   CheckDisplay(rootA);
