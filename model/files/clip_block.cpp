@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editors/editors.h"
 #include "model/display_lines.h"
 #include "model/files/subtree_ops.h"
 #include "model/heap_layout.h"
@@ -137,6 +138,11 @@ HITEM PrevUnmarked(HITEM h) {
   return h;
 }
 
+// Remarks (and the Insert lines) may stand anywhere.
+bool Accepts(WORD parentType, WORD type) {
+  return type == itype::Remark || type == itype::Insert || ItemTypeCanAddChild(parentType, type, FALSE);
+}
+
 struct Target {
   HITEM parent, after;
   bool asRemark;
@@ -205,10 +211,9 @@ int Paste(HGLOBAL block, WORD mode, HITEM parent, HITEM after, BOOL perform) {
     Target t{};
     OutlMakeCurrent(target);
     ok = Place(mode, entry0, entry, parent, after, lastPasted, lastParent, i == 1, t) && ItemPtr(t.parent) &&
-         !ItemIsIncluded(t.parent) && (!t.after || ItemParent(t.after) == t.parent);
-    if (ok && mode == kPasteMoveUp && !ItemTypeCanAddChild(ItemGetType(t.parent), type, FALSE)) ok = false;
-    if (ok && !ItemTypeCanAddChild(ItemGetType(t.parent), type, FALSE)) {
-      t.asRemark = type == itype::TextItem && ItemTypeCanAddChild(ItemGetType(t.parent), itype::Remark, FALSE);
+         (includeMerging || !ItemIsIncluded(t.parent)) && (!t.after || ItemParent(t.after) == t.parent);
+    if (ok && !Accepts(ItemGetType(t.parent), type)) {
+      t.asRemark = type == itype::TextItem && Accepts(ItemGetType(t.parent), itype::Remark);
       ok = t.asRemark;
     }
     if (!ok || !perform) {
@@ -218,7 +223,7 @@ int Paste(HGLOBAL block, WORD mode, HITEM parent, HITEM after, BOOL perform) {
       lastParent = t.parent;
       continue;
     }
-    if (ItemSubtreeLines(t.parent) <= 0) ItemRecountLines(t.parent, kLinesExpandOne);
+    if (!includeMerging && ItemSubtreeLines(t.parent) <= 0) ItemRecountLines(t.parent, kLinesExpandOne);
     HITEM copy = OutlCopySubtree(target, t.parent, t.after, scratchHeader, s, TRUE, FALSE, FALSE);
     OutlMakeCurrent(target);
     if (!copy) {

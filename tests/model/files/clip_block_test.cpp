@@ -203,4 +203,20 @@ TEST_F(ClipBlockTest, NothingMarkedGivesNoBlock) {
   EXPECT_EQ(0, OutlPasteListCount(0));
 }
 
+TEST_F(ClipBlockTest, TextItemsGoWhereOnlyRemarksMay) {
+  HITEM text = ItemInsert(contents, ItemLastChild(contents), itype::TextItem, nullptr, TRUE, FALSE, FALSE);
+  ItemSetAttr(text, itype::TextItem, DK_TEXT, "T", 2);
+  HITEM remark = ItemInsert(contents, ItemLastChild(contents), itype::Remark, nullptr, TRUE, FALSE, FALSE);
+  ItemSetAttr(remark, itype::Remark, DK_TEXT, "R", 2);
+  ItemToggleMarkTree(text);
+  ItemToggleMarkTree(remark);
+  block = OutlCopySelection();
+  OutlMakeCurrent(other);
+  ASSERT_EQ(1, OutlPasteSubtrees(block, kPasteAfter, otherContents, ItemFirstChild(otherContents), TRUE));
+  EXPECT_EQ("X T R", Names(otherContents));
+  for (HITEM c = ItemNextSibling(ItemFirstChild(otherContents)); c; c = ItemNextSibling(c))
+    EXPECT_EQ(itype::Remark, ItemGetType(c)) << Name(c);
+  CheckDisplay(modeltest::Root());
+}
+
 }  // namespace
