@@ -1,5 +1,5 @@
 // The colour query, the colours a parent gives, the frames, the command
-// button's bitmap and the owner-drawn pieces.
+// button's bitmap and owner-drawn buttons and entries.
 #include "platform/kernel/resource.h"
 #include "ctrls_fixture.h"
 
@@ -146,7 +146,7 @@ TEST_F(CtrlsTest, CommandButtonShowsItsBitmapAndStillClicks) {
   DeleteObject(blue);
 }
 
-TEST_F(CtrlsTest, OwnerDrawnPiecesDrawFromTheirRecords) {
+TEST_F(CtrlsTest, OwnerDrawnButtonsAndEntriesDrawFromTheirRecords) {
   HWND b = make("Button", "Go", BS_OWNERDRAW, 10, 10, 60, 24, 5);
   HDC dc = GetDC(b);
   DRAWITEMSTRUCT di{ODT_BUTTON, 5, 0, ODA_DRAWENTIRE, 0, b, dc, {0, 0, 60, 24}, 0};
