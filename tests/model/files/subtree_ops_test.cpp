@@ -246,9 +246,8 @@ TEST_F(SubtreeTest, FailedCopyLeavesTheDestinationAsItWas) {
     succeeded = copy != 0;
     if (succeeded) break;
     OutlMakeCurrent(b);
-    // The item count is not compared: when placing a packed OnActions
-    // fails, the insert frees the new segment without counting its
-    // placeholder record out.
+    // The item count is not compared: a failing insert of a packed
+    // OnActions can leave one record counted, inside the insert itself.
     ASSERT_EQ(children, Children(appB).size()) << "failing after " << after;
     ASSERT_EQ(lines, ItemSubtreeLines(rootB));
     OutlMakeCurrent(a);
