@@ -62,7 +62,7 @@ std::string MessageText(UINT id) {
 
 // Lines of the input: a file's lines end at LF and their text at the
 // first CR or Ctrl-Z (which also ends the input); text in memory has its
-// lines end at CR, an LF after it skipped.
+// lines end at CR, LF or CR LF.
 class LineSource {
  public:
   LineSource(const char* data, DWORD length, bool memory) : d_(data), n_(length), memory_(memory) {}
@@ -79,10 +79,13 @@ class LineSource {
     if (memory_) {
       if (d_[pos_] == 0) return false;
       DWORD e = pos_;
-      while (e < n_ && d_[e] != '\r' && d_[e] != 0) ++e;
+      // A lone LF ends a line too: kept in a value, it would split the
+      // value's line when the outline is written and read back.
+      while (e < n_ && d_[e] != '\r' && d_[e] != '\n' && d_[e] != 0) ++e;
       pending_.emplace(d_ + pos_, e - pos_);
       pos_ = e;
-      if (pos_ < n_ && d_[pos_] == '\r' && ++pos_ < n_ && d_[pos_] == '\n') ++pos_;
+      if (pos_ < n_ && d_[pos_] == '\r') ++pos_;
+      if (pos_ < n_ && d_[pos_] == '\n') ++pos_;
       return true;
     }
     DWORD e = pos_;
@@ -302,6 +305,9 @@ class Reader {
         skipDepth_ = depth;
         return LineError(2015, text);
       }
+      // The indented form puts a blank before every value, also behind an
+      // empty keyword; without taking it off again each read would add one.
+      if (indented_ && !ItemTypeLabel(type)[0] && text[static_cast<size_t>(valueAt)] == ' ') ++valueAt;
     }
     l.lineType = type;
     if (type == itype::ResourceId && !l.propertyLine) {

@@ -216,6 +216,10 @@ class SdlBackend : public Backend {
         if (e.wheel) q.push(e);
         break;
       }
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        SDL_free(ev.drop.file);  // the desktop exchange copied it already
+        break;
       default:
         break;
     }

@@ -2,8 +2,6 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/user/menu_internal.h"
 
 #include <cstring>

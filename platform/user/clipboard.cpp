@@ -138,6 +138,27 @@ void clipboard_forget_window(HWND hwnd) {
   if (c.viewer == hwnd) c.viewer = 0;
 }
 
+bool set_clipboard_text(HWND owner, const std::string& text) {
+  HANDLE h = global_text(text);
+  if (!h) return false;
+  if (!OpenClipboard(owner)) {
+    GlobalFree(h);
+    return false;
+  }
+  bool ok = EmptyClipboard() && SetClipboardData(CF_TEXT, h);
+  if (!ok) GlobalFree(h);
+  CloseClipboard();
+  return ok;
+}
+
+bool clipboard_text(std::string& text) {
+  if (!OpenClipboard(0)) return false;
+  HANDLE h = GetClipboardData(CF_TEXT);
+  if (h) text = text_of(h);
+  CloseClipboard();
+  return h != 0;
+}
+
 void reset_clipboard() {
   Clipboard& c = cb();
   for (Entry& e : c.entries) free_data(e.format, e.data);

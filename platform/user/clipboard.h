@@ -47,7 +47,16 @@ HWND SetClipboardViewer(HWND hwnd);
 HWND GetClipboardViewer();
 BOOL ChangeClipboardChain(HWND remove, HWND next);
 
+#include <string>
+
 namespace tarn::user {
+
+// Cut, copy and paste of plain text: empties the clipboard and sets the
+// text as CF_TEXT, owned by `owner` (0 for none); the CF_TEXT that the
+// clipboard holds. False when the clipboard cannot be opened, no memory
+// can be had, or there is no text.
+bool set_clipboard_text(HWND owner, const std::string& text);
+bool clipboard_text(std::string& text);
 
 // When a window goes: the owner renders what it only offered
 // (WM_RENDERALLFORMATS), an open clipboard is closed, a viewer leaves.

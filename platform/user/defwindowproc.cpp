@@ -1,6 +1,7 @@
 // What a window does with a message its procedure leaves to the system.
 #include "platform/user/nonclient.h"
 #include "platform/user/user_internal.h"
+#include "platform/user/menus.h"
 
 #include <cstring>
 
@@ -29,6 +30,12 @@ LRESULT on_syscommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
     case SC_VSCROLL: track_window_scroll_bar(hwnd, true, pt); break;
     case SC_HSCROLL: track_window_scroll_bar(hwnd, false, pt); break;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU: {
+      bool handled = false;
+      menu_default_message(hwnd, WM_SYSCOMMAND, wp, lp, handled);
+      break;
+    }
     default: break;
   }
   return 0;

@@ -3,8 +3,6 @@
 // WM_INITDIALOG; CreateDialog and its forms.
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/gdi/gdi.h"
 #include "platform/user/dlg_internal.h"
 

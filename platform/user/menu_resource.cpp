@@ -1,8 +1,6 @@
 // Menus from the resource compiler's templates.
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/user/menu_internal.h"
 
 #include <cstring>

@@ -438,7 +438,7 @@ class Tracker {
       if (seen_popup_ && h.level < 0) done_ = true;  // dragged through the menu and let go outside
       return;
     }
-    if (is_bar_level(h.level)) return;  // a click on the bar leaves its popup open
+    // A popup stays open, on the bar too; a command, on the bar too, is chosen.
     MenuItem* it = item(h.level, h.item);
     if (it && it->popup) return;
     choose(h.level, h.item, pt);

@@ -5,6 +5,7 @@
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
 #include "platform/user/user_internal.h"
+#include "platform/user/menus.h"
 
 namespace tarn::user {
 
@@ -136,6 +137,7 @@ void paint_frame(HWND hwnd) {
     RECT m = local(l.menu, o);
     fill(dc, m, COLOR_MENU);
     fill(dc, RECT{m.left, m.bottom - 1, m.right, m.bottom}, COLOR_WINDOWFRAME);
+    paint_menu_bar(hwnd, dc, m);
   }
   if (l.has_vscroll && w->vscroll.shown) scroll_bar(dc, local(l.vscroll, o), true, w->vscroll);
   else if (l.has_vscroll) scroll_bar(dc, local(l.vscroll, o), true, w->vscroll);

@@ -1,6 +1,9 @@
 // The scroll bars of a window's frame (WS_HSCROLL, WS_VSCROLL): range,
 // position and whether they are shown. A range of nothing removes the bar.
+// SB_CTL calls go to the scroll bar control itself as its own messages.
 #include "platform/user/user_internal.h"
+
+#include "platform/user/controls.h"
 
 #include <algorithm>
 
@@ -31,6 +34,8 @@ void show_bar(HWND hwnd, DWORD bit, bool show) {
 using namespace tarn::user;
 
 int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
+  if (which == SB_CTL)
+    return static_cast<int>(static_cast<SHORT>(SendMessage(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw)));
   ScrollInfo* s = bar(hwnd, which);
   if (!s) return 0;
   int old = s->pos;
@@ -40,6 +45,7 @@ int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND hwnd, int which) {
+  if (which == SB_CTL) return static_cast<int>(static_cast<SHORT>(SendMessage(hwnd, SBM_GETPOS, 0, 0)));
   ScrollInfo* s = bar(hwnd, which);
   return s ? s->pos : 0;
 }
@@ -48,6 +54,10 @@ void SetScrollRange(HWND hwnd, int which, int min, int max, BOOL redraw) {
   if (which == SB_BOTH) {
     SetScrollRange(hwnd, SB_HORZ, min, max, redraw);
     SetScrollRange(hwnd, SB_VERT, min, max, redraw);
+    return;
+  }
+  if (which == SB_CTL) {
+    SendMessage(hwnd, SBM_SETRANGE, static_cast<WPARAM>(min), static_cast<LPARAM>(static_cast<WORD>(max)));
     return;
   }
   ScrollInfo* s = bar(hwnd, which);
@@ -60,6 +70,12 @@ void SetScrollRange(HWND hwnd, int which, int min, int max, BOOL redraw) {
 }
 
 void GetScrollRange(HWND hwnd, int which, int* min, int* max) {
+  if (which == SB_CTL) {
+    DWORD r = static_cast<DWORD>(SendMessage(hwnd, SBM_GETRANGE, 0, 0));
+    if (min) *min = static_cast<SHORT>(LOWORD(r));
+    if (max) *max = static_cast<SHORT>(HIWORD(r));
+    return;
+  }
   ScrollInfo* s = bar(hwnd, which);
   if (min) *min = s ? s->min : 0;
   if (max) *max = s ? s->max : 0;

@@ -5,6 +5,8 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/raw_input.h"
 #include "platform/user/user_internal.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/menus.h"
 
 #include <strings.h>
 
@@ -105,6 +107,8 @@ void reset_for_tests(DWORD clock) {
   reset_defer();
   reset_cursor();
   reset_caret();
+  reset_menus();
+  reset_clipboard();
   reset_paint();
   unregister_all_classes(true);
   reset_sys_colors();

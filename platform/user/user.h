@@ -5,6 +5,7 @@
 
 #include "platform/kernel/wintypes.h"
 #include "platform/user/messages.h"
+#include "platform/kernel/module.h"  // MAKEINTRESOURCE
 #include "platform/user/user_constants.h"
 #include "platform/user/window_styles.h"
 

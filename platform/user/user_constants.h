@@ -329,7 +329,6 @@
 #define IDI_QUESTION ((LPCSTR)(uintptr_t)32514)
 #define IDI_EXCLAMATION ((LPCSTR)(uintptr_t)32515)
 #define IDI_ASTERISK ((LPCSTR)(uintptr_t)32516)
-#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 
 // RedrawWindow
 #define RDW_INVALIDATE 0x0001

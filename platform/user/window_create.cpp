@@ -2,6 +2,8 @@
 // Windows 3.x sends them.
 #include "platform/user/test_support.h"
 #include "platform/user/user_internal.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/menus.h"
 
 #include <algorithm>
 
@@ -52,6 +54,8 @@ void forget_window_everywhere(HWND hwnd) {
   focus_forget_window(hwnd);
   paint_forget_window(hwnd);
   if (caret_state().owner == hwnd) DestroyCaret();
+  menus_forget_window(hwnd);
+  clipboard_forget_window(hwnd);
   if (Window* w = get_window(hwnd)) props_clear(*w);
 }
 

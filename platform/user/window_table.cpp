@@ -6,6 +6,8 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user_internal.h"
 
+#include "platform/user/controls.h"
+
 #include <algorithm>
 
 namespace tarn::user {
@@ -156,7 +158,9 @@ namespace tarn::user {
 // register theirs with the controls.
 void register_system_classes() {
   install_window_message_box();
+  register_dialog_class();
   register_mdi_client_class();
+  RegisterStandardControls();
 }
 
 }  // namespace tarn::user

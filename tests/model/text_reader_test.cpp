@@ -109,7 +109,7 @@ TEST_F(TextReaderTest, PasteCountsTheFirstLinesTabsAsDepthZeroAndMarksItems) {
   TextReadResult r = Read("\t\tString: a\r\n\t\tString: b\r\n\t\t\t! note\r\n", TRUE);
   // Strings stand nowhere under the root: the paste cannot be typed.
   EXPECT_FALSE(r.outline);
-  r = Read("\t\tApplication Description: A\r\n\t\t\tGlobal Declarations\r", TRUE);
+  r = Read("\t\tApplication Description: A\n\t\t\tGlobal Declarations\r", TRUE);
   ASSERT_TRUE(r.outline);
   EXPECT_EQ(Listing(), "0 29 A\n1 124\n");
   EXPECT_TRUE(ItemIsMarked(NthItem(0)));
@@ -126,6 +126,20 @@ TEST_F(TextReaderTest, OverlongValueEndsTheRead) {
   TextReadResult r = Read(kApp + "second\r\n..third\r\n" + kGlobals);
   ASSERT_TRUE(r.outline);
   EXPECT_EQ(Listing(), "0 29 A\r\nsecond\r\n.third\n1 124\n");
+}
+
+TEST_F(TextReaderTest, TextItemsKeepTheirTextThroughTheIndentedForm) {
+  // The writer puts a blank behind the empty keyword of a text item (here
+  // under the root, which takes anything).
+  std::string text = "Application Description: A\r\n abc\r\n  two blanks\r\n";
+  TextReadResult r = Read(text);
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 29 A\n0 402 abc\n0 402  two blanks\n");
+  std::string out;
+  TextWriteOptions o;
+  o.indented = TRUE;
+  TextFormWrite(&out, o);
+  EXPECT_EQ(out, text);
 }
 
 TEST_F(TextReaderTest, CtrlZEndsTheInput) {

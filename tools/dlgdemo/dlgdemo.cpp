@@ -7,8 +7,6 @@
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"

@@ -10,8 +10,6 @@
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/kernel/global_memory.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/menus.h"

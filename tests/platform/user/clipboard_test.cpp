@@ -194,3 +194,22 @@ TEST_F(ClipboardTest, ViewerChain) {
     }
   EXPECT_EQ(GetClipboardViewer(), a);
 }
+
+TEST_F(ClipboardTest, PlainTextHelpers) {
+  HWND a = top();
+  std::string t = "unchanged";
+  EXPECT_FALSE(clipboard_text(t));
+  EXPECT_EQ(t, "unchanged");
+  ASSERT_TRUE(set_clipboard_text(a, "line one\r\nline two"));
+  EXPECT_EQ(GetClipboardOwner(), a);
+  ASSERT_TRUE(clipboard_text(t));
+  EXPECT_EQ(t, "line one\r\nline two");
+  // While another window holds the clipboard open, neither works.
+  HWND b = top(30, 30);
+  ASSERT_TRUE(OpenClipboard(b));
+  EXPECT_FALSE(set_clipboard_text(a, "x"));
+  EXPECT_FALSE(clipboard_text(t));
+  CloseClipboard();
+  ASSERT_TRUE(clipboard_text(t));
+  EXPECT_EQ(t, "line one\r\nline two");
+}

@@ -155,3 +155,17 @@ TEST_F(ScrollBarTest, KeysPositionRangeAndStyles) {
 }
 
 }  // namespace
+
+TEST_F(ScrollBarTest, WindowScrollCallsWithSbCtlReachTheControl) {
+  HWND b = vbar();
+  SetScrollRange(b, SB_CTL, -10, 50, TRUE);
+  int lo = 0, hi = 0;
+  GetScrollRange(b, SB_CTL, &lo, &hi);
+  EXPECT_EQ(-10, lo);
+  EXPECT_EQ(50, hi);
+  EXPECT_EQ(0, SetScrollPos(b, SB_CTL, 70, TRUE));  // clamped to the range
+  EXPECT_EQ(50, GetScrollPos(b, SB_CTL));
+  EXPECT_EQ(50, static_cast<int>(SendMessage(b, SBM_GETPOS, 0, 0)));
+  // The control keeps its style: SB_CTL never touches a frame bar.
+  EXPECT_EQ(0, GetWindowLong(b, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}

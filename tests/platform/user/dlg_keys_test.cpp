@@ -1,6 +1,4 @@
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "dlg_fixture.h"
 
 using namespace tarn::user;

@@ -1,7 +1,5 @@
 // Menus as data: building, changing and reading items, and templates.
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "menu_fixture.h"
 
 #include <string>

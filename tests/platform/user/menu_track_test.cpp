@@ -21,6 +21,14 @@ HWND popup_window() {
   return h && IsWindowVisible(h) ? h : 0;
 }
 
+// The newest visible popup window (the innermost cascade): popups come to
+// the top as they open.
+HWND innermost_popup() {
+  for (HWND h = GetTopWindow(GetDesktopWindow()); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && GetClassWord(h, GCW_ATOM) == MENU_POPUP_CLASS_ATOM) return h;
+  return 0;
+}
+
 // The screen centre of item `pos` of a menu laid out in a popup window.
 POINT popup_item_centre(HWND popup, HMENU menu, int pos) {
   RECT wr;
@@ -190,6 +198,40 @@ TEST_F(MenuTrackTest, MouseOpensOnTheBarAndChoosesInThePopup) {
   for (const auto& r : recorded())
     if (r.msg == WM_MENUSELECT && r.wp == 101) mouse_select = LOWORD(static_cast<DWORD>(r.lp)) & MF_MOUSESELECT;
   EXPECT_TRUE(mouse_select);
+}
+
+TEST_F(MenuTrackTest, PressOnTheBarDragIntoTheCascadeAndRelease) {
+  POINT e = bar_item(1);
+  inject_button_down(e.x, e.y);
+  int step = 0;
+  set_idle_hook([&] {
+    HWND p = popup_window();
+    if (!p) return false;
+    if (step == 0) {
+      POINT m = popup_item_centre(p, edit, 1);  // More: its cascade opens
+      inject_mouse_move(m.x, m.y);
+    } else if (step == 1) {
+      HWND cascade = innermost_popup();
+      POINT d = popup_item_centre(cascade, more, 0);
+      inject_mouse_move(d.x, d.y);
+      inject_button_up(d.x, d.y);
+    } else {
+      return false;
+    }
+    ++step;
+    return true;
+  });
+  pump_until_idle();
+  set_idle_hook(nullptr);
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{211});
+}
+
+TEST_F(MenuTrackTest, ClickOnABarCommandChoosesIt) {
+  POINT g = bar_item(2);
+  inject_click(g.x, g.y);
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{300});
+  EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(MenuTrackTest, MouseOnDisabledItemKeepsTheMenuAndAClickOutsideEndsIt) {

@@ -278,3 +278,10 @@ TEST_F(UserTest, Properties) {
   EXPECT_EQ(RemoveProp(h, "beta"), 0);
   GlobalDeleteAtom(a);
 }
+
+TEST_F(UserTest, SystemControlClassesExistFromTheStart) {
+  for (const char* cls : {"Button", "Static", "Edit", "ListBox", "ComboBox", "ScrollBar", "MDIClient"}) {
+    WNDCLASS wc{};
+    EXPECT_TRUE(GetClassInfo(0, cls, &wc)) << cls;
+  }
+}
