@@ -1,8 +1,6 @@
 // Command buttons whose caption names a bitmap resource and the colour of
 // it that lets the face show through.
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/ctrls/kctrl_internal.h"
 
 #include <cstdlib>

@@ -1,8 +1,6 @@
 // The library's ordinal table, its module and the registration of its
 // classes.
 #include "platform/kernel/module.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "platform/ctrls/kctrl_internal.h"
 
 #include <iterator>

@@ -1,8 +1,6 @@
 // The colour query, the colours a parent gives, the frames, the command
 // button's bitmap and the owner-drawn pieces.
 #include "platform/kernel/resource.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "ctrls_fixture.h"
 
 #include "platform/gdi/gdi.h"

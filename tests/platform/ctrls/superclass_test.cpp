@@ -1,8 +1,6 @@
 // The library's controls answer messages as the system controls they are
 // built on.
 #include "platform/kernel/module.h"
-// The window manager's headers define MAKEINTRESOURCE as well.
-#undef MAKEINTRESOURCE
 #include "ctrls_fixture.h"
 
 #include "platform/gdi/gdi.h"
