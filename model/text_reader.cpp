@@ -44,6 +44,7 @@ struct Message {
 constexpr Message kMessages[] = {
     {2015, "This item type is not allowed here."},
     {2016, "This item value is not allowed here."},
+    {2030, "Incorrect outline file version."},
     {2045, "Invalid application file specified."},
     {2103, "Not enough memory to create outline item."},
     {2114, "Not enough memory to read outline."},
@@ -178,6 +179,7 @@ class Reader {
   }
 
   bool indented() const { return indented_; }
+  bool oldVersionFound() const { return oldVersionFound_; }
   DWORD lines() const { return lineNumber_; }
 
  private:
@@ -230,9 +232,28 @@ class Reader {
       if (depth > skipDepth_) return true;
       skipDepth_ = -1;
     }
+    if (!o_.memory && !versionSeen_ && !VersionCheck(line.c_str() + at)) return false;
     EnterLevel(depth);
     std::string text = line.substr(at);
     return TypedLine(depth, text);
+  }
+
+  // Until the Version line: an older version ends the read (the caller
+  // may convert the file), and so do Design-time Settings before it.
+  bool VersionCheck(LPCSTR text) {
+    if (ItemKeywordMatch(text, itype::Version, TRUE) >= 0) {
+      versionSeen_ = true;
+      return true;
+    }
+    WORD file = 0, current = 0;
+    if (TextFormVersionOf(text, &file, &current)) {
+      oldVersionFound_ = true;
+      return o_.quietAboutOldVersion ? false : Fatal(2030);
+    }
+    const char* old = ItemTypeLabel(itype::VersionOld);
+    if (ItemKeywordMatch(text, itype::DesignOptions, TRUE) >= 0 || std::strncmp(text, old, std::strlen(old)) == 0)
+      return Fatal(2030);
+    return true;
   }
 
   void EnterLevel(int depth) {
@@ -477,6 +498,8 @@ class Reader {
   bool firstItemSeen_ = false;
   bool indented_ = false;
   bool objectBlock_ = false;
+  bool versionSeen_ = false;
+  bool oldVersionFound_ = false;
   HITEM blockItem_ = 0;
   int blockLevel_ = 0;
   WORD savedType_ = 0;
@@ -498,6 +521,7 @@ TextReadResult TextFormRead(const char* data, DWORD length, const TextReadOption
   HITEM root = header ? tarn::get32(header) : 0;
   Reader reader(data ? data : "", data ? length : 0, options);
   if (!root || !reader.Run(root)) {
+    result.oldVersionFound = reader.oldVersionFound();
     OutlFree(OutlHeaderHandle(outline));
     OutlRestoreCurrent(before);
     return result;
@@ -523,4 +547,36 @@ TextReadResult TextFormReadFile(HFILE f, const TextReadOptions& options) {
   }
   _lclose(f);
   return TextFormRead(text.data(), static_cast<DWORD>(text.size()), options);
+}
+
+WORD TextFormVersionNumber(LPCSTR text) {
+  if (!text) return 0;
+  while (*text && !(*text >= '0' && *text <= '9')) ++text;
+  if (!*text) return 0;
+  unsigned number = 0;
+  int read = 0;
+  for (; read < 4; ++read) {
+    if (*text == '.') ++text;
+    char c = *text;
+    int value;
+    if (c >= '0' && c <= '9') value = c - '0';
+    else if (c >= 'A' && c <= 'Z') value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 10;
+    else break;
+    number = number * 10 + static_cast<unsigned>(value);
+    ++text;
+  }
+  for (; read < 4; ++read) number *= 10;
+  return static_cast<WORD>(number);
+}
+
+BOOL TextFormVersionOf(LPCSTR text, WORD* fileVersion, WORD* currentVersion) {
+  WORD current = TextFormVersionNumber(ItemTypeLabel(itype::Version));
+  if (currentVersion) *currentVersion = current;
+  if (fileVersion) *fileVersion = 0;
+  int at = text ? ItemKeywordMatch(text, itype::VersionOld, TRUE) : -1;
+  if (at < 0) return FALSE;
+  WORD file = TextFormVersionNumber(text + at);
+  if (fileVersion) *fileVersion = file;
+  return file >= 3000 && file <= current;
 }

@@ -10,12 +10,15 @@ struct TextReadOptions {
   // the new items are marked.
   BOOL memory = FALSE;
   HWND owner = 0;
+  // No message for a file of an older version that can be converted.
+  BOOL quietAboutOldVersion = FALSE;
 };
 
 struct TextReadResult {
   WORD outline = 0;      // the new outline, current; 0 after a failure
   BOOL indented = FALSE; // the form that was read
   DWORD lines = 0;       // lines taken
+  BOOL oldVersionFound = FALSE;  // the file is of an older, convertible version
 };
 
 // Reads `length` bytes of text form into a new outline and leaves it
@@ -28,3 +31,12 @@ TextReadResult TextFormRead(const char* data, DWORD length, const TextReadOption
 // The same for an open file from its current position to its end; the
 // file is closed in every case.
 TextReadResult TextFormReadFile(HFILE f, const TextReadOptions& options);
+
+// The number of a version text: up to four digits or letters from the
+// first digit on, one '.' skipped before each, letters counting 10 and up;
+// "4.0.22" is 4022 and "30" is 3000.
+WORD TextFormVersionNumber(LPCSTR text);
+// For a line that begins with "Outline Version -": its version number
+// and the current one; TRUE when it is an older version that can be
+// converted (3000 up to the current version).
+BOOL TextFormVersionOf(LPCSTR text, WORD* fileVersion, WORD* currentVersion);

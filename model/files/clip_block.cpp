@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "model/change_notify.h"
 #include "model/display_lines.h"
 #include "model/files/subtree_ops.h"
 #include "model/heap_layout.h"
@@ -224,13 +225,17 @@ int Paste(HGLOBAL block, WORD mode, HITEM parent, HITEM after, BOOL perform) {
       continue;
     }
     if (!includeMerging && ItemSubtreeLines(t.parent) <= 0) ItemRecountLines(t.parent, kLinesExpandOne);
-    HITEM copy = OutlCopySubtree(target, t.parent, t.after, scratchHeader, s, TRUE, FALSE, FALSE);
+    // Identifiers travel unchanged (a move keeps them); the callers make
+    // them unique where a copy doubled them.
+    HITEM copy = OutlCopySubtree(target, t.parent, t.after, scratchHeader, s, FALSE, FALSE, FALSE);
     OutlMakeCurrent(target);
     if (!copy) {
       ok = false;
       break;
     }
-    if (t.asRemark) ItemSetType(copy, itype::Remark);
+    WORD oldType = 0;
+    if (t.asRemark) oldType = ItemSetType(copy, itype::Remark);
+    ItemNotifyChanged(oldType, copy, kOwnTypeProperty, TRUE);
     ItemPutLinesIn(copy);
     pasted.push_back(copy);
     lastPasted = copy;

@@ -142,6 +142,56 @@ TEST_F(TextReaderTest, TextItemsKeepTheirTextThroughTheIndentedForm) {
   EXPECT_EQ(out, text);
 }
 
+TEST(TextVersion, NumbersAndConvertibleVersions) {
+  struct Case {
+    const char* text;
+    WORD number;
+  } numbers[] = {{"4.0.22", 4022}, {"30", 3000}, {"v 3.1", 3100}, {"1.2.3.4.5", 1234}, {"2A", 3000}, {"none", 0},
+                 {"", 0}, {"5-1", 5000}};
+  for (const Case& c : numbers) EXPECT_EQ(TextFormVersionNumber(c.text), c.number) << c.text;
+  struct Of {
+    const char* text;
+    BOOL convertible;
+    WORD file;
+  } ofs[] = {{"Outline Version - 3.1", TRUE, 3100}, {"outline version - 30", TRUE, 3000},
+             {"Outline Version - 2.9", FALSE, 2900}, {"Outline Version - 4.1", FALSE, 4100},
+             {"Outline Version - 4.0.22", TRUE, 4022}, {"Version 3.1", FALSE, 0}};
+  for (const Of& c : ofs) {
+    WORD file = 1, current = 0;
+    EXPECT_EQ(TextFormVersionOf(c.text, &file, &current), c.convertible) << c.text;
+    EXPECT_EQ(file, c.file) << c.text;
+    EXPECT_EQ(current, 4022);
+  }
+}
+
+TEST_F(TextReaderTest, VersionLineDecidesBeforeTheSettings) {
+  AnswerBoxes(IDOK);
+  struct Case {
+    std::string text;
+    bool reads, oldFound, message;
+  } cases[] = {
+      {kApp + ".head 1 -  Outline Version - 4.0.22\r\n.head 1 +  Design-time Settings\r\n", true, false, false},
+      {kApp + ".head 1 -  Outline Version - 3.1\r\n", false, true, true},
+      {kApp + ".head 1 -  Outline Version - 1.0\r\n", false, false, true},
+      {kApp + ".head 1 +  Design-time Settings\r\n", false, false, true},
+  };
+  for (const Case& c : cases) {
+    for (BOOL quiet : {FALSE, TRUE}) {
+      AnswerBoxes(IDOK);
+      TextReadOptions o;
+      o.quietAboutOldVersion = quiet;
+      TextReadResult r = TextFormRead(c.text.data(), static_cast<DWORD>(c.text.size()), o);
+      EXPECT_EQ(r.outline != 0, c.reads) << c.text;
+      EXPECT_EQ(r.oldVersionFound != 0, c.oldFound) << c.text;
+      bool quietOld = quiet && c.oldFound;
+      EXPECT_EQ(BoxCount(), c.message && !quietOld ? 1 : 0) << c.text;
+      if (c.message && !quietOld) {
+        EXPECT_EQ(modeltest::LastBox().text, "Incorrect outline file version.");
+      }
+    }
+  }
+}
+
 TEST_F(TextReaderTest, CtrlZEndsTheInput) {
   AnswerBoxes(IDOK);
   TextReadResult r = Read(kApp + kGlobals + "\x1a" + kVars);

@@ -247,7 +247,7 @@ TEST_F(SubtreeTest, FailedCopyLeavesTheDestinationAsItWas) {
     if (succeeded) break;
     OutlMakeCurrent(b);
     // The item count is not compared: a failing insert of a packed
-    // OnActions can leave one record behind inside the insert itself.
+    // OnActions can leave one record counted, inside the insert itself.
     ASSERT_EQ(children, Children(appB).size()) << "failing after " << after;
     ASSERT_EQ(lines, ItemSubtreeLines(rootB));
     OutlMakeCurrent(a);
