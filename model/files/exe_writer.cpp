@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -168,7 +169,7 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
 
   bool ok = !withStub || AppExeWriteStub(f, iconPath);
   LONG base = ok ? _llseek(f, 0, FILE_CURRENT) : -1;
-  ok = ok && base >= 0 && WriteAll(f, fh, kHeaderBytes) && WriteAll(f, hdr, hsize);
+  ok = ok && base >= 0 && WriteAll(f, fh, kHeaderBytes) && WriteAll(f, OutlCurrentHeader(), hsize);
   BYTE* copy = nullptr;
   if (ok) {
     copy = static_cast<BYTE*>(MemAllocFar(hsize));
@@ -180,7 +181,7 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
     ok = WriteWindowList(f, tarn::get32(copy + ohdr::hItemTop));
   }
   if (ok) {
-    const WORD end = tarn::get16(copy + ohdr::DescriptorEnd);
+    const WORD end = std::min(tarn::get16(copy + ohdr::DescriptorEnd), hsize);
     for (WORD d = ohdr::FirstDescriptor; ok && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
       if (copy[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d, copy);
   }

@@ -2,6 +2,7 @@
 
 #include "model/change_notify.h"
 #include "model/data_records.h"
+#include "model/display_lines.h"
 #include "model/files/blob_store.h"
 #include "model/files/subtree_ops.h"
 #include "model/grammar/data_kinds.h"
@@ -157,7 +158,47 @@ HITEM CopySubtree(WORD dst, HITEM dstParent, HITEM dstAfter, WORD src, HITEM src
   return copy;
 }
 
+void Collapse(HITEM h) { ItemRecountLines(h, kLinesCollapse); }
+
+HITEM CopyCollapsed(WORD dst, HITEM dstParent, HITEM dstAfter, WORD src, HITEM srcItem, BOOL withCode,
+                    BOOL withSections2, int depth) {
+  HITEM copy = CopyItem(dst, dstParent, dstAfter, src, srcItem, TRUE, FALSE);
+  if (!copy) return 0;
+  OutlMakeCurrent(dst);
+  Notify(copy);
+  Collapse(dstParent);
+  BYTE* rec = ItemPtr(copy);
+  PutWord(rec, SubtreeLines, 0);
+  rec[Flags1] &= static_cast<BYTE>(~f1Marked);
+  WORD flagsC = ItemTypeIsValid(ItemGetType(copy)) ? ItemTypeFlagsC(ItemGetType(copy)) : 0;
+  bool children = !((flagsC & kTypeCContents) && !withCode) && !((flagsC & kTypeCActionBlock) && !withSections2);
+  OutlMakeCurrent(src);
+  HITEM after = 0;
+  for (HITEM c = children ? ItemFirstChild(srcItem) : 0; c; c = ItemNextSibling(c)) {
+    HITEM cc = depth < 4096 ? CopyCollapsed(dst, copy, after, src, c, withCode, withSections2, depth + 1) : 0;
+    if (!cc) {
+      OutlCall(dst, ItemRemoveSubtree, copy);
+      OutlRestoreCurrent(src);
+      return 0;
+    }
+    after = cc;
+    OutlMakeCurrent(src);
+  }
+  return copy;
+}
+
 }  // namespace
+
+HITEM OutlCopySubtreeCollapsed(WORD dstIndex, HITEM dstParent, HITEM dstAfter, WORD srcIndex, HITEM srcItem,
+                               BOOL withCodeSections, BOOL withSections2) {
+  if (!srcItem || !OutlIsOpen(dstIndex) || !OutlIsOpen(srcIndex)) return 0;
+  WORD saved = OutlCurrentIndex();
+  OutlCall(dstIndex, Collapse, dstParent);
+  HITEM copy = CopyCollapsed(dstIndex, dstParent, dstAfter, srcIndex, srcItem, withCodeSections, withSections2, 0);
+  OutlCall(dstIndex, Collapse, dstParent);
+  OutlRestoreCurrent(saved);
+  return copy;
+}
 
 HITEM OutlCopyItem(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHeader, HITEM srcItem, BOOL renumber,
                    BOOL ownSegment) {

@@ -41,3 +41,29 @@ HITEM OutlCopyItem(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHe
 HITEM OutlCopySubtree(WORD dstIndex, HITEM dstParent, HITEM dstAfter, HGLOBAL srcHeader, HITEM srcItem, BOOL notify,
                       BOOL takeSegments, BOOL ownSegment);
 
+// The lines of an item just linked in without line upkeep go to each
+// ancestor that shows it.
+void ItemPutLinesIn(HITEM item);
+
+// Before an item is edited: when its segment has grown to 32768 bytes or
+// more and is shared by packed items, the packed item holding h is copied
+// into a segment of its own in its place and the old one deleted. The
+// outline's references to the old items move to the new ones. Answers h's
+// counterpart, or h when nothing had to move.
+HITEM ItemMoveOutOfSharedSegment(HITEM h);
+
+// The copy of the outline built-ins: each item renumbered, reported
+// changed and collapsed, unmarked; the children of code sections only with
+// withCodeSections, those of action blocks only with withSections2. The
+// destination parent is collapsed before and after. 0 on failure.
+HITEM OutlCopySubtreeCollapsed(WORD dstIndex, HITEM dstParent, HITEM dstAfter, WORD srcIndex, HITEM srcItem,
+                               BOOL withCodeSections, BOOL withSections2);
+
+// Every child of h that is neither a Remark nor a TextItem becomes a
+// TextItem carrying its former line text, its own children first; children
+// of Remarks and TextItems stay as they are.
+void ItemConvertToText(HITEM h);
+
+// In every window scope (window items and Globals) under h, resource
+// identifiers become unique; TRUE when any identifier changed.
+BOOL ItemMakeResourceIdsUnique(HITEM h);

@@ -19,7 +19,7 @@ typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
 
 // ---- device mode ---------------------------------------------------------
 // The record is a byte layout (little-endian, 68 bytes, no driver extra):
-//   0 device name[32], 32 spec version, 34 driver version, 36 size,
+//   0 device name[32], 32 record version, 34 driver version, 36 size,
 //   38 driver extra, 40 fields (32 bits), 44 orientation, 46 paper size,
 //   48 paper length, 50 paper width (tenths of a millimetre), 52 scale,
 //   54 copies, 56 default source, 58 print quality, 60 colour, 62 duplex,

@@ -1,27 +1,15 @@
-// The edit control's text store for cut, copy and paste.
+// The edit control's cut, copy and paste go through the clipboard as
+// CF_TEXT, so that text moves between controls, programs and the desktop.
 #include "platform/user/ctl_edit_clipboard.h"
+
+#include "platform/user/clipboard.h"
 
 namespace tarn::user::ctl {
 
-namespace {
-bool g_has = false;
-std::string g_text;
-}  // namespace
+void clipboard_put_text(const std::string& text) { set_clipboard_text(0, text); }
 
-void clipboard_put_text(const std::string& text) {
-  g_text = text;
-  g_has = true;
-}
+bool clipboard_get_text(std::string& text) { return clipboard_text(text); }
 
-bool clipboard_get_text(std::string& text) {
-  if (!g_has) return false;
-  text = g_text;
-  return true;
-}
-
-void clipboard_clear_for_tests() {
-  g_has = false;
-  g_text.clear();
-}
+void clipboard_clear_for_tests() { reset_clipboard(); }
 
 }  // namespace tarn::user::ctl

@@ -1,6 +1,5 @@
-// Where the edit control's cut, copy and paste put and take text. A small
-// store of its own until the window manager has a clipboard; the clipboard
-// calls replace these two functions.
+// Where the edit control's cut, copy and paste put and take text: the
+// clipboard's CF_TEXT.
 #pragma once
 
 #include <string>

@@ -20,6 +20,6 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void listbox_set_combo(HWND list, HWND combo);
 // Names for LB_DIR: files matching the DOS-style pattern with the
 // attributes, then directories as "[name]" and drives as "[-x-]".
-std::vector<std::string> directory_listing(const char* spec, UINT attrs);
+std::vector<std::string> directory_listing(const char* pattern_text, UINT attrs);
 
 }  // namespace tarn::user::ctl

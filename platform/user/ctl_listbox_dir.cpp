@@ -14,9 +14,9 @@
 
 namespace tarn::user::ctl {
 
-std::vector<std::string> directory_listing(const char* spec, UINT attrs) {
+std::vector<std::string> directory_listing(const char* pattern_text, UINT attrs) {
   std::vector<std::string> out;
-  std::string pattern = spec && *spec ? spec : "*.*";
+  std::string pattern = pattern_text && *pattern_text ? pattern_text : "*.*";
   std::string dir = ".", mask = pattern;
   size_t slash = pattern.find_last_of("\\/:");
   if (slash != std::string::npos) {

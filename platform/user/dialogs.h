@@ -104,6 +104,10 @@ int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // answer hook) is set already. The window manager's start-up calls it.
 void install_window_message_box();
 
+// Registers the dialog class "#32770" (once); the window manager's
+// start-up calls it, so that programs may copy it with GetClassInfo.
+void register_dialog_class();
+
 // The dialog a window's procedure chain ends in: true when DefDlgProc keeps
 // state for it.
 bool is_dialog(HWND hwnd);

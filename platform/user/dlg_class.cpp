@@ -139,17 +139,6 @@ DialogState* make_state(HWND dlg) {
   return p.get();
 }
 
-void register_dialog_class() {
-  if (find_class(MAKEINTRESOURCE(DIALOG_CLASS_ATOM), 0)) return;
-  WNDCLASS wc{};
-  wc.style = CS_SAVEBITS | CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = DefDlgProc;
-  wc.cbWndExtra = DLGWINDOWEXTRA;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = MAKEINTRESOURCE(DIALOG_CLASS_ATOM);
-  register_class(wc, true);
-}
-
 UINT dlg_code(HWND ctl, const MSG* msg) {
   return static_cast<UINT>(SendMessage(ctl, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
 }
@@ -184,7 +173,20 @@ WORD enter_id(HWND dlg) {
 }  // namespace tarn::user::dlg
 
 namespace tarn::user {
+
 bool is_dialog(HWND hwnd) { return dlg::state(hwnd) != nullptr; }
+
+void register_dialog_class() {
+  if (find_class(MAKEINTRESOURCE(DIALOG_CLASS_ATOM), 0)) return;
+  WNDCLASS wc{};
+  wc.style = CS_SAVEBITS | CS_DBLCLKS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = DefDlgProc;
+  wc.cbWndExtra = DLGWINDOWEXTRA;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.lpszClassName = MAKEINTRESOURCE(DIALOG_CLASS_ATOM);
+  register_class(wc, true);
+}
+
 }  // namespace tarn::user
 
 using namespace tarn::user::dlg;

@@ -21,7 +21,6 @@ struct DialogState {
 
 DialogState* state(HWND dlg);
 DialogState* make_state(HWND dlg);
-void register_dialog_class();
 
 // Focus to a control of the dialog, with the default push button following
 // the focus and an edit's text selected.

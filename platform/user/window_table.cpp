@@ -158,6 +158,7 @@ namespace tarn::user {
 // register theirs with the controls.
 void register_system_classes() {
   install_window_message_box();
+  register_dialog_class();
   register_mdi_client_class();
   RegisterStandardControls();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "model/outline_header.h"
 #include "model/property_records.h"
 #include "model/segments.h"
+#include "model/value_text.h"
+#include "platform/kernel/local_heap.h"
 #include "tests/model/support/model2_lines.h"
 #include "tests/model/support/model_world.h"
 #include "tests/model/support/tree_builder.h"
@@ -211,6 +214,8 @@ TEST_F(SubtreeTest, CopyBetweenOutlinesCarriesEveryItemOver) {
 TEST_F(SubtreeTest, CopyWithinAnOutlineRenumbers) {
   WORD h = ItemGetPicture(0, fields[1], kOwnTypeProperty);
   auto source = ImageIn(a, fields[1]);
+  // A window that is not being moved stays with its item.
+  ASSERT_TRUE(ItemSetWindow(form, static_cast<HWND>(0x1234)));
   HITEM copy = CopyInto(a, appA, form, form, TRUE);
   ASSERT_NE(0u, copy);
   OutlMakeCurrent(a);
@@ -219,6 +224,7 @@ TEST_F(SubtreeTest, CopyWithinAnOutlineRenumbers) {
   EXPECT_EQ(0, ItemGetResourceId(copied[0])) << "renumbered";
   EXPECT_EQ(7, ItemGetResourceId(fields[0]));
   EXPECT_EQ(0, ItemWindow(copy));
+  EXPECT_EQ(static_cast<HWND>(0x1234), ItemWindow(form));
   ExpectSame(source, ImageIn(a, copied[1]));
   EXPECT_EQ(1, BlobGetRefs(0, h));
   CheckDisplay(rootA);
@@ -241,7 +247,7 @@ TEST_F(SubtreeTest, FailedCopyLeavesTheDestinationAsItWas) {
     if (succeeded) break;
     OutlMakeCurrent(b);
     // The item count is not compared: a failing insert of a packed
-    // OnActions can leave one record behind inside the insert itself.
+    // OnActions can leave one record counted, inside the insert itself.
     ASSERT_EQ(children, Children(appB).size()) << "failing after " << after;
     ASSERT_EQ(lines, ItemSubtreeLines(rootB));
     OutlMakeCurrent(a);
@@ -335,6 +341,101 @@ TEST_F(SubtreeTest, MoveAmongSiblings) {
   ASSERT_TRUE(OutlMoveItem(a, 0, formB));
   EXPECT_EQ(formB, ItemFirstChild(appA));
   EXPECT_EQ(appA, ItemParent(formB));
+  CheckDisplay(rootA);
+}
+
+TEST_F(SubtreeTest, ResourceIdsBecomeUniquePerScope) {
+  // Three objects with identifier 7 and one without, in one form.
+  std::vector<HITEM> texts = {fields[0]};
+  for (int i = 0; i < 3; ++i) texts.push_back(Insert(contents, itype::BkgdText, ItemLastChild(contents)));
+  ASSERT_TRUE(ItemSetResourceId(texts[1], 7));
+  ASSERT_TRUE(ItemSetResourceId(texts[2], 7));
+  // A second form keeps its own 7: scopes are handled apart.
+  HITEM form2 = Insert(appA, itype::FormWindow, form);
+  HITEM other = Insert(Section(form2, itype::FormContents), itype::BkgdText);
+  ASSERT_TRUE(ItemSetResourceId(other, 7));
+
+  EXPECT_TRUE(ItemMakeResourceIdsUnique(rootA));
+  EXPECT_EQ(7, ItemGetResourceId(texts[2])) << "the last of equal identifiers keeps it";
+  std::vector<WORD> ids;
+  for (HITEM t : texts) ids.push_back(ItemGetResourceId(t));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
+  EXPECT_EQ(0, std::count(ids.begin(), ids.end(), 0));
+  EXPECT_EQ(7, ItemGetResourceId(other));
+  EXPECT_FALSE(ItemMakeResourceIdsUnique(rootA)) << "nothing left to change";
+}
+
+TEST_F(SubtreeTest, ConvertToTextKeepsTheLineText) {
+  std::vector<std::string> lines;
+  for (HITEM f : fields) {
+    int len = 0;
+    HLOCAL text = ItemLineTextDupLocal(f, FALSE, &len);
+    lines.emplace_back(static_cast<const char*>(LocalLock(text)), len);
+    LocalUnlock(text);
+    LocalFree(text);
+  }
+  DWORD remarks = HeaderCount(ohdr::RemarkCount);
+  ItemConvertToText(contents);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(itype::TextItem, ItemGetType(fields[i]));
+    auto image = ImageIn(a, fields[i]);
+    EXPECT_EQ(lines[i], image[0].text);
+    for (size_t j = 1; j < image.size(); ++j) EXPECT_EQ(itype::TextItem, image[j].type) << "children first";
+  }
+  EXPECT_EQ(itype::Remark, ItemGetType(remark));
+  EXPECT_EQ("a remark", ImageIn(a, remark)[0].text);
+  EXPECT_LE(remarks + fields.size(), HeaderCount(ohdr::RemarkCount));
+  CheckDisplay(rootA);
+}
+
+TEST_F(SubtreeTest, CollapsedCopyForTheBuiltIns) {
+  ItemToggleMarkTree(form);
+  size_t all = ImageIn(a, form).size();
+  for (BOOL withCode : {TRUE, FALSE}) {
+    SCOPED_TRACE(withCode ? "with code sections" : "without code sections");
+    HITEM copy = OutlCopySubtreeCollapsed(b, appB, 0, a, form, withCode, TRUE);
+    ASSERT_NE(0u, copy);
+    auto image = ImageIn(b, copy);
+    EXPECT_EQ(withCode, image.size() == all);
+    for (const ItemImage& im : image) {
+      EXPECT_EQ(0, im.subtreeLines);
+      EXPECT_FALSE(im.flags1 & irec::f1Marked);
+      if (!withCode && (ItemTypeFlagsC(im.type) & kTypeCContents)) {
+        EXPECT_EQ(0u, im.children);
+      }
+    }
+    OutlCall(b, CheckDisplay, rootB);
+  }
+  EXPECT_EQ(0u, OutlCopySubtreeCollapsed(b, appB, 0, a, 0, TRUE, TRUE));
+}
+
+TEST_F(SubtreeTest, MoveOutOfALargeSharedSegment) {
+  // The objects' action sections are packed into one segment.
+  HITEM actions1 = Section(fields[1], itype::OnActions), actions2 = Section(fields[2], itype::OnActions);
+  ASSERT_NE(0u, actions1);
+  ASSERT_NE(actions1, ItemLinkOf(actions1));
+  ASSERT_EQ(HITEM_SEG(actions1), HITEM_SEG(actions2));
+  WORD seg = HITEM_SEG(actions1);
+  HITEM line = Insert(actions1, itype::Remark);
+  ASSERT_NE(0u, line);
+  EXPECT_EQ(line, ItemMoveOutOfSharedSegment(line)) << "a small segment stays";
+
+  std::string big(20000, 'x');
+  for (HITEM h : {line, Insert(actions2, itype::Remark)}) ItemSetAttr(h, itype::Remark, DK_TEXT, big.c_str(), 20001);
+  ASSERT_GE(OutlSegSize(seg), 32768u);
+  tarn::put32(OutlCurrentHeader() + ohdr::hItemEdit, line);
+  auto before = ImageIn(a, actions1);
+
+  HITEM moved = ItemMoveOutOfSharedSegment(line);
+  ASSERT_NE(line, moved);
+  HITEM actions = ItemParent(moved);
+  EXPECT_EQ(fields[1], ItemParent(actions));
+  EXPECT_EQ(actions, Section(fields[1], itype::OnActions));
+  EXPECT_NE(seg, HITEM_SEG(actions));
+  EXPECT_EQ(moved, tarn::get32(OutlCurrentHeader() + ohdr::hItemEdit));
+  ExpectSame(before, ImageIn(a, actions));
+  EXPECT_EQ(seg, HITEM_SEG(Section(fields[2], itype::OnActions))) << "the other stays where it was";
   CheckDisplay(rootA);
 }
 

@@ -1,5 +1,7 @@
 #include "ctl_fixture.h"
 
+#include "platform/user/clipboard.h"
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/user/ctl_edit_clipboard.h"
@@ -106,8 +108,12 @@ TEST_F(EditTest, CutCopyPasteByMessagesAndKeys) {
   key(VK_END);
   SendMessage(e, WM_PASTE, 0, 0);
   EXPECT_EQ(text(e), "betaalphaalpha ");
+  // What was cut is the clipboard's CF_TEXT, for every other program.
+  std::string shared;
+  ASSERT_TRUE(tarn::user::clipboard_text(shared));
+  EXPECT_EQ(shared, "alpha ");
   // Pasted line breaks end the text in a single line.
-  tarn::user::ctl::clipboard_put_text("one\r\ntwo");
+  ASSERT_TRUE(tarn::user::set_clipboard_text(0, "one\r\ntwo"));
   set_sel(e, 0, -1);
   SendMessage(e, WM_PASTE, 0, 0);
   EXPECT_EQ(text(e), "one");

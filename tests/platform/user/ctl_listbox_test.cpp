@@ -323,14 +323,14 @@ TEST_F(ListBoxTest, DirectoryListing) {
   ASSERT_EQ(system(("mkdir -p " + dir + "/sub").c_str()), 0);
   for (const char* f : {"Alpha.TXT", "beta.txt", "gamma.dat"}) std::ofstream(dir + "/" + f) << "x";
   HWND s = list(LBS_SORT);
-  std::string spec = dir + "/*.txt";
-  EXPECT_GE(SendMessage(s, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(spec.c_str())), 0);
+  std::string pattern = dir + "/*.txt";
+  EXPECT_GE(SendMessage(s, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 0);
   ASSERT_EQ(SendMessage(s, LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(text(s, 0), "alpha.txt");
   EXPECT_EQ(text(s, 1), "beta.txt");
   SendMessage(s, LB_RESETCONTENT, 0, 0);
-  spec = dir + "/*.*";
-  SendMessage(s, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(spec.c_str()));
+  pattern = dir + "/*.*";
+  SendMessage(s, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(pattern.c_str()));
   EXPECT_NE(SendMessage(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("[sub]")), LB_ERR);
   EXPECT_EQ(SendMessage(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("gamma.dat")), LB_ERR);
   ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);

@@ -91,7 +91,12 @@ TEST_F(DialogTest, TemplatesThatCannotBeMadeFailWithoutLeftovers) {
   }
   EXPECT_TRUE(IsWindowEnabled(parent_));
 
-  // A program's own class that runs DefDlgProc is a dialog too.
+  // A program's own class that runs DefDlgProc is a dialog too; the
+  // system's dialog class is there to copy from before any dialog is made.
+  WNDCLASS sys{};
+  ASSERT_TRUE(GetClassInfo(0, MAKEINTRESOURCE(DIALOG_CLASS_ATOM), &sys));
+  EXPECT_EQ(sys.lpfnWndProc, DefDlgProc);
+  EXPECT_EQ(sys.cbWndExtra, DLGWINDOWEXTRA);
   WNDCLASS wc{};
   wc.lpfnWndProc = DefDlgProc;
   wc.cbWndExtra = DLGWINDOWEXTRA;
