@@ -63,7 +63,7 @@ std::string MessageText(UINT id) {
 
 // Lines of the input: a file's lines end at LF and their text at the
 // first CR or Ctrl-Z (which also ends the input); text in memory has its
-// lines end at CR, LF or CR LF.
+// lines end at CR, LF or CR LF, and Ctrl-Z ends it too.
 class LineSource {
  public:
   LineSource(const char* data, DWORD length, bool memory) : d_(data), n_(length), memory_(memory) {}
@@ -82,7 +82,13 @@ class LineSource {
       DWORD e = pos_;
       // A lone LF ends a line too: kept in a value, it would split the
       // value's line when the outline is written and read back.
-      while (e < n_ && d_[e] != '\r' && d_[e] != '\n' && d_[e] != 0) ++e;
+      while (e < n_ && d_[e] != '\r' && d_[e] != '\n' && d_[e] != 0 && d_[e] != 26) ++e;
+      // Ctrl-Z ends pasted text as it ends a file, where a value holding
+      // one would be cut when written and read back.
+      if (e < n_ && d_[e] == 26) {
+        ended_ = true;
+        if (e == pos_) return false;
+      }
       pending_.emplace(d_ + pos_, e - pos_);
       pos_ = e;
       if (pos_ < n_ && d_[pos_] == '\r') ++pos_;

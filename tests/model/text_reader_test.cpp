@@ -200,6 +200,9 @@ TEST_F(TextReaderTest, CtrlZEndsTheInput) {
   r = Read(kApp + kGlobals + ".head 2 -  Vari\x1a" "ables\r\n" + kVars);
   ASSERT_TRUE(r.outline);
   EXPECT_EQ(Listing(), "0 29 A\n1 124\n");  // "Vari" matches nothing; the rest is gone
+  r = Read("\tApplication Description: A\r\n\t\tGlobal Declarations\x1a\r\n\t\tLibraries\r\n", TRUE);
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 29 A\n1 124\n");
 }
 
 TEST_F(TextReaderTest, DataBlocks) {
