@@ -176,7 +176,7 @@ WORD date_to_value(BYTE kind, const BYTE* digits, BYTE count, Value& out) {
   }
   DATEREC r;
   if (!NumIsValid(&n) || !DateBreak(&n, &r)) return kErrConversion;
-  char buf[64];  // room for any field widths the compiler can see
+  char buf[64];  // wide enough for the widest numbers the fields can hold
   char frac[16] = "";
   if (r.microsecond) std::snprintf(frac, sizeof frac, ".%06u", static_cast<unsigned>(r.microsecond));
   if (kind == kKindDate)
