@@ -68,8 +68,8 @@ TEST_F(ConvertTest, ConvertersRunFromTheirFolderWithAnArgumentVector) {
   Converter("0\\n");
   EditState->autoConvert = 1;
   modeltest::AnswerBoxes(IDOK);
-  EXPECT_EQ(0, Load());  // the converted text form cannot be read yet
-  EXPECT_EQ(std::vector<std::string>{"Error ID 2028!"}, Texts());
+  EXPECT_EQ(0, Load());  // the fake converter writes no application
+  EXPECT_EQ(std::vector<std::string>{"Invalid application file specified."}, Texts());
   std::string args = [&] {
     std::ifstream in(dir + "/args.log");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

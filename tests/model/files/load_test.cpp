@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -149,8 +150,27 @@ TEST_F(LoadTest, TextFilesGoToTheTextReader) {
   EXPECT_EQ(0, _llseek(rec.hFile, 0, FILE_CURRENT));
   _lclose(rec.hFile);
   modeltest::AnswerBoxes(IDOK);
-  EXPECT_EQ(0, Open(path));  // the reader is not there yet: a clean failure
-  EXPECT_EQ(Id(2028), Message());
+  EXPECT_EQ(0, Open(path));  // text, but no application line first
+  EXPECT_EQ("Invalid application file specified.", Message());
+}
+
+TEST_F(LoadTest, TheSampleApplicationOpensFromItsTextAndSavesBackTheSameBytes) {
+  std::string sample = std::string(std::getenv("TARN_SOURCE_DIR")) + "/samples/sample.apt";
+  LONG opened = Open(sample);
+  ASSERT_GT(opened, 0);
+  EXPECT_EQ(itype::Application, ItemGetType(ItemFirstChild(modeltest::Root())));
+  std::string copy = Path("copy.apt");
+  ASSERT_TRUE(OutlSaveToFile(static_cast<WORD>(opened), copy.c_str(), FALSE, FALSE));
+  EXPECT_TRUE(ReadAll(copy) == ReadAll(sample));
+  // And through the binary form and back.
+  std::string bin = Path("sample.app");
+  ASSERT_TRUE(OutlSaveToFile(static_cast<WORD>(opened), bin.c_str(), TRUE, FALSE));
+  OutlFreeAll();
+  LONG again = Open(bin);
+  ASSERT_GT(again, 0);
+  std::string text = Path("again.apt");
+  ASSERT_TRUE(OutlSaveToFile(static_cast<WORD>(again), text.c_str(), FALSE, FALSE));
+  EXPECT_TRUE(ReadAll(text) == ReadAll(sample));
 }
 
 TEST_F(LoadTest, StringSegmentsComeBackAttachedOnlyWithCompiledCode) {
