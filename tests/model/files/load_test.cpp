@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "model/files/text_form.h"
+
+#include <cstring>
 #include <string>
 
 #include "model/files/app_save.h"
@@ -204,3 +208,17 @@ TEST_F(LoadTest, StringSegmentsComeBackAttachedOnlyWithCompiledCode) {
 }
 
 }  // namespace
+
+TEST_F(LoadTest, TextVersionProbe) {
+  struct Case {
+    const char* text;
+    WORD version;
+  } cases[] = {
+      {".head 0 +  Application Description: x\r\n.head 1 -  Outline Version - 4.0.22\r\n", appfile::kVersion},
+      {".head 0 +  Application Description: x\r\n.head 1 -  Outline Version - 3.1\r\n", 3100},
+      {".head 0 +  Application Description: x\r\n", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.version, AppFileTextVersionProbe(reinterpret_cast<const BYTE*>(c.text), std::strlen(c.text)))
+        << c.text;
+}
