@@ -173,6 +173,9 @@ BOOL ItemTypeAcceptsObjects(WORD type) {
 }
 
 BOOL ItemTypeCanAddChild(WORD parentType, WORD childType, BOOL withFixed) {
+  // A comment may stand below every type, as the grammar's rules say,
+  // though no addable list names it.
+  if (childType == itype::Remark) return ItemTypeAllowsChild(parentType, childType);
   if (ItemTypeListHas(parentType, childType, TRUE)) return TRUE;
   if (!withFixed) return FALSE;
   return InFixedList(parentType, childType) || ItemTypeHasDataField(parentType, childType);

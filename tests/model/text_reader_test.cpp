@@ -107,8 +107,9 @@ TEST_F(TextReaderTest, FileMustBeginWithTheApplication) {
 
 TEST_F(TextReaderTest, PasteCountsTheFirstLinesTabsAsDepthZeroAndMarksItems) {
   TextReadResult r = Read("\t\tString: a\r\n\t\tString: b\r\n\t\t\t! note\r\n", TRUE);
-  // Strings stand nowhere under the root: the paste cannot be typed.
-  EXPECT_FALSE(r.outline);
+  // The root takes anything, and a comment stands below every type.
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 206 a\n0 206 b\n1 188 note\n");
   r = Read("\t\tApplication Description: A\n\t\t\tGlobal Declarations\r", TRUE);
   ASSERT_TRUE(r.outline);
   EXPECT_EQ(Listing(), "0 29 A\n1 124\n");
@@ -268,3 +269,9 @@ TEST_F(TextReaderTest, ResourceIdLineSetsTheParentsIdAndIsWrittenBack) {
 }
 
 }  // namespace
+
+TEST_F(TextReaderTest, CommentsStandBelowOrdinaryItems) {
+  TextReadResult r = Read(kApp + kGlobals + ".head 2 -  ! about the globals\r\n");
+  ASSERT_TRUE(r.outline);
+  EXPECT_EQ(Listing(), "0 29 A\n1 124\n2 188 about the globals\n");
+}
