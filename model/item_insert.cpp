@@ -49,19 +49,6 @@ void LinkNode(HITEM parent, WORD afterUnit, HITEM node) {
   if (next) PutWord(ItemPtr(seg, next), Prev, HITEM_UNIT(node));
 }
 
-void UnlinkNode(HITEM node) {
-  BYTE* rec = ItemPtr(node);
-  if (!rec) return;
-  WORD seg = HITEM_SEG(node);
-  WORD parent = Word(rec, Parent), prev = Word(rec, Prev), next = Word(rec, Next);
-  if (prev) PutWord(ItemPtr(seg, prev), Next, next);
-  else if (parent) PutWord(ItemPtr(seg, parent), FirstChild, next);
-  if (next) PutWord(ItemPtr(seg, next), Prev, prev);
-  rec = ItemPtr(node);
-  PutWord(rec, Parent, 0);
-  PutWord(rec, Prev, 0);
-  PutWord(rec, Next, 0);
-}
 
 void FreeSubtree(HITEM real) {
   for (HITEM c = ItemFirstChild(real); c;) {
@@ -117,6 +104,20 @@ BOOL StoreInitialValue(HITEM item, WORD type) {
 }
 
 }  // namespace
+
+void ItemUnlinkNode(HITEM node) {
+  BYTE* rec = ItemPtr(node);
+  if (!rec) return;
+  WORD seg = HITEM_SEG(node);
+  WORD parent = Word(rec, Parent), prev = Word(rec, Prev), next = Word(rec, Next);
+  if (prev) PutWord(ItemPtr(seg, prev), Next, next);
+  else if (parent) PutWord(ItemPtr(seg, parent), FirstChild, next);
+  if (next) PutWord(ItemPtr(seg, next), Prev, prev);
+  rec = ItemPtr(node);
+  PutWord(rec, Parent, 0);
+  PutWord(rec, Prev, 0);
+  PutWord(rec, Next, 0);
+}
 
 HITEM ItemPlaceForClone(HITEM parent, BOOL* packed) {
   if (packed) *packed = FALSE;
@@ -238,7 +239,7 @@ void ItemDestroyNew(HITEM item) {
   if (!ItemPtr(item)) return;
   HITEM node = ItemLinkOf(item);
   FreeSubtree(item);
-  UnlinkNode(node);
+  ItemUnlinkNode(node);
   BYTE* base = ItemPtr(item) - heap::kUnit * HITEM_UNIT(item);
   if (BYTE* hdr = OutlCurrentHeader(); hdr && tarn::get32(hdr + ohdr::ApplicationItem) == item)
     tarn::put32(hdr + ohdr::ApplicationItem, 0);

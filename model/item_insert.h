@@ -21,6 +21,9 @@ BOOL ItemCreateFixedChildren(HITEM item, WORD type);
 // segment behind an empty first record. packed tells whether packing
 // applied (no enclosing window: 0 and FALSE).
 HITEM ItemPlaceForClone(HITEM parent, BOOL* packed);
+// Takes a record (an item or a link node) out of its parent's chain within
+// its segment and clears its links; nothing is freed.
+void ItemUnlinkNode(HITEM node);
 // Unlinks an item from its parent's chain and frees it with everything
 // below it: records, attribute blocks, property records and segments of
 // their own.

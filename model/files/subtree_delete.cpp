@@ -1,6 +1,8 @@
 #include "model/display_lines.h"
 #include "model/files/blob_store.h"
 #include "model/files/subtree_ops.h"
+
+#include "model/item_insert.h"
 #include "model/item_attr.h"
 #include "model/item_common.h"
 #include "model/item_nav.h"
@@ -16,20 +18,6 @@ namespace {
 BYTE* SegBase(HITEM h) {
   BYTE* rec = ItemPtr(h);
   return rec ? rec - heap::kUnit * HITEM_UNIT(h) : nullptr;
-}
-
-void Unlink(HITEM node) {
-  BYTE* rec = ItemPtr(node);
-  if (!rec) return;
-  WORD seg = HITEM_SEG(node);
-  WORD parent = Word(rec, Parent), prev = Word(rec, Prev), next = Word(rec, Next);
-  if (prev) PutWord(ItemPtr(seg, prev), Next, next);
-  else if (parent) PutWord(ItemPtr(seg, parent), FirstChild, next);
-  if (next) PutWord(ItemPtr(seg, next), Prev, prev);
-  rec = ItemPtr(node);
-  PutWord(rec, Parent, 0);
-  PutWord(rec, Prev, 0);
-  PutWord(rec, Next, 0);
 }
 
 // A shared segment whose records are all free (a type-0 placeholder at
@@ -60,7 +48,7 @@ void Remove(HITEM h) {
     tarn::put32(hdr + ohdr::ApplicationItem, 0);
   ItemReleasePictures(0, h);
   ItemStoreAttr(h, 0, nullptr, 0);
-  Unlink(node);
+  ItemUnlinkNode(node);
   ItemFreeRecord(h);
   if (node != h) ItemFreeRecord(node);
   if (ownSegment) OutlHeapSegFree(HITEM_SEG(h));
