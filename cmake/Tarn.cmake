@@ -124,6 +124,7 @@ function(tarn_resources target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
-    target_link_options(${target} INTERFACE "LINKER:--undefined=tarn_resources_${id}")
+    # A link item, not a link option: items reach every consumer down the chain.
+    target_link_libraries(${target} INTERFACE "-Wl,--undefined=tarn_resources_${id}")
   endif()
 endfunction()
