@@ -100,6 +100,23 @@ class CommDlgTest : public ::testing::Test {
     type(text);
     key(VK_RETURN);
   }
+  // Replaces the text of a control of the dialog as typed by the user.
+  void fill(int id, const std::string& text) {
+    then([id](HWND dlg) {
+      SetFocus(GetDlgItem(dlg, id));
+      SendMessage(GetFocus(), EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    });
+    key(VK_DELETE);
+    type(text);
+  }
+  // A click at a point in dialog client coordinates.
+  void click_at(int x, int y) {
+    then([x, y](HWND dlg) {
+      POINT p{x, y};
+      ClientToScreen(dlg, &p);
+      tarn::user::inject_click(p.x, p.y);
+    });
+  }
   // A click in the middle of a control of the dialog.
   void click(int id) {
     then([id](HWND dlg) {
