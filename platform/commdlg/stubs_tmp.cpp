@@ -1,2 +1,0 @@
-#include "platform/commdlg/commdlg_internal.h"
-BOOL WINAPI PrintDlg(PRINTDLG*) { return FALSE; }
