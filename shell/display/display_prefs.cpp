@@ -1,63 +1,42 @@
 #include "shell/display/display_prefs.h"
 
-#include "platform/kernel/module.h"
-#include "platform/kernel/profile.h"
-#include "platform/kernel/resource.h"
 #include "platform/kernel/strings.h"
+#include "shell/prefs/prefs.h"
 
 namespace {
 
-constexpr UINT kProductName = 21001;
-
-void Section(char* out, int size) {
-  if (!LoadString(tarn::ProgramInstance(), kProductName, out, size)) lstrcpyn(out, "Tarnwick", size);
-}
-
 struct EnhancementKeys {
-  LPCSTR text;
-  LPCSTR color;
-  int defaultColor;
+  UINT text;
+  UINT color;
 };
-// Included, breakpoint, comment: blue, red, dark grey by default.
 constexpr EnhancementKeys kEnhancements[3] = {
-    {"IncludedEnhancement", "IncludedColor", 4},
-    {"BreakEnhancement", "BreakColor", 0},
-    {"CommentsEnhancement", "CommentsColor", 8},
+    {kPrefIncludedEnhancement, kPrefIncludedColor},
+    {kPrefBreakEnhancement, kPrefBreakColor},
+    {kPrefCommentsEnhancement, kPrefCommentsColor},
 };
 
 }  // namespace
 
 void DisplayProfileString(LPCSTR key, LPCSTR def, LPSTR out, int size) {
-  char section[64];
-  Section(section, sizeof section);
-  GetProfileString(section, key, def, out, size);
+  const PrefKey* k = PrefKeyByName(key);
+  if (!k) {
+    lstrcpyn(out, def, size);
+    return;
+  }
+  PrefReadString(*k, out, size);
 }
 
 int DisplayProfileInt(LPCSTR key, int def) {
-  char section[64];
-  Section(section, sizeof section);
-  return static_cast<int>(static_cast<short>(GetProfileInt(section, key, def)));
+  const PrefKey* k = PrefKeyByName(key);
+  return k ? PrefReadInt(*k) : def;
 }
 
 void DisplayOutlineFontPref(LPSTR face, int* points) {
-  char spec[80];
-  DisplayProfileString("OutlineFont", "System", spec, sizeof spec);
-  *points = 0;
-  char* comma = spec;
-  while (*comma && *comma != ',') ++comma;
-  if (*comma == ',') {
-    *comma = 0;
-    const char* p = comma + 1;
-    while (*p && (*p < '0' || *p > '9')) ++p;
-    int n = 0;
-    while (*p >= '0' && *p <= '9' && n < 10000) n = n * 10 + (*p++ - '0');
-    *points = n;
-  }
-  lstrcpyn(face, spec, 40);
+  MaiPrefGetString(kPrefOutlineFont, face, 40);
+  *points = MaiPrefGetInt(kPrefOutlineFont);
 }
 
 void DisplayEnhancementPref(int which, LPSTR text, int* colorIndex) {
-  const EnhancementKeys& k = kEnhancements[which];
-  DisplayProfileString(k.text, "Color", text, 30);
-  *colorIndex = DisplayProfileInt(k.color, k.defaultColor);
+  MaiPrefGetString(kEnhancements[which].text, text, 30);
+  *colorIndex = MaiPrefGetInt(kEnhancements[which].color);
 }

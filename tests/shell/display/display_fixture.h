@@ -11,6 +11,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/user/test_support.h"
 #include "shell/display/display_resources.h"
+#include "shell/prefs/prefs.h"
 
 class DisplayTest : public ::testing::Test {
  protected:
@@ -20,16 +21,22 @@ class DisplayTest : public ::testing::Test {
     ::setenv("TARN_WINDIR", dir_.c_str(), 1);
     tarn::user::reset_for_tests();
     MaiSetSystemFontHeight(0);
+    MaiPrefsLoad(nullptr);
   }
   void TearDown() override {
     MaiFreeDisplayResources();
     maiDisplay = MaiDisplayResources{};
     tarn::user::reset_for_tests();
+    MaiPrefsFree();
     ::unsetenv("TARN_WINDIR");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  static void Pref(const char* key, const char* value) { WriteProfileString("Tarnwick", key, value); }
+  // Writes a key and reloads the preferences, as the preference dialogs do.
+  static void Pref(const char* key, const char* value) {
+    WriteProfileString("Tarnwick", key, value);
+    MaiPrefsLoad(nullptr);
+  }
   // All fonts, colours, brushes and bitmaps, as start-up makes them.
   static void MakeAll() {
     MaiCreateOutlineFonts(FALSE);
