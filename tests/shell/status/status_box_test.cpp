@@ -11,6 +11,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
+#include "model/status_box_hooks.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -66,7 +67,7 @@ class StatusBoxTest : public ::testing::Test {
   static int MeterPos() { return static_cast<int>(SendDlgItemMessage(Box(), kStatusMeter, KPMM_GETPOS, 0, 0)); }
   // Fifty pump calls, the last of which looks at the queue; the answers of
   // the first 49 are checked to be 0.
-  static WORD PumpOnce() {
+  static int PumpOnce() {
     for (int i = 0; i < 49; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
     return MaiStatusBoxPump();
   }
@@ -215,6 +216,23 @@ TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
   EXPECT_EQ(PumpOnce(), 0);
   MaiSwitches.quiet = 0;
   EXPECT_EQ(PumpOnce(), IDCANCEL);
+}
+
+TEST_F(StatusBoxTest, TheModelReachesTheBoxOnceInstalled) {
+  MaiStatusBoxInstall();
+  ASSERT_TRUE(ModelStatusBoxCreate(frame_));
+  EXPECT_EQ(ModelStatusBoxWindow(), Box());
+  ASSERT_TRUE(Box());
+  ModelStatusBoxShow(10);
+  ModelStatusBoxSetProgress(5);
+  EXPECT_EQ(MeterPos(), 50);
+  EXPECT_FALSE(ModelUnattendedBuild());
+  MaiSwitches.build = 1;
+  EXPECT_TRUE(ModelUnattendedBuild());
+  MaiSwitches.build = 0;
+  ModelStatusBoxDestroy();
+  EXPECT_EQ(Box(), 0);
+  ModelSetStatusBox(nullptr);
 }
 
 }  // namespace
