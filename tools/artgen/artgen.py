@@ -12,6 +12,7 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from raster import Canvas, PALETTE, bmp_bytes, ico_bytes, cur_bytes, SILVER  # noqa: E402
