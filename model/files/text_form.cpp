@@ -8,8 +8,8 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/outline_state.h"
-#include "model/text_reader.h"
-#include "model/text_writer.h"
+#include "model/files/text_reader.h"
+#include "model/files/text_writer.h"
 
 LONG AppFileReadTextOnce(HWND owner, AppFileRecord* record) {
   TextReadOptions options;

@@ -1,4 +1,4 @@
-#include "model/text_reader.h"
+#include "model/files/text_reader.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "model/text_writer.h"
+#include "model/files/text_writer.h"
 
 #include <cstdio>
 #include <cstring>
