@@ -125,18 +125,20 @@ class Writer {
   // longer begins with its keyword) is removed and 0 answered.
   static WORD CommentObject(HITEM h) {
     WORD len = 0;
-    if (!ItemFindAttr(h, DK_WINATTR, &len)) return 0;
-    WORD objectType = 0;
-    if (!ItemGetPropRecord(h, &objectType) || !objectType) return 0;
+    const BYTE* record = ItemFindAttr(h, DK_WINATTR, &len);
+    if (!record || len < 2) return 0;
+    WORD objectType = tarn::get16(record);
+    if (!objectType) return 0;
     WORD textLen = 0;
     const BYTE* text = ItemFindAttr(h, DK_TEXT, &textLen);
     std::string t = text ? std::string(reinterpret_cast<const char*>(text), textLen) : std::string();
     if (ItemTypeIsValid(objectType) && ItemTypeHasPropertyRecord(objectType) && !t.empty() &&
         ItemKeywordMatch(t.c_str(), objectType, TRUE) >= 0)
       return objectType;
-    ItemReleasePictures(0, h);
-    ItemRemoveAttr(0, h, DK_WINATTR);
-    ItemRemoveAttr(0, h, DK_RESOURCE);
+    WORD index = OutlCurrentIndex();
+    ItemReleasePictures(index, h);
+    ItemRemoveAttr(index, h, DK_WINATTR);
+    ItemRemoveAttr(index, h, DK_RESOURCE);
     return 0;
   }
 
@@ -144,8 +146,10 @@ class Writer {
   // the object the comment was, ".end". The comment stands as that object
   // while its values are read.
   void ObjectBlock(HITEM h, WORD ownType, WORD objectType, int depth) {
-    out_ += ItemIsClassRef(h) ? ".winattr class\r\n" : ".winattr\r\n";
+    // A comment answers no class reference of its own: the flag shows
+    // once it stands as the object.
     ItemSetType(h, objectType);
+    out_ += ItemIsClassRef(h) ? ".winattr class\r\n" : ".winattr\r\n";
     Attributes(h, objectType, depth);
     ItemSetType(h, ownType);
     out_ += ".end\r\n";
