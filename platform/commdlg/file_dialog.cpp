@@ -286,6 +286,8 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
   std::string caller_folder = current_folder();
   if (!dlg.prepare()) return FALSE;
   int r = dlg.run(ofn->hwndOwner, source);
+  // A dialog a hook opened meanwhile leaves no error of its own behind.
+  if (r != -1 && !dlg.failed()) set_error(0);
   if ((ofn->Flags & OFN_NOCHANGEDIR) && !caller_folder.empty() && chdir(caller_folder.c_str()) != 0) {
     // The folder went away while the dialog ran; nothing to go back to.
   }

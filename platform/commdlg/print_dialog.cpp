@@ -483,6 +483,8 @@ BOOL WINAPI PrintDlg(PRINTDLG* pd) {
     dlg.msg_help = msg_help;
     r = dlg.run(pd->hwndOwner, print.source);
   }
+  if (r == -1) return FALSE;
+  set_error(0);  // nothing a hook's own dialogs left behind
   if (r != IDOK) return FALSE;
   return hand_back(job);
 }

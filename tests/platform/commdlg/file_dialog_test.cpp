@@ -457,3 +457,25 @@ TEST_F(FileDialogTest, HookCanPressOkAtOnceOrEndTheDialogItself) {
 }
 
 }  // namespace
+
+namespace {
+
+UINT CALLBACK failing_inner_hook(HWND, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    OPENFILENAME bad{};
+    bad.lStructSize = 3;
+    GetOpenFileName(&bad);  // fails with its own error
+    return TRUE;
+  }
+  return 0;
+}
+
+TEST_F(FileDialogTest, ErrorOfADialogOpenedByTheHookDoesNotStick) {
+  FileRequest r(owner_, OFN_ENABLEHOOK);
+  r.ofn.lpfnHook = failing_inner_hook;
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileName(&r.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel";
+}
+
+}  // namespace
