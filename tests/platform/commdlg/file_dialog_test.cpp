@@ -479,3 +479,27 @@ TEST_F(FileDialogTest, ErrorOfADialogOpenedByTheHookDoesNotStick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, CallersTemplateMaySortItsLists) {
+  FileRequest r(owner_, OFN_ENABLETEMPLATE);
+  r.ofn.hInstance = tarn::ProgramInstance();
+  r.ofn.lpTemplateName = "SORTEDOPEN";
+  check([](HWND dlg) {
+    EXPECT_EQ(list_items(dlg, cmb1, true), (std::vector<std::string>{"All", "Applications (*.app)", "Text (*.txt)"}));
+    EXPECT_EQ(text_of(dlg, cmb1), "Text (*.txt)") << "the caller's filter 1";
+    SendDlgItemMessage(dlg, lst2, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("    sub"));
+    SendMessage(dlg, WM_COMMAND, lst2, MAKELPARAM(GetDlgItem(dlg, lst2), LBN_DBLCLK));
+    EXPECT_EQ(list_items(dlg, lst1), std::vector<std::string>{"inner.txt"}) << "into sub, by the entry chosen";
+    SendDlgItemMessage(dlg, cmb1, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("All"));
+    SendMessage(dlg, WM_COMMAND, cmb1, MAKELPARAM(GetDlgItem(dlg, cmb1), CBN_SELCHANGE));
+    EXPECT_EQ(text_of(dlg, edt1), "*.*");
+  });
+  enter("inner.txt");
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_STREQ(r.file, "c:\\docs\\sub\\inner.txt");
+  EXPECT_EQ(r.ofn.nFilterIndex, 3u) << "the filter chosen, not its place in the sorted list";
+}
+
+}  // namespace
