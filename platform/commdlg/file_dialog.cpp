@@ -67,7 +67,7 @@ bool FileDialog::prepare() {
   start_name_ = start.substr(ns);
   if (has_wildcards(start_name_)) {
     pattern_ = start_name_;
-    filter_ = -1;
+    typed_pattern_ = true;
   }
   return true;
 }
@@ -209,6 +209,7 @@ void FileDialog::on_type_changed() {
   if (entry >= filters_.size()) return;
   filter_ = static_cast<int>(entry);
   pattern_ = filters_[entry].second;
+  typed_pattern_ = false;
   std::string typed = item_text(dlg, edt1);
   if (typed.empty() || has_wildcards(typed)) set_item(dlg, edt1, pattern_);
   fill_lists();

@@ -503,3 +503,24 @@ TEST_F(FileDialogTest, CallersTemplateMaySortItsLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, CustomFilterStartsTheListAndKeepsTheTypedPattern) {
+  char custom[32] = "Mine\0*.none\0";
+  FileRequest r(owner_);
+  r.ofn.lpstrCustomFilter = custom;
+  r.ofn.nMaxCustFilter = sizeof custom;
+  r.ofn.nFilterIndex = 0;
+  check([](HWND dlg) {
+    EXPECT_EQ(text_of(dlg, edt1), "*.none");
+    EXPECT_TRUE(list_items(dlg, lst1).empty());
+  });
+  enter("*.app");
+  enter("data.app");
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_EQ(r.ofn.nFilterIndex, 0u);
+  EXPECT_EQ(std::string(custom, 12), std::string("Mine\0*.app\0\0", 12));
+}
+
+}  // namespace
