@@ -59,7 +59,7 @@ struct PrintJob {
 };
 
 // WM_INITDIALOG's record for the hook, and the template, of one of the two.
-struct Parts {
+struct DialogSource {
   TemplateSource source;
   LPCDHOOKPROC hook = nullptr;
 };
@@ -189,7 +189,7 @@ BOOL SetupDialog::handle(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // Runs the set-up dialog on a copy of the job, kept only on OK.
-int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
+int run_setup(PrintJob& job, HWND owner, const DialogSource& src, UINT msg_help) {
   PrintJob trial;
   trial.pd = job.pd;
   trial.printers = job.printers;
@@ -200,10 +200,10 @@ int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
     return -1;
   }
   SetupDialog dlg(trial);
-  dlg.hook = parts.hook;
+  dlg.hook = src.hook;
   dlg.hook_init = reinterpret_cast<LPARAM>(job.pd);
   dlg.msg_help = msg_help;
-  int r = dlg.run(owner, parts.source);
+  int r = dlg.run(owner, src.source);
   if (r == IDOK) {
     // The driver has the last word on every setting.
     std::vector<BYTE> merged;
@@ -217,7 +217,7 @@ int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
 
 class PrintDialog : public DialogRun {
  public:
-  PrintDialog(PrintJob& job, const Parts& setup) : job_(job), setup_(setup) {}
+  PrintDialog(PrintJob& job, const DialogSource& setup) : job_(job), setup_(setup) {}
   BOOL handle(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) override;
   UINT msg_help = 0;
 
@@ -228,7 +228,7 @@ class PrintDialog : public DialogRun {
   int max_copies() const;
 
   PrintJob& job_;
-  Parts setup_;
+  DialogSource setup_;
   std::vector<int> dpis_;
   bool filling_ = false;
 };
@@ -408,7 +408,7 @@ const PrinterEntry* find_printer(const std::vector<PrinterEntry>& list, const st
   return nullptr;
 }
 
-bool parts_of(PRINTDLG* pd, bool setup, Parts& out) {
+bool source_of(PRINTDLG* pd, bool setup, DialogSource& out) {
   DWORD f = pd->Flags;
   bool tmpl = f & (setup ? PD_ENABLESETUPTEMPLATE : PD_ENABLEPRINTTEMPLATE);
   bool handle = f & (setup ? PD_ENABLESETUPTEMPLATEHANDLE : PD_ENABLEPRINTTEMPLATEHANDLE);
@@ -455,8 +455,8 @@ BOOL WINAPI PrintDlg(PRINTDLG* pd) {
     }
     return hand_back(job);
   }
-  Parts print, setup;
-  if (!parts_of(pd, false, print) || !parts_of(pd, true, setup)) return FALSE;
+  DialogSource print, setup;
+  if (!source_of(pd, false, print) || !source_of(pd, true, setup)) return FALSE;
   UINT msg_help = registered(HELPMSGSTRING);
   if (!msg_help) return FALSE;
   if (!(pd->Flags & PD_NOPAGENUMS) && pd->nMinPage > pd->nMaxPage) {

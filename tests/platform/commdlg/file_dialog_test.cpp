@@ -33,7 +33,7 @@ struct FileRequest {
 
 using FileDialogTest = CommDlgTest;
 
-TEST_F(FileDialogTest, TypedNameComesBackAsDosPathWithItsParts) {
+TEST_F(FileDialogTest, TypedNameComesBackAsDosPathWithItsOffsets) {
   FileRequest r(owner_, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
   check([](HWND dlg) {
     EXPECT_EQ(text_of(dlg, stc1), "c:\\docs");
