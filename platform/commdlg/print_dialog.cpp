@@ -58,7 +58,7 @@ struct PrintJob {
   bool is_default() const { return has_default && lower(current.device) == lower(default_printer.device); }
 };
 
-// WM_INITDIALOG's record for the hook, and the template, of one of the two.
+// The template and the hook of the Print or the Print Setup dialog.
 struct DialogSource {
   TemplateSource source;
   LPCDHOOKPROC hook = nullptr;

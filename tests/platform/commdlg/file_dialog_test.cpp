@@ -2,6 +2,7 @@
 // buttons, with the caller's flags deciding what may be chosen.
 #include "tests/platform/commdlg/commdlg_fixture.h"
 
+#include "platform/ctrls/kctrl.h"
 #include "platform/kernel/bytes.h"
 
 #include <fcntl.h>
@@ -521,6 +522,32 @@ TEST_F(FileDialogTest, CustomFilterStartsTheListAndKeepsTheTypedPattern) {
   ASSERT_TRUE(GetOpenFileName(&r.ofn));
   EXPECT_EQ(r.ofn.nFilterIndex, 0u);
   EXPECT_EQ(std::string(custom, 12), std::string("Mine\0*.app\0\0", 12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TemplateOfTheMakersControlsRunsTheSame) {
+  RegisterControlsLibrary();
+  FileRequest r(owner_, OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST);
+  r.ofn.hInstance = tarn::ProgramInstance();
+  r.ofn.lpTemplateName = "KPOPEN";
+  r.ofn.nFilterIndex = 2;
+  check([](HWND dlg) {
+    char cls[32];
+    GetClassName(dlg, cls, sizeof cls);
+    EXPECT_STREQ(cls, "BorDlgKPDialog21");
+    EXPECT_EQ(list_items(dlg, lst1), std::vector<std::string>{"data.app"});
+    EXPECT_EQ(text_of(dlg, cmb1), "Applications (*.app)");
+    SetFocus(GetDlgItem(dlg, lst1));
+  });
+  key(VK_DOWN);
+  click(chx1);
+  key(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_STREQ(r.file, "c:\\docs\\data.app");
+  EXPECT_TRUE(r.ofn.Flags & OFN_READONLY);
 }
 
 }  // namespace
