@@ -32,9 +32,14 @@ bool FileDialog::prepare() {
     }
   }
   filter_ = -1;
-  if (ofn_->nFilterIndex == 0 && ofn_->lpstrCustomFilter && *ofn_->lpstrCustomFilter) {
-    const char* pat = ofn_->lpstrCustomFilter + strlen(ofn_->lpstrCustomFilter) + 1;
-    if (*pat) pattern_ = pat;
+  if (ofn_->nFilterIndex == 0 && ofn_->lpstrCustomFilter && ofn_->nMaxCustFilter > 0 && *ofn_->lpstrCustomFilter) {
+    // The custom filter is read within its buffer: description, pattern.
+    const char* custom = ofn_->lpstrCustomFilter;
+    size_t desc = strnlen(custom, ofn_->nMaxCustFilter);
+    if (desc + 1 < ofn_->nMaxCustFilter) {
+      std::string pat(custom + desc + 1, strnlen(custom + desc + 1, ofn_->nMaxCustFilter - desc - 1));
+      if (!pat.empty()) pattern_ = pat;
+    }
   } else if (!filters_.empty()) {
     filter_ = ofn_->nFilterIndex >= 1 && ofn_->nFilterIndex <= filters_.size() ? static_cast<int>(ofn_->nFilterIndex) - 1
                                                                             : 0;
