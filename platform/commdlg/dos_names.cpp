@@ -142,9 +142,11 @@ bool is_folder(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Only plain files count: a pipe or a device under a file's name is
+// nothing a program opens as a document (and opening a pipe waits).
 bool is_file(const std::string& native) {
   struct stat st{};
-  return stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string lower(std::string s) {
@@ -173,6 +175,7 @@ std::vector<std::string> listing(const std::string& folder, Keep keep) {
       if (name[0] == '.' || name.find('\\') != std::string::npos) continue;
       struct stat st{};
       if (stat((folder + "/" + name).c_str(), &st) != 0) continue;
+      if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       if (keep(name, S_ISDIR(st.st_mode))) out.push_back(name);
     }
     closedir(d);

@@ -25,7 +25,7 @@ void refocus(HWND dlg) {
 // Another open file description holds a lock over the file: the nearest
 // thing to a sharing violation that the disk here can tell.
 bool in_use(const std::string& native) {
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct flock fl{};
   fl.l_type = F_WRLCK;

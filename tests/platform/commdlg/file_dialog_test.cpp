@@ -6,6 +6,7 @@
 #include "platform/kernel/bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -548,6 +549,27 @@ TEST_F(FileDialogTest, TemplateOfTheMakersControlsRunsTheSame) {
   ASSERT_TRUE(GetOpenFileName(&r.ofn));
   EXPECT_STREQ(r.file, "c:\\docs\\data.app");
   EXPECT_TRUE(r.ofn.Flags & OFN_READONLY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, PipeUnderAFileNameIsNoFile) {
+  ASSERT_EQ(mkfifo((dir / "c/docs/pipe.txt").c_str(), 0600), 0);
+  FileRequest r(owner_, OFN_FILEMUSTEXIST);
+  check([](HWND dlg) { EXPECT_EQ(list_items(dlg, lst1), (std::vector<std::string>{"notes.txt", "report.txt"})); });
+  enter("pipe.txt");
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileName(&r.ofn)) << "refused, without waiting on the pipe";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("File not found"), std::string::npos);
+  FileRequest s(owner_);
+  enter("pipe.txt");
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetSaveFileName(&s.ofn));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("cannot be created"), std::string::npos);
 }
 
 }  // namespace
