@@ -221,6 +221,20 @@ TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
   EXPECT_EQ(PumpOnce(), IDCANCEL);
 }
 
+TEST(StatusBoxWithoutItsDialogClass, TheOperationRunsWithoutABox) {
+  tarn::user::reset_for_tests();  // no controls library: the dialog cannot be made
+  EXPECT_FALSE(MaiStatusBoxCreate(0));
+  EXPECT_FALSE(MaiStatusBoxEnsure());
+  MaiStatusBoxSetLine1(21001);
+  MaiStatusBoxShow(10);
+  MaiStatusBoxSetProgress(3);
+  MaiStatusBoxTick();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
+  EXPECT_EQ(MaiStatusBoxWindow(), 0);
+  MaiStatusBoxDestroy();
+  tarn::user::reset_for_tests();
+}
+
 TEST_F(StatusBoxTest, AQuitRequestOutlivesThePump) {
   ASSERT_TRUE(MaiStatusBoxCreate(frame_));
   tarn::user::pump_until_idle();
