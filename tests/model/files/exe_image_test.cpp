@@ -263,6 +263,49 @@ TEST_F(ExeImageTest, EditableImagesGetUniqueResourceIdentifiers) {
   }
 }
 
+// Memory running out anywhere in the write fails it and leaves the outline
+// as it was: the next write gives the same image.
+TEST_F(ExeImageTest, FailedAllocationsFailTheWriteAndLeaveTheOutline) {
+  modeltest::AnswerBoxes(IDOK);
+  Build(0, 0);
+  HITEM form = modeltest::AppendInOwnSegment(app, itype::FormWindow);
+  ASSERT_TRUE(form && ItemCreatePropertyRecord(form));
+  ASSERT_TRUE(ItemSetField(form, itype::WindowTitle, DK_TEXT, "Main", 5));
+  HITEM prev = 0;
+  for (int i = 0; i < 40; ++i) prev = Add(app, prev, i % 4 ? itype::SetStmt : itype::Remark, "Set x = 1", true);
+  // The image of a clean write, opened beside the outline.
+  WriteRun(FALSE);
+  const WORD outline = OutlCurrentIndex();
+  ASSERT_GT(Open(Path("app.run"), TRUE, FALSE), 0);
+  const auto clean = Images();
+  OutlFree(OutlCurrentHeaderHandle());
+  ASSERT_TRUE(OutlMakeCurrent(outline));
+  int failures = 0;
+  for (int k = 0; k < 400; ++k) {
+    int seen = 0;
+    bool failed = false;
+    tarn::KernelSetAllocFailHook([&](tarn::AllocKind, DWORD) {
+      bool fail = seen++ >= k;
+      failed |= fail;
+      return fail;
+    });
+    HFILE f = _lcreat(Path("failing.run").c_str(), 0);
+    BOOL changed = FALSE;
+    BOOL ok = f != HFILE_ERROR && AppFileWriteExe(f, FALSE, FALSE, nullptr, &changed);
+    tarn::KernelSetAllocFailHook(nullptr);
+    failures += !ok;
+    if (!failed) {
+      EXPECT_TRUE(ok);
+      break;
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ("Set x = 1", Text(prev));
+  WriteRun(FALSE);
+  Reopen();
+  EXPECT_EQ(clean, Images());
+}
+
 // The building blocks on a hand-made copy: a chain of three records under
 // a parent, and data records.
 TEST(ImgUnlinkAsRemark, TakesTheRecordOutOfItsChainAtAnyPlace) {
