@@ -1,5 +1,6 @@
 #include "model/files/exe_segment.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,6 +103,23 @@ bool FormatKeepsText(HITEM item, BOOL editable, WORD* number) {
   return found == kFormatNone || editable;
 }
 
+// A block {word m, m bytes} that a property record names, from its length
+// word on; null when the number names no such block of the segment.
+const BYTE* FieldBlock(WORD desc, WORD block, WORD* m) {
+  *m = 0;
+  BYTE* live = OutlSegSelector(desc);
+  DWORD segSize = OutlSegSize(desc);
+  if (!live || static_cast<DWORD>(block) * heap::kUnit + 4 > segSize) return nullptr;
+  if (block >= heap::W(live, heap::hhBlockStart) && heap::BlockFree(live, block)) return nullptr;
+  WORD room = UnitHeapDataRoom(live, block);
+  const BYTE* data = UnitHeapDataAddr(live, block);
+  if (room < 2) return nullptr;
+  WORD len = tarn::get16(data);
+  if (len + 2u > room || static_cast<DWORD>(data - live) + 2 + len > segSize) return nullptr;
+  *m = len;
+  return data;
+}
+
 // The variable slots of a copied property record name the new blocks.
 void RemapCopiedRecord(BYTE* data, WORD length, const std::vector<WORD>& pairs) {
   ForEachDataRecord(data, length, [&](DWORD at, DWORD size, BYTE kind) {
@@ -147,15 +165,12 @@ bool CopyItemData(HeapCopy& copy, WORD desc, WORD unit, BOOL editable) {
     std::vector<WORD> pairs;
     for (WORD i = 0; i < n; ++i) {
       WORD old = tarn::get16(list + 4 * i);
-      const BYTE* live = OutlSegSelector(desc);
-      WORD room = live ? UnitHeapDataRoom(live, old) : 0;
-      WORD m = room >= 2 ? tarn::get16(UnitHeapDataAddr(const_cast<BYTE*>(live), old)) : 0;
+      WORD m = 0;
       WORD fresh = 0;
-      if (room >= 2 && m + 2u <= room) {  // a reference that names no block is dropped
+      if (FieldBlock(desc, old, &m)) {  // a reference that names no block is dropped
         fresh = copy.Alloc(static_cast<WORD>(m + 2), editable);
         if (!fresh) return false;
-        live = OutlSegSelector(desc);
-        std::memcpy(copy.Data(fresh), UnitHeapDataAddr(const_cast<BYTE*>(live), old), m + 2u);
+        std::memcpy(copy.Data(fresh), FieldBlock(desc, old, &m), m + 2u);
       }
       pairs.push_back(old);
       pairs.push_back(fresh);
@@ -307,7 +322,8 @@ DWORD AppExeWriteSegment(HFILE f, WORD desc, int* kind, BOOL editable, BOOL* ski
   // A segment of nothing but link nodes, Remarks and TextItems is left out.
   WORD last = 0;
   bool trivial = true;
-  const WORD limit = heap::W(base, heap::ohItemLimit);
+  // Records lie below the record pointer, whatever a damaged limit says.
+  const WORD limit = std::min(heap::W(base, heap::ohItemLimit), heap::W(base, heap::hhRecordPtr));
   for (WORD u = heap::kFirstItemUnit; u && u < limit; u = UnitHeapNextRecord(base, u, kBytes)) {
     const BYTE* r = Rec(base, u);
     if (r[Flags1] & f1Free) continue;
