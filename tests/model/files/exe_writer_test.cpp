@@ -205,7 +205,12 @@ TEST_F(ExeWriterTest, StubReportsAMissingImageOrRuntime) {
   EXPECT_EQ(2, code);
   EXPECT_FALSE(std::filesystem::exists(Path("argv.txt")));
 
-  // An image, but no run-time edition anywhere it is looked for.
+  // An image, but no run-time edition anywhere it is looked for: only
+  // testable while none is built beside the environment's program.
+#ifdef TARN_PROGRAM_DIR
+  if (std::filesystem::exists(std::string(TARN_PROGRAM_DIR) + "/TARNRUN41"))
+    GTEST_SKIP() << "a run-time edition is built beside the environment";
+#endif
   std::filesystem::remove(Path("TARNRUN41"));
   Build(2, 0);
   std::string exe = Path("prog.exe");
