@@ -93,8 +93,10 @@ TEST_F(DialogsTest, ARunningApplicationKeepsItsDebuggingWindowsAndTheFrame) {
   list = MaiDisableAppWindows(0, kMaiDisable, 0);
   EXPECT_FALSE(IsWindowEnabled(frame));
   EXPECT_FALSE(IsWindowEnabled(find));
+  RunState.running = TRUE;  // a run started while the dialog was up
   MaiDisableAppWindows(0, kMaiReenable, list);
   EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_TRUE(IsWindowEnabled(find));
 }
 
 std::vector<HWND> Listed() { return MaiModelessDialogs(); }
