@@ -1,5 +1,7 @@
 // Scrolling by units: the outline views and the clipboard viewer scroll in
 // lines and columns of their font.
+#include <cstdlib>
+
 #include "platform/user/user.h"
 #include "windows/windows.h"
 
@@ -38,9 +40,11 @@ int WndScrollItem(HWND window, WORD type, const RECT* rect, int bar, int code, i
   pos = Clamp(pos, lo, hi);
   int delta = pos - old;
   if (!delta) return 0;
-  SetScrollPos(window, which, pos, TRUE);
   UpdateWindow(window);
-  if (bar) ScrollWindow(window, 0, -delta * unit, rect, rect);
+  SetScrollPos(window, which, pos, TRUE);
+  // A move by the whole extent or more leaves nothing to keep.
+  if (std::abs(delta) * unit >= extent) InvalidateRect(window, rect, FALSE);
+  else if (bar) ScrollWindow(window, 0, -delta * unit, rect, rect);
   else ScrollWindow(window, -delta * unit, 0, rect, rect);
   UpdateWindow(window);
   return delta;
