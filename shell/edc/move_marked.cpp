@@ -78,12 +78,12 @@ HITEM move_marked(WORD outline, BOOL toFront) {
 HITEM EdcMoveMarkedItems(WORD outline, BOOL toFront) {
   WORD saved = OutlCurrentIndex();
   if (!OutlMakeCurrent(outline)) return 0;
-  HCURSOR cursor = edcLinks.setWaitCursor ? edcLinks.setWaitCursor() : 0;
+  HCURSOR cursor = edcLinks.setWaitCursor ? edcLinks.setWaitCursor() : SetCursor(LoadCursor(0, IDC_WAIT));
   itemMovingFlag = TRUE;
   HITEM parent = move_marked(outline, toFront);
   itemMovingFlag = FALSE;
   OutlRestoreCurrent(saved);
-  if (edcLinks.setWaitCursor) SetCursor(cursor);
+  SetCursor(cursor);
   return parent;
 }
 

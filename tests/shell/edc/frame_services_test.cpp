@@ -14,6 +14,8 @@
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 #include "tests/shell/edc/edit_fixture.h"
 
 #include <filesystem>
@@ -36,11 +38,11 @@ class FrameServicesTest : public edctest::EditTest {
     edcLinks.outlineFrame = [] { return g_frame; };
     edcLinks.currentFileName = []() -> LPCSTR { return g_file.c_str(); };
     edcLinks.renameClient = [](LPCSTR name) { g_renamed = name; };
-    edcLinks.lineEditor = [] { return g_editor; };
     MaiSwitches = MaiSwitchState{};
   }
   void TearDown() override {
     edcLinks = EdcLinks{};
+    OedResetViewState();
     MaiSwitches = MaiSwitchState{};
     tarn::user::reset_for_tests();
     EditTest::TearDown();
@@ -94,7 +96,7 @@ TEST_F(FrameServicesTest, EndingTheLineEditPassesOnTheEditorsAnswer) {
   wc.lpfnWndProc = editor_proc;
   wc.lpszClassName = "TestLineEditor";
   RegisterClass(&wc);
-  g_editor = CreateWindow("TestLineEditor", "", WS_CHILD, 0, 0, 10, 10, g_frame, 1, 0, nullptr);
+  inPlaceEdit = g_editor = CreateWindow("TestLineEditor", "", WS_CHILD, 0, 0, 10, 10, g_frame, 1, 0, nullptr);
   g_refuse = true;
   EXPECT_FALSE(EdcEndLineEdit(TRUE));
   EXPECT_EQ(g_reselect, 1u);
@@ -124,7 +126,7 @@ TEST_F(FrameServicesTest, CyclingAChoiceWrapsAtBothEnds) {
   int count = 0;
   while (ItemChoiceListNth(list, count)) ++count;
   auto entry = [&](int i) { return std::string(ItemChoiceListNth(list, i)->text); };
-  g_editor = CreateWindow("Edit", "", WS_CHILD | WS_BORDER, 0, 0, 100, 20, g_frame, 1, 0, nullptr);
+  inPlaceEdit = g_editor = CreateWindow("Edit", "", WS_CHILD | WS_BORDER, 0, 0, 100, 20, g_frame, 1, 0, nullptr);
   BYTE* hdr = OutlCurrentHeader();
   tarn::put16(hdr + ohdr::EditorState + 8, type);
 
@@ -179,25 +181,21 @@ TEST_F(FrameServicesTest, SavedDirectoryComesBackAfterTheRun) {
 
 TEST(UpdateRange, MergeWidensAndSkipsEmptyRanges) {
   struct Case {
-    EdcRange range, other, expect;
+    LONG range[4], other[4], expect[4];
   } cases[] = {
       {{0, 0, 0, 0}, {1, 2, 3, 4}, {1, 2, 3, 4}},          // an empty range takes the other
       {{1, 2, 3, 4}, {5, 5, 5, 9}, {1, 2, 3, 4}},          // an empty other changes nothing
       {{10, 10, 20, 20}, {-5, 15, 12, 40}, {-5, 10, 20, 40}},
       {{10, 10, 20, 20}, {12, 12, 18, 18}, {10, 10, 20, 20}},
   };
-  for (const Case& c : cases) {
-    EdcRange r = c.range;
-    EdcMergeUpdateRange(&r, &c.other);
-    EXPECT_EQ(r.left, c.expect.left);
-    EXPECT_EQ(r.top, c.expect.top);
-    EXPECT_EQ(r.right, c.expect.right);
-    EXPECT_EQ(r.bottom, c.expect.bottom);
+  for (Case& c : cases) {
+    EdcMergeUpdateRange(c.range, c.other);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.range[i], c.expect[i]) << i;
   }
-  edcUpdateRange = EdcRange{1, 1, 5, 5};
+  keepVisibleRect[2] = keepVisibleRect[3] = 5;
   keepVisibleView = 9;
   EXPECT_EQ(EdcResetUpdateRange(), 0);
-  EXPECT_TRUE(EdcRangeIsEmpty(edcUpdateRange));
+  EXPECT_TRUE(EdcRangeIsEmpty(keepVisibleRect));
   EXPECT_EQ(keepVisibleView, 0);
 }
 
