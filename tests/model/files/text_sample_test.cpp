@@ -7,10 +7,10 @@
 #include <string>
 
 #include "model/outline.h"
-#include "model/text_reader.h"
-#include "model/text_writer.h"
+#include "model/files/text_reader.h"
+#include "model/files/text_writer.h"
 #include "platform/kernel/file.h"
-#include "support/model_world.h"
+#include "tests/model/support/model_world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/text_reader.h"
+#include "model/files/text_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "model/item_record.h"
 #include "model/marks.h"
 #include "model/outline.h"
-#include "model/text_writer.h"
+#include "model/files/text_writer.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
-#include "support/model_world.h"
+#include "tests/model/support/model_world.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/text_lines.h"
-#include "model/text_reader.h"
-#include "model/text_writer.h"
+#include "model/files/text_reader.h"
+#include "model/files/text_writer.h"
 #include "model/value_text.h"
-#include "support/model_world.h"
+#include "tests/model/support/model_world.h"
 
 namespace {
 

@@ -12,6 +12,15 @@ struct TextReadOptions {
   HWND owner = 0;
   // No message for a file of an older version that can be converted.
   BOOL quietAboutOldVersion = FALSE;
+  // The second read of an older file that the developer agreed to
+  // convert: lenient, as every read is while a conversion runs. A lenient
+  // read repairs instead of complaining: old keywords get their new types,
+  // lines no type takes become Remarks, sections get the fixed children
+  // they lack.
+  BOOL acceptOldVersion = FALSE;
+  // The outline read is the application the IDE edits: its Design-time
+  // Settings are applied to the window layer once read.
+  BOOL forApplication = FALSE;
 };
 
 struct TextReadResult {
@@ -19,11 +28,18 @@ struct TextReadResult {
   BOOL indented = FALSE; // the form that was read
   DWORD lines = 0;       // lines taken
   BOOL oldVersionFound = FALSE;  // the file is of an older, convertible version
+  BOOL cancelled = FALSE;        // Cancel in the status box ended the read
 };
+
+// Set while a read runs; the window layer makes no live window updates
+// then.
+extern BOOL appFileReadingText;
 
 // Reads `length` bytes of text form into a new outline and leaves it
 // current; on failure no outline is left behind and the outline that was
-// current before is current again.
+// current before is current again. A file read shows the status box
+// (status_box_hooks.h): its progress follows the top-level sections, and
+// its Cancel ends the read.
 // A file (not memory) must begin with an application line: a file
 // without items, or whose first item is something else, is refused with
 // "Invalid application file specified.".

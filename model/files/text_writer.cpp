@@ -1,9 +1,12 @@
-#include "model/text_writer.h"
+#include "model/files/text_writer.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "model/class_props.h"
+#include "model/files/blob_store.h"
+#include "model/keyword_index.h"
+#include "model/property_records.h"
 #include "model/data_records.h"
 #include "model/display_lines.h"
 #include "model/grammar/data_kinds.h"
@@ -17,6 +20,7 @@
 #include "model/text_lines.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
+#include "platform/dcl/crc32.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/resource.h"
@@ -33,12 +37,16 @@ class Writer {
 
   void Item(HITEM h, int depth) {
     WORD type = ItemGetType(h);
+    // Stale object data goes before anything is written, so that none of
+    // it is dumped.
+    WORD objectType = type == itype::Remark || type == itype::TextItem ? CommentObject(h) : 0;
     std::string keyword = KeywordOf(h, type);
     std::string value = ValueOf(h, kOwnTypeProperty, type);
     Line(depth, HasLineChild(h), keyword, value);
     DataBlocks(h);
     ResourceIdLine(h, type, depth);
     if (ItemTypeHasPropertyRecord(type)) Attributes(h, type, depth);
+    else if (objectType) ObjectBlock(h, type, objectType, depth);
   }
 
  private:
@@ -78,11 +86,73 @@ class Writer {
   }
 
   void Block(BYTE kind, const BYTE* data, WORD len) {
-    if (!len || !data || !DataKindWrittenAsData(kind) || kind == DK_RESOURCE) return;
+    if (!len || !data || !DataKindWrittenAsData(kind)) return;
+    if (kind == DK_RESOURCE) return ResourceBlock(data, len);
     out_ += ".data ";
     out_ += DataKindName(kind);
     TextFormHexBytes(&out_, data, len);
     out_ += "\r\n.enddata\r\n";
+  }
+
+  // A RESOURCE record names an entry of the blob store: the entry's stored
+  // record (header and stored bytes) is dumped with its type, user value
+  // and CRC. Named entries, unknown handles and empty entries are left out.
+  void ResourceBlock(const BYTE* data, WORD len) {
+    if (len != 2) return;
+    WORD handle = tarn::get16(data);
+    WORD type = 0;
+    DWORD user = 0;
+    BOOL named = FALSE;
+    WORD index = OutlCurrentIndex();
+    if (!handle || !BlobGetInfo(index, handle, &type, &user, &named) || named) return;
+    DWORD size = 0;
+    LPVOID image = BlobGetImage(index, handle, &size);
+    if (!image) return;
+    if (size > blob::kDataHeader) {
+      const auto* bytes = static_cast<const BYTE*>(image);
+      char head[96];
+      std::snprintf(head, sizeof head, ".data %s %u %lu 1 %lu", DataKindName(DK_RESOURCE), type,
+                    static_cast<unsigned long>(user), static_cast<unsigned long>(Crc32(bytes, size)));
+      out_ += head;
+      TextFormHexBytes(&out_, bytes, size);
+      out_ += "\r\n.enddata\r\n";
+    }
+    BlobFreeCopy(image);
+  }
+
+  // The object type that a comment keeps the properties of, when they are
+  // to be written; stale object data (no such type, or a text that no
+  // longer begins with its keyword) is removed and 0 answered.
+  static WORD CommentObject(HITEM h) {
+    WORD len = 0;
+    const BYTE* record = ItemFindAttr(h, DK_WINATTR, &len);
+    if (!record || len < 2) return 0;
+    WORD objectType = tarn::get16(record);
+    if (!objectType) return 0;
+    WORD textLen = 0;
+    const BYTE* text = ItemFindAttr(h, DK_TEXT, &textLen);
+    std::string t = text ? std::string(reinterpret_cast<const char*>(text), textLen) : std::string();
+    if (ItemTypeIsValid(objectType) && ItemTypeHasPropertyRecord(objectType) && !t.empty() &&
+        ItemKeywordMatch(t.c_str(), objectType, TRUE) >= 0)
+      return objectType;
+    WORD index = OutlCurrentIndex();
+    ItemReleasePictures(index, h);
+    ItemRemoveAttr(index, h, DK_WINATTR);
+    ItemRemoveAttr(index, h, DK_RESOURCE);
+    return 0;
+  }
+
+  // ".winattr" (" class" for a class reference), the attribute lines of
+  // the object the comment was, ".end". The comment stands as that object
+  // while its values are read.
+  void ObjectBlock(HITEM h, WORD ownType, WORD objectType, int depth) {
+    // A comment answers no class reference of its own: the flag shows
+    // once it stands as the object.
+    ItemSetType(h, objectType);
+    out_ += ItemIsClassRef(h) ? ".winattr class\r\n" : ".winattr\r\n";
+    Attributes(h, objectType, depth);
+    ItemSetType(h, ownType);
+    out_ += ".end\r\n";
   }
 
   // The item's own records, in stored order.
