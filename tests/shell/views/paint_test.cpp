@@ -251,3 +251,50 @@ TEST_F(PaintTest, LineRectanglesMeasureTheLabelAndTheText) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+TEST_F(PaintTest, TheClipboardViewerPaintsAHeldOutlineWithoutSelection) {
+  OpenSample();
+  WORD app = OutlCurrentIndex();
+  // The held outline: another read of the sample, everything marked.
+  WORD held = Open(ReadFile(SourcePath("samples/sample.apt")));
+  OutlSetApplicationOutline(app);
+  OutlMakeCurrent(held);
+  HITEM heldApp = ItemFirstChild(OedOutlineRoot());
+  ItemToggleMarkTree(heldApp);
+  ASSERT_TRUE(ItemIsMarked(ItemFirstLineChild(heldApp)));
+  OutlMakeCurrent(app);
+
+  tarn::user::register_recording_class("Viewer");
+  HWND viewer = CreateWindow("Viewer", "Clipboard", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 600,
+                             400, 0, 0, 0, nullptr);
+  tarn::user::set_handler(viewer, [&](HWND h, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    if (m != WM_PAINT) {
+      handled = false;
+      return 0;
+    }
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    OutlCall(held, [&] { OedPaintView(h, &ps, 0, TRUE); });
+    EndPaint(h, &ps);
+    return 0;
+  });
+  OutlCall(held, [&] { OedClipboardScrollRanges(viewer); });
+  int lo = 0, hi = 0;
+  GetScrollRange(viewer, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, OutlCall(held, [] { return static_cast<int>(ItemSubtreeLines(OedOutlineRoot())); }));
+  InvalidateRect(viewer, nullptr, TRUE);
+  tarn::user::pump_until_idle();
+  RECT client;
+  GetClientRect(viewer, &client);
+  OutlCall(held, [&] {
+    HITEM first = ItemFirstLineChild(ItemFirstChild(OedOutlineRoot()));
+    int level = ItemLevel(first);
+    ExpectRow(viewer, 1, first, LineText(first), (2 * level + 3) * cw, false, 2 * level * cw, client.right);
+  });
+}
+
+}  // namespace
+}  // namespace viewstest
