@@ -71,3 +71,17 @@ BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals);
 // heights vertically per form inch.
 int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);
 LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight);
+
+// Fonts and pictures.
+// The character size pair of the font selected into the context: the
+// average width and the even-rounded height. The window layer keeps the
+// pair of the screen's information context as its own unit of measure.
+void WndGetDcCharSize(POINT* size, HDC dc);
+extern POINT wndCharSize;
+// Draws the bitmap centred in the window's client area; mode 10 copies it
+// as it is (the only mode so far). FALSE without a window or bitmap.
+BOOL WndShowBitmap(HWND window, HBITMAP bitmap, int mode, int flags);
+
+// The window layer's handler of OLE notifications (codes 0..3) for the
+// objects of its windows.
+int WndOleNotify(DWORD client, int code, DWORD object);

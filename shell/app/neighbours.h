@@ -1,0 +1,56 @@
+// What the start-up calls in the shell's other libraries (preferences,
+// editor utilities, display resources, outline views, item icons, the main
+// loop, the common dialogs). Each entry has a least stand-in here until its
+// library is linked in and sets the entry at start-up; MaiNeighbours() is
+// what the start-up calls through.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+struct MaiNeighbourServices {
+  // Preferences: load the section; read an integer or text key by its id.
+  BOOL (*prefsLoad)(LPCSTR section);
+  int (*prefGetInt)(UINT keyId);
+  void (*prefGetString)(UINT keyId, LPSTR out, int size);
+  // Editor utilities.
+  void (*setFrameTitle)();
+  BOOL (*goToNamedItem)(LPCSTR name, SHORT type);
+  // Display resources; each answers FALSE on failure.
+  BOOL (*createBrushes)();
+  void (*deleteBrushes)();
+  BOOL (*createOutlineFonts)(BOOL recreate);
+  BOOL (*createCustomFonts)();
+  BOOL (*createEnhancementFonts)(BOOL recreate);
+  BOOL (*drawBitmaps)(BOOL recreate);
+  void (*freeDisplayResources)();
+  // Item icons of the outline lines and the tool bar's pictures.
+  BOOL (*loadItemIcons)();
+  BOOL (*toolBarLoadBitmaps)();
+  BOOL (*toolBarLoadSets)();
+  // Outline views: restore the saved layout (or make the main view),
+  // refresh them, destroy them all; update the frame at once.
+  void (*restoreViews)();
+  void (*refreshViews)();
+  void (*destroyAllViews)();
+  void (*updateFrameNow)();
+  // The common Open dialog: the chosen path into `path`; TRUE when chosen.
+  BOOL (*openFileDialog)(HWND owner, LPCSTR title, LPCSTR filter, LPCSTR cancelText, LPSTR path, int size);
+};
+
+MaiNeighbourServices& MaiNeighbours();
+// The least stand-ins, as at program start.
+const MaiNeighbourServices& MaiNeighbourStandIns();
+
+// Preference key ids that the start-up reads.
+constexpr UINT kPrefNewApp = 21010;
+constexpr UINT kPrefSlowAnimateInterval = 21014;
+constexpr UINT kPrefRunExtension = 21016;
+constexpr UINT kPrefGrid = 21032;
+constexpr UINT kPrefGridShow = 21033;
+constexpr UINT kPrefShowStatusBar = 21043;
+constexpr UINT kPrefShowToolBar = 21053;
+constexpr UINT kPrefDesignScrollBars = 21082;
+constexpr UINT kPrefShowDesignText = 21084;
+constexpr UINT kPrefOldAccelerators = 21086;
+constexpr UINT kPrefGridWidth = 21087;
+constexpr UINT kPrefGridHeight = 21088;
