@@ -79,13 +79,14 @@ void AddNewLine(HITEM item) {
 }
 
 // Frees the records of an item that was never linked, with its own
-// segment.
+// segment, or the packed segment it leaves empty.
 void FreeUnlinked(HITEM node, HITEM real) {
   bool ownSegment = node != real && IsFirstOfSegment(real);
   ItemStoreAttr(real, 0, nullptr, 0);
   ItemFreeRecord(real);
   if (node != real) ItemFreeRecord(node);
   if (ownSegment) OutlHeapSegFree(HITEM_SEG(real));
+  else if (node != real) ItemFreePackedSegmentIfEmpty(HITEM_SEG(real));
 }
 
 BOOL StoreInitialValue(HITEM item, WORD type) {
@@ -104,6 +105,18 @@ BOOL StoreInitialValue(HITEM item, WORD type) {
 }
 
 }  // namespace
+
+void ItemFreePackedSegmentIfEmpty(WORD desc) {
+  BYTE* base = OutlSegSelector(desc);
+  if (!base) return;
+  WORD live = heap::W(base, heap::ohItemCount);
+  HITEM first = MAKEHITEM(desc, heap::kFirstItemUnit);
+  BYTE* f = ItemPtr(first);
+  bool placeholder = f && !(f[Flags1] & (f1Free | f1Link)) && Word(f, Type) == 0;
+  if (live > (placeholder ? 1 : 0)) return;
+  if (placeholder) ItemFreeRecord(first);
+  OutlHeapSegFree(desc);
+}
 
 void ItemUnlinkNode(HITEM node) {
   BYTE* rec = ItemPtr(node);
@@ -143,7 +156,7 @@ HITEM ItemPlaceForClone(HITEM parent, BOOL* packed) {
     return 0;
   }
   HITEM rec = ItemAllocRecord(seg);
-  if (!rec) OutlHeapSegFree(HITEM_SEG(seg));
+  if (!rec) ItemFreePackedSegmentIfEmpty(HITEM_SEG(seg));
   return rec;
 }
 
@@ -196,8 +209,7 @@ HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixe
     MakeLink(node, real);
     if (packed) {
       if (!ItemStoreAttr(real, DK_HITEM, &node, sizeof node)) {
-        ItemFreeRecord(real);
-        ItemFreeRecord(node);
+        FreeUnlinked(node, real);
         return 0;
       }
     } else {
@@ -249,4 +261,5 @@ void ItemDestroyNew(HITEM item) {
   ItemFreeRecord(item);
   if (node != item) ItemFreeRecord(node);
   if (ownSegment) OutlHeapSegFree(HITEM_SEG(item));
+  else if (node != item) ItemFreePackedSegmentIfEmpty(HITEM_SEG(item));
 }

@@ -24,6 +24,10 @@ HITEM ItemPlaceForClone(HITEM parent, BOOL* packed);
 // Takes a record (an item or a link node) out of its parent's chain within
 // its segment and clears its links; nothing is freed.
 void ItemUnlinkNode(HITEM node);
+// Gives back a segment of packed items once none is left in it: its only
+// record, if any, is the empty first record that keeps packed items off
+// unit 10, which goes with it.
+void ItemFreePackedSegmentIfEmpty(WORD descriptor);
 // Unlinks an item from its parent's chain and frees it with everything
 // below it: records, attribute blocks, property records and segments of
 // their own.

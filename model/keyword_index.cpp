@@ -6,6 +6,7 @@
 #include "model/grammar/item_type_grammar.h"
 #include "model/grammar/keyword_order.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/text.h"
 
 namespace {
 
@@ -35,9 +36,21 @@ const Index& KeywordIndex() {
 inline unsigned char Fold(unsigned char c, BOOL ignoreCase) { return ignoreCase ? tarn::AnsiUpperChar(c) : c; }
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
+// The double-byte blank of the multi-byte code page.
+constexpr unsigned char kWideBlankLead = 0x81, kWideBlankTrail = 0x40;
+
+// A lead byte with its trail byte: one character, compared exactly.
+inline bool IsDoubleByte(const unsigned char* s, int i) {
+  return TxtIsMultiByte() && TxtIsLeadByte(s[i]) && s[i + 1] != 0;
+}
+
+// Blanks and TABs, and on a multi-byte system double-byte blanks.
 int SkipBlanks(const unsigned char* s, int i) {
-  while (IsBlank(s[i])) ++i;
-  return i;
+  for (;;) {
+    if (IsBlank(s[i])) ++i;
+    else if (s[i] == kWideBlankLead && s[i + 1] == kWideBlankTrail && IsDoubleByte(s, i)) i += 2;
+    else return i;
+  }
 }
 
 // The search's ordering of a keyword against the text: the first
@@ -98,6 +111,12 @@ int ItemKeywordMatch(LPCSTR text, WORD type, BOOL caseInsensitive) {
   int i = 0;
   for (; k[i]; ++i) {
     if (t[i] == 0) return -1;
+    if (IsDoubleByte(t, i)) {
+      // Never folded, and its trail byte is never a terminator.
+      if (k[i] != t[i] || k[i + 1] != t[i + 1]) return -1;
+      ++i;
+      continue;
+    }
     unsigned char ck = Fold(k[i], caseInsensitive);
     if (ck != Fold(t[i], caseInsensitive)) return -1;
     if (ck == ':' || ck == '?') return SkipBlanks(t, i + 1);

@@ -2,14 +2,30 @@
 
 #include <cstdio>
 
+#include "platform/numlib/text.h"
+
 namespace {
+
+// The next CR LF at or after `from`. On a multi-byte system a lead byte
+// and its trail byte are one character, so a trail byte is never a CR.
+size_t FindCrLf(const std::string& s, size_t from) {
+  BOOL multiByte = TxtIsMultiByte();
+  for (size_t i = from; i < s.size(); ++i) {
+    if (multiByte && TxtIsLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size()) {
+      ++i;
+      continue;
+    }
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') return i;
+  }
+  return std::string::npos;
+}
 
 // Appends the value's lines, each after the first behind `prefix` and
 // escaped when asked.
 void ValueLines(std::string* out, const std::string& value, const std::string& prefix, bool escape) {
   size_t at = 0;
   for (bool first = true;; first = false) {
-    size_t crlf = value.find("\r\n", at);
+    size_t crlf = FindCrLf(value, at);
     std::string line = value.substr(at, crlf == std::string::npos ? std::string::npos : crlf - at);
     if (!first) *out += prefix;
     *out += escape && !first ? TextFormEscapeContinuation(line) : line;

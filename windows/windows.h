@@ -67,6 +67,12 @@ BOOL WndParseInches(LONG* value, LPCSTR text);
 // A decimal text scaled by 10^decimals; FALSE for other text or overflow.
 BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals);
 
+// Font sizes: a point size in pixels of the display (96 per inch), and the
+// character set of a face ("Terminal" is OEM, "Symbol" and "WingDings"
+// symbol, every other face ANSI).
+int WndPointsToPixels(int points);
+BYTE WndGetFontCharSet(LPCSTR face);
+
 // Form units: 10 average character widths horizontally, 6 character
 // heights vertically per form inch.
 int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);

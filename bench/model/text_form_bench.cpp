@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/outline.h"
-#include "model/text_reader.h"
-#include "model/text_writer.h"
+#include "model/files/text_reader.h"
+#include "model/files/text_writer.h"
 
 namespace {
 

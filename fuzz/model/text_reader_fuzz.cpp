@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/outline.h"
-#include "model/text_reader.h"
-#include "model/text_writer.h"
+#include "model/files/text_reader.h"
+#include "model/files/text_writer.h"
 #include "platform/kernel/msgbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -20,20 +20,6 @@ BYTE* SegBase(HITEM h) {
   return rec ? rec - heap::kUnit * HITEM_UNIT(h) : nullptr;
 }
 
-// A shared segment whose records are all free (a type-0 placeholder at
-// unit 10 counting as free) is given back.
-void FreeSharedIfEmpty(WORD desc) {
-  BYTE* base = OutlSegSelector(desc);
-  if (!base) return;
-  WORD live = heap::W(base, heap::ohItemCount);
-  HITEM first = MAKEHITEM(desc, heap::kFirstItemUnit);
-  BYTE* f = ItemPtr(first);
-  bool placeholder = f && !(f[Flags1] & f1Free) && Word(f, Type) == 0;
-  if (live > (placeholder ? 1 : 0)) return;
-  if (placeholder) ItemFreeRecord(first);
-  OutlHeapSegFree(desc);
-}
-
 void Remove(HITEM h) {
   for (HITEM c = ItemFirstChild(h); c;) {
     HITEM next = ItemNextSibling(c);
@@ -52,7 +38,7 @@ void Remove(HITEM h) {
   ItemFreeRecord(h);
   if (node != h) ItemFreeRecord(node);
   if (ownSegment) OutlHeapSegFree(HITEM_SEG(h));
-  else if (shared) FreeSharedIfEmpty(HITEM_SEG(h));
+  else if (shared) ItemFreePackedSegmentIfEmpty(HITEM_SEG(h));
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ using namespace tarn::user;
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
   uintptr_t v = reinterpret_cast<uintptr_t>(name);
   if (v <= 0xFFFF && (inst == 0 || system_cursor(static_cast<WORD>(v)))) return system_cursor(static_cast<WORD>(v));
-  return 0;  // cursors of a program's resources come from its resource loader
+  return inst ? load_resource_icon(inst, name, true) : 0;
 }
 
 HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
   uintptr_t v = reinterpret_cast<uintptr_t>(name);
   if (inst == 0 && v >= 32512 && v <= 32516) return static_cast<HICON>(kSystemIconBase + (v - 32512));
-  return 0;
+  return inst ? load_resource_icon(inst, name, false) : 0;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -236,6 +236,9 @@ BOOL SwapMouseButton(BOOL swap);
 // Cursors
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);
 HICON LoadIcon(HINSTANCE inst, LPCSTR name);
+// A bitmap of the module's resources: a black-and-white one is monochrome,
+// any other compatible with the screen. 0 when there is none.
+HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);

@@ -99,4 +99,8 @@ void redraw_caption(HWND hwnd);
 // what moving, sizing, showing or hiding uncovered or changed
 void expose_after_change(HWND hwnd, const RECT& old_screen, bool was_visible, UINT flags, bool client_moved);
 
+// An icon or cursor of a module's resources by its group name; 0 when
+// there is none.
+HICON load_resource_icon(HINSTANCE inst, LPCSTR name, bool cursor);
+
 }  // namespace tarn::user

@@ -288,6 +288,63 @@ TEST_F(ItemInsertTest, FailedInsertLeavesNothingBehind) {
   EXPECT_TRUE(succeeded);
 }
 
+// A field's Message Actions are packed: with no sibling to share, they go
+// behind an empty first record in a new segment, which a failed insert and
+// a delete must give back with its count.
+TEST_F(ItemInsertTest, PackedInsertFailedOrDeletedLeavesNoCountOrSegmentBehind) {
+  modeltest::AnswerBoxes(IDOK);
+  HITEM form = Insert(app, itype::FormWindow);
+  HITEM contents = Contents(form);
+  ASSERT_TRUE(contents);
+  HITEM bare = ItemInsert(contents, 0, itype::Field, nullptr, FALSE, FALSE, FALSE);  // no Message Actions yet
+  ASSERT_TRUE(bare);
+  auto segmentsInUse = [] {
+    int n = 0;
+    const BYTE* hdr = OutlCurrentHeader();
+    for (WORD d = ohdr::FirstDescriptor; d + heap::kDescriptorBytes <= tarn::get16(hdr + ohdr::DescriptorEnd);
+         d += heap::kDescriptorBytes)
+      n += (hdr[d + heap::segFlags] & heap::sfInUse) != 0;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    HITEM parent;
+    WORD type;
+  } cases[] = {{"a field with its Message Actions", contents, itype::Field},
+               {"Message Actions alone", bare, itype::OnActions}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HITEM last = ItemLastChild(c.parent);
+    DWORD items = tarn::get32(OutlCurrentHeader() + ohdr::ItemCount);
+    int segments = segmentsInUse();
+    // Allocations fail from the k-th on, for each k until the insert needs
+    // fewer; the insert that succeeds is deleted again.
+    int failures = 0;
+    for (int k = 0; k < 200; ++k) {
+      int seen = 0;
+      bool failed = false;
+      tarn::KernelSetAllocFailHook([&](tarn::AllocKind, DWORD) {
+        bool fail = seen++ >= k;
+        failed |= fail;
+        return fail;
+      });
+      HITEM h = ItemInsert(c.parent, last, c.type, nullptr, TRUE, FALSE, FALSE);
+      tarn::KernelSetAllocFailHook(nullptr);
+      if (h) {
+        ItemTakeLinesOut(h);
+        ItemDestroyNew(h);
+      } else {
+        ++failures;
+      }
+      EXPECT_EQ(last, ItemLastChild(c.parent)) << k;
+      EXPECT_EQ(items, tarn::get32(OutlCurrentHeader() + ohdr::ItemCount)) << k;
+      EXPECT_EQ(segments, segmentsInUse()) << k;
+      if (!failed) break;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
 TEST_F(ItemInsertTest, DefaultNames) {
   HITEM form = Insert(app, itype::FormWindow);
   HITEM contents = Contents(form);

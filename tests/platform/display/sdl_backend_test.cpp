@@ -1,81 +1,13 @@
 #include "platform/display/display.h"
 #include "platform/display/sdl_keys.h"
+#include "tests/support/xvfb.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace tarn::display;
-
-namespace {
-
-bool on_path(const char* prog) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string p = path;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find(':', start);
-    std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!dir.empty() && access((dir + "/" + prog).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A private X server for the test, stopped when the test ends.
-class Xvfb {
- public:
-  bool start() {
-    for (int n = 40 + getpid() % 50; n < 200; ++n) {
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      struct stat st;
-      if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-      display_ = ":" + std::to_string(n);
-      std::string d = display_;
-      char* argv[] = {const_cast<char*>("Xvfb"), d.data(), const_cast<char*>("-screen"), const_cast<char*>("0"),
-                      const_cast<char*>("1024x768x24"), const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
-                      nullptr};
-      if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (stat(sock.c_str(), &st) == 0) return true;
-        int status;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = 0;
-          break;  // it did not start on this number; try the next one
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (pid_) return false;
-    }
-    return false;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
-}  // namespace
 
 TEST(SdlKeys, WindowsCodesForCommonKeys) {
   struct Case {
@@ -175,30 +107,7 @@ std::string check_sdl_backend() {
 // loads keep memory of their own until the process ends, which the leak
 // checker of the sanitizer build would count against the test.
 TEST(SdlBackend, OpensPresentsAndTranslatesInputUnderXvfb) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it); SDL2 back end not tested";
-  Xvfb x;
-  ASSERT_TRUE(x.start()) << "Xvfb did not start";
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::string r = check_sdl_backend();
-    ssize_t unused = write(fds[1], r.data(), r.size());
-    (void)unused;
-    _exit(r.empty() ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string report;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_EQ(report, "");
+  if (!testsupport::XvfbInstalled())
+    GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it); SDL2 back end not tested";
+  EXPECT_EQ(testsupport::RunUnderXvfb(check_sdl_backend, "1024x768x24"), "");
 }

@@ -1,33 +1,16 @@
 // The gallery draws its controls and writes the screen.
+#include "tests/support/png_image.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  unsigned long at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return (static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2];
-  }
-};
-
-bool read_png(const std::string& path, Image& img) {
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
-  pi.format = PNG_FORMAT_RGB;
-  img.width = static_cast<int>(pi.width);
-  img.height = static_cast<int>(pi.height);
-  img.rgb.resize(PNG_IMAGE_SIZE(pi));
-  return png_image_finish_read(&pi, nullptr, img.rgb.data(), 0, nullptr) != 0;
-}
+using testsupport::Image;
+using testsupport::ReadPng;
 
 TEST(Gallery, DrawsTheControlsAndWritesTheScreen) {
   std::string shot = testing::TempDir() + "gallery_" + std::to_string(getpid()) + ".png";
@@ -39,7 +22,7 @@ TEST(Gallery, DrawsTheControlsAndWritesTheScreen) {
   ASSERT_EQ(pclose(p), 0);
   EXPECT_EQ(std::string(out), "headless\n");
   Image img;
-  ASSERT_TRUE(read_png(shot, img));
+  ASSERT_TRUE(ReadPng(shot, img));
   ASSERT_EQ(img.width, 1024);
   // The gallery's window is at (20, 20); its client area starts below the
   // caption. The list box's selected item is in the highlight colour, and

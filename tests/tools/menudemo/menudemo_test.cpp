@@ -1,36 +1,15 @@
 // The menu demo opens its Edit menu and the cascading Arrange popup by
 // keys and writes the screen while they are open.
+#include "tests/support/png_image.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
-namespace {
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  unsigned long at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return (static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2];
-  }
-};
-
-bool read_png(const std::string& path, Image& img) {
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pi, path.c_str())) return false;
-  pi.format = PNG_FORMAT_RGB;
-  img.width = static_cast<int>(pi.width);
-  img.height = static_cast<int>(pi.height);
-  img.rgb.resize(PNG_IMAGE_SIZE(pi));
-  return png_image_finish_read(&pi, nullptr, img.rgb.data(), 0, nullptr) != 0;
-}
-
-}  // namespace
+using testsupport::Image;
+using testsupport::ReadPng;
 
 TEST(MenuDemo, ScreenshotShowsTheOpenCascade) {
   std::string shot = testing::TempDir() + "menudemo_" + std::to_string(getpid()) + ".png";
@@ -42,7 +21,7 @@ TEST(MenuDemo, ScreenshotShowsTheOpenCascade) {
   ASSERT_EQ(pclose(p), 0);
   EXPECT_EQ(std::string(out), "headless\n");
   Image img;
-  ASSERT_TRUE(read_png(shot, img));
+  ASSERT_TRUE(ReadPng(shot, img));
   ASSERT_EQ(img.width, 1024);
   const unsigned long highlight = 0x000080, menu = 0xFFFFFF;
   EXPECT_EQ(img.at(124, 86), highlight) << "Edit is selected in the bar";

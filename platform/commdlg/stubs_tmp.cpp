@@ -1,0 +1,3 @@
+#include "platform/commdlg/commdlg_internal.h"
+BOOL WINAPI ChooseFont(CHOOSEFONT*) { return FALSE; }
+BOOL WINAPI PrintDlg(PRINTDLG*) { return FALSE; }

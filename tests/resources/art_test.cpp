@@ -1,0 +1,132 @@
+// Every picture of the program loads through the loaders that its users
+// call, with the size that those users draw it at.
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/screen_dc.h"
+#include "platform/kernel/module.h"
+#include "platform/user/test_support.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarn::user::reset_for_tests(); }
+  void TearDown() override { tarn::user::reset_for_tests(); }
+  static HINSTANCE program() { return tarn::ProgramInstance(); }
+};
+
+LPCSTR id(int n) { return MAKEINTRESOURCE(n); }
+
+struct BitmapCase {
+  LPCSTR name;
+  int width, height;
+};
+
+TEST_F(ArtTest, BitmapsLoadWithTheirSizes) {
+  const BitmapCase cases[] = {
+      {id(100), 12, 12},   {id(104), 32, 16},   {id(105), 32, 16}, {id(106), 32, 16},  {id(107), 32, 16},
+      {id(108), 32, 16},   {id(109), 32, 16},   {id(110), 32, 16}, {id(111), 32, 16},  {id(122), 32, 16},
+      {id(123), 32, 16},   {id(124), 32, 16},   {id(115), 310, 110}, {id(131), 310, 110}, {id(134), 310, 110},
+      {id(135), 90, 90},   {id(120), 200, 35},  {id(121), 200, 35}, {id(125), 248, 472}, {id(130), 32, 16},
+      {"tarn", 386, 249},
+  };
+  for (const BitmapCase& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<uintptr_t>(c.name) <= 0xFFFF ? std::to_string(reinterpret_cast<uintptr_t>(c.name))
+                                                               : std::string(c.name));
+    HBITMAP bm = LoadBitmap(program(), c.name);
+    ASSERT_NE(bm, 0);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(bm, sizeof(info), &info), static_cast<int>(sizeof(info)));
+    EXPECT_EQ(info.bmWidth, c.width);
+    EXPECT_EQ(info.bmHeight, c.height);
+    DeleteObject(bm);
+  }
+  EXPECT_EQ(LoadBitmap(program(), id(9999)), 0);
+}
+
+TEST_F(ArtTest, CheckMarkIsMonochromeAndStripKeepsItsTransparentRed) {
+  HBITMAP check = LoadBitmap(program(), id(100));
+  BITMAP info{};
+  GetObject(check, sizeof(info), &info);
+  EXPECT_EQ(info.bmBitsPixel * info.bmPlanes, 1);
+
+  HBITMAP strip = LoadBitmap(program(), id(125));
+  HDC screen = GetDC(0);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, strip);
+  EXPECT_EQ(GetPixel(mem, 0, 470), RGB(255, 0, 0));  // below every cell
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0));    // between cells
+  bool drawn = false;  // the application cell shows something
+  for (int y = 5; y < 19; ++y)
+    for (int x = 40; x < 55; ++x) drawn = drawn || GetPixel(mem, x, y) != RGB(255, 0, 0);
+  EXPECT_TRUE(drawn);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(0, screen);
+  DeleteObject(strip);
+  DeleteObject(check);
+}
+
+TEST_F(ArtTest, IconsAndCursorsLoadAt32By32) {
+  std::vector<int> icons = {1};
+  for (int n = 11; n <= 29; ++n) icons.push_back(n);
+  for (int n : icons) {
+    SCOPED_TRACE(n);
+    HICON icon = LoadIcon(program(), id(n));
+    ASSERT_NE(icon, 0);
+    tarn::gdi::IconImage image;
+    ASSERT_TRUE(tarn::gdi::get_icon_image(icon, image));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.height, 32);
+    EXPECT_FALSE(image.cursor);
+    DestroyIcon(icon);
+  }
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    HCURSOR cursor = LoadCursor(program(), id(n));
+    ASSERT_NE(cursor, 0);
+    tarn::gdi::IconImage image;
+    ASSERT_TRUE(tarn::gdi::get_icon_image(cursor, image));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.height, 32);
+    EXPECT_TRUE(image.cursor);
+    DestroyCursor(cursor);
+  }
+  EXPECT_EQ(LoadIcon(program(), id(9999)), 0);
+  EXPECT_EQ(LoadCursor(program(), id(9999)), 0);
+}
+
+TEST_F(ArtTest, IconKeepsItsTransparentCornerAndColours) {
+  // The program icon: a corner pixel lets the background through, the sheet is white.
+  HICON icon = LoadIcon(program(), id(1));
+  HDC screen = GetDC(0);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bm = CreateCompatibleBitmap(screen, 32, 32);
+  HGDIOBJ old = SelectObject(mem, bm);
+  RECT r{0, 0, 32, 32};
+  HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+  FillRect(mem, &r, green);
+  DrawIcon(mem, 0, 0, icon);
+  EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 128, 0));
+  EXPECT_EQ(GetPixel(mem, 3, 12), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(mem, 3, 4), RGB(0, 0, 128));
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteObject(green);
+  DeleteDC(mem);
+  ReleaseDC(0, screen);
+  DestroyIcon(icon);
+}
+
+TEST_F(ArtTest, CursorKeepsItsHotSpot) {
+  HCURSOR line = LoadCursor(program(), id(1));
+  tarn::gdi::IconImage image;
+  ASSERT_TRUE(tarn::gdi::get_icon_image(line, image));
+  EXPECT_EQ(image.hotspot.x, 20);
+  EXPECT_EQ(image.hotspot.y, 0);
+  DestroyCursor(line);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "shell/status/status_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ctrls/kctrl.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/messages.h"
+#include "platform/user/test_support.h"
+#include "platform/user/user.h"
+#include "shell/command_line.h"
+
+namespace {
+
+// A stand-in for the shell's window services: disabling remembers the
+// windows it disabled under one list handle.
+std::vector<HWND> disabled;
+int disableCalls = 0, enableCalls = 0;
+HWND viewWindow = 0;
+
+HGLOBAL FakeDisable(HWND except, int mode, HGLOBAL list) {
+  if (mode == 0) {
+    ++disableCalls;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w != except && IsWindowEnabled(w)) disabled.push_back(w), EnableWindow(w, FALSE);
+    return 77;
+  }
+  if (list == 77) ++enableCalls;
+  for (HWND w : disabled) EnableWindow(w, TRUE);
+  disabled.clear();
+  return 0;
+}
+BOOL FakeIsView(HWND w) { return w && w == viewWindow; }
+HWND NoEditor() { return 0; }
+const MaiStatusBoxServices kServices = {FakeDisable, FakeIsView, NoEditor};
+
+class StatusBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarn::user::reset_for_tests();
+    tarn::user::register_recording_class("Rec");
+    RegisterControlsLibrary();
+    disabled.clear();
+    disableCalls = enableCalls = 0;
+    MaiStatusBoxSetServices(&kServices);
+    frame_ = CreateWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 350, 0, 0, 0, nullptr);
+    viewWindow = CreateWindow("Rec", "view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200, 150, 0, 0, 0, nullptr);
+    tarn::user::pump_until_idle();
+  }
+  void TearDown() override {
+    MaiStatusBoxDestroy();
+    MaiSwitches.quiet = 0;
+    MaiStatusBoxSetServices(nullptr);
+    viewWindow = 0;
+    tarn::user::reset_for_tests();
+  }
+  static HWND Box() { return MaiStatusBoxWindow(); }
+  static std::string Text(int id) {
+    char buf[128] = "";
+    GetDlgItemText(Box(), id, buf, sizeof buf);
+    return buf;
+  }
+  static int MeterPos() { return static_cast<int>(SendDlgItemMessage(Box(), kStatusMeter, KPMM_GETPOS, 0, 0)); }
+  // Fifty pump calls, the last of which looks at the queue; the answers of
+  // the first 49 are checked to be 0.
+  static WORD PumpOnce() {
+    for (int i = 0; i < 49; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
+    return MaiStatusBoxPump();
+  }
+  static void ClickCancel() {
+    RECT r;
+    GetWindowRect(GetDlgItem(Box(), kStatusCancel), &r);
+    tarn::user::inject_click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  static int Received(HWND w, UINT msg) {
+    int n = 0;
+    for (const auto& r : tarn::user::recorded())
+      if (r.hwnd == w && r.msg == msg) ++n;
+    return n;
+  }
+
+  HWND frame_ = 0;
+};
+
+TEST_F(StatusBoxTest, CreatingDisablesTheOtherWindowsAndDestroyingRestoresThem) {
+  SetActiveWindow(frame_);
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  ASSERT_TRUE(Box());
+  EXPECT_EQ(GetWindow(Box(), GW_OWNER), frame_);
+  EXPECT_TRUE(IsWindowVisible(Box()));
+  EXPECT_FALSE(IsWindowEnabled(frame_));
+  EXPECT_FALSE(IsWindowEnabled(viewWindow));
+  EXPECT_TRUE(IsWindowEnabled(Box()));
+  EXPECT_EQ(Text(kStatusCounter), "0");
+  EXPECT_EQ(Text(kStatusCancel), "Cancel");
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(Box(), kStatusMeter)));
+  EXPECT_TRUE(MaiStatusBoxCreate(frame_));  // one box at a time
+  EXPECT_EQ(disableCalls, 1);
+
+  HWND box = Box();
+  MaiStatusBoxDestroy();
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(Box(), 0);
+  EXPECT_EQ(enableCalls, 1);
+  EXPECT_TRUE(IsWindowEnabled(frame_));
+  EXPECT_TRUE(IsWindowEnabled(viewWindow));
+  EXPECT_EQ(GetActiveWindow(), frame_);
+}
+
+TEST_F(StatusBoxTest, SettingALineMakesAnOkBox) {
+  MaiStatusBoxSetLine1(21001);  // "Tarnwick"
+  ASSERT_TRUE(Box());
+  EXPECT_TRUE(IsWindowVisible(Box()));
+  EXPECT_EQ(Text(kStatusCancel), "OK");
+  EXPECT_EQ(Text(kStatusLine1), "Tarnwick");
+  MaiStatusBoxSetLine2(2037);  // a text longer than a line holds
+  EXPECT_EQ(Text(kStatusLine2).size(), 79u);
+  EXPECT_EQ(Text(kStatusLine2).substr(0, 15), "The application");
+}
+
+TEST_F(StatusBoxTest, MeterMovesOncePerWholePercent) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  MaiStatusBoxShow(1000);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(Box(), kStatusMeter)));
+  int changes = 0, last = MeterPos();
+  for (int position = 1; position <= 1000; ++position) {
+    MaiStatusBoxSetProgress(1);
+    int now = MeterPos();
+    if (now != last) {
+      ++changes;
+      EXPECT_EQ(position % 10, 0) << position;
+      EXPECT_EQ(now, position / 10);
+    }
+    last = now;
+  }
+  EXPECT_EQ(changes, 100);
+  EXPECT_EQ(last, 100);
+}
+
+TEST_F(StatusBoxTest, ProgressOneAdvancesAndOtherValuesSetTheCappedPosition) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  MaiStatusBoxShow(100);
+  MaiStatusBoxSetProgress(50);
+  EXPECT_EQ(MeterPos(), 50);
+  MaiStatusBoxSetProgress(1);  // one more, never the position 1
+  EXPECT_EQ(MeterPos(), 51);
+  MaiStatusBoxSetProgress(500);  // beyond the total
+  EXPECT_EQ(MeterPos(), 100);
+}
+
+TEST_F(StatusBoxTest, WithoutATotalOnlyTheCounterMovesAndAtMostEvery250ms) {
+  tarn::SetClock(100000);
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  HWND meter = GetDlgItem(Box(), kStatusMeter);
+  for (int i = 0; i < 5; ++i) MaiStatusBoxTick();
+  EXPECT_EQ(Text(kStatusCounter), "1");  // the first tick shows; the others wait
+  tarn::AdvanceClock(249);
+  MaiStatusBoxTick();
+  EXPECT_EQ(Text(kStatusCounter), "1");
+  tarn::AdvanceClock(1);
+  MaiStatusBoxTick();
+  EXPECT_EQ(Text(kStatusCounter), "7");
+  MaiStatusBoxSetProgress(30);
+  EXPECT_FALSE(IsWindowVisible(meter));
+  EXPECT_EQ(MeterPos(), 0);
+}
+
+TEST_F(StatusBoxTest, CancelIsAnsweredByTheNextEffectivePump) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  ClickCancel();
+  EXPECT_EQ(PumpOnce(), IDCANCEL);
+  EXPECT_TRUE(Box());  // the box stays until the operation ends it
+  EXPECT_EQ(PumpOnce(), 0);
+}
+
+TEST_F(StatusBoxTest, InputForOtherWindowsIsDiscarded) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  tarn::user::clear_recorded();
+  PostMessage(viewWindow, WM_KEYDOWN, 'A', 0);
+  PostMessage(frame_, WM_CHAR, 'a', 0);
+  EXPECT_EQ(PumpOnce(), 0);
+  EXPECT_EQ(Received(viewWindow, WM_KEYDOWN), 0);
+  EXPECT_EQ(Received(frame_, WM_CHAR), 0);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+}
+
+TEST_F(StatusBoxTest, AViewsPaintWaitsOtherPaintsAreDone) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  tarn::user::clear_recorded();
+  InvalidateRect(frame_, nullptr, TRUE);
+  EXPECT_EQ(PumpOnce(), 0);
+  EXPECT_EQ(Received(frame_, WM_PAINT), 1);
+  InvalidateRect(viewWindow, nullptr, TRUE);
+  EXPECT_EQ(PumpOnce(), 0);
+  EXPECT_EQ(Received(viewWindow, WM_PAINT), 0);
+  EXPECT_TRUE(GetUpdateRect(viewWindow, nullptr, FALSE));  // it comes again later
+}
+
+TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
+  EXPECT_EQ(PumpOnce(), 0);  // no box
+  MaiStatusBoxTick();
+  MaiStatusBoxSetProgress(5);
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  MaiSwitches.quiet = 1;
+  ClickCancel();
+  EXPECT_EQ(PumpOnce(), 0);
+  MaiSwitches.quiet = 0;
+  EXPECT_EQ(PumpOnce(), IDCANCEL);
+}
+
+}  // namespace
