@@ -12,8 +12,8 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/user.h"
+#include "platform/afx/afx.h"
 #include "shell/app/mai_app.h"
-#include "shell/app/startup_state.h"
 
 namespace {
 
@@ -27,28 +27,6 @@ bool StartedAsRunTime(const char* argv0) {
   for (size_t i = 0; i < n; ++i)
     if (std::toupper(static_cast<unsigned char>(base[i])) != kRunTimeName[i]) return false;
   return base[n] == 0 || base[n] == '.';
-}
-
-// The words as one command line, each with blanks or quotes quoted so
-// that the switch parser splits it back into the same words.
-std::string JoinArguments(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (!line.empty()) line += ' ';
-    std::string word = argv[i];
-    bool plain = !word.empty() && word.find_first_of(" \t\n\r\v\f\"'\\") == std::string::npos;
-    if (plain) {
-      line += word;
-      continue;
-    }
-    line += '"';
-    for (char c : word) {
-      if (c == '"' || c == '\\') line += '\\';
-      line += c;
-    }
-    line += '"';
-  }
-  return line;
 }
 
 // The process's own argument words are visible to others on the machine:
@@ -72,10 +50,13 @@ bool HeadlessByChoice() {
   return d && std::strcmp(d, "headless") == 0;
 }
 
+// The application object, built before the framework's main routine runs.
+MaiApp& theApp = MaiTheApp();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string line = JoinArguments(argc, argv);
+  std::string line = tarn::afx::JoinCommandLine(argc - 1, argv + 1);
   if (StartedAsRunTime(argv[0])) line = "-E " + line;
   HideDbArguments(argc, argv);
 
@@ -112,7 +93,7 @@ int main(int argc, char** argv) {
 
   std::vector<char> cmdLine(line.begin(), line.end());
   cmdLine.push_back(0);
-  int status = MaiAppMain(tarn::ProgramInstance(), cmdLine.data(), SW_SHOWNORMAL);
+  int status = AfxWinMain(tarn::ProgramInstance(), 0, cmdLine.data(), SW_SHOWNORMAL);
   std::fill(cmdLine.begin(), cmdLine.end(), 0);
   tarn::display::close_screen();
   return status;

@@ -11,7 +11,7 @@
 #include "model/type_info.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
-#include "model/text_reader.h"
+#include "model/files/text_reader.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/msgbox.h"
@@ -21,10 +21,9 @@
 #include "platform/user/user.h"
 #include "shell/app/neighbours.h"
 #include "shell/command_line.h"
+#include "shell/views/view_state.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
-
-BOOL loadingApplication = FALSE;
 
 namespace {
 

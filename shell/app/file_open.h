@@ -22,5 +22,3 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
 // The template application carried as the resource "NEWAPP" (text form),
 // loaded as an untitled application; FALSE when it cannot be read.
 BOOL OedLoadTemplateApplication();
-// Set while an application file is being loaded.
-extern BOOL loadingApplication;

@@ -9,11 +9,11 @@
 #include "model/edit_state.h"
 #include "model/memory.h"
 #include "platform/kernel/bytes.h"
-#include "shell/app/editor_dialog_state.h"
 #include "shell/app/pictures.h"
 #include "shell/app/print_settings.h"
 #include "shell/app/startup_state.h"
 #include "shell/app/toolbar_config.h"
+#include "shell/find/dialog_state.h"
 
 LPBYTE OedPrintSettings = nullptr;
 LPBYTE OedToolBarConfig = nullptr;
@@ -37,18 +37,6 @@ void OedToolBarFreeConfig() {
 }
 
 namespace {
-
-LPBYTE g_dialogState = nullptr;
-BOOL PlainDialogStateAlloc() {
-  if (!g_dialogState) g_dialogState = static_cast<LPBYTE>(MemAllocFar(kEdcDialogStateBytes));
-  return g_dialogState != nullptr;
-}
-void PlainDialogStateFree() {
-  MemFarFree(g_dialogState);
-  g_dialogState = nullptr;
-}
-BOOL PlainDialogStatePresent() { return g_dialogState != nullptr; }
-MaiDialogStateHooks g_dialogHooks{PlainDialogStateAlloc, PlainDialogStateFree, PlainDialogStatePresent};
 
 BOOL DragCursorLink() { return OedToolBarLoadDragCursor(maiInstance); }
 BOOL DragCursorPresent() { return OedToolBarConfig && tarn::get16(OedToolBarConfig + tbcDragCursor); }
@@ -74,8 +62,8 @@ const Link kLinks[kMaiChainLinks] = {
     {"drag cursor", DragCursorLink, DragCursorPresent, NoFree},
     {"compiler state", CmpInitTables, [] { return BOOL(CompilerState != nullptr); }, CmpFreeState},
     {"opcode table", RunInitOpcodeTable, [] { return BOOL(OpcodeTable != nullptr); }, RunFreeOpcodeTable},
-    {"editor dialog state", [] { return g_dialogHooks.alloc(); }, [] { return g_dialogHooks.present(); },
-     [] { g_dialogHooks.free(); }},
+    {"editor dialog state", EdcDialogStateAlloc, [] { return BOOL(EdcDialogState != nullptr); },
+     EdcDialogStateFree},
 };
 
 // The clean-up's order, by link number.
@@ -89,9 +77,6 @@ void Notify(int link, MaiChainEvent e) {
 }
 
 }  // namespace
-
-void MaiSetDialogStateHooks(const MaiDialogStateHooks& hooks) { g_dialogHooks = hooks; }
-const MaiDialogStateHooks& MaiDialogState() { return g_dialogHooks; }
 
 const char* MaiChainLinkName(int link) {
   return link >= 1 && link <= kMaiChainLinks ? kLinks[link - 1].name : "";

@@ -3,47 +3,46 @@
 #include "model/files/blob_store.h"
 #include "model/files/seg_io.h"
 #include "platform/kernel/module.h"
+#include "platform/oleobj/oleobj.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
-#include "platform/user/mdi.h"
-#include "platform/user/menus.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/shutdown.h"
-#include "shell/app/startup.h"
 #include "shell/app/start_file.h"
+#include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/edc/edc_links.h"
+#include "shell/loop/help.h"
+#include "shell/loop/loop_state.h"
+#include "shell/loop/main_loop.h"
+#include "shell/loop/services.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
 constexpr int kMessageQueueSize = 50;
 
-LRESULT PassOnFilter(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(maiPreviousHook, code, wParam, lParam);
+HWND FrameWindow() { return hwndOutlineFrame == HWND(-1) ? 0 : hwndOutlineFrame; }
+HWND MdiClient() { return hwndMdiClient; }
+LPCSTR CurrentFileName() { return oedCurrentFileName; }
+HWND MainView() { return hwndMainView; }
+void SetMainView(HWND view) { hwndMainView = view; }
+HWND ActiveView() { return hwndActiveView; }
+HWND LineEditor() { return inPlaceEdit; }
+void RenameClient(LPCSTR name) {
+  if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
 }
-
-HOOKPROC g_filter = PassOnFilter;
-
-int LeastRunLoop(MaiApp& app) {
-  MSG& msg = app.m_msgCur;
-  while (GetMessage(&msg, 0, 0, 0)) {
-    if (hwndMdiClient && TranslateMDISysAccel(hwndMdiClient, &msg)) continue;
-    if (hwndOutlineFrame && hwndOutlineFrame != HWND(-1) && maiAccelOutline &&
-        TranslateAccelerator(hwndOutlineFrame, maiAccelOutline, &msg))
-      continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return app.ExitInstance();
-}
-
-int (*g_runLoop)(MaiApp&) = LeastRunLoop;
 
 }  // namespace
 
-void MaiSetRunLoop(int (*loop)(MaiApp&)) { g_runLoop = loop ? loop : LeastRunLoop; }
-void MaiSetMessageFilter(HOOKPROC filter) { g_filter = filter ? filter : PassOnFilter; }
+const CRuntimeClass MaiApp::classMaiApp = {"MaiApp", sizeof(MaiApp), &CWinApp::classCWinApp};
+
+MaiApp::MaiApp() : CWinApp("Tarnwick") {}
+MaiApp::~MaiApp() = default;
+const CRuntimeClass* MaiApp::GetRuntimeClass() const { return &classMaiApp; }
 
 void MaiStartPlatformLibraries() {
   tarn::printer::RegisterPrinters();
@@ -52,8 +51,21 @@ void MaiStartPlatformLibraries() {
   ItemPicturesInstall();
 }
 
-MaiApp::MaiApp() = default;
-MaiApp::~MaiApp() = default;
+void MaiConnectShellLibraries() {
+  edcLinks.outlineFrame = FrameWindow;
+  edcLinks.mdiClient = MdiClient;
+  edcLinks.currentFileName = CurrentFileName;
+  edcLinks.mainView = MainView;
+  edcLinks.setMainView = SetMainView;
+  edcLinks.activeView = ActiveView;
+  edcLinks.lineEditor = LineEditor;
+  edcLinks.renameClient = RenameClient;
+  edcLinks.setWaitCursor = MaiSetWaitCursor;
+  MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
+  MaiLoopWindows.mdiClient = &hwndMdiClient;
+  MaiLoopWindows.inPlaceEdit = &inPlaceEdit;
+  MaiHelpFile = maiHelpFile;
+}
 
 BOOL MaiApp::InitInstance() {
   maiInstance = m_hInstance;
@@ -61,8 +73,11 @@ BOOL MaiApp::InitInstance() {
   // A start that ends before the loop has failed unless a build says so.
   maiExitStatus = 1;
   MaiStartPlatformLibraries();
+  MaiConnectShellLibraries();
   if (!MaiInitChain()) return FALSE;
-  HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+  SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+  EnableVBX();
+  HCURSOR previous = MaiSetWaitCursor();
   if (!SetMessageQueue(kMessageQueueSize)) {
     MaiFreeChain();
     return FALSE;
@@ -73,41 +88,29 @@ BOOL MaiApp::InitInstance() {
     SetCursor(previous);
     ExitInstance();
     MaiFreeChain();
+    m_nInitExitCode = maiExitStatus;
     return FALSE;
   }
-  maiMessageFilterProc = MakeProcInstance(tarn::AsFarProc(g_filter), maiInstance);
-  maiPreviousHook = SetWindowsHookEx(WH_MSGFILTER, g_filter, maiInstance, 0);
+  maiExitStatus = 0;
+  MaiInstallHelpHook(maiInstance);
   SetCursor(previous);
-  m_hMainWnd = hwndOutlineFrame;
+  mainWindow_.m_hWnd = hwndOutlineFrame;
+  m_pMainWnd = &mainWindow_;
   return TRUE;
 }
 
-int MaiApp::Run() { return g_runLoop(*this); }
+int MaiApp::Run() { return MaiRunLoop(*this); }
 
 int MaiApp::ExitInstance() {
   MaiExitAll();
   if (MaiSwitches.exitWindows) ExitWindows(0, 0);
-  if (maiPreviousHook) UnhookWindowsHookEx(maiPreviousHook);
-  maiPreviousHook = 0;
-  if (maiMessageFilterProc) FreeProcInstance(maiMessageFilterProc);
-  maiMessageFilterProc = nullptr;
-  if (maiWinHelpProc) FreeProcInstance(maiWinHelpProc);
-  maiWinHelpProc = nullptr;
+  MaiRemoveHelpHook();
   MaiFreeChain();
-  return 0;
+  m_pMainWnd = nullptr;
+  return maiExitStatus ? maiExitStatus : CWinApp::ExitInstance();
 }
 
 MaiApp& MaiTheApp() {
   static MaiApp app;
   return app;
-}
-
-int MaiAppMain(HINSTANCE instance, LPSTR cmdLine, int showCommand) {
-  MaiApp& app = MaiTheApp();
-  app.m_hInstance = instance;
-  app.m_lpCmdLine = cmdLine;
-  app.m_nCmdShow = showCommand;
-  if (!app.InitInstance()) return maiExitStatus;
-  maiExitStatus = 0;
-  return app.Run();
 }

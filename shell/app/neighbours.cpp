@@ -1,89 +1,94 @@
 #include "shell/app/neighbours.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/kernel/profile.h"
+#include "model/item_nav.h"
+#include "model/outline.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/kernel/resource.h"
 #include "platform/kernel/strings.h"
+#include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/display/display_resources.h"
+#include "shell/edc/edc.h"
+#include "shell/icons/item_icons.h"
+#include "shell/prefs/prefs.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
-// The keys the start-up reads, with their defaults, until the preferences
-// library answers for them.
-struct Key {
-  UINT id;
-  const char* name;
-  const char* def;
-};
-const Key kKeys[] = {
-    {kPrefNewApp, "NewApp", "newapp.app"},
-    {kPrefSlowAnimateInterval, "SlowAnimateInterval", "1.0"},
-    {kPrefRunExtension, "RunExtension", "run"},
-    {kPrefGrid, "Grid", "1"},
-    {kPrefGridShow, "GridShow", "1"},
-    {kPrefShowStatusBar, "ShowStatusBar", "0"},
-    {kPrefShowToolBar, "ShowToolBar", "0"},
-    {kPrefDesignScrollBars, "DesignScrollBars", "1"},
-    {kPrefShowDesignText, "ShowDesignText", "0"},
-    {kPrefOldAccelerators, "OldAccelerators", "1"},
-    {kPrefGridWidth, "GridWidth", "2"},
-    {kPrefGridHeight, "GridHeight", "2"},
-};
-const Key* Find(UINT id) {
-  for (const Key& k : kKeys)
-    if (k.id == id) return &k;
-  return nullptr;
+BOOL CreateBrushes() {
+  MaiCreateBrushes();
+  return TRUE;
+}
+BOOL GoToNamedItem(LPCSTR name, SHORT type) { return EdcGoToNamedItem(static_cast<WORD>(type), name); }
+BOOL LoadItemIcons() { return OedLoadItemIcons(maiInstance); }
+// The tool bar's pictures come with the tool bar; until then there are
+// none to load.
+BOOL NoToolBarPictures() { return TRUE; }
+
+constexpr UINT kMainViewTitle = 5501;
+
+void DestroyAllViews() {
+  if (!hwndMdiClient) return;
+  while (HWND child = GetWindow(hwndMdiClient, GW_CHILD)) SendMessage(hwndMdiClient, WM_MDIDESTROY, child, 0);
+  hwndMainView = 0;
+  hwndActiveView = 0;
 }
 
-BOOL PrefsLoad(LPCSTR) { return TRUE; }
-int PrefGetInt(UINT id) {
-  const Key* k = Find(id);
-  if (!k) return 0;
-  if (id == kPrefSlowAnimateInterval) {
-    char text[32];
-    GetProfileString(maiProductName, k->name, k->def, text, sizeof text);
-    double seconds = std::atof(text);
-    return seconds >= 0 && seconds < 32.768 ? static_cast<int>(seconds * 1000) : 1000;
-  }
-  return static_cast<int>(GetProfileInt(maiProductName, k->name, std::atoi(k->def)));
-}
-void PrefGetString(UINT id, LPSTR out, int size) {
-  const Key* k = Find(id);
-  if (size <= 0) return;
-  if (!k) {
-    out[0] = 0;
-    return;
-  }
-  GetProfileString(maiProductName, k->name, k->def, out, size);
+// The main view over the whole outline, maximised in the client: the
+// saved layout of several views is restored by the view set.
+void RestoreViews() {
+  if (!hwndMdiClient || hwndMainView || !OutlApplicationIndex()) return;
+  char title[32] = "Main";
+  LoadString(maiInstance, kMainViewTitle, title, sizeof title);
+  HITEM root = OedOutlineRoot();
+  OedViewCreateParams p{0, static_cast<WORD>(root ? ItemGetType(root) : 0), -1, root, 0, 0};
+  RECT r;
+  GetClientRect(hwndMdiClient, &r);
+  OedCreateViewWindow(hwndMdiClient, title, p, 0, 0, r.right, r.bottom, WS_VISIBLE);
 }
 
-void SetFrameTitle() {
-  if (!hwndOutlineFrame || hwndOutlineFrame == HWND(-1)) return;
-  char title[200];
-  wsprintf(title, "%s - %s", maiProductName, oedCurrentFileName[0] ? oedCurrentFileName : maiUntitledName);
-  SetWindowText(hwndOutlineFrame, title);
-}
-BOOL GoToNamedItem(LPCSTR, SHORT) { return FALSE; }
-BOOL Yes() { return TRUE; }
-BOOL YesFlag(BOOL) { return TRUE; }
-void Nothing() {}
-BOOL NoDialog(HWND, LPCSTR, LPCSTR, LPCSTR, LPSTR path, int size) {
-  if (size > 0) path[0] = 0;
-  return FALSE;
+void RefreshViews() {
+  for (HWND v = hwndMdiClient ? GetWindow(hwndMdiClient, GW_CHILD) : 0; v; v = GetWindow(v, GW_HWNDNEXT))
+    InvalidateRect(v, nullptr, TRUE);
 }
 
-const MaiNeighbourServices kStandIns = {
-    PrefsLoad, PrefGetInt,  PrefGetString, SetFrameTitle, GoToNamedItem, Yes,     Nothing, YesFlag,
-    Yes,       YesFlag,     YesFlag,       Nothing,       Yes,           Yes,     Yes,     Nothing,
-    Nothing,   Nothing,     Nothing,       NoDialog,
+void UpdateFrameNow() {
+  if (hwndOutlineFrame && hwndOutlineFrame != HWND(-1)) UpdateWindow(hwndOutlineFrame);
+}
+
+BOOL OpenFileDialog(HWND owner, LPCSTR title, LPCSTR filter, LPCSTR, LPSTR path, int size) {
+  if (size <= 0) return FALSE;
+  path[0] = 0;
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = static_cast<DWORD>(size);
+  ofn.lpstrTitle = title;
+  ofn.Flags = OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  return GetOpenFileName(&ofn);
+}
+
+void PrefGetString(UINT id, LPSTR out, int size) { MaiPrefGetString(id, out, size); }
+
+const MaiNeighbourServices kServices = {
+    MaiPrefsLoad,           MaiPrefGetInt,          PrefGetString,     EdcSetFrameTitle,
+    GoToNamedItem,          CreateBrushes,          MaiDeleteBrushes,  MaiCreateOutlineFonts,
+    MaiCreateCustomFonts,   MaiCreateEnhancementFonts, MaiDrawBitmaps, MaiFreeDisplayResources,
+    LoadItemIcons,          NoToolBarPictures,      NoToolBarPictures, RestoreViews,
+    RefreshViews,           DestroyAllViews,        UpdateFrameNow,    OpenFileDialog,
 };
 
-MaiNeighbourServices g_services = kStandIns;
+MaiNeighbourServices g_services = kServices;
 
 }  // namespace
 
 MaiNeighbourServices& MaiNeighbours() { return g_services; }
-const MaiNeighbourServices& MaiNeighbourStandIns() { return kStandIns; }
+const MaiNeighbourServices& MaiNeighbourDefaults() { return kServices; }

@@ -1,11 +1,11 @@
 // What the start-up calls in the shell's other libraries (preferences,
-// editor utilities, display resources, outline views, item icons, the main
-// loop, the common dialogs). Each entry has a least stand-in here until its
-// library is linked in and sets the entry at start-up; MaiNeighbours() is
-// what the start-up calls through.
+// editor utilities, display resources, outline views, item icons, the
+// common dialogs), gathered in one table so that a test can make any of
+// them fail; MaiNeighbours() is what the start-up calls through.
 #pragma once
 
 #include "platform/kernel/wintypes.h"
+#include "shell/prefs/pref_keys.h"
 
 struct MaiNeighbourServices {
   // Preferences: load the section; read an integer or text key by its id.
@@ -38,19 +38,5 @@ struct MaiNeighbourServices {
 };
 
 MaiNeighbourServices& MaiNeighbours();
-// The least stand-ins, as at program start.
-const MaiNeighbourServices& MaiNeighbourStandIns();
-
-// Preference key ids that the start-up reads.
-constexpr UINT kPrefNewApp = 21010;
-constexpr UINT kPrefSlowAnimateInterval = 21014;
-constexpr UINT kPrefRunExtension = 21016;
-constexpr UINT kPrefGrid = 21032;
-constexpr UINT kPrefGridShow = 21033;
-constexpr UINT kPrefShowStatusBar = 21043;
-constexpr UINT kPrefShowToolBar = 21053;
-constexpr UINT kPrefDesignScrollBars = 21082;
-constexpr UINT kPrefShowDesignText = 21084;
-constexpr UINT kPrefOldAccelerators = 21086;
-constexpr UINT kPrefGridWidth = 21087;
-constexpr UINT kPrefGridHeight = 21088;
+// The libraries' own entries, as at program start.
+const MaiNeighbourServices& MaiNeighbourDefaults();

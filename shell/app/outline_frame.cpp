@@ -8,9 +8,10 @@
 #include "platform/user/user.h"
 #include "shell/app/file_open.h"
 #include "shell/app/startup_state.h"
+#include "shell/views/view_state.h"
 
 HWND hwndOutlineFrame = 0;
-HWND hwndMdiClient = 0;
+HWND& hwndMdiClient = hwndMDIClient;
 HWND hwndDialogMenu = 0;
 HWND hwndPopupHandler = 0;
 char oedCurrentFileName[128];

@@ -8,7 +8,8 @@
 
 // Set at WM_NCCREATE; -1 while the frame is being destroyed; 0 when none.
 extern HWND hwndOutlineFrame;
-extern HWND hwndMdiClient;
+// The client the outline views live in (the views' hwndMDIClient).
+extern HWND& hwndMdiClient;
 // The current file name shown in the frame's title (128 bytes).
 extern char oedCurrentFileName[128];
 // The frame's animation interval and the views' repaint-mode pair.

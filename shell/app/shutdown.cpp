@@ -20,6 +20,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "windows/windows.h"
+#include "shell/loop/modeless_list.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ void MaiShutdown() {
   // What the start-up kept besides: the line buffer, the modeless list,
   // and the -D password, which is wiped.
   OedFreeLineBuffer();
-  if (MaiModelessList) LocalFree(MaiModelessList);
-  MaiModelessList = 0;
+  MaiFreeModelessList();
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
 }

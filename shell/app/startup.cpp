@@ -46,6 +46,10 @@
 #include "shell/app/start_file.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/display/display_resources.h"
+#include "shell/loop/loop_state.h"
+#include "shell/loop/modeless_list.h"
+#include "shell/views/outline_view.h"
 #include "windows/windows.h"
 
 HWND maiSplashWindow = 0;
@@ -57,7 +61,6 @@ namespace {
 
 constexpr UINT kSwapParagraphs = 8192;
 constexpr UINT kVersionMismatch = 2752;
-constexpr WORD kModelessInitialBytes = 50;
 constexpr int kSplashWidth = 386, kSplashHeight = 249;
 constexpr int kDrawPopupTextMax = 100;
 
@@ -175,8 +178,8 @@ void MaiSplash(BOOL show) {
 
 void MaiLoadToolAccelerators() {
   BOOL old = MaiNeighbours().prefGetInt(kPrefOldAccelerators) != 0;
-  maiAccelTools = LoadAccelerators(maiInstance, old ? "oldtools" : "tools");
-  maiAccelClip = LoadAccelerators(maiInstance, old ? "oldclip" : "clip");
+  MaiAccelerators.tools = LoadAccelerators(maiInstance, old ? "oldtools" : "tools");
+  MaiAccelerators.clip = LoadAccelerators(maiInstance, old ? "oldclip" : "clip");
 }
 
 BOOL MaiInsertDrawMenu(HMENU menu) {
@@ -208,6 +211,7 @@ void MaiScreenMetrics() {
     TEXTMETRIC tm{};
     GetTextMetrics(ic, &tm);
     maiSystemFontHeight = tm.tmHeight - tm.tmInternalLeading;
+    MaiSetSystemFontHeight(maiSystemFontHeight);
     DeleteDC(ic);
   }
   ItemSetStartupCharMetrics(wndCharSize.x, wndCharSize.y);
@@ -218,11 +222,12 @@ void MaiScreenMetrics() {
 BOOL MaiLoadInterface(HINSTANCE, LPSTR, int showCommand) {
   if (showCommand == SW_SHOWNORMAL) MaiSplash(TRUE);
   MaiLoadToolAccelerators();
-  maiAccelOutline = LoadAccelerators(maiInstance, "outline");
-  maiAccelEditor = LoadAccelerators(maiInstance, "edito");
-  maiAccelDialog = LoadAccelerators(maiInstance, "dlg");
-  maiAccelDialogOutline = LoadAccelerators(maiInstance, "dlgoutl");
-  if (!maiAccelOutline || !maiAccelEditor || !maiAccelDialog || !maiAccelDialogOutline) return FALSE;
+  MaiAcceleratorTables& a = MaiAccelerators;
+  a.outline = LoadAccelerators(maiInstance, "outline");
+  a.edito = LoadAccelerators(maiInstance, "edito");
+  a.dlg = LoadAccelerators(maiInstance, "dlg");
+  a.dlgoutl = LoadAccelerators(maiInstance, "dlgoutl");
+  if (!a.outline || !a.edito || !a.dlg || !a.dlgoutl) return FALSE;
   maiOutlineMenu = LoadMenu(maiInstance, "outline");
   if (!maiOutlineMenu) return FALSE;
   MaiInsertDrawMenu(maiOutlineMenu);
@@ -266,7 +271,7 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
   if (!RegisterClass926("Tarn:OutlFrame", OEDFRAMEWNDPROC, 0, 0, 4, MaiLoadIcon(maiInstance, MAKEINTRESOURCE(1)),
                         window))
     return FALSE;
-  if (!RegisterClass926("Tarn:OutlChild", DefMDIChildProc, CS_DBLCLKS, 0, 2, 0, window)) return FALSE;
+  if (!OedRegisterViewClass(maiInstance)) return FALSE;
   if (!WndRegisterBarClass(maiInstance, "Tarn:OutlToolBar")) return FALSE;
   if (!RegisterClass926("Tarn:DialogMenu", OEDDIALOGMENUWNDPROC, 0, 0, 0, 0, window)) return FALSE;
   if (!RegisterClass926("Tarn:PopupHandler", OEDPOPUPHANDLERWNDPROC, 0, 0, 0, 0, window)) return FALSE;
@@ -303,6 +308,7 @@ HWND MaiCreateMainWindows() {
   HWND frame = CreateWindow("Tarn:OutlFrame", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0,
                             maiOutlineMenu, maiInstance, nullptr);
   if (!frame) return 0;
+  MaiSetOutlineFrame(frame);
   MaiNeighbours().setFrameTitle();
   hwndDialogMenu = CreateWindow("Tarn:DialogMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, maiInstance, nullptr);
   hwndPopupHandler =
@@ -335,9 +341,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   appFileSwitches.executeOnly = MaiRunOnlyFlag != 0;
   appFileSwitches.runOnlyAllowed = MaiSwitches.runOnlyFiles != 0;
   if (!MaiLoadInterface(previousInstance, *cmdLine, showCommand)) return FALSE;
-  maiModelessCapacity = kModelessInitialBytes;
-  MaiModelessList = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, maiModelessCapacity);
-  if (!MaiModelessList) return FALSE;
+  if (!MaiAllocModelessList()) return FALSE;
   if (!MaiInitLibraries(previousInstance)) return FALSE;
   if (!MaiCreateMainWindows()) return FALSE;
   HstrInitSegments();

@@ -33,21 +33,12 @@ LPBYTE maiGrammarBlock = nullptr;
 HGLOBAL maiCountryHandle = 0;
 LPBYTE maiCountryTable = nullptr;
 
-HLOCAL MaiModelessList = 0;
-WORD maiModelessCapacity = 0;
-
 DWORD maiOleClient = 0;
 FARPROC maiOleNotifyProc = nullptr;
-
-FARPROC maiMessageFilterProc = nullptr;
-HHOOK maiPreviousHook = 0;
-FARPROC maiWinHelpProc = nullptr;
 
 HICON maiViewIcons[kMaiLastViewIcon + 1];
 UINT maiOutlineClipFormat = 0;
 
-HACCEL maiAccelOutline = 0, maiAccelEditor = 0, maiAccelDialog = 0, maiAccelDialogOutline = 0;
-HACCEL maiAccelTools = 0, maiAccelClip = 0;
 HMENU maiOutlineMenu = 0;
 
 HGLOBAL oedLineBuffer = 0;
@@ -111,14 +102,10 @@ void MaiResetStartupState() {
   maiCompressSegments = 1;
   maiGrammarHandle = maiCountryHandle = 0;
   maiGrammarBlock = maiCountryTable = nullptr;
-  MaiModelessList = 0;
-  maiModelessCapacity = 0;
   maiOleClient = 0;
-  maiOleNotifyProc = maiMessageFilterProc = maiWinHelpProc = nullptr;
-  maiPreviousHook = 0;
+  maiOleNotifyProc = nullptr;
   std::memset(maiViewIcons, 0, sizeof maiViewIcons);
   maiOutlineClipFormat = 0;
-  maiAccelOutline = maiAccelEditor = maiAccelDialog = maiAccelDialogOutline = maiAccelTools = maiAccelClip = 0;
   maiOutlineMenu = 0;
   std::memset(maiDbLibraryText, 0, sizeof maiDbLibraryText);
   volatile char* p = maiDbPassword;

@@ -43,18 +43,9 @@ extern LPBYTE maiGrammarBlock;
 extern HGLOBAL maiCountryHandle;
 extern LPBYTE maiCountryTable;
 
-// The modeless-dialog list: a zero-ended local block of window handles.
-extern HLOCAL MaiModelessList;
-extern WORD maiModelessCapacity;
-
 // The OLE client registration and its notification procedure instance.
 extern DWORD maiOleClient;
 extern FARPROC maiOleNotifyProc;
-
-// The message-filter hook for F1 in dialogs.
-extern FARPROC maiMessageFilterProc;
-extern HHOOK maiPreviousHook;
-extern FARPROC maiWinHelpProc;
 
 // The view icons 11..29 by icon number (0 where an icon is missing).
 constexpr int kMaiFirstViewIcon = 11;
@@ -64,9 +55,7 @@ extern HICON maiViewIcons[kMaiLastViewIcon + 1];
 // Clipboard format of the outline clipboard block.
 extern UINT maiOutlineClipFormat;
 
-// Accelerator tables and the outline menu.
-extern HACCEL maiAccelOutline, maiAccelEditor, maiAccelDialog, maiAccelDialogOutline;
-extern HACCEL maiAccelTools, maiAccelClip;
+// The outline menu (the accelerator tables are the main loop's).
 extern HMENU maiOutlineMenu;
 
 // The shared 1024-byte line-text buffer of the line editor.

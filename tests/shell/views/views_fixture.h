@@ -22,7 +22,7 @@
 #include "model/outline.h"
 #include "model/outline_order.h"
 #include "model/selection.h"
-#include "model/text_reader.h"
+#include "model/files/text_reader.h"
 #include "platform/display/display.h"
 #include "platform/kernel/profile.h"
 #include "platform/user/mdi.h"
