@@ -4,6 +4,7 @@
 
 #include "engine/run_state.h"
 #include "model/change_notify.h"
+#include "model/display_lines.h"
 #include "model/error_box.h"
 #include "model/files/outline_file.h"
 #include "model/files/text_form.h"
@@ -92,6 +93,7 @@ BOOL OedLoadTemplateApplication() {
   }
   if (loaded) FreeResource(loaded);
   if (!index) return FALSE;
+  OutlResetDisplay(2);
   MarkLoaded(index, TRUE);
   ClearModified(index);
   return TRUE;
@@ -147,6 +149,8 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
     if (r == kAppFileNotBinary && !RunState.executeOnly) {
       _llseek(file->hFile, 0, FILE_BEGIN);
       r = AppFileReadTextOnce(hwndOutlineFrame, file);
+      // A text-loaded application is shown expanded.
+      if (r > 0) OutlResetDisplay(2);
     }
     index = r > 0 ? static_cast<WORD>(r) : 0;
   }
