@@ -83,10 +83,9 @@ int main(int argc, char** argv) {
   }
 
   if (headless) {
-    // Nobody can answer a box on no screen: it is written on stderr and
-    // takes its default button.
-    tarn::SetMessageBoxHandler([](HWND, const char* text, const char* caption, UINT type) {
-      std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    // Nobody can answer a box on no screen: the kernel writes it on
+    // stderr, and it takes its default button.
+    tarn::SetMessageBoxHandler([](HWND, const char*, const char*, UINT type) {
       return tarn::DefaultMessageBoxAnswer(type);
     });
   }

@@ -1,5 +1,6 @@
 #include "shell/app/start_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -216,6 +217,12 @@ void MaiRunAtStart() {
   }
   WORD work = 0;
   RunApplication(&work);
+  // Execute-only, nothing else is shown: a run that did not start ends
+  // the program with a failing status rather than leaving it invisible.
+  if (MaiRunOnlyFlag && !RunState.running) {
+    std::fprintf(stderr, "%s: the application could not be run\n", maiProductName);
+    PostQuitMessage(1);
+  }
 }
 
 BOOL MaiMakeRunFile() {
