@@ -10,15 +10,17 @@ namespace {
 
 using apptest::AppTest;
 
+// The sample saved in binary form, never compiled.
+void SaveSample(const std::string& from, const std::string& to) {
+  std::string text = apptest::ReadFile(from);
+  TextReadResult r = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{});
+  ASSERT_NE(0, r.outline);
+  ASSERT_TRUE(OutlSaveToFile(r.outline, to.c_str(), TRUE, FALSE));
+  OutlFreeAll();
+}
+
 TEST_F(AppTest, ExecuteOnlyStartRefusesWhatItCannotRun) {
-  // A binary file that was never compiled.
-  {
-    std::string text = apptest::ReadFile(Path("sample.apt"));
-    TextReadResult r = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{});
-    ASSERT_NE(0, r.outline);
-    ASSERT_TRUE(OutlSaveToFile(r.outline, Path("plain.app").c_str(), TRUE, FALSE));
-    OutlFreeAll();
-  }
+  SaveSample(Path("sample.apt"), Path("plain.app"));
   struct Case {
     const char* line;
     const char* message;
@@ -37,6 +39,16 @@ TEST_F(AppTest, ExecuteOnlyStartRefusesWhatItCannotRun) {
     EXPECT_EQ(0, hwndOutlineFrame);
     Reset();
   }
+}
+
+TEST_F(AppTest, AnExecuteOnlyRunThatCannotStartEndsTheProgramWithAFailure) {
+  MaiRunOnlyFlag = 1;
+  // The run-time engine cannot run applications yet.
+  MaiRunAtStart();
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(WM_QUIT, msg.message);
+  EXPECT_EQ(1, msg.wParam);
 }
 
 }  // namespace
