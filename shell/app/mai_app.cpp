@@ -1,6 +1,8 @@
 #include "shell/app/mai_app.h"
 
 #include "model/files/blob_store.h"
+#include "model/low_memory.h"
+#include "model/selection.h"
 #include "model/files/seg_io.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
@@ -13,12 +15,14 @@
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/loop/help.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/main_loop.h"
 #include "shell/loop/services.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -32,6 +36,9 @@ HWND MainView() { return hwndMainView; }
 void SetMainView(HWND view) { hwndMainView = view; }
 HWND ActiveView() { return hwndActiveView; }
 HWND LineEditor() { return inPlaceEdit; }
+BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
+const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
+
 void RenameClient(LPCSTR name) {
   if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
 }
@@ -65,6 +72,9 @@ void MaiConnectShellLibraries() {
   MaiLoopWindows.mdiClient = &hwndMdiClient;
   MaiLoopWindows.inPlaceEdit = &inPlaceEdit;
   MaiHelpFile = maiHelpFile;
+  OutlSetSelectionServices(&kSelectionServices);
+  // Giving up in the low-memory dialog throws to the loop's frame.
+  MemSetTopLevelCatch(&MaiTopCatchBuf);
 }
 
 BOOL MaiApp::InitInstance() {

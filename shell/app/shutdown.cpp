@@ -4,6 +4,7 @@
 #include "compiler/compiler.h"
 #include "data/data_access.h"
 #include "engine/engine.h"
+#include "model/error_box.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/outline.h"
 #include "platform/kernel/global_memory.h"
@@ -51,6 +52,7 @@ void DestroyMainWindows() {
   }
   hwndOutlineFrame = 0;
   hwndMdiClient = 0;
+  ErrSetProgram(maiInstance, 0);
   // A menu that never reached a window is the program's to destroy.
   if (maiOutlineMenu && IsMenu(maiOutlineMenu)) DestroyMenu(maiOutlineMenu);
   maiOutlineMenu = 0;

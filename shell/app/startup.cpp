@@ -309,6 +309,7 @@ HWND MaiCreateMainWindows() {
                             maiOutlineMenu, maiInstance, nullptr);
   if (!frame) return 0;
   MaiSetOutlineFrame(frame);
+  ErrSetProgram(maiInstance, frame);
   MaiNeighbours().setFrameTitle();
   hwndDialogMenu = CreateWindow("Tarn:DialogMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0, 0, maiInstance, nullptr);
   hwndPopupHandler =
