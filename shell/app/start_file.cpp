@@ -30,6 +30,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/prefs/prefs.h"
 #include "windows/windows.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr UINT kNotCompiled = 1008;
 constexpr UINT kRunOnlyTitle = 2042;
 constexpr UINT kRunOnlyCancel = 2044;
 constexpr UINT kRuntimeLabel = 21044;
+constexpr int kRunFilterKind = 1;
 
 BOOL (*g_compile)(WORD*) = CmpCompileApplication;
 
@@ -164,12 +166,11 @@ BOOL MaiOpenRunOnly(LPSTR cmdLine, int) {
 }
 
 BOOL MaiRunOnlyOpenDialog(AppFileRecord* file) {
-  char label[32] = "", ext[16] = "", title[64] = "", cancel[16] = "";
+  char label[32] = "", pattern[kFileFilterSize] = "", title[64] = "", cancel[16] = "";
   LoadString(maiInstance, kRuntimeLabel, label, sizeof label);
-  MaiNeighbours().prefGetString(kPrefRunExtension, ext, sizeof ext);
+  EdcBuildFileFilter(kRunFilterKind, pattern);
   LoadString(maiInstance, kRunOnlyTitle, title, sizeof title);
   LoadString(maiInstance, kRunOnlyCancel, cancel, sizeof cancel);
-  std::string pattern = std::strchr(ext, '.') ? ext : std::string("*.") + ext;
   std::string filter = std::string(label) + pattern + ")";
   filter.push_back('\0');
   filter += pattern;
