@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/compiler.h"
 #include "data/data_access.h"
@@ -50,15 +51,13 @@ void Wipe(char* p, size_t n) {
   for (size_t i = 0; i < n; ++i) v[i] = 0;
 }
 
-// The first token of the text (blanks skipped) ended in place; answers the
-// text behind it (blanks skipped), empty when nothing follows.
-char* CutFirstToken(char* text, char** token) {
-  while (*text && MaiIsSpace(*text)) ++text;
-  *token = text;
-  while (*text && !MaiIsSpace(*text)) ++text;
-  if (*text) *text++ = 0;
-  while (*text && MaiIsSpace(*text)) ++text;
-  return text;
+// The next word of the command line, read by the tokenizer the switches
+// and the argument vector use (a quoted name may hold blanks); the text
+// is advanced past it and the blanks behind it.
+std::string NextWord(const char*& text) {
+  std::vector<char> buf(std::strlen(text) + 1);
+  text += MaiNextToken(text, buf.data(), buf.size());
+  return buf.data();
 }
 
 void ShowFrame(int showCommand) {
@@ -103,10 +102,10 @@ void MaiSetBuildCompiler(BOOL (*compile)(WORD*)) { g_compile = compile ? compile
 BOOL MaiOpenStartFile(LPSTR cmdLine, int showCommand) {
   if (MaiRunOnlyFlag) return MaiOpenRunOnly(cmdLine, showCommand);
   MaiSplash(FALSE);
-  char* token = nullptr;
-  char* rest = CutFirstToken(cmdLine, &token);
+  const char* rest = cmdLine;
+  std::string token = NextWord(rest);
   OutlStateNest(TRUE);
-  BOOL loaded = *token && OedFileOpen(token, FALSE, FALSE) == 1;
+  BOOL loaded = !token.empty() && OedFileOpen(token.c_str(), FALSE, FALSE) == 1;
   OutlStateNest(FALSE);
   if (!loaded && !OedNewApplication(FALSE)) return FALSE;
   if (!MaiSwitches.build) {
@@ -119,25 +118,19 @@ BOOL MaiOpenStartFile(LPSTR cmdLine, int showCommand) {
     return TRUE;
   }
   // -B: build an executable and end.
-  std::string exe;
-  if (*rest) {
-    char* second = nullptr;
-    CutFirstToken(rest, &second);
-    exe = second;
-  } else {
-    exe = WithExtension(token, maiExeExtension);
-  }
+  std::string exe = NextWord(rest);
+  if (exe.empty()) exe = WithExtension(token, maiExeExtension);
   maiExitStatus = BuildImage(exe, TRUE) ? 0 : 1;
   return FALSE;
 }
 
 BOOL MaiOpenRunOnly(LPSTR cmdLine, int) {
-  char* name = nullptr;
-  CutFirstToken(cmdLine, &name);
+  const char* rest = cmdLine;
+  std::string name = NextWord(rest);
   AppFileRecord file;
-  if (*name) {
+  if (!name.empty()) {
     if (!MaiSwitches.quiet) Yield();
-    file.hFile = OpenFile(name, &file.of, OF_READ | OF_SHARE_DENY_WRITE);
+    file.hFile = OpenFile(name.c_str(), &file.of, OF_READ | OF_SHARE_DENY_WRITE);
     if (file.hFile == HFILE_ERROR) {
       ErrMessageBox(0, kCannotOpen, MB_OK | MB_ICONEXCLAMATION);
       return FALSE;

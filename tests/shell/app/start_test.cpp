@@ -36,6 +36,13 @@ TEST_F(AppTest, TheStartFileOpensInTheShownFrame) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(AppTest, AQuotedStartFileNameMayHoldBlanks) {
+  std::filesystem::copy_file(Path("sample.apt"), Path("my sample.apt"));
+  ASSERT_TRUE(Start("\"my sample.apt\""));
+  EXPECT_NE(std::string::npos, FrameTitle().find("my sample.apt")) << FrameTitle();
+  EXPECT_FALSE(AppFlags2() & ohdr::fUntitled);
+}
+
 TEST_F(AppTest, WithoutAStartFileOrWithAMissingOneTheTemplateIsTheApplication) {
   for (const char* line : {"", "nothere.apt"}) {
     SCOPED_TRACE(line);
