@@ -58,18 +58,19 @@ HLOCAL MaiDisableAppWindows(HWND except, int mode, HLOCAL saved) {
   int disabled = 0;
   HWND first = GetWindow(GetDesktopWindow(), GW_CHILD);
   for (HWND w = first ? GetWindow(first, GW_HWNDFIRST) : 0; w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (mode == kMaiDisable && disabled >= kMaxWindows) break;
+    if (mode == kMaiReenable) {
+      // Exactly the listed windows, even when the run state changed while
+      // they were disabled.
+      if (Listed(entries, w)) EnableWindow(w, TRUE);
+      continue;
+    }
+    if (disabled >= kMaxWindows) break;
     if (GetWindowInstance(w) != own || w == except) continue;
     if (RunState.running && KeptWhileRunning(w)) continue;
-    if (IsComboDropDown(w)) continue;
-    if (mode == kMaiDisable) {
-      if (!IsWindowEnabled(w)) continue;
-      tarn::put16(entries + 2 * disabled, w);
-      ++disabled;
-      EnableWindow(w, FALSE);
-    } else if (Listed(entries, w)) {
-      EnableWindow(w, TRUE);
-    }
+    if (IsComboDropDown(w) || !IsWindowEnabled(w)) continue;
+    tarn::put16(entries + 2 * disabled, w);
+    ++disabled;
+    EnableWindow(w, FALSE);
   }
   LocalUnlock(list);
   if (switched) OutlRestoreCurrent(savedOutline);

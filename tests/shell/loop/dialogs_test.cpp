@@ -2,6 +2,7 @@
 // modeless dialogs.
 #include "loop_fixture.h"
 
+#include "platform/kernel/kernel_test_support.h"
 #include "platform/kernel/local_heap.h"
 #include "shell/loop/dialogs.h"
 
@@ -93,11 +94,34 @@ TEST_F(DialogsTest, ARunningApplicationKeepsItsDebuggingWindowsAndTheFrame) {
   list = MaiDisableAppWindows(0, kMaiDisable, 0);
   EXPECT_FALSE(IsWindowEnabled(frame));
   EXPECT_FALSE(IsWindowEnabled(find));
+  RunState.running = TRUE;  // a run started while the dialog was up
   MaiDisableAppWindows(0, kMaiReenable, list);
   EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_TRUE(IsWindowEnabled(find));
+}
+
+TEST_F(DialogsTest, WithoutMemoryForTheListNothingIsDisabled) {
+  HWND a = top("a"), b = top("b");
+  tarn::KernelSetAllocFailHook([](tarn::AllocKind kind, DWORD) { return kind == tarn::AllocKind::LocalAlloc; });
+  EXPECT_EQ(MaiDisableAppWindows(0, kMaiDisable, 0), 0);
+  tarn::KernelSetAllocFailHook(nullptr);
+  EXPECT_TRUE(IsWindowEnabled(a));
+  EXPECT_TRUE(IsWindowEnabled(b));
 }
 
 std::vector<HWND> Listed() { return MaiModelessDialogs(); }
+
+TEST_F(DialogsTest, AModelessListThatCannotGrowEndsTheProgram) {
+  ASSERT_TRUE(MaiAllocModelessList());
+  for (WORD i = 1; i <= 24; ++i) MaiRegisterModelessDialog(static_cast<HWND>(0x100 + 4 * i));
+  EXPECT_EXIT(
+      {
+        tarn::KernelSetAllocFailHook([](tarn::AllocKind kind, DWORD) { return kind == tarn::AllocKind::LocalGrow; });
+        MaiRegisterModelessDialog(0x400);
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(Listed().size(), 24u);  // in this process nothing was written
+}
 
 TEST_F(DialogsTest, TheModelessListGrowsInStepsOfFiftyAndKeepsItsOrder) {
   ASSERT_TRUE(MaiAllocModelessList());
