@@ -2,6 +2,7 @@
 
 #include "model/error_box.h"
 #include "model/outline.h"
+#include "model/status_box_hooks.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"
@@ -144,7 +145,7 @@ void MaiStatusBoxTick() {
   SetDlgItemText(statusBox, kStatusCounter, text);
 }
 
-WORD MaiStatusBoxPump() {
+int MaiStatusBoxPump() {
   if (++pumpCalls < kPumpEvery) return 0;
   pumpCalls = 0;
   if (!statusBox || MaiSwitches.quiet) return 0;
@@ -180,4 +181,13 @@ void MaiStatusBoxDestroy() {
     if (owner) SetActiveWindow(owner);
   }
   DestroyWindow(statusBox);
+}
+
+void MaiStatusBoxInstall() {
+  static const StatusBoxRoutines routines = {
+      MaiStatusBoxCreate,      MaiStatusBoxSetLine1, MaiStatusBoxShow,   MaiStatusBoxSetProgress,
+      MaiStatusBoxPump,        MaiStatusBoxDestroy,  MaiStatusBoxWindow,
+      [] { return static_cast<BOOL>(MaiSwitches.build != 0); },
+  };
+  ModelSetStatusBox(&routines);
 }

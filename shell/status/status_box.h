@@ -34,10 +34,14 @@ void MaiStatusBoxTick();
 // Every 50th call looks at the queue: paints and the Cancel button's
 // messages are handled, other input is discarded. Answers the command the
 // box received during this pump (IDCANCEL for Cancel), else 0.
-WORD MaiStatusBoxPump();
+int MaiStatusBoxPump();
 void MaiStatusBoxDestroy();
 // The box (0 = none), for operations that change its buttons.
 HWND MaiStatusBoxWindow();
+
+// Hands the box's routines to the model's long operations (the text
+// reader), which reach the shell only through its status-box seam.
+void MaiStatusBoxInstall();
 
 BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

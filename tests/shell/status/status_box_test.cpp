@@ -11,6 +11,10 @@
 #include "platform/user/messages.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
+#include "engine/app_record.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/status_box_hooks.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -66,7 +70,7 @@ class StatusBoxTest : public ::testing::Test {
   static int MeterPos() { return static_cast<int>(SendDlgItemMessage(Box(), kStatusMeter, KPMM_GETPOS, 0, 0)); }
   // Fifty pump calls, the last of which looks at the queue; the answers of
   // the first 49 are checked to be 0.
-  static WORD PumpOnce() {
+  static int PumpOnce() {
     for (int i = 0; i < 49; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
     return MaiStatusBoxPump();
   }
@@ -215,6 +219,62 @@ TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
   EXPECT_EQ(PumpOnce(), 0);
   MaiSwitches.quiet = 0;
   EXPECT_EQ(PumpOnce(), IDCANCEL);
+}
+
+TEST_F(StatusBoxTest, AQuitRequestOutlivesThePump) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  PostQuitMessage(3);
+  EXPECT_EQ(PumpOnce(), 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 3);
+}
+
+TEST_F(StatusBoxTest, TheApplicationsOutlineIsCurrentWhileThePumpRuns) {
+  ASSERT_TRUE(RunAllocAppRecord());
+  WORD app = OutlCreate(ohdr::kMinHeaderSize, FALSE, FALSE);
+  WORD other = OutlCreate(ohdr::kMinHeaderSize, FALSE, FALSE);
+  ASSERT_TRUE(app && other);
+  OutlSetApplicationOutline(app);
+  OutlMakeCurrent(other);
+  static WORD seen = 0;
+  tarn::user::set_handler(frame_, [](HWND h, UINT msg, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    if (msg != WM_PAINT) return 0;
+    seen = OutlCurrentIndex();
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    handled = true;
+    return 0;
+  });
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  InvalidateRect(frame_, nullptr, TRUE);
+  PumpOnce();
+  EXPECT_EQ(seen, app);
+  EXPECT_EQ(OutlCurrentIndex(), other);
+  MaiStatusBoxDestroy();
+  OutlFreeAll();
+  OutlMakeCurrent(0);
+  RunFreeAppRecord();
+}
+
+TEST_F(StatusBoxTest, TheModelReachesTheBoxOnceInstalled) {
+  MaiStatusBoxInstall();
+  ASSERT_TRUE(ModelStatusBoxCreate(frame_));
+  EXPECT_EQ(ModelStatusBoxWindow(), Box());
+  ASSERT_TRUE(Box());
+  ModelStatusBoxShow(10);
+  ModelStatusBoxSetProgress(5);
+  EXPECT_EQ(MeterPos(), 50);
+  EXPECT_FALSE(ModelUnattendedBuild());
+  MaiSwitches.build = 1;
+  EXPECT_TRUE(ModelUnattendedBuild());
+  MaiSwitches.build = 0;
+  ModelStatusBoxDestroy();
+  EXPECT_EQ(Box(), 0);
+  ModelSetStatusBox(nullptr);
 }
 
 }  // namespace
