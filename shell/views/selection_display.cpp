@@ -78,7 +78,10 @@ void OedShowItemSelection(HWND view, HITEM item, BOOL invert, BOOL record) {
     LONG line = ItemLineNumberLong(it);
     int n = OedLineRowSpans(view, it, line, rows, 64);
     if (n == 0) continue;
-    if (rows[0].top >= client.bottom) break;
+    // Below the client area only the recorded range can still grow, and it
+    // needs to grow no further than the client area is high.
+    if (!firstItem && rows[0].top >= client.bottom && (!record || RangeHeight() >= client.bottom - client.top))
+      break;
     for (int r = 0; r < n; ++r) {
       const RECT& row = rows[r];
       if (invert && !iconic && row.bottom > client.top && row.top < client.bottom) {

@@ -55,7 +55,11 @@ LRESULT OedViewSysCommand(HWND view, WPARAM command, LPARAM lParam) {
 }
 
 void OedViewActivate(HWND view, BOOL activating) {
-  if (!OedIsApplicationCurrent()) return;
+  if (!OedIsApplicationCurrent()) {
+    // No outline work, but the active view is always the one MDI says.
+    hwndActiveView = activating ? view : 0;
+    return;
+  }
   if (!activating && (!inPlaceEdit || hwndEditView == view)) {
     HITEM first = ItemNextMarked(OedOutlineRoot());
     if (first && OedViewShowsItem(view, first, nullptr)) OedViewSetItem(view, vrec::hItemRemembered, first);

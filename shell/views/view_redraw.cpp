@@ -194,6 +194,13 @@ void OedInitViewScroll(HWND view, int hPos, int vPos) {
   SetScrollPos(view, SB_VERT, vPos, TRUE);
 }
 
+void OedClipboardScrollRanges(HWND viewer) {
+  if (!viewer) return;
+  LONG lines = ItemSubtreeLines(OedOutlineRoot());
+  SetScrollRange(viewer, SB_HORZ, 0, 256, TRUE);
+  SetScrollRange(viewer, SB_VERT, 0, lines >= 0x8000 ? 0x7FFF : static_cast<int>(lines), TRUE);
+}
+
 void OedScrollBelowItem(HWND view, int delta, HITEM item, int rows) {
   if (!view || !delta) return;
   UpdateWindow(view);

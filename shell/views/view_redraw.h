@@ -25,6 +25,9 @@ void OedUpdateScrollRanges(HWND view);
 void OedFitScrollRange(HWND view, LONG first, LONG count, int fallback, int bar, int unit);
 void OedSetScrollRange(HWND view, int bar, int min, int max, BOOL redraw);
 void OedInitViewScroll(HWND view, int hPos, int vPos);
+// The clipboard viewer's ranges: 256 columns and the held outline's lines
+// (the current outline's; 0x7FFF from 0x8000 lines on).
+void OedClipboardScrollRanges(HWND viewer);
 void OedScrollBelowItem(HWND view, int delta, HITEM item, int rows);
 WORD OedRevealFirstChild(HITEM item);
 void OedInvalidateItemViews(HITEM item, BOOL reveal);

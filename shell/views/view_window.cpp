@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr WORD kEnUpdate = 0x0400;
+
 LRESULT OnNcCreate(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
   HLOCAL h = LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, vrec::kBytes);
   if (!h) return 0;
@@ -126,8 +128,20 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN: hScrollRepeat = 0; break;
     case WM_KEYDOWN: return OedViewKeyDown(view, wParam);
     case WM_COMMAND:
-      // Notifications of the line editor; other commands are swallowed.
+      // The line editor's text changed: every view shows it as typed.
+      // Other commands are swallowed.
+      if (HIWORD(lParam) == kEnUpdate && inPlaceEdit && static_cast<HWND>(LOWORD(lParam)) == inPlaceEdit)
+        OedRepaintEditorArea(FALSE);
       return 0;
+    case WM_SETCURSOR: {
+      HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+      if (frame && SendMessage(frame, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && static_cast<HWND>(wParam) == view) {
+        SetCursor(LoadCursor(0, IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    }
     case WM_SYSCOMMAND: return OedViewSysCommand(view, wParam, lParam);
     case WM_HSCROLL:
     case WM_VSCROLL: OedViewScroll(view, message, wParam, lParam); return 0;

@@ -203,3 +203,98 @@ TEST_F(PaintTest, CommentsAndBreakpointsTakeTheirFontAndColour) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+TEST_F(PaintTest, LineRectanglesMeasureTheLabelAndTheText) {
+  OpenSample();
+  HWND view = View(App(), 0, 0, 700, 600);
+  HITEM description = Find("Description:");
+  HITEM statement = Find("Set", "nVisits");
+  HITEM function = ItemParent(ItemParent(statement));
+  ItemRecountLines(function, kLinesCollapse);
+  OedInvalidateViews(ItemLineNumber(function));
+  ASSERT_FALSE(ItemIsShown(statement));
+
+  HDC dc = GetDC(view);
+  auto width = [&](HITEM item, const std::string& s) {
+    SelectObject(dc, OedItemFont(item));
+    return static_cast<int>(LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))));
+  };
+  RECT label, text;
+  WORD line = OedItemLineRects(view, statement, &label, &text, FALSE);
+  EXPECT_TRUE(ItemIsShown(statement)) << "its line was made visible";
+  EXPECT_EQ(line, ItemLineNumber(statement));
+  int top = (line - GetScrollPos(view, SB_VERT) - 1) * lh;
+  int xLabel = (2 * ItemLevel(statement) + 3) * cw;
+  // A typed keyword belongs to the text.
+  EXPECT_EQ(label.left, 2 * ItemLevel(statement) * cw);
+  EXPECT_EQ(label.right, xLabel);
+  EXPECT_EQ(text.left, xLabel);
+  EXPECT_EQ(text.top, top);
+  EXPECT_EQ(text.bottom, top + lh);
+  EXPECT_EQ(text.right, xLabel + width(statement, "Set ") + width(statement, "nVisits = nVisits + 1 "));
+
+  line = OedItemLineRects(view, description, &label, &text, TRUE);
+  xLabel = (2 * ItemLevel(description) + 3) * cw;
+  int labelEnd = xLabel + width(description, "Description: ");
+  EXPECT_EQ(label.right, labelEnd);
+  EXPECT_EQ(text.left, labelEnd);
+  EXPECT_EQ(text.right, 256 * cw) << "wide: to the last column";
+  ASSERT_TRUE(ItemSetDataFromText(description, 0xF00, "ab\r\ncd", 2, TRUE));
+  OedItemLineRects(view, description, &label, &text, FALSE);
+  EXPECT_EQ(text.bottom - text.top, 2 * lh);
+  EXPECT_EQ(text.right, 256 * cw) << "several rows: to the last column";
+  ReleaseDC(view, dc);
+}
+
+}  // namespace
+}  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+TEST_F(PaintTest, TheClipboardViewerPaintsAHeldOutlineWithoutSelection) {
+  OpenSample();
+  WORD app = OutlCurrentIndex();
+  // The held outline: another read of the sample, everything marked.
+  WORD held = Open(ReadFile(SourcePath("samples/sample.apt")));
+  OutlSetApplicationOutline(app);
+  OutlMakeCurrent(held);
+  HITEM heldApp = ItemFirstChild(OedOutlineRoot());
+  ItemToggleMarkTree(heldApp);
+  ASSERT_TRUE(ItemIsMarked(ItemFirstLineChild(heldApp)));
+  OutlMakeCurrent(app);
+
+  tarn::user::register_recording_class("Viewer");
+  HWND viewer = CreateWindow("Viewer", "Clipboard", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 600,
+                             400, 0, 0, 0, nullptr);
+  tarn::user::set_handler(viewer, [&](HWND h, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    if (m != WM_PAINT) {
+      handled = false;
+      return 0;
+    }
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    OutlCall(held, [&] { OedPaintView(h, &ps, 0, TRUE); });
+    EndPaint(h, &ps);
+    return 0;
+  });
+  OutlCall(held, [&] { OedClipboardScrollRanges(viewer); });
+  int lo = 0, hi = 0;
+  GetScrollRange(viewer, SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, OutlCall(held, [] { return static_cast<int>(ItemSubtreeLines(OedOutlineRoot())); }));
+  InvalidateRect(viewer, nullptr, TRUE);
+  tarn::user::pump_until_idle();
+  RECT client;
+  GetClientRect(viewer, &client);
+  OutlCall(held, [&] {
+    HITEM first = ItemFirstLineChild(ItemFirstChild(OedOutlineRoot()));
+    int level = ItemLevel(first);
+    ExpectRow(viewer, 1, first, LineText(first), (2 * level + 3) * cw, false, 2 * level * cw, client.right);
+  });
+}
+
+}  // namespace
+}  // namespace viewstest
