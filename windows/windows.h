@@ -78,6 +78,20 @@ BYTE WndGetFontCharSet(LPCSTR face);
 int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);
 LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight);
 
+// Fonts and pictures.
+// The character size pair of the font selected into the context: the
+// average width and the even-rounded height. The window layer keeps the
+// pair of the screen's information context as its own unit of measure.
+void WndGetDcCharSize(POINT* size, HDC dc);
+extern POINT wndCharSize;
+// Draws the bitmap centred in the window's client area; mode 10 copies it
+// as it is (the only mode so far). FALSE without a window or bitmap.
+BOOL WndShowBitmap(HWND window, HBITMAP bitmap, int mode, int flags);
+
+// The window layer's handler of OLE notifications (codes 0..3) for the
+// objects of its windows.
+int WndOleNotify(DWORD client, int code, DWORD object);
+
 // Scrolling of windows that scroll in units (lines, columns).
 // The scroller: bar 0 horizontal, 1 vertical; codes 0 line up, 1 line down,
 // 2 page up, 3 page down, 4 to `position`, 6 to the start, 7 to the end,
