@@ -47,7 +47,7 @@ bool LocateBlock(HITEM item, AttrBlock& b) {
     b.data = nullptr;
     return true;
   }
-  if (!base || b.block >= limit || b.len > UnitHeapBlockDataSize(base, b.block)) return false;
+  if (!base || b.block >= limit || b.len > UnitHeapDataRoom(base, b.block)) return false;
   if (heap::kUnit * b.block + 2 + b.len > limit * heap::kUnit) return false;
   b.data = UnitHeapDataAddr(base, b.block);
   return true;

@@ -15,11 +15,12 @@
 
 namespace {
 
-// Whether `block` is a block of the segment whose data holds `size` bytes.
+// Whether the data at `block` (a block, or data kept in the record area)
+// hold `size` bytes inside the segment.
 bool BlockHolds(WORD desc, const BYTE* base, WORD block, DWORD size) {
   DWORD segment = tarn::get32(outl::Descriptor(desc) + heap::segAlloc);
   if (block == 0 || block == heap::kEmptyBlock || heap::kUnit * block + 4 > segment) return false;
-  return size <= UnitHeapBlockDataSize(base, block) && heap::kUnit * block + 2 + size <= segment;
+  return size <= UnitHeapDataRoom(base, block) && heap::kUnit * block + 2 + size <= segment;
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ constexpr BYTE fCompiled = 0x01;
 constexpr BYTE fStringsAttached = 0x02;
 constexpr BYTE fModified = 0x04;
 constexpr BYTE fExeImage = 0x08;
+// Read from a file that carries the run-only marker: its item heaps are
+// an image's already and are written again as they are.
+constexpr BYTE fLoadedRunOnly = 0x10;
 
 // Flags word 202.
 constexpr WORD fUntitled = 0x0001;

@@ -109,16 +109,17 @@ bool LocateSlot(HITEM item, WORD propType, BYTE kind, Record& r, WORD& offset) {
   return offset != 0;
 }
 
-// The data of a field block {word n, n bytes} of the item's segment; null
-// for 0 and for a number that names no live block.
+// The data of a field block {word n, n bytes} of the item's segment (or of
+// such data kept in its record area); null for 0 and for a number that
+// names no live block.
 BYTE* BlockData(HITEM item, WORD block, WORD* n) {
   *n = 0;
   if (block == 0 || block == heap::kEmptyBlock) return nullptr;
   BYTE* base = OutlSegSelector(HITEM_SEG(item));
   BYTE* d = base ? outl::Descriptor(HITEM_SEG(item)) : nullptr;
   if (!d || block >= tarn::get32(d + heap::segAlloc) / heap::kUnit) return nullptr;
-  if (block < heap::W(base, heap::hhBlockStart) || heap::BlockFree(base, block)) return nullptr;
-  WORD room = UnitHeapBlockDataSize(base, block);
+  if (block >= heap::W(base, heap::hhBlockStart) && heap::BlockFree(base, block)) return nullptr;
+  WORD room = UnitHeapDataRoom(base, block);
   if (room < 2) return nullptr;
   BYTE* data = UnitHeapDataAddr(base, block);
   WORD len = tarn::get16(data);

@@ -356,7 +356,8 @@ WORD UnitHeapAlloc(WORD desc, WORD bytes, BYTE*& base) {
 }
 
 void UnitHeapFree(BYTE* base, WORD block) {
-  if (block == 0 || block == kEmptyBlock) return;
+  // Data in the record area (images that cannot be edited) are no block.
+  if (block == 0 || block == kEmptyBlock || block < BlockStart(base)) return;
   PutUnitWord(base, block, UnitWord(base, block) | kFreeBit);
   WORD head = ChainHead(base);
   if ((head == 0 || block < head) && !BelowBound(block)) {
@@ -367,8 +368,10 @@ void UnitHeapFree(BYTE* base, WORD block) {
 
 WORD UnitHeapRealloc(WORD desc, WORD bytes, WORD block, BYTE*& base) {
   DWORD n = (bytes + 5u) / kUnit;
-  bool real = block != 0 && block != kEmptyBlock;
+  bool real = block != 0 && block != kEmptyBlock && block >= BlockStart(base);
   DWORD old = real ? BlockSize(base, block) : 0;
+  // Data in the record area move to a block of their own and stay behind.
+  DWORD kept = real ? 0 : UnitHeapDataRoom(base, block);
   if (real && n == old) return block;
   if (real && n < old && !BelowBound(block)) {
     PutUnitWord(base, block, static_cast<WORD>(n));
@@ -382,10 +385,10 @@ WORD UnitHeapRealloc(WORD desc, WORD bytes, WORD block, BYTE*& base) {
     UnitHeapFree(base, block);
     return nb;
   }
-  DWORD oldData = real ? kUnit * old - 2 : 0;
+  DWORD oldData = real ? kUnit * old - 2 : kept;
   DWORD copy = std::min<DWORD>(oldData, bytes);
   BYTE* dst = UnitAddr(base, nb) + 2;
-  if (copy) std::memmove(dst, UnitAddr(base, block) + 2, copy);
+  if (copy) std::memmove(dst, UnitHeapDataAddr(base, block), copy);
   std::memset(dst + copy, 0, kUnit * BlockSize(base, nb) - 2 - copy);
   if (real) UnitHeapFree(base, block);
   return nb;
@@ -435,6 +438,14 @@ BYTE* UnitHeapDataAddr(BYTE* base, WORD unit) {
 WORD UnitHeapBlockDataSize(const BYTE* base, WORD block) {
   if (block == 0 || block == kEmptyBlock) return 0;
   return static_cast<WORD>(kUnit * BlockSize(base, block) - 2);
+}
+
+WORD UnitHeapDataRoom(const BYTE* base, WORD unit) {
+  if (unit == 0 || unit == kEmptyBlock) return 0;
+  if (unit >= BlockStart(base)) return UnitHeapBlockDataSize(base, unit);
+  DWORD end = std::min<DWORD>(RecordPtr(base), (unit / kTileUnits + 1) * kTileUnits);
+  if (unit < kFirstItemUnit || end <= unit) return 0;
+  return static_cast<WORD>(std::min<DWORD>((end - unit) * kUnit, 0xFFFF));
 }
 
 void UnitHeapCompact(WORD desc, BYTE*& base, WORD count, BYTE* table) {

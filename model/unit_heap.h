@@ -31,6 +31,11 @@ BYTE* UnitHeapUnitAddr(BYTE* base, WORD unit);
 BYTE* UnitHeapDataAddr(BYTE* base, WORD unit);
 // Bytes of data a block carries (4n - 2 for n units); 0 for 0 and 0xFFFF.
 WORD UnitHeapBlockDataSize(const BYTE* base, WORD block);
+// Bytes of data that may lie at a unit: a block's data size, or, for data
+// kept in the record area without a block header (images that cannot be
+// edited), the room up to the record pointer within the unit's tile; 0
+// for 0, 0xFFFF and the heap and segment headers.
+WORD UnitHeapDataRoom(const BYTE* base, WORD unit);
 
 // While non-zero (only during a block-move routine) the blocks below this
 // unit are not handed out.

@@ -8,7 +8,6 @@
 using namespace appfile;
 
 AppFileSwitches appFileSwitches;
-BOOL appFileLoadedRunOnly = FALSE;
 
 namespace {
 

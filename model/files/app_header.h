@@ -38,8 +38,6 @@ struct AppFileSwitches {
   BOOL runOnlyAllowed = FALSE;  // -Z (and -E)
 };
 extern AppFileSwitches appFileSwitches;
-// Set by each load: the file carried the run-only marker.
-extern BOOL appFileLoadedRunOnly;
 
 WORD AppFileHeaderSize();
 // Parses 16 header bytes; answers the version word (0 when the magic is

@@ -137,7 +137,6 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       CloseRecord(r);
       return 0;
     }
-    appFileLoadedRunOnly = runOnly;
     BOOL allowed = runOnlyAllowed || (load && appFileSwitches.runOnlyAllowed);
     if (runOnly && !allowed) {
       Refuse(owner, r, kErrRunOnlyFile, kExclamation);
@@ -177,6 +176,7 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
     tarn::put16(hdr + ohdr::OutlineIndex, index);
     tarn::put16(hdr + ohdr::OwnerInstance, outlTaskInstance);
     tarn::put16(hdr + ohdr::Flags2, static_cast<WORD>(tarn::get16(hdr + ohdr::Flags2) & ~ohdr::fShared));
+    if (runOnly) hdr[ohdr::Flags] |= ohdr::fLoadedRunOnly;
     std::memcpy(hdr + ohdr::FileHandle, r, sizeof(AppFileRecord));
     r->hFile = HFILE_ERROR;  // the outline owns the open file now
     WORD end = tarn::get16(hdr + ohdr::DescriptorEnd);

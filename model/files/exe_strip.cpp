@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <iterator>
 
-#include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
-#include "model/heap_layout.h"
-#include "model/item.h"
-#include "model/item_record.h"
-#include "model/segments.h"
 #include "model/type_info.h"
-#include "model/unit_heap.h"
 #include "platform/kernel/bytes.h"
 
 namespace {
@@ -65,35 +59,4 @@ WORD ItemDataCopyStripped(BYTE* dst, const BYTE* src, WORD length) {
     at = static_cast<WORD>(at + size);
   }
   return left;
-}
-
-BOOL ItemHeapStripDesignText(WORD desc, BYTE* copy, DWORD size) {
-  const BYTE* live = OutlSegSelector(desc);
-  if (!live) return FALSE;
-  BOOL any = FALSE;
-  WORD limit = tarn::get16(copy + heap::ohItemLimit);
-  for (WORD u = heap::kFirstItemUnit; u && u < limit; u = UnitHeapNextRecord(copy, u, irec::kBytes)) {
-    BYTE* rec = copy + static_cast<DWORD>(u) * heap::kUnit;
-    if (static_cast<DWORD>(u) * heap::kUnit + irec::kBytes > size) break;
-    if (rec[irec::Flags1] & (irec::f1Free | irec::f1Link | irec::f1Short)) continue;
-    if (!ItemTypeStrippedInImage(tarn::get16(rec + irec::Type))) continue;
-    HITEM h = MAKEHITEM(desc, u);
-    if (ItemHasAttrRecord(h, DK_WINATTR)) continue;
-    WORD len = ItemAttrBlockSize(h);
-    const BYTE* data = ItemAttrBlockData(h);
-    live = OutlSegSelector(desc);
-    if (!len || !data || data < live || static_cast<DWORD>(data - live) + len > size) continue;
-    BYTE* block = copy + (data - live);
-    std::vector<BYTE> kept(len);
-    WORD left = ItemDataCopyStripped(kept.data(), block, len);
-    if (!left) continue;
-    // An item left without any data keeps its block whole.
-    if (left == len) continue;
-    WORD now = static_cast<WORD>(len - left);
-    std::memcpy(block, kept.data(), now);
-    std::memset(block + now, 0, left);
-    tarn::put16(rec + irec::AttrLength, now);
-    any = TRUE;
-  }
-  return any;
 }

@@ -10,9 +10,3 @@ BOOL ItemTypeStrippedInImage(WORD type);
 // VIRTFUNMERGED; a record that runs past the end ends the walk and is
 // copied as it stands. Answers the bytes left out.
 WORD ItemDataCopyStripped(BYTE* dst, const BYTE* src, WORD length);
-// In copy, a byte copy of the item heap of descriptor desc (size bytes),
-// removes those records from every live item of such a type whose data
-// lie in a heap block and that has no property record (whose blocks must
-// stay as they are) and that keeps some other record; the freed tail of
-// each block is zeroed. TRUE when anything was removed.
-BOOL ItemHeapStripDesignText(WORD desc, BYTE* copy, DWORD size);

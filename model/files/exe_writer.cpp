@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "editors/editors.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
 #include "model/files/app_header.h"
 #include "model/files/app_save.h"
 #include "model/files/blob_store.h"
 #include "model/files/exe_icons.h"
-#include "model/files/exe_strip.h"
+#include "model/files/exe_segment.h"
+#include "model/files/subtree_ops.h"
 #include "model/files/kit.h"
 #include "model/files/safe_replace.h"
 #include "model/files/seg_io.h"
@@ -93,33 +95,28 @@ bool WriteWindowList(HFILE f, HITEM root) {
 }
 
 // Writes one segment at the file's position and records it in the copy
-// of the header block.
-bool WriteSegment(HFILE f, WORD desc, BYTE* copy) {
-  BYTE* base = OutlSegSelector(desc);
-  if (!base) return false;
-  DWORD size = OutlSegSize(desc);
+// of the header block: where it lies and how big it is, or, when the image
+// leaves it out, that it is not in use.
+bool WriteSegment(HFILE f, WORD desc, BOOL editable, BYTE* copy) {
+  if (!OutlSegSelector(desc)) return false;
   LONG at = _llseek(f, 0, FILE_CURRENT);
   if (at < 0) return false;
-  // Item heaps lose the designer's source text, unless the outline came
-  // from an image itself.
-  BYTE* image = nullptr;
-  if ((outl::Descriptor(desc)[heap::sdKind] & heap::skItemHeap) && !appFileLoadedRunOnly) {
-    image = static_cast<BYTE*>(MemAllocFar(size));
-    if (!image) return false;
-    std::memcpy(image, base, size);
-    if (ItemHeapStripDesignText(desc, image, size)) outl::Descriptor(desc)[heap::segFlags] |= heap::sfChanged;
-    base = image;
-  }
   int kind = 0;
-  DWORD written = 0;
-  bool ok = SegWriteImploded(f, base, size, &kind, &written) == size;
-  if (image) MemFarFree(image);
-  if (!ok) return false;
+  BOOL skipped = FALSE;
+  DWORD size = AppExeWriteSegment(f, desc, &kind, editable, &skipped);
+  if (!size && !skipped) return false;
   BYTE* d = copy + desc;
+  BYTE keep = static_cast<BYTE>(~(heap::sfKindMask | heap::sfMark20 | heap::sfMark40));
+  if (skipped) {
+    keep &= static_cast<BYTE>(~(heap::sfInUse | heap::sfStrings));
+    at = 0;
+    tarn::put16(d + heap::segHandle, 0);
+    tarn::put16(d + heap::segSegment, 0);
+    kind = 0;
+  }
   tarn::put32(d + heap::sdFileOffset, static_cast<DWORD>(at));
   tarn::put32(d + heap::segAlloc, size);
-  d[heap::segFlags] = static_cast<BYTE>((d[heap::segFlags] & ~(heap::sfKindMask | heap::sfMark20 | heap::sfMark40)) |
-                                        (kind << 1));
+  d[heap::segFlags] = static_cast<BYTE>((d[heap::segFlags] & keep) | (kind << 1));
   tarn::put16(d + heap::sdWindow, 0);
   return true;
 }
@@ -153,6 +150,15 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
     _lclose(f);
     return FALSE;
   }
+  OedClassPreviewDiscard(OutlCurrentIndex());
+  if (editable) {
+    hdr = OutlCurrentHeader();
+    HITEM app = tarn::get32(hdr + ohdr::ApplicationItem);
+    if (!app) app = ItemFirstChild(tarn::get32(hdr + ohdr::hItemTop));
+    BOOL assigned = app ? ItemMakeResourceIdsUnique(app) : FALSE;
+    if (changed) *changed = assigned;
+  }
+  hdr = OutlCurrentHeader();
   BYTE fh[kHeaderBytes] = {};
   std::memcpy(fh + fhMagic, kMagic, 4);
   tarn::put16(fh + fhVersion, kVersion);
@@ -183,7 +189,7 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
   if (ok) {
     const WORD end = std::min(tarn::get16(copy + ohdr::DescriptorEnd), hsize);
     for (WORD d = ohdr::FirstDescriptor; ok && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
-      if (copy[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d, copy);
+      if (copy[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d, editable, copy);
   }
   if (ok) {
     copy[ohdr::Flags] |= ohdr::fExeImage;

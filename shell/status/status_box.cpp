@@ -12,6 +12,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
 #include "shell/command_line.h"
+#include "shell/loop/dialogs.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ LONG progressTotal = 0, progressPosition = 0, nextThreshold = 0;
 DWORD lastUpdate = 0;
 WORD lastCommand = 0;
 int pumpCalls = 0;
-HGLOBAL disabledWindows = 0;
+HLOCAL disabledWindows = 0;
+FARPROC boxInstance = nullptr;
 MaiStatusBoxServices services{};
 
 void MaiSetWindowTextId(HWND window, UINT id) {
@@ -52,7 +54,7 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       statusBox = dialog;
-      disabledWindows = services.disableAppWindows ? services.disableAppWindows(dialog, 0, 0) : 0;
+      disabledWindows = MaiDisableAppWindows(dialog, kMaiDisable, 0);
       progressTotal = progressPosition = nextThreshold = 0;
       statusMeter = GetDlgItem(dialog, kStatusMeter);
       if (statusMeter) {
@@ -71,9 +73,11 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_NCDESTROY: {
       statusMeter = 0;
       statusBox = 0;
-      HGLOBAL list = disabledWindows;
+      HLOCAL list = disabledWindows;
       disabledWindows = 0;
-      if (services.disableAppWindows && list) services.disableAppWindows(dialog, 1, list);
+      if (boxInstance) FreeProcInstance(boxInstance);
+      boxInstance = nullptr;
+      if (list) MaiDisableAppWindows(dialog, kMaiReenable, list);
       return FALSE;
     }
   }
@@ -82,9 +86,14 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL MaiStatusBoxCreate(HWND owner) {
   if (statusBox) return TRUE;
+  boxInstance = MakeProcInstance(tarn::AsFarProc(STATUSDLGFN), tarn::ProgramInstance());
   HWND box = CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(kStatusBoxDialog), ErrOwnerWindow(owner),
-                          STATUSDLGFN);
-  if (!box) return FALSE;
+                          tarn::FromFarProc<DLGPROC>(boxInstance));
+  if (!box) {
+    if (boxInstance) FreeProcInstance(boxInstance);
+    boxInstance = nullptr;
+    return FALSE;
+  }
   itemCounter = 0;
   return TRUE;
 }

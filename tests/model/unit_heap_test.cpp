@@ -173,6 +173,40 @@ TEST_F(UnitHeapTest, RecordsSkipTheTileBoundary) {
   EXPECT_TRUE(HeapIsSound(base, MemSize()));
 }
 
+// Data packed into the record area have no block header: their room ends
+// at the record pointer or the tile, and they are no block to free.
+TEST_F(UnitHeapTest, RecordAreaDataReachToTheRecordPointerWithinTheirTile) {
+  Make(100);
+  ASSERT_EQ(kSegHeaderUnit, UnitHeapAllocRecord(0, kSegHeaderBytes, base));
+  WORD data = UnitHeapAllocRecord(0, 10, base);  // 3 units
+  ASSERT_EQ(kFirstItemUnit, data);
+  while (W(base, hhRecordPtr) < kTileUnits - 2) ASSERT_NE(0, UnitHeapAllocRecord(0, 4, base));
+  const WORD nearTile = kTileUnits - 4;
+  EXPECT_EQ(8, UnitHeapDataRoom(base, nearTile)) << "up to the record pointer";
+  ASSERT_EQ(kTileUnits + 1, UnitHeapAllocRecord(0, 12, base));  // behind the tile marker
+  EXPECT_EQ(16, UnitHeapDataRoom(base, nearTile)) << "up to the tile's end";
+  WORD block = Alloc(10);
+  ASSERT_NE(0, block);
+  struct Case {
+    const char* what;
+    WORD unit;
+    WORD room;
+  } cases[] = {
+      {"a block", block, 10},
+      {"unit 0", 0, 0},
+      {"the empty block", kEmptyBlock, 0},
+      {"the headers", kSegHeaderUnit, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.room, UnitHeapDataRoom(base, c.unit)) << c.what;
+  std::memcpy(Data(data), "abcdefghij", 10);
+  WORD moved = UnitHeapRealloc(0, 12, data, base);
+  ASSERT_NE(0, moved);
+  EXPECT_GE(moved, W(base, hhBlockStart)) << "a block of its own";
+  EXPECT_EQ(0, std::memcmp(Data(moved), "abcdefghij", 10));
+  UnitHeapFree(base, data);  // not a block: nothing happens
+  EXPECT_TRUE(HeapIsSound(base, MemSize()));
+}
+
 TEST_F(UnitHeapTest, RecordAreaCannotPushThroughBlocksWithoutAMoveRoutine) {
   Make(200);
   Fill();

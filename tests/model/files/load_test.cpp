@@ -85,7 +85,7 @@ TEST_F(LoadTest, RunOnlyAndNotEditableFilesOpenOnlyWhereAllowed) {
   tarn::put16(file.data() + 8, 0x0002);
   WriteAll(path, file);
   EXPECT_GT(Open(path, TRUE), 0);
-  EXPECT_TRUE(appFileLoadedRunOnly);
+  EXPECT_TRUE(OutlCurrentHeader()[ohdr::Flags] & ohdr::fLoadedRunOnly);
   OutlFreeAll();
   appFileSwitches.runOnlyAllowed = TRUE;
   EXPECT_GT(Open(path), 0);

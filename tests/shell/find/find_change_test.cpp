@@ -2,7 +2,11 @@
 #include "find_fixture.h"
 #include "model/item_flags.h"
 #include "platform/user/dialogs.h"
+#include "platform/kernel/module.h"
 #include "platform/user/messages.h"
+#include "platform/user/winhelp.h"
+#include "shell/loop/help.h"
+#include "shell/loop/modeless_list.h"
 
 namespace findtest {
 namespace {
@@ -160,17 +164,16 @@ TEST_F(ChangeTest, EditingTheFindTextOrTheCaseStartsAgain) {
   EXPECT_EQ(EdcStateWord(eds::CaseSensitive), 1);
 }
 
-// The dialogs' life: one of each, registered while open, help, closing.
-std::vector<std::pair<HWND, BOOL>> registered;
-std::vector<UINT> helpContexts;
+// The dialogs' life: one of each, in the modeless list while open, help,
+// closing.
+std::vector<std::pair<UINT, LPARAM>> helpCalls;
+BOOL RecordHelp(UINT command, LPARAM data) {
+  helpCalls.push_back({command, data});
+  return TRUE;
+}
 
-TEST_F(ChangeTest, DialogsAreOpenedOnceRegisteredAndClosed) {
-  registered.clear();
-  helpContexts.clear();
-  EdcFindServices s = kServices;
-  s.registerModeless = [](HWND w, BOOL add) { registered.push_back({w, add}); };
-  s.winHelp = [](HWND, UINT context) { helpContexts.push_back(context); };
-  EdcSetFindServices(&s);
+TEST_F(ChangeTest, DialogsAreOpenedOnceListedAndClosed) {
+  helpCalls.clear();
   EdcSetFindText("keep");
   EdcSetStateWord(eds::CaseSensitive, 1);
   EdcShowFindDialog(frame_, OEDDLGFNSEARCH);
@@ -185,16 +188,18 @@ TEST_F(ChangeTest, DialogsAreOpenedOnceRegisteredAndClosed) {
   EdcShowChangeDialog(frame_, OEDDLGFNREPLACE);
   HWND change = hwndChangeDialog;
   ASSERT_TRUE(change);
-  SendMessage(find, kMsgHelp, 0, 0);
-  SendMessage(change, kMsgHelp, 0, 0);
-  EXPECT_EQ(helpContexts, (std::vector<UINT>{8, 9}));
+  EXPECT_EQ(MaiModelessDialogs(), (std::vector<HWND>{find, change}));
+  LPARAM help = reinterpret_cast<LPARAM>(tarn::AsFarProc(RecordHelp));
+  SendMessage(find, kMaiHelpMessage, find, help);
+  SendMessage(change, kMaiHelpMessage, change, help);
+  EXPECT_EQ(helpCalls, (std::vector<std::pair<UINT, LPARAM>>{{HELP_CONTEXT, 8}, {HELP_CONTEXT, 9}}));
   SendMessage(find, WM_COMMAND, IDCANCEL, 0);
   SendMessage(change, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(find));
   EXPECT_FALSE(IsWindow(change));
   EXPECT_EQ(hwndFindDialog, 0);
   EXPECT_EQ(hwndChangeDialog, 0);
-  EXPECT_EQ(registered, (std::vector<std::pair<HWND, BOOL>>{{find, TRUE}, {change, TRUE}, {find, FALSE}, {change, FALSE}}));
+  EXPECT_TRUE(MaiModelessDialogs().empty());
 }
 
 // Search View: the views under the MDI client, the active one selected;

@@ -61,8 +61,8 @@ inline BOOL EndLineEdit() {
 }
 
 inline const EdcFindServices kServices = {
-    ActiveView, ViewRoot,    nullptr, nullptr, LineEditor, Writable, nullptr, SelectRange,
-    EndLineEdit, nullptr, nullptr, Repaint, nullptr,    nullptr,
+    ActiveView, ViewRoot, nullptr, nullptr, LineEditor, Writable, nullptr, SelectRange, EndLineEdit, nullptr, nullptr,
+    Repaint,
 };
 
 class FindTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/module.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/messages.h"
 #include "platform/user/test_support.h"
@@ -19,27 +20,12 @@
 
 namespace {
 
-// A stand-in for the shell's window services: disabling remembers the
-// windows it disabled under one list handle.
-std::vector<HWND> disabled;
-int disableCalls = 0, enableCalls = 0;
+// The views as the pump sees them: one window stands for an outline view.
 HWND viewWindow = 0;
 
-HGLOBAL FakeDisable(HWND except, int mode, HGLOBAL list) {
-  if (mode == 0) {
-    ++disableCalls;
-    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-      if (w != except && IsWindowEnabled(w)) disabled.push_back(w), EnableWindow(w, FALSE);
-    return 77;
-  }
-  if (list == 77) ++enableCalls;
-  for (HWND w : disabled) EnableWindow(w, TRUE);
-  disabled.clear();
-  return 0;
-}
 BOOL FakeIsView(HWND w) { return w && w == viewWindow; }
 HWND NoEditor() { return 0; }
-const MaiStatusBoxServices kServices = {FakeDisable, FakeIsView, NoEditor};
+const MaiStatusBoxServices kServices = {FakeIsView, NoEditor};
 
 class StatusBoxTest : public ::testing::Test {
  protected:
@@ -47,11 +33,12 @@ class StatusBoxTest : public ::testing::Test {
     tarn::user::reset_for_tests();
     tarn::user::register_recording_class("Rec");
     RegisterControlsLibrary();
-    disabled.clear();
-    disableCalls = enableCalls = 0;
     MaiStatusBoxSetServices(&kServices);
-    frame_ = CreateWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 350, 0, 0, 0, nullptr);
-    viewWindow = CreateWindow("Rec", "view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200, 150, 0, 0, 0, nullptr);
+    // The program's own windows, which the box disables.
+    HINSTANCE own = tarn::ProgramInstance();
+    frame_ = CreateWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 350, 0, 0, own, nullptr);
+    viewWindow = CreateWindow("Rec", "view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200, 150, 0, 0, own, nullptr);
+    other_ = CreateWindow("Rec", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 400, 100, 100, 0, 0, 0, nullptr);
     tarn::user::pump_until_idle();
   }
   void TearDown() override {
@@ -87,6 +74,7 @@ class StatusBoxTest : public ::testing::Test {
   }
 
   HWND frame_ = 0;
+  HWND other_ = 0;  // another program's window
 };
 
 TEST_F(StatusBoxTest, CreatingDisablesTheOtherWindowsAndDestroyingRestoresThem) {
@@ -102,14 +90,13 @@ TEST_F(StatusBoxTest, CreatingDisablesTheOtherWindowsAndDestroyingRestoresThem) 
   EXPECT_EQ(Text(kStatusCounter), "0");
   EXPECT_EQ(Text(kStatusCancel), "Cancel");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(Box(), kStatusMeter)));
+  EXPECT_TRUE(IsWindowEnabled(other_));
   EXPECT_TRUE(MaiStatusBoxCreate(frame_));  // one box at a time
-  EXPECT_EQ(disableCalls, 1);
 
   HWND box = Box();
   MaiStatusBoxDestroy();
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(Box(), 0);
-  EXPECT_EQ(enableCalls, 1);
   EXPECT_TRUE(IsWindowEnabled(frame_));
   EXPECT_TRUE(IsWindowEnabled(viewWindow));
   EXPECT_EQ(GetActiveWindow(), frame_);
@@ -219,6 +206,20 @@ TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
   EXPECT_EQ(PumpOnce(), 0);
   MaiSwitches.quiet = 0;
   EXPECT_EQ(PumpOnce(), IDCANCEL);
+}
+
+TEST(StatusBoxWithoutItsDialogClass, TheOperationRunsWithoutABox) {
+  tarn::user::reset_for_tests();  // no controls library: the dialog cannot be made
+  EXPECT_FALSE(MaiStatusBoxCreate(0));
+  EXPECT_FALSE(MaiStatusBoxEnsure());
+  MaiStatusBoxSetLine1(21001);
+  MaiStatusBoxShow(10);
+  MaiStatusBoxSetProgress(3);
+  MaiStatusBoxTick();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
+  EXPECT_EQ(MaiStatusBoxWindow(), 0);
+  MaiStatusBoxDestroy();
+  tarn::user::reset_for_tests();
 }
 
 TEST_F(StatusBoxTest, AQuitRequestOutlivesThePump) {
