@@ -36,3 +36,10 @@ BOOL TevYieldEnable(BOOL on) {
 }
 BOOL TevYieldQueryState() { return yieldOn; }
 BOOL LibYieldIsActive() { return FALSE; }
+
+BOOL runEnterToTab = FALSE;
+
+const void* TevBuiltinTable() {
+  static const FARPROC kTable[1] = {nullptr};
+  return kTable;
+}

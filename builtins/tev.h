@@ -26,3 +26,10 @@ BOOL TevTblQueryFocus(HWND table, LONG* row, HWND* column);
 BOOL TevYieldEnable(BOOL on);
 BOOL TevYieldQueryState();
 BOOL LibYieldIsActive();
+
+// The Enter key moves the focus like Tab in the running application's
+// forms; cleared at start-up.
+extern BOOL runEnterToTab;
+// The built-in function dispatch table that the run-time support library
+// is given at start-up (empty until the built-ins exist).
+const void* TevBuiltinTable();

@@ -1,12 +1,24 @@
 #include "data/data_access.h"
 
+#include <cstdio>
+
+#include "model/error_box.h"
 #include "model/memory.h"
+#include "platform/dbclient/dbapiw.h"
+#include "platform/kernel/msgbox.h"
 
 LPBYTE DbCursorBlock = nullptr;
 HWND dbBrowserWindow = 0;
 
 namespace {
 LPBYTE messageBuffer = nullptr;
+bool clientStarted = false;
+WORD StartOwnClient() { return tarn::dbclient::DbwStartup(nullptr); }
+WORD (*startClient)() = StartOwnClient;
+}  // namespace
+
+void DbSetClientStarter(WORD (*starter)()) {
+  startClient = starter ? starter : StartOwnClient;
 }
 
 BOOL DbAllocCursorBlock() {
@@ -22,9 +34,25 @@ void DbCursorCleanup() {}
 
 BOOL DbStartClient() {
   if (!messageBuffer) messageBuffer = static_cast<LPBYTE>(MemAllocFar(kDbMessageBufferBytes));
-  return messageBuffer != nullptr;
+  if (!messageBuffer) return FALSE;
+  for (;;) {
+    WORD code = startClient();
+    if (code == 0) {
+      clientStarted = true;
+      return TRUE;
+    }
+    char text[512] = "";
+    if (tarn::dbclient::DbwErrorText(code, text) != 0) text[0] = 0;
+    int answer = ErrMessageBox(0, kDbNotAvailableId, MB_ABORTRETRYIGNORE | MB_ICONSTOP, static_cast<int>(code),
+                               static_cast<LPCSTR>(text));
+    if (answer == IDRETRY) continue;
+    // Ignore goes on without a client; Abort ends the start.
+    return answer == IDABORT ? FALSE : TRUE;
+  }
 }
 void DbShutdown() {
+  if (clientStarted) tarn::dbclient::DbwShutdown();
+  clientStarted = false;
   MemFarFree(messageBuffer);
   messageBuffer = nullptr;
 }

@@ -12,7 +12,14 @@ BOOL DbAllocCursorBlock();
 void DbFreeCursorBlock();
 BOOL DbCursorBlockReady();
 void DbCursorCleanup();
+// Starts the database client. While it fails, "DBMS not available" offers
+// Abort, Retry and Ignore: Retry tries again, Ignore goes on without a
+// client (TRUE), Abort answers FALSE so that the start-up ends.
+constexpr UINT kDbNotAvailableId = 3405;
 BOOL DbStartClient();
+// Test seam: what starts the client (its return code, 0 for success); null
+// restores the database client's own start.
+void DbSetClientStarter(WORD (*starter)());
 void DbShutdown();
 BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password);
 BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,

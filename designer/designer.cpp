@@ -26,3 +26,5 @@ WORD FedCurrentTool() { return currentTool; }
 void FedShowTabOrderDialog(HWND, HWND, int) {}
 BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
 void FedUpdatePageMarks(HWND) {}
+
+int FedOleNotify(DWORD, int, DWORD) { return 1; }

@@ -35,3 +35,6 @@ WORD FedCurrentTool();
 void FedShowTabOrderDialog(HWND a, HWND b, int c);
 BOOL FedTabOrderQueryClose(HWND box);
 void FedUpdatePageMarks(HWND window);
+
+// The designer's handler of OLE notifications for the objects of a form.
+int FedOleNotify(DWORD client, int code, DWORD object);

@@ -77,3 +77,34 @@ BYTE WndGetFontCharSet(LPCSTR face);
 // heights vertically per form inch.
 int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);
 LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight);
+
+// Fonts and pictures.
+// The character size pair of the font selected into the context: the
+// average width and the even-rounded height. The window layer keeps the
+// pair of the screen's information context as its own unit of measure.
+void WndGetDcCharSize(POINT* size, HDC dc);
+extern POINT wndCharSize;
+// Draws the bitmap centred in the window's client area; mode 10 copies it
+// as it is (the only mode so far). FALSE without a window or bitmap.
+BOOL WndShowBitmap(HWND window, HBITMAP bitmap, int mode, int flags);
+
+// The window layer's handler of OLE notifications (codes 0..3) for the
+// objects of its windows.
+int WndOleNotify(DWORD client, int code, DWORD object);
+
+// Scrolling of windows that scroll in units (lines, columns).
+// The scroller: bar 0 horizontal, 1 vertical; codes 0 line up, 1 line down,
+// 2 page up, 3 page down, 4 to `position`, 6 to the start, 7 to the end,
+// 50 and 51 by the signed amount `position` (the flag 0x4000 is ignored).
+// The position is clamped to the bar's range; the window's contents move
+// by the change times `unit` pixels. Nothing when the unit is 0 or the
+// range is empty. Answers the change in units.
+int WndScrollItem(HWND window, WORD type, const RECT* rect, int bar, int code, int position, int unit);
+// Keyboard paging: by a line with shift, else by a page; horizontally with
+// horizontal set (pages of pageX columns / pageY lines).
+void WndTrackItem(HWND window, BOOL horizontal, BOOL shift, int unitX, int unitY);
+// Scrolls so that the rectangle (client pixels) shows with the margins, in
+// the directions of the style mask (WS_VSCROLL, WS_HSCROLL); the window
+// scrolls in units of unitX columns and unitY lines.
+void WndEnsureVisible(HWND window, LONG left, LONG top, LONG right, LONG bottom, int marginX, int marginY,
+                      DWORD styleMask, int unitX, int unitY);

@@ -213,7 +213,7 @@ bool ParseHeadLine(const std::string& line, int* depth, size_t* textAt) {
 class Reader {
  public:
   Reader(const char* data, DWORD length, const TextReadOptions& o)
-      : src_(data, length, o.memory), o_(o), length_(length) {
+      : src_(data, length, o.memory), o_(o) {
     lenient_ = o.acceptOldVersion || ConversionUnderWay();
   }
 
@@ -524,8 +524,10 @@ class Reader {
     if (l.parentLevel >= 0 && levels_[l.parentLevel].converted) return Typed::Skip;
     if (parentType == itype::TableWindow && ItemKeywordMatch(t, itype::Visible, TRUE) >= 0) return Typed::Ignore;
     if (ItemCanAddChild(parent, itype::Remark, FALSE)) {
+      // A Remark's text never begins with a blank: the blanks after its
+      // "!" are not part of it when it is read again.
       *type = itype::Remark;
-      *valueAt = 0;
+      *valueAt = static_cast<int>(std::min(text.size(), text.find_first_not_of(" \t")));
       return Typed::Item;
     }
     return Typed::Untypable;
@@ -775,7 +777,6 @@ class Reader {
 
   LineSource src_;
   TextReadOptions o_;
-  DWORD length_;
   WORD outline_ = 0;
   HITEM root_ = 0;
   Level levels_[kMaxDepth + 1];

@@ -49,6 +49,13 @@ bool check_template_and_hook(bool enable_template, bool enable_handle, HINSTANCE
 // A registered message of the module; 0 (and the error set) on failure.
 UINT registered(const char* name);
 
+// a * b / c rounded to the nearest, as sizes in points are converted.
+inline int mul_div(int a, int b, int c) {
+  if (c == 0) return 0;
+  long long n = static_cast<long long>(a) * b;
+  return static_cast<int>((n >= 0 ? n + c / 2 : n - c / 2) / c);
+}
+
 // Text of a dialog control.
 std::string item_text(HWND dlg, int id);
 // Shows a box owned by the dialog with its caption.

@@ -13,7 +13,6 @@ namespace tarn::user {
 
 namespace {
 
-constexpr HTASK kTask = 0x0F00;
 
 struct Queue {
   std::deque<MSG> posted;
@@ -145,7 +144,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL PostAppMessage(HTASK task, UINT msg, WPARAM wp, LPARAM lp) {
-  if (task != kTask && task != 0) return FALSE;
+  if (task != GetCurrentTask() && task != 0) return FALSE;
   return post(0, msg, wp, lp) ? TRUE : FALSE;
 }
 
@@ -206,9 +205,8 @@ DWORD GetQueueStatus(UINT flags) {
 
 BOOL GetInputState() { return input_pending() ? TRUE : FALSE; }
 
-HTASK GetCurrentTask() { return kTask; }
-
-HTASK GetWindowTask(HWND hwnd) { return IsWindow(hwnd) ? kTask : 0; }
+// The one task is the kernel's.
+HTASK GetWindowTask(HWND hwnd) { return IsWindow(hwnd) ? GetCurrentTask() : 0; }
 
 UINT RegisterWindowMessage(LPCSTR name) {
   if (!name || !*name) return 0;

@@ -73,6 +73,10 @@ void paint_frame(HWND hwnd) {
   NcLayout l = nc_layout(*w);
   RECT o = l.window;
   RECT all = local(l.window, o);
+  // The frame never paints over the client area: a frame redrawn on its
+  // own (a scroll bar's new position, a new title) leaves the contents.
+  RECT client = local(l.client, o);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   bool active = w->nc_active;
   if (w->style & WS_MINIMIZE) {
     release_window_dc(dc);

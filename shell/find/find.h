@@ -24,7 +24,6 @@ constexpr int kChangeTextEdit = 901;
 constexpr int kChangeButton = 902;
 constexpr int kChangeThenFindButton = 903;
 constexpr int kChangeAllButton = 904;
-constexpr UINT kMsgHelp = 0x83FF;
 constexpr UINT kMsgLineEditResync = 0x3003;
 
 // The search state besides the dialog state block.
@@ -88,7 +87,5 @@ struct EdcFindServices {
   BOOL (*storeLineText)(HITEM item, LPCSTR text);  // OedStoreLineText (FALSE)
   void (*moveCaretTo)(HITEM item);      // the active view's caret (nothing)
   void (*repaintAllViews)();            // OedRepaintAllViews (nothing)
-  void (*registerModeless)(HWND dialog, BOOL add);  // Mai(Un)RegisterModelessDialog
-  void (*winHelp)(HWND dialog, UINT context);       // MAIWINHELP
 };
 void EdcSetFindServices(const EdcFindServices* services);

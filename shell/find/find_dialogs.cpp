@@ -2,6 +2,9 @@
 #include "platform/kernel/msgbox.h"
 #include "model/error_box.h"
 #include "platform/kernel/module.h"
+#include "platform/user/winhelp.h"
+#include "shell/loop/help.h"
+#include "shell/loop/modeless_list.h"
 #include "platform/user/controls.h"
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
@@ -14,10 +17,10 @@ using namespace edcfind;
 
 namespace {
 
-// The procedures the dialogs were made with (the block's procedure-instance
-// fields stay 0: the platform calls procedures directly).
-DLGPROC findDialogProc = nullptr;
-DLGPROC changeDialogProc = nullptr;
+// The dialogs' procedure instances, kept here: a native pointer does not
+// fit the block's 4-byte fields, which stay 0.
+FARPROC findDialogProc = nullptr;
+FARPROC changeDialogProc = nullptr;
 
 void EdcEnableDlgControls(HWND dialog, bool change) {
   BOOL any = GetWindowTextLength(GetDlgItem(dialog, kFindTextEdit)) > 0;
@@ -25,14 +28,16 @@ void EdcEnableDlgControls(HWND dialog, bool change) {
   if (change) EnableWindow(GetDlgItem(dialog, kChangeAllButton), any);
 }
 
-void ShowDialog(HWND owner, DLGPROC proc, int templateId, HWND& current, DLGPROC& kept) {
+void ShowDialog(HWND owner, DLGPROC proc, int templateId, HWND& current, FARPROC& kept) {
   if (current) {
     SetFocus(current);
     return;
   }
-  kept = proc;
-  HWND dialog = CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(templateId), owner, proc);
+  kept = MakeProcInstance(tarn::AsFarProc(proc), tarn::ProgramInstance());
+  HWND dialog =
+      CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(templateId), owner, tarn::FromFarProc<DLGPROC>(kept));
   if (!dialog) {
+    if (kept) FreeProcInstance(kept);
     kept = nullptr;
     ErrBox(owner, 2109);
     return;
@@ -65,7 +70,7 @@ BOOL SearchDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool 
   switch (message) {
     case WM_INITDIALOG:
       (change ? hwndChangeDialog : hwndFindDialog) = dialog;
-      if (services.registerModeless) services.registerModeless(dialog, TRUE);
+      MaiRegisterModelessDialog(dialog);
       SetDlgItemText(dialog, kFindTextEdit, EdcFindTextValue());
       if (change) SetDlgItemText(dialog, kChangeTextEdit, EdcChangeTextValue());
       CheckDlgButton(dialog, kCaseCheck, EdcStateWord(eds::CaseSensitive) ? 1 : 0);
@@ -115,14 +120,20 @@ BOOL SearchDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool 
       DestroyWindow(dialog);
       return TRUE;
     case WM_DESTROY:
-      if (services.registerModeless) services.registerModeless(dialog, FALSE);
+      MaiUnregisterModelessDialog(dialog);
       (change ? hwndChangeDialog : hwndFindDialog) = 0;
       return FALSE;
-    case WM_NCDESTROY:
-      (change ? changeDialogProc : findDialogProc) = nullptr;
+    case WM_NCDESTROY: {
+      FARPROC& kept = change ? changeDialogProc : findDialogProc;
+      if (kept) FreeProcInstance(kept);
+      kept = nullptr;
       return FALSE;
-    case kMsgHelp:
-      if (services.winHelp) services.winHelp(dialog, change ? kChangeDialog : kFindDialog);
+    }
+    case kMaiHelpMessage:
+      // lParam carries the help routine.
+      if (lParam)
+        tarn::FromFarProc<MAIWINHELPPROC>(reinterpret_cast<FARPROC>(lParam))(HELP_CONTEXT,
+                                                                            change ? kChangeDialog : kFindDialog);
       return TRUE;
   }
   return FALSE;

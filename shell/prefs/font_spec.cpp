@@ -9,9 +9,10 @@ void MaiParseFontSpec(LPCSTR text, LPSTR face, int faceSize, int* pointSize) {
   if (text[faceLen] == ',') {
     LPCSTR p = text + faceLen + 1;
     while (*p && (*p < '0' || *p > '9')) ++p;
+    // A run of digits too long for a size saturates instead of wrapping.
     int size = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) size = size * 10 + (*p - '0');
-    *pointSize = static_cast<short>(size);
+    for (; *p >= '0' && *p <= '9'; ++p) size = size > 0x7FFF ? size : size * 10 + (*p - '0');
+    *pointSize = size > 0x7FFF ? 0x7FFF : size;
   }
   if (faceLen > faceSize - 1) faceLen = faceSize - 1;
   for (int i = 0; i < faceLen; ++i) face[i] = text[i];

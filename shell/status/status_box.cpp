@@ -2,6 +2,7 @@
 
 #include "model/error_box.h"
 #include "model/outline.h"
+#include "model/status_box_hooks.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"
@@ -11,6 +12,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
 #include "shell/command_line.h"
+#include "shell/loop/dialogs.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ LONG progressTotal = 0, progressPosition = 0, nextThreshold = 0;
 DWORD lastUpdate = 0;
 WORD lastCommand = 0;
 int pumpCalls = 0;
-HGLOBAL disabledWindows = 0;
+HLOCAL disabledWindows = 0;
+FARPROC boxInstance = nullptr;
 MaiStatusBoxServices services{};
 
 void MaiSetWindowTextId(HWND window, UINT id) {
@@ -51,7 +54,7 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       statusBox = dialog;
-      disabledWindows = services.disableAppWindows ? services.disableAppWindows(dialog, 0, 0) : 0;
+      disabledWindows = MaiDisableAppWindows(dialog, kMaiDisable, 0);
       progressTotal = progressPosition = nextThreshold = 0;
       statusMeter = GetDlgItem(dialog, kStatusMeter);
       if (statusMeter) {
@@ -70,9 +73,11 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_NCDESTROY: {
       statusMeter = 0;
       statusBox = 0;
-      HGLOBAL list = disabledWindows;
+      HLOCAL list = disabledWindows;
       disabledWindows = 0;
-      if (services.disableAppWindows && list) services.disableAppWindows(dialog, 1, list);
+      if (boxInstance) FreeProcInstance(boxInstance);
+      boxInstance = nullptr;
+      if (list) MaiDisableAppWindows(dialog, kMaiReenable, list);
       return FALSE;
     }
   }
@@ -81,9 +86,14 @@ BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL MaiStatusBoxCreate(HWND owner) {
   if (statusBox) return TRUE;
+  boxInstance = MakeProcInstance(tarn::AsFarProc(STATUSDLGFN), tarn::ProgramInstance());
   HWND box = CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(kStatusBoxDialog), ErrOwnerWindow(owner),
-                          STATUSDLGFN);
-  if (!box) return FALSE;
+                          tarn::FromFarProc<DLGPROC>(boxInstance));
+  if (!box) {
+    if (boxInstance) FreeProcInstance(boxInstance);
+    boxInstance = nullptr;
+    return FALSE;
+  }
   itemCounter = 0;
   return TRUE;
 }
@@ -144,7 +154,7 @@ void MaiStatusBoxTick() {
   SetDlgItemText(statusBox, kStatusCounter, text);
 }
 
-WORD MaiStatusBoxPump() {
+int MaiStatusBoxPump() {
   if (++pumpCalls < kPumpEvery) return 0;
   pumpCalls = 0;
   if (!statusBox || MaiSwitches.quiet) return 0;
@@ -180,4 +190,13 @@ void MaiStatusBoxDestroy() {
     if (owner) SetActiveWindow(owner);
   }
   DestroyWindow(statusBox);
+}
+
+void MaiStatusBoxInstall() {
+  static const StatusBoxRoutines routines = {
+      MaiStatusBoxCreate,      MaiStatusBoxSetLine1, MaiStatusBoxShow,   MaiStatusBoxSetProgress,
+      MaiStatusBoxPump,        MaiStatusBoxDestroy,  MaiStatusBoxWindow,
+      [] { return static_cast<BOOL>(MaiSwitches.build != 0); },
+  };
+  ModelSetStatusBox(&routines);
 }

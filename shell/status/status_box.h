@@ -34,20 +34,20 @@ void MaiStatusBoxTick();
 // Every 50th call looks at the queue: paints and the Cancel button's
 // messages are handled, other input is discarded. Answers the command the
 // box received during this pump (IDCANCEL for Cancel), else 0.
-WORD MaiStatusBoxPump();
+int MaiStatusBoxPump();
 void MaiStatusBoxDestroy();
 // The box (0 = none), for operations that change its buttons.
 HWND MaiStatusBoxWindow();
 
+// Hands the box's routines to the model's long operations (the text
+// reader), which reach the shell only through its status-box seam.
+void MaiStatusBoxInstall();
+
 BOOL STATUSDLGFN(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// What the box needs of the rest of the shell, installed at start-up.
-// Null entries do nothing (no window is disabled, no window is a view).
+// What the pump needs of the views, installed at start-up. Null entries
+// do nothing (no window is a view).
 struct MaiStatusBoxServices {
-  // MaiDisableAppWindows(except, mode, list): mode 0 disables the
-  // program's other top-level windows and answers the saved list; mode 1
-  // re-enables from the list and frees it.
-  HGLOBAL (*disableAppWindows)(HWND except, int mode, HGLOBAL list);
   // OedIsAnyOutlineView.
   BOOL (*isAnyOutlineView)(HWND window);
   // The line editor's window, 0 when none is open.

@@ -172,11 +172,16 @@ TEST_F(TextFormBlocksTest, CommentedOutObjectRoundTripsAndStaleDataIsDropped) {
   ASSERT_TRUE(Read(written).outline);
   EXPECT_EQ(Write(), written);
 
-  // The comment no longer names a form: its object data is stale.
+  // The comment no longer names a form: its object data, picture
+  // included, is stale and goes before anything of it is written.
   remark = ItemFirstChild(AppItem());
   ASSERT_TRUE(ItemSetDataFromTextImported(remark, kOwnTypeProperty, "just words", 1, FALSE));
+  BYTE picture[] = {1, 2, 3};
+  ASSERT_TRUE(ItemSetPicture(0, remark, kOwnTypeProperty, nullptr, 4, picture, sizeof picture));
   written = Write();
   EXPECT_EQ(written.find(".winattr"), std::string::npos) << written;
+  EXPECT_EQ(written.find(".data RESOURCE"), std::string::npos) << written;
+  EXPECT_EQ(Entries(), 0);
   WORD len = 0;
   EXPECT_EQ(ItemFindAttr(ItemFirstChild(AppItem()), DK_WINATTR, &len), nullptr);
 }

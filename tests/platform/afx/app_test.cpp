@@ -1,6 +1,7 @@
 // The application object: the main routine's calls and exit status, the
 // default message loop with idle processing, and the class records.
 #include "platform/afx/afx.h"
+#include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,24 @@ TEST_F(AfxAppTest, MainRoutineGivesStartValuesAndRunsOnlyAfterASuccessfulStart) 
   }
   EXPECT_EQ(AfxGetApp(), nullptr);
   EXPECT_EQ(AfxWinMain(1, 0, cmd, SW_SHOWNORMAL), 1);
+}
+
+TEST_F(AfxAppTest, NativeEntryHandsTheWordsAfterTheNameAsOneWritableLine) {
+  struct App : RecordingApp {
+    std::string line;
+    BOOL InitInstance() override {
+      line = m_lpCmdLine;
+      m_lpCmdLine[0] = '*';  // the switch parser writes into it
+      m_nInitExitCode = 4;
+      return FALSE;
+    }
+  } app;
+  char prog[] = "tarnwick", sw[] = "-m", file[] = "my app.apt";
+  char* argv[] = {prog, sw, file, nullptr};
+  EXPECT_EQ(AfxMain(3, argv), 4);
+  EXPECT_EQ(app.line, "-m \"my app.apt\"");
+  EXPECT_EQ(app.m_hInstance, tarn::ProgramInstance());
+  EXPECT_EQ(app.m_nCmdShow, SW_SHOWNORMAL);
 }
 
 TEST_F(AfxAppTest, OnlyTheFirstApplicationObjectIsTheApplication) {

@@ -416,3 +416,44 @@ TEST_F(FileDialogTest, ModuleAnswersByOrdinal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook that presses OK as soon as the dialog starts, or ends the dialog
+// itself when OK comes with an empty name.
+UINT CALLBACK press_ok_hook(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    PostMessage(dlg, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && wp == IDOK && GetWindowTextLength(GetDlgItem(dlg, edt1)) == 0) {
+    EndDialog(dlg, 1);
+    return TRUE;
+  }
+  return 0;
+}
+
+TEST_F(FileDialogTest, HookCanPressOkAtOnceOrEndTheDialogItself) {
+  FileRequest r(owner_, OFN_ENABLEHOOK | OFN_FILEMUSTEXIST);
+  r.ofn.lpfnHook = press_ok_hook;
+  strcpy(r.file, "notes.txt");
+  ASSERT_TRUE(GetOpenFileName(&r.ofn)) << "no input needed";
+  EXPECT_STREQ(r.file, "c:\\docs\\notes.txt");
+
+  FileRequest missing(owner_, OFN_ENABLEHOOK | OFN_FILEMUSTEXIST);
+  missing.ofn.lpfnHook = press_ok_hook;
+  strcpy(missing.file, "gone.txt");
+  key(VK_ESCAPE);  // the name is refused: the user gives up
+  EXPECT_FALSE(GetOpenFileName(&missing.ofn));
+  EXPECT_EQ(boxes.size(), 1u);
+
+  FileRequest empty(owner_, OFN_ENABLEHOOK);
+  empty.ofn.lpfnHook = press_ok_hook;
+  strcpy(empty.file, "");
+  check([](HWND dlg) { SetDlgItemText(dlg, edt1, ""); });
+  key(VK_RETURN);
+  EXPECT_TRUE(GetOpenFileName(&empty.ofn));
+  EXPECT_STREQ(empty.file, "") << "the hook ended it without a name";
+}
+
+}  // namespace

@@ -251,3 +251,19 @@ TEST_F(UserTest, FlashWindowSwapsTheCaption) {
   EXPECT_FALSE(FlashWindow(h, FALSE));
   EXPECT_EQ(pixel(250, 100 + f + 5), GetSysColor(COLOR_ACTIVECAPTION));
 }
+
+TEST_F(UserTest, RedrawingTheFrameLeavesTheClientArea) {
+  HWND h = top(100, 100, 200, 150, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
+  SetScrollRange(h, SB_VERT, 0, 10, FALSE);
+  HDC dc = GetDC(h);
+  RECT r{0, 0, 40, 40};
+  HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(h, dc);
+  POINT o{10, 10};
+  ClientToScreen(h, &o);
+  ASSERT_EQ(pixel(o.x, o.y), RGB(255, 0, 0));
+  SetScrollPos(h, SB_VERT, 3, TRUE);  // redraws the frame with its scroll bar
+  EXPECT_EQ(pixel(o.x, o.y), RGB(255, 0, 0));
+}

@@ -20,6 +20,7 @@ TEST(FontSpec, FaceAndPointSize) {
       {"Times New Roman,8,9", 40, "Times New Roman", 8},
       {"Times New Roman,8", 6, "Times", 8},  // the face is cut to its field
       {",14", 40, "", 14},
+      {"Big,123456789012", 40, "Big", 0x7FFF},
   };
   for (const auto& c : cases) {
     char face[40];

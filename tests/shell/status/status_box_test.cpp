@@ -7,35 +7,25 @@
 
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/module.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/messages.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
+#include "engine/app_record.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/status_box_hooks.h"
 #include "shell/command_line.h"
 
 namespace {
 
-// A stand-in for the shell's window services: disabling remembers the
-// windows it disabled under one list handle.
-std::vector<HWND> disabled;
-int disableCalls = 0, enableCalls = 0;
+// The views as the pump sees them: one window stands for an outline view.
 HWND viewWindow = 0;
 
-HGLOBAL FakeDisable(HWND except, int mode, HGLOBAL list) {
-  if (mode == 0) {
-    ++disableCalls;
-    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-      if (w != except && IsWindowEnabled(w)) disabled.push_back(w), EnableWindow(w, FALSE);
-    return 77;
-  }
-  if (list == 77) ++enableCalls;
-  for (HWND w : disabled) EnableWindow(w, TRUE);
-  disabled.clear();
-  return 0;
-}
 BOOL FakeIsView(HWND w) { return w && w == viewWindow; }
 HWND NoEditor() { return 0; }
-const MaiStatusBoxServices kServices = {FakeDisable, FakeIsView, NoEditor};
+const MaiStatusBoxServices kServices = {FakeIsView, NoEditor};
 
 class StatusBoxTest : public ::testing::Test {
  protected:
@@ -43,11 +33,12 @@ class StatusBoxTest : public ::testing::Test {
     tarn::user::reset_for_tests();
     tarn::user::register_recording_class("Rec");
     RegisterControlsLibrary();
-    disabled.clear();
-    disableCalls = enableCalls = 0;
     MaiStatusBoxSetServices(&kServices);
-    frame_ = CreateWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 350, 0, 0, 0, nullptr);
-    viewWindow = CreateWindow("Rec", "view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200, 150, 0, 0, 0, nullptr);
+    // The program's own windows, which the box disables.
+    HINSTANCE own = tarn::ProgramInstance();
+    frame_ = CreateWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 350, 0, 0, own, nullptr);
+    viewWindow = CreateWindow("Rec", "view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 0, 200, 150, 0, 0, own, nullptr);
+    other_ = CreateWindow("Rec", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 400, 100, 100, 0, 0, 0, nullptr);
     tarn::user::pump_until_idle();
   }
   void TearDown() override {
@@ -66,7 +57,7 @@ class StatusBoxTest : public ::testing::Test {
   static int MeterPos() { return static_cast<int>(SendDlgItemMessage(Box(), kStatusMeter, KPMM_GETPOS, 0, 0)); }
   // Fifty pump calls, the last of which looks at the queue; the answers of
   // the first 49 are checked to be 0.
-  static WORD PumpOnce() {
+  static int PumpOnce() {
     for (int i = 0; i < 49; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
     return MaiStatusBoxPump();
   }
@@ -83,6 +74,7 @@ class StatusBoxTest : public ::testing::Test {
   }
 
   HWND frame_ = 0;
+  HWND other_ = 0;  // another program's window
 };
 
 TEST_F(StatusBoxTest, CreatingDisablesTheOtherWindowsAndDestroyingRestoresThem) {
@@ -98,14 +90,13 @@ TEST_F(StatusBoxTest, CreatingDisablesTheOtherWindowsAndDestroyingRestoresThem) 
   EXPECT_EQ(Text(kStatusCounter), "0");
   EXPECT_EQ(Text(kStatusCancel), "Cancel");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(Box(), kStatusMeter)));
+  EXPECT_TRUE(IsWindowEnabled(other_));
   EXPECT_TRUE(MaiStatusBoxCreate(frame_));  // one box at a time
-  EXPECT_EQ(disableCalls, 1);
 
   HWND box = Box();
   MaiStatusBoxDestroy();
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(Box(), 0);
-  EXPECT_EQ(enableCalls, 1);
   EXPECT_TRUE(IsWindowEnabled(frame_));
   EXPECT_TRUE(IsWindowEnabled(viewWindow));
   EXPECT_EQ(GetActiveWindow(), frame_);
@@ -215,6 +206,76 @@ TEST_F(StatusBoxTest, QuietRunsAndMissingBoxesPumpNothing) {
   EXPECT_EQ(PumpOnce(), 0);
   MaiSwitches.quiet = 0;
   EXPECT_EQ(PumpOnce(), IDCANCEL);
+}
+
+TEST(StatusBoxWithoutItsDialogClass, TheOperationRunsWithoutABox) {
+  tarn::user::reset_for_tests();  // no controls library: the dialog cannot be made
+  EXPECT_FALSE(MaiStatusBoxCreate(0));
+  EXPECT_FALSE(MaiStatusBoxEnsure());
+  MaiStatusBoxSetLine1(21001);
+  MaiStatusBoxShow(10);
+  MaiStatusBoxSetProgress(3);
+  MaiStatusBoxTick();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(MaiStatusBoxPump(), 0);
+  EXPECT_EQ(MaiStatusBoxWindow(), 0);
+  MaiStatusBoxDestroy();
+  tarn::user::reset_for_tests();
+}
+
+TEST_F(StatusBoxTest, AQuitRequestOutlivesThePump) {
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  PostQuitMessage(3);
+  EXPECT_EQ(PumpOnce(), 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 3);
+}
+
+TEST_F(StatusBoxTest, TheApplicationsOutlineIsCurrentWhileThePumpRuns) {
+  ASSERT_TRUE(RunAllocAppRecord());
+  WORD app = OutlCreate(ohdr::kMinHeaderSize, FALSE, FALSE);
+  WORD other = OutlCreate(ohdr::kMinHeaderSize, FALSE, FALSE);
+  ASSERT_TRUE(app && other);
+  OutlSetApplicationOutline(app);
+  OutlMakeCurrent(other);
+  static WORD seen = 0;
+  tarn::user::set_handler(frame_, [](HWND h, UINT msg, WPARAM, LPARAM, bool& handled) -> LRESULT {
+    if (msg != WM_PAINT) return 0;
+    seen = OutlCurrentIndex();
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    handled = true;
+    return 0;
+  });
+  ASSERT_TRUE(MaiStatusBoxCreate(frame_));
+  tarn::user::pump_until_idle();
+  InvalidateRect(frame_, nullptr, TRUE);
+  PumpOnce();
+  EXPECT_EQ(seen, app);
+  EXPECT_EQ(OutlCurrentIndex(), other);
+  MaiStatusBoxDestroy();
+  OutlFreeAll();
+  OutlMakeCurrent(0);
+  RunFreeAppRecord();
+}
+
+TEST_F(StatusBoxTest, TheModelReachesTheBoxOnceInstalled) {
+  MaiStatusBoxInstall();
+  ASSERT_TRUE(ModelStatusBoxCreate(frame_));
+  EXPECT_EQ(ModelStatusBoxWindow(), Box());
+  ASSERT_TRUE(Box());
+  ModelStatusBoxShow(10);
+  ModelStatusBoxSetProgress(5);
+  EXPECT_EQ(MeterPos(), 50);
+  EXPECT_FALSE(ModelUnattendedBuild());
+  MaiSwitches.build = 1;
+  EXPECT_TRUE(ModelUnattendedBuild());
+  MaiSwitches.build = 0;
+  ModelStatusBoxDestroy();
+  EXPECT_EQ(Box(), 0);
+  ModelSetStatusBox(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "shell/app/file_open.h"
+
+#include <cstring>
+
+#include "engine/run_state.h"
+#include "model/change_notify.h"
+#include "model/display_lines.h"
+#include "model/error_box.h"
+#include "model/files/outline_file.h"
+#include "model/files/text_form.h"
+#include "model/item_insert.h"
+#include "model/type_info.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/files/text_reader.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/kernel/resource.h"
+#include "platform/kernel/strings.h"
+#include "platform/kernel/system.h"
+#include "platform/user/user.h"
+#include "shell/app/neighbours.h"
+#include "shell/command_line.h"
+#include "shell/views/view_state.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/startup_state.h"
+
+namespace {
+
+constexpr UINT kPromptChanged = 2006;
+constexpr UINT kNewAppMissing = 2724;
+constexpr UINT kOpenTitle = 2043;
+
+void SetCurrentName(LPCSTR name, BOOL untitled) {
+  lstrcpyn(oedCurrentFileName, untitled || !name ? maiUntitledName : name, sizeof oedCurrentFileName);
+  MaiNeighbours().setFrameTitle();
+}
+
+void MarkLoaded(WORD index, BOOL untitled) {
+  OutlSetApplicationOutline(index);
+  BYTE* hdr = OutlHeaderOf(index);
+  if (!hdr) return;
+  WORD flags = tarn::get16(hdr + ohdr::Flags2);
+  flags = untitled ? (flags | ohdr::fUntitled) : (flags & ~ohdr::fUntitled);
+  tarn::put16(hdr + ohdr::Flags2, flags);
+}
+
+// Opening a file or the template does not count as a change.
+void ClearModified(WORD index) {
+  if (BYTE* hdr = OutlHeaderOf(index)) hdr[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fModified);
+}
+
+void FreeEditedApplication() {
+  WORD index = OutlApplicationIndex();
+  if (!index) return;
+  if (HGLOBAL h = OutlHeaderHandle(index)) OutlFree(h);
+  OutlSetApplicationOutline(0);
+}
+
+// An empty outline with its Application item: the last fallback.
+WORD MakeEmptyApplication() {
+  WORD index = OutlCreate(0, TRUE, FALSE);
+  if (!index) FatalExit(33023);
+  HITEM root = tarn::get32(OutlCurrentHeader() + ohdr::hItemTop);
+  HITEM app = ItemInsert(root, 0, itype::Application, nullptr, TRUE, FALSE, FALSE);
+  if (app) tarn::put32(OutlCurrentHeader() + ohdr::ApplicationItem, app);
+  return index;
+}
+
+}  // namespace
+
+int OedQuerySave(UINT promptId) {
+  BYTE* hdr = OutlHeaderOf(OutlApplicationIndex());
+  if (!hdr) return 1;
+  if (!(hdr[ohdr::Flags] & ohdr::fModified)) return 1;
+  int answer = ErrMessageBox(hwndOutlineFrame, promptId, MB_YESNOCANCEL | MB_ICONQUESTION, oedCurrentFileName);
+  if (answer == IDCANCEL) return 0;
+  // Saving comes with the file commands; until then No and Yes go on.
+  return 1;
+}
+
+BOOL OedLoadTemplateApplication() {
+  HRSRC res = FindResource(maiInstance, "NEWAPP", RT_RCDATA);
+  if (!res) return FALSE;
+  HGLOBAL loaded = LoadResource(maiInstance, res);
+  const char* text = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+  WORD index = 0;
+  if (text) {
+    TextReadOptions options;
+    options.owner = hwndOutlineFrame;
+    index = TextFormRead(text, SizeofResource(maiInstance, res), options).outline;
+  }
+  if (loaded) FreeResource(loaded);
+  if (!index) return FALSE;
+  OutlResetDisplay(2);
+  MarkLoaded(index, TRUE);
+  ClearModified(index);
+  return TRUE;
+}
+
+BOOL OedNewApplication(BOOL fallback) {
+  char newApp[128];
+  MaiNeighbours().prefGetString(kPrefNewApp, newApp, sizeof newApp);
+  // A NewApp file that exists is the template; otherwise the program's own.
+  OFSTRUCT of;
+  if (newApp[0] && OpenFile(newApp, &of, OF_EXIST) != HFILE_ERROR) {
+    if (OedFileOpen(newApp, TRUE, fallback) == 1) return TRUE;
+    if (fallback) return FALSE;
+  }
+  if (!OedQuerySave(kPromptChanged)) return TRUE;
+  MaiNeighbours().destroyAllViews();
+  FreeEditedApplication();
+  if (!OedLoadTemplateApplication()) return FALSE;
+  SetCurrentName(nullptr, TRUE);
+  MaiNeighbours().restoreViews();
+  return TRUE;
+}
+
+int OedFileOpen(LPCSTR name, BOOL untitled, BOOL reportMissing) {
+  if (OutlApplicationIndex() && !OedQuerySave(kPromptChanged)) return 1;
+  AppFileRecord file;
+  char path[260] = "";
+  if (name && *name) {
+    file.hFile = OpenFile(name, &file.of, OF_READ | OF_SHARE_DENY_WRITE);
+    lstrcpyn(path, name, sizeof path);
+  }
+  if (file.hFile == HFILE_ERROR && !(name && *name)) {
+    char title[64] = "";
+    LoadString(maiInstance, kOpenTitle, title, sizeof title);
+    if (!MaiNeighbours().openFileDialog(hwndOutlineFrame, title, "*.app;*.apt", nullptr, path, sizeof path))
+      return 2;
+    file.hFile = OpenFile(path, &file.of, OF_READ | OF_SHARE_DENY_WRITE);
+  }
+  if (file.hFile == HFILE_ERROR) return OedLoadApplication(nullptr, path, untitled, reportMissing) ? 1 : 0;
+  return OedLoadApplication(&file, path, untitled, reportMissing) ? 1 : 0;
+}
+
+BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL reportMissing) {
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  loadingApplication = TRUE;
+  MaiNeighbours().destroyAllViews();
+  SetCurrentName(name, untitled);
+  FreeEditedApplication();
+
+  WORD index = 0;
+  if (file && file->hFile != HFILE_ERROR) {
+    LONG r = AppFileLoad(hwndOutlineFrame, file, MaiSwitches.runOnlyFiles, FALSE);
+    if (r == kAppFileNotBinary && !RunState.executeOnly) {
+      _llseek(file->hFile, 0, FILE_BEGIN);
+      r = AppFileReadTextOnce(hwndOutlineFrame, file);
+      // A text-loaded application is shown expanded.
+      if (r > 0) OutlResetDisplay(2);
+    }
+    index = r > 0 ? static_cast<WORD>(r) : 0;
+  }
+  if (index) {
+    MarkLoaded(index, untitled);
+    ClearModified(index);
+  } else {
+    if (RunState.executeOnly) {
+      loadingApplication = FALSE;
+      SetCursor(old);
+      return FALSE;
+    }
+    if (reportMissing) {
+      char newApp[128];
+      MaiNeighbours().prefGetString(kPrefNewApp, newApp, sizeof newApp);
+      ErrMessageBox(hwndOutlineFrame, kNewAppMissing, MB_OK | MB_ICONEXCLAMATION, static_cast<LPCSTR>(newApp));
+    }
+    if (!OedLoadTemplateApplication()) MarkLoaded(MakeEmptyApplication(), TRUE);
+    SetCurrentName(nullptr, TRUE);
+  }
+  SetCursor(old);
+  loadingApplication = FALSE;
+  MaiNeighbours().restoreViews();
+  return TRUE;
+}

@@ -1,0 +1,24 @@
+// Loading an application into the environment: File Open's loader and New
+// from the template application, in their least forms (no save prompt
+// beyond "has changed", no include checks, no design windows yet).
+#pragma once
+
+#include "model/files/app_load.h"
+#include "platform/kernel/wintypes.h"
+
+// 0 = cancel, else go on.
+int OedQuerySave(UINT promptId);
+// TRUE when an application was loaded. With `fallback` (a load failed)
+// only the template is tried, never the Open dialog.
+BOOL OedNewApplication(BOOL fallback);
+// 1 done (also when the save prompt was cancelled), 2 dialog cancelled,
+// 0 loading failed.
+int OedFileOpen(LPCSTR name, BOOL untitled, BOOL reportMissing);
+// Loads the opened file (record, or null) as the edited application named
+// `name`; falls back to the template, then to an empty application.
+// TRUE unless the loading failed without any fallback.
+BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL reportMissing);
+
+// The template application carried as the resource "NEWAPP" (text form),
+// loaded as an untitled application; FALSE when it cannot be read.
+BOOL OedLoadTemplateApplication();

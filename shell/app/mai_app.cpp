@@ -1,0 +1,117 @@
+#include "shell/app/mai_app.h"
+
+#include "model/files/blob_store.h"
+#include "model/low_memory.h"
+#include "model/selection.h"
+#include "model/files/seg_io.h"
+#include "platform/kernel/module.h"
+#include "platform/oleobj/oleobj.h"
+#include "platform/printer/printer.h"
+#include "platform/rtsupport/rtsupport.h"
+#include "shell/app/init_chain.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/shutdown.h"
+#include "shell/app/start_file.h"
+#include "shell/app/startup.h"
+#include "shell/app/startup_state.h"
+#include "shell/command_line.h"
+#include "shell/edc/edc.h"
+#include "shell/edc/edc_links.h"
+#include "shell/loop/help.h"
+#include "shell/loop/loop_state.h"
+#include "shell/loop/main_loop.h"
+#include "shell/loop/services.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
+
+namespace {
+
+constexpr int kMessageQueueSize = 50;
+
+HWND FrameWindow() { return hwndOutlineFrame == HWND(-1) ? 0 : hwndOutlineFrame; }
+LPCSTR CurrentFileName() { return oedCurrentFileName; }
+HWND LineEditor() { return inPlaceEdit; }
+BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
+const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
+
+void RenameClient(LPCSTR name) {
+  if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
+}
+
+}  // namespace
+
+const CRuntimeClass MaiApp::classMaiApp = {"MaiApp", sizeof(MaiApp), &CWinApp::classCWinApp};
+
+MaiApp::MaiApp() : CWinApp("Tarnwick") {}
+MaiApp::~MaiApp() = default;
+const CRuntimeClass* MaiApp::GetRuntimeClass() const { return &classMaiApp; }
+
+void MaiStartPlatformLibraries() {
+  tarn::printer::RegisterPrinters();
+  tarn::rtsupport::RegisterRtSupport();
+  AppFileInstallSegReaders();
+  ItemPicturesInstall();
+}
+
+void MaiConnectShellLibraries() {
+  edcLinks.outlineFrame = FrameWindow;
+  edcLinks.currentFileName = CurrentFileName;
+  edcLinks.renameClient = RenameClient;
+  edcLinks.setWaitCursor = MaiSetWaitCursor;
+  MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
+  MaiLoopWindows.mdiClient = &hwndMdiClient;
+  MaiLoopWindows.inPlaceEdit = &inPlaceEdit;
+  MaiHelpFile = maiHelpFile;
+  OutlSetSelectionServices(&kSelectionServices);
+  // Giving up in the low-memory dialog throws to the loop's frame.
+  MemSetTopLevelCatch(&MaiTopCatchBuf);
+}
+
+BOOL MaiApp::InitInstance() {
+  maiInstance = m_hInstance;
+  maiPrevInstance = m_hPrevInstance;
+  // A start that ends before the loop has failed unless a build says so.
+  maiExitStatus = 1;
+  MaiStartPlatformLibraries();
+  MaiConnectShellLibraries();
+  if (!MaiInitChain()) return FALSE;
+  SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+  EnableVBX();
+  HCURSOR previous = MaiSetWaitCursor();
+  if (!SetMessageQueue(kMessageQueueSize)) {
+    MaiFreeChain();
+    return FALSE;
+  }
+  BOOL started = MaiStartup(m_hPrevInstance, &m_lpCmdLine, m_nCmdShow);
+  if (started && MaiSwitches.makeRunFile) started = MaiMakeRunFile();
+  if (!started) {
+    SetCursor(previous);
+    ExitInstance();
+    MaiFreeChain();
+    m_nInitExitCode = maiExitStatus;
+    return FALSE;
+  }
+  maiExitStatus = 0;
+  MaiInstallHelpHook(maiInstance);
+  SetCursor(previous);
+  mainWindow_.m_hWnd = hwndOutlineFrame;
+  m_pMainWnd = &mainWindow_;
+  return TRUE;
+}
+
+int MaiApp::Run() { return MaiRunLoop(*this); }
+
+int MaiApp::ExitInstance() {
+  MaiExitAll();
+  if (MaiSwitches.exitWindows) ExitWindows(0, 0);
+  MaiRemoveHelpHook();
+  MaiFreeChain();
+  m_pMainWnd = nullptr;
+  return maiExitStatus ? maiExitStatus : CWinApp::ExitInstance();
+}
+
+MaiApp& MaiTheApp() {
+  static MaiApp app;
+  return app;
+}

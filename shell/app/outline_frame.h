@@ -1,0 +1,33 @@
+// The outline frame in its least form: the environment's main window, an
+// MDI frame of the class "Tarn:OutlFrame" with its MDI client, which
+// closes the program. Its bars, tool windows and the full command set come
+// with the frame's own work.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+// Set at WM_NCCREATE; -1 while the frame is being destroyed; 0 when none.
+extern HWND hwndOutlineFrame;
+// The client the outline views live in (the views' hwndMDIClient).
+extern HWND& hwndMdiClient;
+// The current file name shown in the frame's title (128 bytes).
+extern char oedCurrentFileName[128];
+// The frame's animation interval and the views' repaint-mode pair.
+extern WORD oedAnimationInterval;
+extern WORD oedRepaintModes[2];
+
+constexpr int kOedMdiClientId = 1;
+constexpr UINT kOedFirstMdiChildId = 950;
+// Position of the &Window popup in the frame menu.
+constexpr int kOedWindowMenuPos = 7;
+
+LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The hidden owner of the attribute popups and the popup handler.
+LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern HWND hwndDialogMenu;
+extern HWND hwndPopupHandler;
+
+// The frame's command dispatcher in its least form: New, Open, Exit and
+// the MDI arrangements. 1 when handled.
+LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam);

@@ -1,0 +1,21 @@
+// What the command line asks of the start: open the start file (or a new
+// application), the execute-only start, a library kept in a database, the
+// run at start, and the run file of -M.
+#pragma once
+
+#include "model/files/app_load.h"
+#include "platform/kernel/wintypes.h"
+
+BOOL MaiOpenStartFile(LPSTR cmdLine, int showCommand);
+BOOL MaiOpenRunOnly(LPSTR cmdLine, int showCommand);
+BOOL MaiRunOnlyOpenDialog(AppFileRecord* file);
+BOOL MaiOpenDbLibrary(LPSTR cmdLine, int showCommand);
+void MaiRunAtStart();
+BOOL MaiMakeRunFile();
+
+// The environment variable a -D start takes the password from when the
+// command line leaves the field empty; it is cleared once read.
+inline constexpr char kMaiDbPasswordVariable[] = "TARN_DB_PASSWORD";
+
+// The compile of -B and -M; the compiler's own, unless a test sets another.
+void MaiSetBuildCompiler(BOOL (*compile)(WORD* work));

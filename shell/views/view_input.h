@@ -1,0 +1,10 @@
+// The view procedure's handling of keys, scrolling, system commands and
+// activation.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+LRESULT OedViewKeyDown(HWND view, WPARAM key);
+void OedViewScroll(HWND view, UINT message, WPARAM code, LPARAM lParam);
+LRESULT OedViewSysCommand(HWND view, WPARAM command, LPARAM lParam);
+void OedViewActivate(HWND view, BOOL activating);

@@ -1,0 +1,136 @@
+// The least world an application-object test needs: a fresh window
+// manager on the headless screen, a temporary folder as the Windows
+// directory and the working folder, the sample application copied there,
+// message boxes recorded and answered, and every piece of start-up state
+// cleared before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/data_access.h"
+#include "engine/run_state.h"
+#include "model/error_box.h"
+#include "model/outline.h"
+#include "platform/kernel/kernel_test_support.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/user/controls.h"
+#include "platform/user/test_support.h"
+#include "shell/app/init_chain.h"
+#include "shell/app/mai_app.h"
+#include "shell/app/neighbours.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/shutdown.h"
+#include "shell/app/start_file.h"
+#include "shell/app/startup_state.h"
+#include "shell/command_line.h"
+#include "shell/loop/loop_state.h"
+
+namespace apptest {
+
+inline std::string SourcePath(const std::string& rel) {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind("tests/shell/app/")) + rel;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Box {
+  std::string text;
+  UINT type;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tarn-appXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(name));
+    dir = name;
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ::setenv("TARN_WINDIR", dir.c_str(), 1);
+    ::setenv("TARN_DATADIR", dir.c_str(), 1);
+    Reset();
+    std::filesystem::copy_file(SourcePath("samples/sample.apt"), dir + "/sample.apt");
+    tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
+      boxes.push_back({text ? text : "", type});
+      return answer ? answer : tarn::DefaultMessageBoxAnswer(type);
+    });
+  }
+  void TearDown() override {
+    if (started_) MaiTheApp().ExitInstance();
+    tarn::SetMessageBoxHandler(nullptr);
+    Reset();
+    std::filesystem::current_path(old_cwd_);
+    ::unsetenv("TARN_WINDIR");
+    ::unsetenv("TARN_DATADIR");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static void Reset() {
+    tarn::user::reset_for_tests();
+    RegisterStandardControls();
+    tarn::KernelStopFailingAllocations();
+    OutlFreeAll();
+    MaiResetSwitches();
+    MaiResetStartupState();
+    MaiResetLoopState();
+    MaiChainFailAt(0);
+    MaiChainSetObserver(nullptr);
+    MaiShutdownSetObserver(nullptr);
+    MaiSetBuildCompiler(nullptr);
+    DbSetClientStarter(nullptr);
+    MaiNeighbours() = MaiNeighbourDefaults();
+    RunState = RunStateRecord{};
+    errShownFlag = 0;
+  }
+
+  // Starts the environment on a command line as the framework does;
+  // TRUE when InitInstance succeeded (TearDown then ends it).
+  BOOL Start(const std::string& cmdLine) {
+    line_.assign(cmdLine.begin(), cmdLine.end());
+    line_.push_back(0);
+    MaiApp& app = MaiTheApp();
+    app.m_hInstance = tarn::ProgramInstance();
+    app.m_hPrevInstance = 0;
+    app.m_lpCmdLine = line_.data();
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    app.m_nInitExitCode = 1;
+    started_ = app.InitInstance();
+    if (started_) tarn::user::pump_until_idle();
+    return started_;
+  }
+  int InitExitCode() const { return MaiTheApp().m_nInitExitCode; }
+  void End() {
+    if (started_) MaiTheApp().ExitInstance();
+    started_ = FALSE;
+  }
+  bool HasBox(const std::string& text) const {
+    for (const Box& b : boxes)
+      if (b.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  std::string dir;
+  std::vector<Box> boxes;
+  int answer = 0;  // 0: each box takes its default button
+
+ private:
+  BOOL started_ = FALSE;
+  std::vector<char> line_;
+  std::filesystem::path old_cwd_;
+};
+
+}  // namespace apptest

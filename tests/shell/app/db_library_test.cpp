@@ -1,0 +1,37 @@
+// A library kept in a database (-D): the password is taken from the
+// environment when the command line leaves it out, and it stays neither
+// there nor in the text that is kept.
+#include <cstring>
+
+#include "app_fixture.h"
+
+namespace {
+
+using apptest::AppTest;
+
+TEST_F(AppTest, DbLibraryPasswordComesFromTheEnvironmentAndIsNotKept) {
+  ::setenv(kMaiDbPasswordVariable, "s3cret", 1);
+  char line[] = "libs/main/SAMPLE/alice/";
+  // The database layer cannot load libraries yet, so the open fails; the
+  // password must be gone all the same.
+  EXPECT_FALSE(MaiOpenDbLibrary(line, SW_SHOWNORMAL));
+  EXPECT_EQ(nullptr, std::getenv(kMaiDbPasswordVariable));
+  EXPECT_STREQ("libs/main/SAMPLE/alice/", maiDbLibraryText);
+  for (char c : line) EXPECT_EQ(0, c);
+  EXPECT_EQ(nullptr, std::strstr(maiDbLibraryText, "s3cret"));
+}
+
+TEST_F(AppTest, DbLibraryTextsThatDoNotFitEndTheStart) {
+  std::string longLine(166, 'a');
+  std::string overlongField = "t/" + std::string(40, 'n') + "/db/u/p";
+  for (std::string text : {longLine, overlongField}) {
+    std::vector<char> line(text.begin(), text.end());
+    line.push_back(0);
+    EXPECT_FALSE(MaiOpenDbLibrary(line.data(), SW_SHOWNORMAL));
+    EXPECT_STREQ("", maiDbLibraryText);
+  }
+  EXPECT_FALSE(Start("-D " + longLine));
+  EXPECT_EQ(1, InitExitCode());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// What the start-up loads for the frame: the draw popup in the Tools menu
+// by the accelerator preference, and the splash window and what keeps it
+// away.
+#include "app_fixture.h"
+
+#include "platform/kernel/profile.h"
+#include "platform/user/menus.h"
+#include "platform/user/user.h"
+#include "shell/app/startup.h"
+
+namespace {
+
+using apptest::AppTest;
+
+std::string MenuText(HMENU menu, int pos) {
+  char text[100] = "";
+  GetMenuString(menu, pos, text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+TEST_F(AppTest, TheDrawPopupTakesTheSecondPlaceOfTheToolsMenu) {
+  struct Case {
+    const char* oldAccelerators;
+    const char* firstTool;
+  };
+  for (const Case& c : {Case{nullptr, "&Table Window\tCtrl+A"}, Case{"0", "&Table Window\tCtrl+Shift+A"}}) {
+    SCOPED_TRACE(c.firstTool);
+    if (c.oldAccelerators) WriteProfileString("Tarnwick", "OldAccelerators", c.oldAccelerators);
+    ASSERT_TRUE(Start("sample.apt"));
+    HMENU tools = GetSubMenu(GetMenu(hwndOutlineFrame), 5);
+    ASSERT_NE(0, tools);
+    EXPECT_EQ("&Tools", MenuText(GetMenu(hwndOutlineFrame), 5));
+    EXPECT_EQ("&Draw", MenuText(tools, 1));
+    HMENU draw = GetSubMenu(tools, 1);
+    ASSERT_NE(0, draw);
+    EXPECT_EQ(21, GetMenuItemCount(draw));
+    EXPECT_EQ(c.firstTool, MenuText(draw, 0));
+    EXPECT_EQ(4, GetMenuItemCount(tools));
+    End();
+    Reset();
+  }
+}
+
+TEST_F(AppTest, TheSplashWindowAndWhatSuppressesIt) {
+  maiInstance = tarn::ProgramInstance();
+  ASSERT_TRUE(MaiLoadProductStrings());
+  MaiSplash(TRUE);
+  ASSERT_NE(0, maiSplashWindow);
+  RECT r;
+  GetWindowRect(maiSplashWindow, &r);
+  EXPECT_EQ(386, r.right - r.left);
+  EXPECT_EQ(249, r.bottom - r.top);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - r.right, r.left);
+  MaiSplash(FALSE);
+  EXPECT_EQ(0, maiSplashWindow);
+
+  WORD* const flags[] = {&MaiSwitches.libraryEditor, &MaiRunOnlyFlag};
+  for (WORD* flag : flags) {
+    *flag = 1;
+    MaiSplash(TRUE);
+    EXPECT_EQ(0, maiSplashWindow);
+    *flag = 0;
+  }
+  MaiSwitches.quiet = 1;
+  MaiSplash(TRUE);
+  EXPECT_EQ(0, maiSplashWindow);
+  MaiSwitches.quiet = 0;
+  WriteProfileString("Tarnwick", "Showlogo", "0");
+  MaiSplash(TRUE);
+  EXPECT_EQ(0, maiSplashWindow);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Starting the environment: the frame shown on the start file, the
+// template when there is none, and the answers of the start's own boxes.
+#include "app_fixture.h"
+
+#include "model/outline_header.h"
+#include "platform/user/user.h"
+#include "shell/views/view_state.h"
+
+namespace {
+
+using apptest::AppTest;
+
+std::string FrameTitle() {
+  char title[200] = "";
+  GetWindowText(hwndOutlineFrame, title, sizeof title);
+  return title;
+}
+
+BYTE AppFlags() { return OutlHeaderOf(OutlApplicationIndex())[ohdr::Flags]; }
+WORD AppFlags2() {
+  BYTE* h = OutlHeaderOf(OutlApplicationIndex());
+  return static_cast<WORD>(h[ohdr::Flags2] | h[ohdr::Flags2 + 1] << 8);
+}
+
+TEST_F(AppTest, TheStartFileOpensInTheShownFrame) {
+  ASSERT_TRUE(Start("sample.apt"));
+  EXPECT_EQ(hwndOutlineFrame, MaiTheApp().m_pMainWnd->m_hWnd);
+  EXPECT_TRUE(IsWindowVisible(hwndOutlineFrame));
+  EXPECT_NE(std::string::npos, FrameTitle().find("sample.apt")) << FrameTitle();
+  ASSERT_NE(0, OutlApplicationIndex());
+  EXPECT_FALSE(AppFlags() & ohdr::fModified);
+  EXPECT_FALSE(AppFlags2() & ohdr::fUntitled);
+  EXPECT_NE(0, hwndMainView);
+  EXPECT_NE(0, hwndDialogMenu);
+  EXPECT_FALSE(IsWindowVisible(hwndDialogMenu));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AppTest, AQuotedStartFileNameMayHoldBlanks) {
+  std::filesystem::copy_file(Path("sample.apt"), Path("my sample.apt"));
+  ASSERT_TRUE(Start("\"my sample.apt\""));
+  EXPECT_NE(std::string::npos, FrameTitle().find("my sample.apt")) << FrameTitle();
+  EXPECT_FALSE(AppFlags2() & ohdr::fUntitled);
+}
+
+TEST_F(AppTest, WithoutAStartFileOrWithAMissingOneTheTemplateIsTheApplication) {
+  for (const char* line : {"", "nothere.apt"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(Start(line));
+    ASSERT_NE(0, OutlApplicationIndex());
+    EXPECT_TRUE(AppFlags2() & ohdr::fUntitled);
+    EXPECT_FALSE(AppFlags() & ohdr::fModified);
+    EXPECT_NE(std::string::npos, FrameTitle().find("(untitled)")) << FrameTitle();
+    End();
+    Reset();
+  }
+}
+
+TEST_F(AppTest, MissingItemIconsDoNotStopTheStart) {
+  MaiNeighbours().loadItemIcons = [] { return BOOL(FALSE); };
+  EXPECT_TRUE(Start("sample.apt"));
+}
+
+TEST_F(AppTest, AFailingNeighbourEndsTheStartAndLeavesNothing) {
+  MaiNeighbours().createCustomFonts = [] { return BOOL(FALSE); };
+  EXPECT_FALSE(Start("sample.apt"));
+  EXPECT_EQ(1, InitExitCode());
+  EXPECT_EQ(0, hwndOutlineFrame);
+  EXPECT_EQ(0u, maiOleClient);
+  for (int i = 1; i <= kMaiChainLinks; ++i) EXPECT_FALSE(MaiChainLinkPresent(i)) << MaiChainLinkName(i);
+}
+
+int g_starts = 0;
+WORD FailingClient() {
+  ++g_starts;
+  return 404;
+}
+WORD FailingOnce() { return ++g_starts == 1 ? 404 : 0; }
+
+TEST_F(AppTest, DbmsNotAvailableAbortEndsTheStartIgnoreAndRetryGoOn) {
+  struct Case {
+    WORD (*client)();
+    int answer;
+    BOOL started;
+    int starts;
+  };
+  const Case cases[] = {
+      {FailingClient, IDABORT, FALSE, 1},
+      {FailingClient, IDIGNORE, TRUE, 1},
+      {FailingOnce, IDRETRY, TRUE, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    g_starts = 0;
+    DbSetClientStarter(c.client);
+    answer = c.answer;
+    boxes.clear();
+    EXPECT_EQ(c.started, Start("sample.apt"));
+    EXPECT_EQ(c.starts, g_starts);
+    EXPECT_TRUE(HasBox("DBMS not available: (404)"));
+    End();
+    Reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+#include "windows/windows.h"
+
+POINT wndCharSize{0, 0};
+
+void WndGetDcCharSize(POINT* size, HDC dc) {
+  TEXTMETRIC tm{};
+  if (!size) return;
+  if (!dc || !GetTextMetrics(dc, &tm)) {
+    *size = POINT{0, 0};
+    return;
+  }
+  size->x = tm.tmAveCharWidth;
+  size->y = (tm.tmHeight + 1) & ~1;
+}
+
+BOOL WndShowBitmap(HWND window, HBITMAP bitmap, int mode, int) {
+  if (!window || !bitmap || mode != 10) return FALSE;
+  BITMAP bm{};
+  if (!GetObject(bitmap, sizeof bm, &bm)) return FALSE;
+  RECT client;
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  int x = (client.right - bm.bmWidth) / 2, y = (client.bottom - bm.bmHeight) / 2;
+  BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(window, dc);
+  return TRUE;
+}
+
+// No window holds an object yet: every notification is taken as handled.
+int WndOleNotify(DWORD, int, DWORD) { return 1; }
