@@ -20,6 +20,7 @@
 #include "shell/app/pictures.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/command_line.h"
 #include "windows/windows.h"
 #include "shell/loop/modeless_list.h"
 
@@ -107,6 +108,9 @@ void MaiShutdown() {
   // and the -D password, which is wiped.
   OedFreeLineBuffer();
   MaiFreeModelessList();
+  MaiFreeArgVector(maiArgVector);
+  maiArgVector = strArgArray = nullptr;
+  nArgCount = 0;
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
 }

@@ -335,6 +335,12 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   }
   TqSetBuiltinTable(TevBuiltinTable());
   MaiScreenMetrics();
+  // The running application's argument vector, split by the same
+  // tokenizer as the switches, so that the parser drops exactly their words.
+  char program[260] = "tarnwick";
+  GetModuleFileName(maiInstance, program, sizeof program);
+  maiArgVector = strArgArray = MaiBuildArgVector(program, *cmdLine, &nArgCount);
+  if (!maiArgVector) return FALSE;
   BOOL runAtStart = FALSE;
   MaiParseSwitches(cmdLine, &runAtStart);
   RunState.executeOnly = MaiRunOnlyFlag != 0;

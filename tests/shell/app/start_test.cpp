@@ -45,6 +45,17 @@ TEST_F(AppTest, ClosingTheFrameEndsTheProgram) {
   for (int i = 1; i <= kMaiChainLinks; ++i) EXPECT_FALSE(MaiChainLinkPresent(i)) << MaiChainLinkName(i);
 }
 
+TEST_F(AppTest, TheApplicationsArgumentsAreTheWordsAfterTheSwitches) {
+  ASSERT_TRUE(Start("-T \"-V a name\" sample.apt one \"two words\""));
+  ASSERT_EQ(3, nArgCount);
+  EXPECT_STREQ("sample.apt", strArgArray[0]);
+  EXPECT_STREQ("one", strArgArray[1]);
+  EXPECT_STREQ("two words", strArgArray[2]);
+  End();
+  EXPECT_EQ(0, nArgCount);
+  EXPECT_EQ(nullptr, strArgArray);
+}
+
 TEST_F(AppTest, AQuotedStartFileNameMayHoldBlanks) {
   std::filesystem::copy_file(Path("sample.apt"), Path("my sample.apt"));
   ASSERT_TRUE(Start("\"my sample.apt\""));
