@@ -156,7 +156,8 @@ BOOL OedNewApplication(BOOL fallback) {
   if (!OedQuerySave(kPromptChanged)) return TRUE;
   MaiNeighbours().destroyAllViews();
   FreeEditedApplication();
-  if (!OedLoadTemplateApplication()) return FALSE;
+  // Without a readable template, an empty application.
+  if (!OedLoadTemplateApplication()) MarkLoaded(MakeEmptyApplication(), TRUE);
   SetCurrentName(nullptr, TRUE);
   MaiNeighbours().restoreViews();
   return TRUE;
