@@ -32,11 +32,7 @@ namespace {
 constexpr int kMessageQueueSize = 50;
 
 HWND FrameWindow() { return hwndOutlineFrame == HWND(-1) ? 0 : hwndOutlineFrame; }
-HWND MdiClient() { return hwndMdiClient; }
 LPCSTR CurrentFileName() { return oedCurrentFileName; }
-HWND MainView() { return hwndMainView; }
-void SetMainView(HWND view) { hwndMainView = view; }
-HWND ActiveView() { return hwndActiveView; }
 HWND LineEditor() { return inPlaceEdit; }
 void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
@@ -63,12 +59,7 @@ void MaiStartPlatformLibraries() {
 
 void MaiConnectShellLibraries() {
   edcLinks.outlineFrame = FrameWindow;
-  edcLinks.mdiClient = MdiClient;
   edcLinks.currentFileName = CurrentFileName;
-  edcLinks.mainView = MainView;
-  edcLinks.setMainView = SetMainView;
-  edcLinks.activeView = ActiveView;
-  edcLinks.lineEditor = LineEditor;
   edcLinks.renameClient = RenameClient;
   edcLinks.setWaitCursor = MaiSetWaitCursor;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;

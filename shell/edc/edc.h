@@ -53,15 +53,11 @@ constexpr int kSavedDirChars = 143;
 void EdcGetCurrentDir(WORD* drive, LPSTR block);
 void EdcSetCurrentDir(WORD drive, LPCSTR block);
 
-struct EdcRange {
-  LONG left, top, right, bottom;
-};
-// Recorded by the view redraw, in client pixels of keepVisibleView.
-extern EdcRange edcUpdateRange;
-extern HWND keepVisibleView;
-BOOL EdcRangeIsEmpty(const EdcRange& r);
+// Update ranges are four signed coordinates: left, top, right, bottom (the
+// pending one is the views' keepVisibleRect).
+BOOL EdcRangeIsEmpty(const LONG* range);
 int EdcResetUpdateRange();
-void EdcMergeUpdateRange(EdcRange* range, const EdcRange* other);
+void EdcMergeUpdateRange(LONG* range, const LONG* other);
 void EdcRefreshOutline(HWND window);
 
 // The line edit.

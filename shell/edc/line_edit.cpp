@@ -16,7 +16,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
-#include "shell/edc/edc_links.h"
+#include "shell/views/view_state.h"
 #include "windows/windows.h"
 
 #include <cstring>
@@ -33,7 +33,7 @@ constexpr int kChoiceIndex = ohdr::EditorState + 10;
 constexpr UINT kEndEdit = 0x3002;
 constexpr UINT kCommitEdit = 0x3006;
 
-HWND line_editor() { return edcLinks.lineEditor ? edcLinks.lineEditor() : 0; }
+HWND line_editor() { return inPlaceEdit; }
 
 // A line edit of an item that may be typed over with its label: the shown
 // text starts with the label.

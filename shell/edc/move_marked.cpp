@@ -38,7 +38,7 @@ HITEM last_unmarked_child(HITEM parent) {
   return h;
 }
 
-HITEM move_marked(WORD outline, BOOL toFront) {
+HITEM move_marked(WORD outline, BOOL toFront, bool wasCurrent) {
   HGLOBAL block = OutlCutSelection();
   if (!block) {
     ErrBox(0, 2102);
@@ -60,7 +60,7 @@ HITEM move_marked(WORD outline, BOOL toFront) {
     // outline is then as it was.
     if (OutlPasteSubtrees(block, kPasteAfter, parent, after, TRUE) == 1) {
       for (HITEM item : originals) {
-        if (outline == OutlApplicationIndex() && edcLinks.removeItemViews) edcLinks.removeItemViews(item, 1);
+        if (wasCurrent && edcLinks.removeItemViews) edcLinks.removeItemViews(item, 1);
         ItemDelete(item);
       }
       HITEM owner = 0;
@@ -78,12 +78,12 @@ HITEM move_marked(WORD outline, BOOL toFront) {
 HITEM EdcMoveMarkedItems(WORD outline, BOOL toFront) {
   WORD saved = OutlCurrentIndex();
   if (!OutlMakeCurrent(outline)) return 0;
-  HCURSOR cursor = edcLinks.setWaitCursor ? edcLinks.setWaitCursor() : 0;
+  HCURSOR cursor = edcLinks.setWaitCursor ? edcLinks.setWaitCursor() : SetCursor(LoadCursor(0, IDC_WAIT));
   itemMovingFlag = TRUE;
-  HITEM parent = move_marked(outline, toFront);
+  HITEM parent = move_marked(outline, toFront, saved == outline);
   itemMovingFlag = FALSE;
   OutlRestoreCurrent(saved);
-  if (edcLinks.setWaitCursor) SetCursor(cursor);
+  SetCursor(cursor);
   return parent;
 }
 

@@ -2,35 +2,34 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 #include "windows/windows.h"
 
-EdcRange edcUpdateRange = {0, 0, 0, 0};
-HWND keepVisibleView = 0;
+#include <algorithm>
 
-BOOL EdcRangeIsEmpty(const EdcRange& r) { return r.right <= r.left || r.bottom <= r.top; }
+BOOL EdcRangeIsEmpty(const LONG* r) { return r[2] <= r[0] || r[3] <= r[1]; }
 
 int EdcResetUpdateRange() {
   WndClearSelectionRect();
-  edcUpdateRange = EdcRange{0, 0, 0, 0};
-  keepVisibleView = 0;
+  OedResetUpdateRange();
   return 0;
 }
 
-void EdcMergeUpdateRange(EdcRange* range, const EdcRange* other) {
-  if (EdcRangeIsEmpty(*other)) return;
-  if (EdcRangeIsEmpty(*range)) {
-    *range = *other;
+void EdcMergeUpdateRange(LONG* range, const LONG* other) {
+  if (EdcRangeIsEmpty(other)) return;
+  if (EdcRangeIsEmpty(range)) {
+    std::copy(other, other + 4, range);
     return;
   }
-  if (other->left < range->left) range->left = other->left;
-  if (other->top < range->top) range->top = other->top;
-  if (other->right > range->right) range->right = other->right;
-  if (other->bottom > range->bottom) range->bottom = other->bottom;
+  range[0] = std::min(range[0], other[0]);
+  range[1] = std::min(range[1], other[1]);
+  range[2] = std::max(range[2], other[2]);
+  range[3] = std::max(range[3], other[3]);
 }
 
 void EdcRefreshOutline(HWND window) {
   if (window && edcLinks.selectionToHost) edcLinks.selectionToHost(window);
-  if (edcLinks.applyUpdateRange) edcLinks.applyUpdateRange();
-  HWND editor = edcLinks.lineEditor ? edcLinks.lineEditor() : 0;
-  if (editor) UpdateWindow(editor);
+  OedApplyUpdateRange();
+  if (inPlaceEdit) UpdateWindow(inPlaceEdit);
 }

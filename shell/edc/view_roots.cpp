@@ -10,29 +10,18 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
-
+#include "shell/find/find.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 #include "model/item_class.h"
 
 namespace {
 
-// The view record's fields.
-constexpr int vrNormal = 0;          // 4 x 16-bit signed
-constexpr int vrViewFlags = 8;
-constexpr int vrRootType = 10;
-constexpr int vrRoot = 14;
-constexpr int vrRemembered = 18;
-constexpr int vrAnchor = 22;
-
-LPBYTE record_of(HWND view) { return edcLinks.viewRecord && view ? edcLinks.viewRecord(view) : nullptr; }
-HWND active_view() { return edcLinks.activeView ? edcLinks.activeView() : 0; }
-HWND main_view() { return edcLinks.mainView ? edcLinks.mainView() : 0; }
-HWND next_view(HWND after, WORD mask) { return edcLinks.nextView ? edcLinks.nextView(after, mask) : 0; }
-
 void destroy_view(HWND view) {
-  HWND client = edcLinks.mdiClient ? edcLinks.mdiClient() : 0;
-  bool wasMain = view == main_view();
-  if (client) SendMessage(client, WM_MDIDESTROY, static_cast<WPARAM>(view), 0);
-  if (wasMain && edcLinks.setMainView) edcLinks.setMainView(0);
+  bool wasMain = view == hwndMainView;
+  if (hwndMDIClient) SendMessage(hwndMDIClient, WM_MDIDESTROY, static_cast<WPARAM>(view), 0);
+  if (wasMain) hwndMainView = 0;
 }
 
 // The rectangle of the window in its parent's client coordinates.
@@ -48,30 +37,29 @@ void to_parent(HWND window, RECT* r) {
 }  // namespace
 
 void OedSetViewRoot(HWND view, HITEM item, HITEM select) {
-  LPBYTE rec = record_of(view);
-  if (!rec) return;
-  tarn::put32(rec + vrRoot, item);
-  tarn::put16(rec + vrRootType, ItemGetType(item));
-  tarn::put32(rec + vrRemembered, 0);
-  tarn::put32(rec + vrAnchor, 0);
+  if (!OedViewRecordOf(view)) return;
+  OedViewSetItem(view, vrec::hItemRoot, item);
+  OedViewSetWord(view, vrec::wRootType, ItemGetType(item));
+  OedViewSetItem(view, vrec::hItemRemembered, 0);
+  OedViewSetItem(view, vrec::hItemAnchor, 0);
   WORD parentType = ItemGetType(ItemParent(item));
-  WORD flags = tarn::get16(rec + vrViewFlags) & ~0x0007;
-  if (parentType == itype::WindowFunctions) flags |= 0x0004;
-  if (parentType == itype::ClassFunctions) flags |= 0x0002;
-  HITEM mdiTest = (flags & 0x0004) ? ItemGrandParent(item) : item;
-  if (ItemIsMdiChildWindow(mdiTest)) flags |= 0x0001;
-  tarn::put16(rec + vrViewFlags, flags);
+  WORD flags = OedViewGetWord(view, vrec::wViewFlags) & ~(vrec::fFormInMdi | vrec::fClassFunctions | vrec::fWindowFunctions);
+  if (parentType == itype::WindowFunctions) flags |= vrec::fWindowFunctions;
+  if (parentType == itype::ClassFunctions) flags |= vrec::fClassFunctions;
+  HITEM mdiTest = (flags & vrec::fWindowFunctions) ? ItemGrandParent(item) : item;
+  if (ItemIsMdiChildWindow(mdiTest)) flags |= vrec::fFormInMdi;
+  OedViewSetWord(view, vrec::wViewFlags, flags);
 
-  int line = edcLinks.revealFirstChild ? edcLinks.revealFirstChild(view, item) : 0;
-  if (edcLinks.initViewScroll) edcLinks.initViewScroll(view, 0, line);
+  WORD line = OedRevealFirstChild(item);
+  OedInitViewScroll(view, 0, line);
   InvalidateRect(view, nullptr, FALSE);
   UpdateWindow(view);
 
   if (select) {
-    if (view == active_view()) OutlSelectItem(select, TRUE, TRUE, TRUE, 1);
-    else if ((rec = record_of(view))) tarn::put32(rec + vrRemembered, select);
+    if (view == hwndActiveView) OutlSelectItem(select, TRUE, TRUE, TRUE, 1);
+    else OedViewSetItem(view, vrec::hItemRemembered, select);
   }
-  int kind = (flags >> 4) & 7;
+  int kind = (flags & vrec::kKindMask) >> vrec::kKindShift;
   if (kind) {
     char title[300];
     OedViewTitle(item, OedKindCategory(kind), title, sizeof(title));
@@ -83,9 +71,9 @@ void OedRetitleViews(HITEM item) {
   OedScope scope{};
   if (!OedViewScopeKind(item, 2, &scope) || (scope.flags & kScopeSectionRoot)) return;
   bool any = false;
-  for (HWND view = next_view(0, 0xFF); view; view = next_view(view, 0xFF)) {
-    LPBYTE rec = record_of(view);
-    if (view == main_view() || !rec || tarn::get32(rec + vrRoot) != item) continue;
+  for (HWND view = OedNextView(hwndMDIClient, GW_CHILD, kViewMaskAny); view;
+       view = OedNextView(view, GW_HWNDNEXT, kViewMaskAny)) {
+    if (view == hwndMainView || OedViewRoot(view) != item) continue;
     char title[200];
     title[0] = 0;
     int number = edcLinks.viewNumber ? edcLinks.viewNumber(view) : -1;
@@ -93,14 +81,14 @@ void OedRetitleViews(HITEM item) {
     SetWindowText(view, title);
     any = true;
   }
-  if (any && edcLinks.refreshSearchViews) edcLinks.refreshSearchViews();
+  if (any) OedRefreshSearchViews();
 }
 
 void OedMdiDestroyAllChildren(HWND except, WORD kindMask) {
-  if (!OutlCurrentIndex() || OutlCurrentIndex() != OutlApplicationIndex()) return;
-  HWND active = active_view();
-  for (HWND view = next_view(0, kindMask); view;) {
-    HWND next = next_view(view, kindMask);
+  if (!OedIsApplicationCurrent()) return;
+  HWND active = hwndActiveView;
+  for (HWND view = OedNextView(hwndMDIClient, GW_CHILD, kindMask); view;) {
+    HWND next = OedNextView(view, GW_HWNDNEXT, kindMask);
     if (view != except && view != active) destroy_view(view);
     view = next;
   }
@@ -108,15 +96,14 @@ void OedMdiDestroyAllChildren(HWND except, WORD kindMask) {
 }
 
 void EdcSaveChildRect(HWND view) {
-  LPBYTE rec = record_of(view);
-  if (!rec) return;
+  if (!OedViewRecordOf(view)) return;
   RECT r{};
   GetWindowRect(view, &r);
   to_parent(view, &r);
-  tarn::put16(rec + vrNormal + 0, static_cast<WORD>(r.left));
-  tarn::put16(rec + vrNormal + 2, static_cast<WORD>(r.top));
-  tarn::put16(rec + vrNormal + 4, static_cast<WORD>(r.right));
-  tarn::put16(rec + vrNormal + 6, static_cast<WORD>(r.bottom));
+  OedViewSetWord(view, vrec::rcNormal + 0, static_cast<WORD>(r.left));
+  OedViewSetWord(view, vrec::rcNormal + 2, static_cast<WORD>(r.top));
+  OedViewSetWord(view, vrec::rcNormal + 4, static_cast<WORD>(r.right));
+  OedViewSetWord(view, vrec::rcNormal + 6, static_cast<WORD>(r.bottom));
 }
 
 void OedGetChildRect(HWND window, BOOL dropped, RECT* rect) {

@@ -130,3 +130,26 @@ TEST_F(ArtTest, CursorKeepsItsHotSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArtTest, BitmapsWithoutTheirBitsOrInColourLoadSafely) {
+  EXPECT_EQ(LoadBitmap(program(), id(9001)), 0) << "bits shorter than the header claims";
+  HBITMAP rb = LoadBitmap(program(), id(9002));
+  ASSERT_NE(rb, 0);
+  BITMAP info{};
+  GetObject(rb, sizeof(info), &info);
+  EXPECT_GT(info.bmBitsPixel * info.bmPlanes, 1) << "two colours that are not black and white stay colours";
+  HDC screen = GetDC(0);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, rb);
+  EXPECT_EQ(GetPixel(mem, 0, 1), RGB(0, 0, 255));  // the bottom row, first in the file: 1111 0000
+  EXPECT_EQ(GetPixel(mem, 7, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 0, 0));  // the top row: 0000 1111
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(0, screen);
+  DeleteObject(rb);
+}
+
+}  // namespace

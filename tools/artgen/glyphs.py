@@ -283,7 +283,7 @@ def class_of(draw):
 # Data types -----------------------------------------------------------------
 
 TYPE_LETTERS = {
-    'number': ('N', NAVY), 'string': ('S', MAROON), 'boolean': ('B', GREEN), 'window': ('W', TEAL),
+    'number': ('#', NAVY), 'string': ('S', MAROON), 'boolean': ('B', GREEN), 'window': ('W', TEAL),
     'sql': ('Q', PURPLE), 'file': ('F', OLIVE), 'long': ('L', MAROON), 'datetime': ('D', NAVY),
 }
 

@@ -205,7 +205,7 @@ TEST_F(ExeWriterTest, StubReportsAMissingImageOrRuntime) {
   EXPECT_EQ(2, code);
   EXPECT_FALSE(std::filesystem::exists(Path("argv.txt")));
 
-  // An image, but no run-time edition anywhere it is looked for.
+  // An image, but no run-time edition beside it or in PATH.
   std::filesystem::remove(Path("TARNRUN41"));
   Build(2, 0);
   std::string exe = Path("prog.exe");

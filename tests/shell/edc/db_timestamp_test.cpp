@@ -34,7 +34,9 @@ TEST(DbTimestamp, FormatsValidDatesAndRefusesFieldsOutOfRange) {
     EXPECT_EQ(EdcFormatDbTimestamp(c.date, out), c.answer);
     std::string written(out, std::strlen(c.text));
     EXPECT_EQ(written, c.text);
-    if (c.answer) EXPECT_EQ(out[26], '#') << "no terminating zero";
+    if (c.answer) {
+      EXPECT_EQ(out[26], '#') << "no terminating zero";
+    }
   }
 }
 

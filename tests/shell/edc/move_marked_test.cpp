@@ -2,9 +2,11 @@
 #include "model/files/subtree_ops.h"
 #include "platform/kernel/kernel_test_support.h"
 #include "shell/edc/edc.h"
+#include "shell/edc/edc_links.h"
 #include "tests/shell/edc/edit_fixture.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,31 @@ TEST_F(MoveMarkedTest, BringToFrontAndSendToBack) {
     EXPECT_TRUE(OutlCurrentHeader()[ohdr::Flags] & ohdr::fModified);
     modeltest::CheckDisplay(root);
   }
+}
+
+TEST_F(MoveMarkedTest, TheOriginalsViewsCloseOnlyForTheCurrentOutline) {
+  static std::vector<HITEM> closed;
+  closed.clear();
+  edcLinks.removeItemViews = [](HITEM item, int mode) {
+    EXPECT_EQ(mode, 1);
+    closed.push_back(item);
+  };
+  Fields("ABCD");
+  Mark("BD");
+  std::vector<HITEM> originals = {Child(contents, "B"), Child(contents, "D")};
+  EdcMoveMarkedItems(index, TRUE);
+  EXPECT_EQ(closed, originals);
+
+  closed.clear();
+  Mark("A");  // toggles A's mark: A, B and D are marked now
+  WORD other = OutlCreate(0, TRUE, FALSE);
+  OutlMakeCurrent(other);
+  EXPECT_EQ(EdcMoveMarkedItems(index, FALSE), contents);
+  EXPECT_EQ(OutlCurrentIndex(), other) << "the current outline comes back";
+  EXPECT_TRUE(closed.empty());
+  OutlMakeCurrent(index);
+  EXPECT_EQ(Names(contents), "C B D A");
+  edcLinks = EdcLinks{};
 }
 
 TEST_F(MoveMarkedTest, SendToBackWithEveryChildMarkedChangesNothing) {

@@ -73,7 +73,9 @@ TEST_F(ViewScopeTest, RulesGiveLevelsAndSectionRoots) {
     OedScope s{-9, -9};
     ASSERT_EQ(Scope(c.item, c.kind, &s), c.answer);
     EXPECT_EQ(s.flags, c.flags);
-    if (c.answer) EXPECT_EQ(s.level, c.level);
+    if (c.answer) {
+      EXPECT_EQ(s.level, c.level);
+    }
   }
 }
 
