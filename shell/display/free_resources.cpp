@@ -1,6 +1,7 @@
 #include "platform/user/user.h"
 #include "shell/display/display_internal.h"
 #include "shell/display/display_resources.h"
+#include "shell/icons/item_icons.h"
 
 namespace {
 void Delete(HFONT& f) {
@@ -23,6 +24,7 @@ void MaiFreeDisplayResources() {
   Delete(maiDisplay.hfontListIncluded);
   Delete(maiDisplay.hfontListBold);
   Delete(maiDisplay.hfontVarPitch);
+  OedFreeItemIcons();
   MaiDeleteBrushes();
   HWND frame = MaiOutlineFrame();
   if (frame && IsWindow(frame)) DestroyWindow(frame);

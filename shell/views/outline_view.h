@@ -42,6 +42,9 @@ HITEM OedCurWindowItem();
 BOOL OedIsApplicationCurrent();
 // The root item of the current outline.
 HITEM OedOutlineRoot();
+// TRUE for a view root that stands for the whole outline: the Application
+// item, or the outline's own root.
+BOOL OedRootIsWholeOutline(HITEM root);
 // Makes an item visible in the active view (else the main view) and
 // selects it alone: what Find and Change call to show a found line.
 BOOL OedShowFoundItem(HITEM item);

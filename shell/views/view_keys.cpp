@@ -81,6 +81,7 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
     case VK_HOME + kCtrl:
       target = OedViewRoot(view);
       if (!target) return 0;
+      if (target == outlineRoot) target = ItemFirstLineChild(outlineRoot);
       break;
     case VK_TAB:
       // A value is edited in its value editor; an item without one stays.

@@ -21,6 +21,10 @@ HITEM OedOutlineRoot() {
   return hdr ? tarn::get32(hdr + ohdr::hItemTop) : 0;
 }
 
+BOOL OedRootIsWholeOutline(HITEM root) {
+  return root && (root == OedOutlineRoot() || ItemGetType(root) == itype::Application);
+}
+
 HITEM OedViewRoot(HWND view) { return OedViewGetItem(view, vrec::hItemRoot); }
 HITEM OedViewRemembered(HWND view) { return OedViewGetItem(view, vrec::hItemRemembered); }
 
@@ -70,7 +74,7 @@ void OedRestoreIconicView(HWND view) {
 
 BOOL OedItemUnderRoot(HITEM root, HITEM item) {
   if (!root || root == item) return TRUE;
-  if (ItemGetType(root) == itype::Application) return TRUE;
+  if (OedRootIsWholeOutline(root)) return TRUE;
   return ItemIsAncestorOf(root, item);
 }
 

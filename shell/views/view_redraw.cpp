@@ -34,7 +34,7 @@ namespace {
 // and a line.
 HITEM TopItem(HWND view) {
   HITEM root = OedViewRoot(view);
-  if (!root || !ItemIsShown(root) || !ItemIsLine(root)) return 0;
+  if (!root || (!OedRootIsWholeOutline(root) && (!ItemIsShown(root) || !ItemIsLine(root)))) return 0;
   int offset = 0;
   return ItemAtLine(static_cast<LONG>(GetScrollPos(view, SB_VERT)) + 1, &offset);
 }
@@ -121,9 +121,9 @@ void OedInvalidateViewFromLine(HWND view, WORD line) {
 void OedViewLineRange(HWND view, LONG* first, LONG* last, int* hMin) {
   *first = *last = 0;
   HITEM root = OedViewRoot(view);
-  *hMin = root ? 2 * ItemLevel(root) : 0;
+  *hMin = root && !OedRootIsWholeOutline(root) ? 2 * ItemLevel(root) : 0;
   if (!root) return;
-  if (ItemGetType(root) == itype::Application) {
+  if (OedRootIsWholeOutline(root)) {
     *first = 0;
     *last = ItemSubtreeLines(OedOutlineRoot()) - 1;
   } else if (ItemIsShown(root) && ItemIsLine(root)) {

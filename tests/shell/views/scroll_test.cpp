@@ -227,3 +227,29 @@ TEST_F(ScrollTest, ALongOutlineScrollsAtMostTo0x7FFF) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+TEST_F(ScrollTest, AViewOnTheOutlinesOwnRootShowsTheWholeOutline) {
+  HWND outlineView = View(OedOutlineRoot(), 20, 20, 500, 300, "root");
+  int lo = 0, hi = 0;
+  GetScrollRange(outlineView, SB_VERT, &lo, &hi);
+  int wlo = 0, whi = 0;
+  GetScrollRange(view, SB_VERT, &wlo, &whi);
+  EXPECT_EQ(lo, wlo);
+  EXPECT_EQ(hi, whi);
+  GetScrollRange(outlineView, SB_HORZ, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(AtRow(outlineView, 0), App());
+  OedActivateView(outlineView);
+  tarn::user::pump_until_idle();
+  tarn::user::inject_key_down(VK_CONTROL);
+  tarn::user::inject_key(VK_HOME);
+  tarn::user::inject_key_up(VK_CONTROL);
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(Selected(), App()) << "Ctrl+Home selects the first line, never the hidden root";
+}
+
+}  // namespace
+}  // namespace viewstest
