@@ -7,6 +7,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
+#include "shell/edc/edc.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
@@ -68,6 +69,7 @@ void OedViewActivate(HWND view, BOOL activating) {
   hwndActiveView = 0;
   if (!activating) return;
   hwndActiveView = view;
+  if (inPlaceEdit && hwndEditView != view) EdcEndLineEdit(FALSE);
   if (!inPlaceEdit) {
     OedResetUpdateRange();
     OedRestoreSelection(view);
