@@ -1,7 +1,7 @@
 // Names typed into the file dialogs are outside data: whatever is typed,
-// a name that is not a native absolute path stays on drive C: (".." stops
-// at the drive's root), and the DOS spelling the dialog hands back names
-// the same file again.
+// a name that is not a native absolute path (a '/' first, no backslash)
+// stays on drive C: (".." stops at the drive's root), and the DOS spelling
+// the dialog hands back names the same file again.
 #include "platform/commdlg/dos_names.h"
 
 #include <unistd.h>
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   name_start(typed);
   std::string native;
   if (!resolve_typed(typed, disk.folder, native)) return 0;
-  if (!typed.empty() && typed[0] != '/') {
+  bool native_path = !typed.empty() && typed[0] == '/' && typed.find('\\') == std::string::npos;
+  if (!native_path) {
     bool inside = native == disk.root || native.compare(0, disk.root.size() + 1, disk.root + "/") == 0;
     if (!inside) std::abort();
   }

@@ -600,7 +600,9 @@ void BlobPrepareSave(WORD index) {
   Scope s(index);
   WORD store = s.ok ? StoreDesc() : 0;
   if (!store || !StoreBase()) return;
-  for (WORD r = get16(StoreBase() + sRecordList); r;) {
+  // Handles are 2-byte slots of one segment: a longer list loops (damage).
+  long steps = 0;
+  for (WORD r = get16(StoreBase() + sRecordList); r && ++steps <= 0x8000;) {
     BYTE* p = Record(r);
     if (!p) break;
     if (get16(p + rKind) == 0 && !(get16(p + rFlags) & rfCompacted)) {

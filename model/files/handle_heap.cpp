@@ -285,17 +285,20 @@ void Compact(WORD desc) {
   if (!base) return;
   DWORD dst = FirstBlock(base, size);
   if (!dst) return;
+  const DWORD slots = dst;  // the handle slots lie before the first block
   for (DWORD b = dst; b + 4 <= size && BlockSize(base, b);) {
     WORD s = BlockSize(base, b);
     if (b + s > size) break;
     if (!IsFree(base, b)) {
       WORD slot = static_cast<WORD>(get16(base + b + 2) >> 2);
       if (dst != b) std::memmove(base + dst, base + b, s);
-      put16(base + slot, static_cast<WORD>(dst + 4));
+      // A damaged back-reference names no slot: nothing outside is written.
+      if (static_cast<DWORD>(slot) + 2 <= slots) put16(base + slot, static_cast<WORD>(dst + 4));
       dst += s;
     }
     b += s;
   }
+  if (dst + 4 > size) return;
   put16(base + dst, 0);
   put16(base + dst + 2, 0);
   if (dst + 4 < size) Resize(desc, dst + 4);

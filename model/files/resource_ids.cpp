@@ -15,6 +15,9 @@ namespace {
 constexpr int kMaxEntries = 999;
 constexpr int kEntryBytes = 6;  // dword item, word identifier
 constexpr DWORD kTableBytes = 6000;
+// Bounds of the walks: a damaged outline whose chains loop ends them.
+constexpr int kMaxDepth = 256;
+constexpr long kMaxSteps = 1L << 21;
 
 WORD counter = 0;
 
@@ -51,8 +54,9 @@ struct Table {
   }
 };
 
-void Collect(HITEM h, Table& t) {
-  for (HITEM c = ItemFirstChild(h); c && t.n < kMaxEntries; c = ItemNextSibling(c)) {
+void Collect(HITEM h, Table& t, int depth, long& budget) {
+  if (depth > kMaxDepth) return;
+  for (HITEM c = ItemFirstChild(h); c && t.n < kMaxEntries && --budget > 0; c = ItemNextSibling(c)) {
     WORD type = ItemGetType(c);
     if (Skipped(type) || OpensScope(type)) continue;
     if (CarriesId(type)) {
@@ -60,7 +64,7 @@ void Collect(HITEM h, Table& t) {
       tarn::put16(t.p + kEntryBytes * t.n + 4, ItemGetResourceId(c));
       ++t.n;
     }
-    Collect(c, t);
+    Collect(c, t, depth + 1, budget);
   }
 }
 
@@ -72,7 +76,7 @@ WORD FreshId(const Table& t) {
   return counter;
 }
 
-bool Scope(HITEM scope) {
+bool Scope(HITEM scope, long& budget) {
   auto* p = static_cast<BYTE*>(MemAllocFar(kTableBytes));
   if (!p) return false;
   Table t{p, 0};
@@ -81,7 +85,7 @@ bool Scope(HITEM scope) {
     tarn::put16(p + 4, ItemGetResourceId(scope));
     t.n = 1;
   }
-  Collect(scope, t);
+  Collect(scope, t, 0, budget);
   struct E {
     HITEM item;
     WORD id;
@@ -106,13 +110,14 @@ bool Scope(HITEM scope) {
   return changed;
 }
 
-bool Walk(HITEM h) {
+bool Walk(HITEM h, int depth, long& budget) {
   bool changed = false;
-  for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c)) {
+  if (depth > kMaxDepth) return changed;
+  for (HITEM c = ItemFirstChild(h); c && --budget > 0; c = ItemNextSibling(c)) {
     WORD type = ItemGetType(c);
     if (Skipped(type)) continue;
-    if (OpensScope(type)) changed = Scope(c) || changed;
-    changed = Walk(c) || changed;
+    if (OpensScope(type)) changed = Scope(c, budget) || changed;
+    changed = Walk(c, depth + 1, budget) || changed;
   }
   return changed;
 }
@@ -122,6 +127,7 @@ bool Walk(HITEM h) {
 BOOL ItemMakeResourceIdsUnique(HITEM h) {
   if (EditState) EditState->resourceIdChanged = 0;
   if (!ItemPtr(h)) return FALSE;
-  bool changed = OpensScope(ItemGetType(h)) && Scope(h);
-  return (Walk(h) || changed) ? TRUE : FALSE;
+  long budget = kMaxSteps;
+  bool changed = OpensScope(ItemGetType(h)) && Scope(h, budget);
+  return (Walk(h, 0, budget) || changed) ? TRUE : FALSE;
 }

@@ -325,5 +325,7 @@ BOOL WINAPI ChooseColor(CHOOSECOLOR* cc) {
   if (!(dlg.msg_ok = registered(COLOROKSTRING)) || !(dlg.msg_setrgb = registered(SETRGBSTRING)) ||
       !(dlg.msg_help = registered(HELPMSGSTRING)))
     return FALSE;
-  return dlg.run(cc->hwndOwner, source) == IDOK;
+  int r = dlg.run(cc->hwndOwner, source);
+  if (r != -1) set_error(0);  // nothing a hook's own dialogs left behind
+  return r == IDOK;
 }

@@ -60,10 +60,15 @@ std::string dos_form(const std::string& native) {
 }
 
 bool resolve_typed(const std::string& typed, const std::string& folder, std::string& native) {
-  if (!typed.empty() && typed[0] == '/') return ResolvePath(typed.c_str(), native);
+  if (!typed.empty() && typed[0] == '/' && typed.find('\\') == std::string::npos) {
+    if (!ResolvePath(typed.c_str(), native)) return false;
+    // "//" names the root as "/" does; one spelling for one folder.
+    while (native.size() > 1 && native[0] == '/' && native[1] == '/') native.erase(0, 1);
+    return true;
+  }
   // DOS names, and relative ones, are taken apart here: ".." stops at the
   // drive's root, as it did on a DOS disk, so a typed name stays on its
-  // drive.
+  // drive. '/' separates as '\\' does.
   bool has_drive = typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]));
   std::string rest = has_drive ? typed.substr(2) : typed;
   char d = has_drive ? static_cast<char>(std::tolower(static_cast<unsigned char>(typed[0]))) : drive_of(folder);
@@ -137,9 +142,11 @@ bool is_folder(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Only plain files count: a pipe or a device under a file's name is
+// nothing a program opens as a document (and opening a pipe waits).
 bool is_file(const std::string& native) {
   struct stat st{};
-  return stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string lower(std::string s) {
@@ -168,6 +175,7 @@ std::vector<std::string> listing(const std::string& folder, Keep keep) {
       if (name[0] == '.' || name.find('\\') != std::string::npos) continue;
       struct stat st{};
       if (stat((folder + "/" + name).c_str(), &st) != 0) continue;
+      if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       if (keep(name, S_ISDIR(st.st_mode))) out.push_back(name);
     }
     closedir(d);

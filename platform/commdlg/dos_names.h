@@ -36,11 +36,12 @@ size_t name_start(const std::string& path);
 // The process's current folder ("" when it cannot be read).
 std::string current_folder();
 bool is_folder(const std::string& native);
+// A plain file (not a folder, pipe or device).
 bool is_file(const std::string& native);
 
 // File names in a folder that match any of the ';'-separated DOS patterns,
-// and its sub-folders; sorted by their lower-case spelling, hidden names
-// left out, names that dos_form cannot spell left out.
+// and its sub-folders; sorted by their lower-case spelling, hidden names,
+// names that dos_form cannot spell, pipes and devices left out.
 std::vector<std::string> matching_files(const std::string& folder, const std::string& patterns);
 std::vector<std::string> sub_folders(const std::string& folder);
 std::string lower(std::string s);

@@ -32,9 +32,14 @@ bool FileDialog::prepare() {
     }
   }
   filter_ = -1;
-  if (ofn_->nFilterIndex == 0 && ofn_->lpstrCustomFilter && *ofn_->lpstrCustomFilter) {
-    const char* pat = ofn_->lpstrCustomFilter + strlen(ofn_->lpstrCustomFilter) + 1;
-    if (*pat) pattern_ = pat;
+  if (ofn_->nFilterIndex == 0 && ofn_->lpstrCustomFilter && ofn_->nMaxCustFilter > 0 && *ofn_->lpstrCustomFilter) {
+    // The custom filter is read within its buffer: description, pattern.
+    const char* custom = ofn_->lpstrCustomFilter;
+    size_t desc = strnlen(custom, ofn_->nMaxCustFilter);
+    if (desc + 1 < ofn_->nMaxCustFilter) {
+      std::string pat(custom + desc + 1, strnlen(custom + desc + 1, ofn_->nMaxCustFilter - desc - 1));
+      if (!pat.empty()) pattern_ = pat;
+    }
   } else if (!filters_.empty()) {
     filter_ = ofn_->nFilterIndex >= 1 && ofn_->nFilterIndex <= filters_.size() ? static_cast<int>(ofn_->nFilterIndex) - 1
                                                                             : 0;
@@ -67,7 +72,7 @@ bool FileDialog::prepare() {
   start_name_ = start.substr(ns);
   if (has_wildcards(start_name_)) {
     pattern_ = start_name_;
-    filter_ = -1;
+    typed_pattern_ = true;
   }
   return true;
 }
@@ -87,9 +92,14 @@ void FileDialog::init(HWND dlg) {
       EnableWindow(help, FALSE);
     }
   }
+  // Entries carry their filter's number as item data, so that a caller's
+  // template may sort its lists.
   if (HWND types = GetDlgItem(dlg, cmb1)) {
-    for (const auto& f : filters_) SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.first.c_str()));
-    SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(filter_), 0);
+    for (size_t i = 0; i < filters_.size(); ++i) {
+      LRESULT at = SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filters_[i].first.c_str()));
+      SendMessage(types, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
+      if (static_cast<int>(i) == filter_) SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
   }
   fill_drives();
   go_to(folder_);
@@ -155,10 +165,13 @@ void FileDialog::fill_lists() {
   if (HWND folders = GetDlgItem(dlg, lst2)) {
     SendMessage(folders, LB_RESETCONTENT, 0, 0);
     for (size_t i = 0; i < shown.size(); ++i) {
-      SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown[i].c_str()));
-      SendMessage(folders, LB_SETITEMDATA, i, static_cast<LPARAM>(i));
+      LRESULT at = SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown[i].c_str()));
+      SendMessage(folders, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
     }
-    SendMessage(folders, LB_SETCURSEL, current, 0);
+    int n = static_cast<int>(SendMessage(folders, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+      if (static_cast<size_t>(SendMessage(folders, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == current)
+        SendMessage(folders, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
   }
   if (HWND drives = GetDlgItem(dlg, cmb2)) {
     int n = static_cast<int>(SendMessage(drives, CB_GETCOUNT, 0, 0));
@@ -175,9 +188,11 @@ void FileDialog::on_file_selected(bool ok_after) {
   HWND files = GetDlgItem(dlg, lst1);
   int sel = static_cast<int>(SendMessage(files, LB_GETCURSEL, 0, 0));
   if (sel < 0) return;
-  char name[260] = "";
-  if (SendMessage(files, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0) < static_cast<LRESULT>(sizeof name))
-    SendMessage(files, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(name));
+  LRESULT len = SendMessage(files, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
+  if (len < 0) return;
+  std::string name(static_cast<size_t>(len) + 1, '\0');
+  SendMessage(files, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(name.data()));
+  name.resize(strlen(name.c_str()));
   set_item(dlg, edt1, name);
   if (hook && msg_selchange) call_hook(msg_selchange, lst1, MAKELPARAM(sel, CD_LBSELCHANGE));
   if (ok_after) on_ok();
@@ -185,16 +200,21 @@ void FileDialog::on_file_selected(bool ok_after) {
 
 void FileDialog::on_folder_chosen() {
   int sel = static_cast<int>(SendDlgItemMessage(dlg, lst2, LB_GETCURSEL, 0, 0));
-  if (sel < 0 || static_cast<size_t>(sel) >= folder_paths_.size()) return;
-  go_to(folder_paths_[static_cast<size_t>(sel)]);
+  if (sel < 0) return;
+  size_t entry = static_cast<size_t>(SendDlgItemMessage(dlg, lst2, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+  if (entry >= folder_paths_.size()) return;
+  go_to(folder_paths_[entry]);
   set_item(dlg, edt1, pattern_);
 }
 
 void FileDialog::on_type_changed() {
   int sel = static_cast<int>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0));
-  if (sel < 0 || static_cast<size_t>(sel) >= filters_.size()) return;
-  filter_ = sel;
-  pattern_ = filters_[static_cast<size_t>(sel)].second;
+  if (sel < 0) return;
+  size_t entry = static_cast<size_t>(SendDlgItemMessage(dlg, cmb1, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+  if (entry >= filters_.size()) return;
+  filter_ = static_cast<int>(entry);
+  pattern_ = filters_[entry].second;
+  typed_pattern_ = false;
   std::string typed = item_text(dlg, edt1);
   if (typed.empty() || has_wildcards(typed)) set_item(dlg, edt1, pattern_);
   fill_lists();
@@ -286,6 +306,8 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
   std::string caller_folder = current_folder();
   if (!dlg.prepare()) return FALSE;
   int r = dlg.run(ofn->hwndOwner, source);
+  // A dialog a hook opened meanwhile leaves no error of its own behind.
+  if (r != -1 && !dlg.failed()) set_error(0);
   if ((ofn->Flags & OFN_NOCHANGEDIR) && !caller_folder.empty() && chdir(caller_folder.c_str()) != 0) {
     // The folder went away while the dialog ran; nothing to go back to.
   }

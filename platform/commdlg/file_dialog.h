@@ -44,7 +44,7 @@ class FileDialog : public DialogRun {
   std::string folder_;        // native, absolute
   std::string start_name_;
   std::vector<std::string> folder_paths_;  // the folder list's entries
-  bool start_valid_ = true;
+  bool typed_pattern_ = false;  // the pattern in force was typed, not chosen
 };
 
 }  // namespace tarn::commdlg

@@ -25,7 +25,7 @@ void refocus(HWND dlg) {
 // Another open file description holds a lock over the file: the nearest
 // thing to a sharing violation that the disk here can tell.
 bool in_use(const std::string& native) {
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct flock fl{};
   fl.l_type = F_WRLCK;
@@ -68,6 +68,7 @@ bool FileDialog::accept(const std::string& typed_text) {
       folder_ = dir;
     }
     pattern_ = typed.substr(ns);
+    typed_pattern_ = true;
     go_to(folder_);
     SetDlgItemText(dlg, edt1, pattern_.c_str());
     refocus(dlg);
@@ -185,6 +186,13 @@ bool FileDialog::write_result(const std::string& native) {
     ofn_->Flags |= OFN_EXTENSIONDIFFERENT;
   if (GetDlgItem(dlg, chx1) && IsDlgButtonChecked(dlg, chx1)) ofn_->Flags |= OFN_READONLY;
   if (filter_ >= 0) ofn_->nFilterIndex = static_cast<DWORD>(filter_) + 1;
+  // A pattern the user typed goes into the caller's custom filter, after
+  // its description, when it fits.
+  if (typed_pattern_ && ofn_->lpstrCustomFilter && ofn_->nMaxCustFilter > 0) {
+    std::string desc(ofn_->lpstrCustomFilter, strnlen(ofn_->lpstrCustomFilter, ofn_->nMaxCustFilter));
+    std::string pair = desc + '\0' + pattern_ + '\0';
+    if (pair.size() + 1 <= ofn_->nMaxCustFilter) memcpy(ofn_->lpstrCustomFilter, pair.c_str(), pair.size() + 1);
+  }
   return true;
 }
 

@@ -383,5 +383,7 @@ BOOL WINAPI ChooseFont(CHOOSEFONT* cf) {
     dlg.hook_init = reinterpret_cast<LPARAM>(cf);
   }
   if (!(dlg.msg_help = registered(HELPMSGSTRING))) return FALSE;
-  return dlg.run(cf->hwndOwner, source) == IDOK;
+  int r = dlg.run(cf->hwndOwner, source);
+  if (r != -1) set_error(0);  // nothing a hook's own dialogs left behind
+  return r == IDOK;
 }

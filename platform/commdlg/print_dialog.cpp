@@ -18,6 +18,23 @@ namespace {
 
 std::string described(const PrinterEntry& p) { return p.device + " on " + p.port; }
 
+// Combo entries carry their number in the dialog's own list as item data,
+// so that a caller's template may sort them.
+void select_entry(HWND combo, LPARAM number) {
+  int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i)
+    if (SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == number)
+      SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+}
+
+// The number of the selected entry; -1 for none (as an unsigned, above
+// every list's size).
+LRESULT selected_entry(HWND combo) {
+  if (!combo) return -1;
+  int sel = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
+  return sel < 0 ? -1 : SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+}
+
 // The printer chosen so far and its device mode.
 struct PrintJob {
   PRINTDLG* pd = nullptr;
@@ -41,8 +58,8 @@ struct PrintJob {
   bool is_default() const { return has_default && lower(current.device) == lower(default_printer.device); }
 };
 
-// WM_INITDIALOG's record for the hook, and the template, of one of the two.
-struct Parts {
+// The template and the hook of the Print or the Print Setup dialog.
+struct DialogSource {
   TemplateSource source;
   LPCDHOOKPROC hook = nullptr;
 };
@@ -66,12 +83,12 @@ void SetupDialog::init() {
   SetDlgItemText(dlg, stc1, job_.has_default ? ("(" + described(job_.default_printer) + ")").c_str() : "(none)");
   if (HWND d = GetDlgItem(dlg, rad3)) EnableWindow(d, job_.has_default);
   if (HWND list = GetDlgItem(dlg, cmb1)) {
-    int sel = 0;
     for (size_t i = 0; i < job_.printers.size(); ++i) {
-      SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(described(job_.printers[i]).c_str()));
-      if (job_.printers[i] == job_.current) sel = static_cast<int>(i);
+      LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(described(job_.printers[i]).c_str()));
+      SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
     }
-    SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+    select_entry(list, static_cast<LPARAM>(std::find(job_.printers.begin(), job_.printers.end(), job_.current) -
+                                           job_.printers.begin()));
   }
   CheckRadioButton(dlg, rad3, rad4, job_.is_default() ? rad3 : rad4);
   if (HWND options = GetDlgItem(dlg, psh1)) EnableWindow(options, FALSE);  // the drivers have no dialog of their own
@@ -97,10 +114,13 @@ void SetupDialog::fill_papers() {
     std::string name = i < named ? std::string(reinterpret_cast<const char*>(names.data() + i * 64),
                                                strnlen(reinterpret_cast<const char*>(names.data() + i * 64), 64))
                                  : "Paper " + std::to_string(id);
-    if (list) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (list) {
+      LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
+    }
     if (id == current) sel = i;
   }
-  if (list) SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+  if (list) select_entry(list, sel);
   if (HWND source = GetDlgItem(dlg, cmb3)) {
     SendMessage(source, CB_RESETCONTENT, 0, 0);
     SendMessage(source, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Automatic"));
@@ -138,10 +158,10 @@ BOOL SetupDialog::handle(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
     case rad4:
     case cmb1:
       if ((wp == rad4 && code == BN_CLICKED) || (wp == cmb1 && code == CBN_SELCHANGE)) {
-        int sel = static_cast<int>(SendDlgItemMessage(d, cmb1, CB_GETCURSEL, 0, 0));
-        if (sel >= 0 && static_cast<size_t>(sel) < job_.printers.size()) {
+        size_t entry = static_cast<size_t>(selected_entry(GetDlgItem(d, cmb1)));
+        if (entry < job_.printers.size()) {
           CheckRadioButton(d, rad3, rad4, rad4);
-          choose(job_.printers[static_cast<size_t>(sel)]);
+          choose(job_.printers[entry]);
         }
       }
       return TRUE;
@@ -152,9 +172,9 @@ BOOL SetupDialog::handle(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case cmb2:
       if (code == CBN_SELCHANGE) {
-        int sel = static_cast<int>(SendDlgItemMessage(d, cmb2, CB_GETCURSEL, 0, 0));
-        if (sel >= 0 && static_cast<size_t>(sel) < papers_.size()) {
-          devmode_set(job_.mode, dm::kPaper, DM_PAPERSIZE, papers_[static_cast<size_t>(sel)]);
+        size_t entry = static_cast<size_t>(selected_entry(GetDlgItem(d, cmb2)));
+        if (entry < papers_.size()) {
+          devmode_set(job_.mode, dm::kPaper, DM_PAPERSIZE, papers_[entry]);
           // The named paper's own size, not the lengths the old one had.
           devmode_drop(job_.mode, DM_PAPERLENGTH | DM_PAPERWIDTH);
         }
@@ -169,7 +189,7 @@ BOOL SetupDialog::handle(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // Runs the set-up dialog on a copy of the job, kept only on OK.
-int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
+int run_setup(PrintJob& job, HWND owner, const DialogSource& src, UINT msg_help) {
   PrintJob trial;
   trial.pd = job.pd;
   trial.printers = job.printers;
@@ -180,10 +200,10 @@ int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
     return -1;
   }
   SetupDialog dlg(trial);
-  dlg.hook = parts.hook;
+  dlg.hook = src.hook;
   dlg.hook_init = reinterpret_cast<LPARAM>(job.pd);
   dlg.msg_help = msg_help;
-  int r = dlg.run(owner, parts.source);
+  int r = dlg.run(owner, src.source);
   if (r == IDOK) {
     // The driver has the last word on every setting.
     std::vector<BYTE> merged;
@@ -197,7 +217,7 @@ int run_setup(PrintJob& job, HWND owner, const Parts& parts, UINT msg_help) {
 
 class PrintDialog : public DialogRun {
  public:
-  PrintDialog(PrintJob& job, const Parts& setup) : job_(job), setup_(setup) {}
+  PrintDialog(PrintJob& job, const DialogSource& setup) : job_(job), setup_(setup) {}
   BOOL handle(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) override;
   UINT msg_help = 0;
 
@@ -208,7 +228,7 @@ class PrintDialog : public DialogRun {
   int max_copies() const;
 
   PrintJob& job_;
-  Parts setup_;
+  DialogSource setup_;
   std::vector<int> dpis_;
   bool filling_ = false;
 };
@@ -234,10 +254,13 @@ void PrintDialog::show_printer() {
   for (int i = 0; i < n; ++i) {
     int dpi = static_cast<int>(get32(res.data() + i * 8));
     dpis_.push_back(dpi);
-    if (list) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((std::to_string(dpi) + " dpi").c_str()));
+    if (list) {
+      LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((std::to_string(dpi) + " dpi").c_str()));
+      SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
+    }
     if (dpi == want) sel = i;
   }
-  if (list) SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+  if (list) select_entry(list, sel);
 }
 
 void PrintDialog::init() {
@@ -312,10 +335,10 @@ bool PrintDialog::finish() {
   } else {
     pd->nCopies = static_cast<UINT>(copies);
   }
-  int sel = static_cast<int>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0));
-  if (sel >= 0 && static_cast<size_t>(sel) < dpis_.size()) {
-    devmode_set(job_.mode, dm::kQuality, DM_PRINTQUALITY, dpis_[static_cast<size_t>(sel)]);
-    devmode_set(job_.mode, dm::kYResolution, DM_YRESOLUTION, dpis_[static_cast<size_t>(sel)]);
+  size_t entry = static_cast<size_t>(selected_entry(GetDlgItem(dlg, cmb1)));
+  if (entry < dpis_.size()) {
+    devmode_set(job_.mode, dm::kQuality, DM_PRINTQUALITY, dpis_[entry]);
+    devmode_set(job_.mode, dm::kYResolution, DM_YRESOLUTION, dpis_[entry]);
   }
   std::vector<BYTE> merged;
   if (job_.driver.device_mode(job_.current, job_.mode, merged) == 0) job_.mode = std::move(merged);
@@ -385,7 +408,7 @@ const PrinterEntry* find_printer(const std::vector<PrinterEntry>& list, const st
   return nullptr;
 }
 
-bool parts_of(PRINTDLG* pd, bool setup, Parts& out) {
+bool source_of(PRINTDLG* pd, bool setup, DialogSource& out) {
   DWORD f = pd->Flags;
   bool tmpl = f & (setup ? PD_ENABLESETUPTEMPLATE : PD_ENABLEPRINTTEMPLATE);
   bool handle = f & (setup ? PD_ENABLESETUPTEMPLATEHANDLE : PD_ENABLEPRINTTEMPLATEHANDLE);
@@ -432,8 +455,8 @@ BOOL WINAPI PrintDlg(PRINTDLG* pd) {
     }
     return hand_back(job);
   }
-  Parts print, setup;
-  if (!parts_of(pd, false, print) || !parts_of(pd, true, setup)) return FALSE;
+  DialogSource print, setup;
+  if (!source_of(pd, false, print) || !source_of(pd, true, setup)) return FALSE;
   UINT msg_help = registered(HELPMSGSTRING);
   if (!msg_help) return FALSE;
   if (!(pd->Flags & PD_NOPAGENUMS) && pd->nMinPage > pd->nMaxPage) {
@@ -483,6 +506,8 @@ BOOL WINAPI PrintDlg(PRINTDLG* pd) {
     dlg.msg_help = msg_help;
     r = dlg.run(pd->hwndOwner, print.source);
   }
+  if (r == -1) return FALSE;
+  set_error(0);  // nothing a hook's own dialogs left behind
   if (r != IDOK) return FALSE;
   return hand_back(job);
 }

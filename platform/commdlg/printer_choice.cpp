@@ -119,8 +119,10 @@ bool read_devnames(HGLOBAL block, PrinterEntry& out) {
 
 HGLOBAL write_block(HGLOBAL reuse, const std::vector<BYTE>& bytes) {
   HGLOBAL h = reuse;
+  // The caller's block stays the caller's: when it cannot grow, nothing
+  // takes its place.
   if (h && GlobalSize(h) < bytes.size()) h = GlobalReAlloc(h, bytes.size(), GMEM_MOVEABLE);
-  if (!h) h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  else if (!h) h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (!h) return 0;
   BYTE* p = static_cast<BYTE*>(GlobalLock(h));
   if (!p) return 0;

@@ -1,5 +1,6 @@
 #include "shell/app/file_open.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/run_state.h"
@@ -8,11 +9,13 @@
 #include "model/error_box.h"
 #include "model/files/outline_file.h"
 #include "model/files/text_form.h"
+#include "model/files/text_writer.h"
 #include "model/item_insert.h"
 #include "model/type_info.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/files/text_reader.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/msgbox.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr UINT kPromptChanged = 2006;
 constexpr UINT kNewAppMissing = 2724;
 constexpr UINT kOpenTitle = 2043;
+constexpr UINT kSaveAsTitle = 2062;
 
 void SetCurrentName(LPCSTR name, BOOL untitled) {
   lstrcpyn(oedCurrentFileName, untitled || !name ? maiUntitledName : name, sizeof oedCurrentFileName);
@@ -76,8 +80,49 @@ int OedQuerySave(UINT promptId) {
   if (!(hdr[ohdr::Flags] & ohdr::fModified)) return 1;
   int answer = ErrMessageBox(hwndOutlineFrame, promptId, MB_YESNOCANCEL | MB_ICONQUESTION, oedCurrentFileName);
   if (answer == IDCANCEL) return 0;
-  // Saving comes with the file commands; until then No and Yes go on.
+  if (answer == IDYES) return OedSaveApplication(FALSE) ? 1 : 0;
   return 1;
+}
+
+BOOL OedSaveApplication(BOOL saveAs) {
+  WORD index = OutlApplicationIndex();
+  BYTE* hdr = OutlHeaderOf(index);
+  if (!hdr) return FALSE;
+  char path[260] = "";
+  bool untitled = (tarn::get16(hdr + ohdr::Flags2) & ohdr::fUntitled) != 0;
+  if (!untitled) {
+    const char* p = reinterpret_cast<const char*>(hdr + ohdr::OpenFileRecord + 8);
+    lstrcpyn(path, p, static_cast<int>(std::min<size_t>(sizeof path, strnlen(p, 128) + 1)));
+  }
+  if (saveAs || untitled || !path[0]) {
+    char title[64] = "";
+    LoadString(maiInstance, kSaveAsTitle, title, sizeof title);
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwndOutlineFrame;
+    ofn.lpstrFilter = "Normal (*.app)\0*.app\0Text (*.apt)\0*.apt\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrTitle = title;
+    ofn.lpstrDefExt = "app";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetSaveFileName(&ofn)) return FALSE;
+  }
+  size_t n = std::strlen(path);
+  bool text = n > 4 && lstrcmpi(path + n - 4, ".apt") == 0;
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  // Through a temporary file beside the target, renamed over it when whole.
+  BOOL saved = OutlSaveToFile(index, path, text ? FALSE : TRUE, text ? SaveTextIndented : FALSE);
+  SetCursor(old);
+  if (!saved) {
+    ErrMessageBox(hwndOutlineFrame, kErrCannotCreateFile, MB_OK | MB_ICONEXCLAMATION, static_cast<LPCSTR>(path));
+    return FALSE;
+  }
+  ClearModified(index);
+  MarkLoaded(index, FALSE);
+  SetCurrentName(path, FALSE);
+  return TRUE;
 }
 
 BOOL OedLoadTemplateApplication() {
@@ -111,7 +156,8 @@ BOOL OedNewApplication(BOOL fallback) {
   if (!OedQuerySave(kPromptChanged)) return TRUE;
   MaiNeighbours().destroyAllViews();
   FreeEditedApplication();
-  if (!OedLoadTemplateApplication()) return FALSE;
+  // Without a readable template, an empty application.
+  if (!OedLoadTemplateApplication()) MarkLoaded(MakeEmptyApplication(), TRUE);
   SetCurrentName(nullptr, TRUE);
   MaiNeighbours().restoreViews();
   return TRUE;

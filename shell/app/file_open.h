@@ -6,8 +6,13 @@
 #include "model/files/app_load.h"
 #include "platform/kernel/wintypes.h"
 
-// 0 = cancel, else go on.
+// 0 = cancel, else go on. Yes saves, and a save that fails or is
+// cancelled cancels.
 int OedQuerySave(UINT promptId);
+// Saves the edited application to its file (Save As, or an untitled
+// application, asks for a name first). Text form when the file's name has
+// the text extension (".apt"), else binary. TRUE when saved.
+BOOL OedSaveApplication(BOOL saveAs);
 // TRUE when an application was loaded. With `fallback` (a load failed)
 // only the template is tried, never the Open dialog.
 BOOL OedNewApplication(BOOL fallback);

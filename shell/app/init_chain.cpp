@@ -8,8 +8,8 @@
 #include "engine/engine.h"
 #include "model/edit_state.h"
 #include "model/memory.h"
+#include "platform/user/user.h"
 #include "platform/kernel/bytes.h"
-#include "shell/app/pictures.h"
 #include "shell/app/print_settings.h"
 #include "shell/app/startup_state.h"
 #include "shell/app/toolbar_config.h"
@@ -109,7 +109,7 @@ void MaiFreeChain() {
 
 BOOL OedToolBarLoadDragCursor(HINSTANCE instance) {
   if (!OedToolBarConfig) return FALSE;
-  HCURSOR c = MaiLoadCursor(instance, MAKEINTRESOURCE(kOedDragCursorId));
+  HCURSOR c = LoadCursor(instance, MAKEINTRESOURCE(kOedDragCursorId));
   if (!c) return FALSE;
   tarn::put16(OedToolBarConfig + tbcDragCursor, c);
   return TRUE;

@@ -9,6 +9,8 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/init_chain.h"
+#include "shell/app/low_memory_dialog.h"
+#include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -32,6 +34,7 @@ constexpr int kMessageQueueSize = 50;
 HWND FrameWindow() { return hwndOutlineFrame == HWND(-1) ? 0 : hwndOutlineFrame; }
 LPCSTR CurrentFileName() { return oedCurrentFileName; }
 HWND LineEditor() { return inPlaceEdit; }
+void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
 const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
 
@@ -65,6 +68,8 @@ void MaiConnectShellLibraries() {
   MaiHelpFile = maiHelpFile;
   OutlSetSelectionServices(&kSelectionServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
+  MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
+  MemSetDeferredRepaint(RepaintViews);
   MemSetTopLevelCatch(&MaiTopCatchBuf);
 }
 

@@ -25,6 +25,8 @@ constexpr WORD kPointerTool = 23;
 enum : UINT {
   kCmdNew = 514,
   kCmdOpen = 515,
+  kCmdSave = 519,
+  kCmdSaveAs = 520,
   kCmdExit = 770,
   kCmdTileHorizontally = 812,
   kCmdTileVertically = 843,
@@ -60,6 +62,8 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
   switch (id) {
     case kCmdNew: OedNewApplication(FALSE); return 1;
     case kCmdOpen: OedFileOpen(nullptr, FALSE, FALSE); return 1;
+    case kCmdSave: OedSaveApplication(FALSE); return 1;
+    case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
     case kCmdTileHorizontally: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;

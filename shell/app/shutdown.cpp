@@ -7,6 +7,7 @@
 #include "model/error_box.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/outline.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/kernel/module.h"
@@ -17,9 +18,9 @@
 #include "shell/app/fault_guard.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
-#include "shell/app/pictures.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/command_line.h"
 #include "windows/windows.h"
 #include "shell/loop/modeless_list.h"
 
@@ -58,6 +59,15 @@ void DestroyMainWindows() {
   maiOutlineMenu = 0;
 }
 
+// The bitmaps the start-up loaded; cursors and icons are the system's.
+void FreePictures() {
+  for (HBITMAP& bm : maiPictures.bitmaps) {
+    if (bm) DeleteObject(bm);
+    bm = 0;
+  }
+  maiPictures = MaiPictureSet{};
+}
+
 }  // namespace
 
 void MaiShutdownSetObserver(void (*observer)(const char*)) { g_observer = observer; }
@@ -77,7 +87,7 @@ void MaiShutdown() {
   Step("display resources and main windows");
   MaiNeighbours().freeDisplayResources();
   DestroyMainWindows();
-  MaiFreeStandInPictures();
+  FreePictures();
   Step("OLE client");
   if (maiOleClient) KOOMUNREGISTERCLIENT(maiOleClient);
   maiOleClient = 0;
@@ -107,6 +117,9 @@ void MaiShutdown() {
   // and the -D password, which is wiped.
   OedFreeLineBuffer();
   MaiFreeModelessList();
+  MaiFreeArgVector(maiArgVector);
+  maiArgVector = strArgArray = nullptr;
+  nArgCount = 0;
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
 }

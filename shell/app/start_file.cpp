@@ -177,8 +177,10 @@ BOOL MaiOpenDbLibrary(LPSTR cmdLine, int showCommand) {
   if (std::strlen(cmdLine) > kMaiDbTextMax) return FALSE;
   MaiDbLibraryFields fields;
   BOOL split = MaiSplitDbFields(cmdLine, &fields);
-  // The password never stays on the command line.
+  // The password never stays on the command line, nor in the words the
+  // running application would see.
   Wipe(cmdLine, std::strlen(cmdLine));
+  for (int i = 0; strArgArray && i < nArgCount; ++i) Wipe(strArgArray[i], std::strlen(strArgArray[i]));
   if (!split) return FALSE;
   if (!fields.password[0]) {
     // The safer place: the environment, read once and cleared.
@@ -214,7 +216,7 @@ void MaiRunAtStart() {
   // Execute-only, nothing else is shown: a run that did not start ends
   // the program with a failing status rather than leaving it invisible.
   if (MaiRunOnlyFlag && !RunState.running) {
-    std::fprintf(stderr, "%s: the application could not be run\n", maiProductName);
+    std::fprintf(stderr, "%s: the application could not be run\n", maiProductName[0] ? maiProductName : "tarnwick");
     PostQuitMessage(1);
   }
 }

@@ -42,7 +42,6 @@
 #include "shell/app/neighbours.h"
 #include "shell/app/ole_notify.h"
 #include "shell/app/outline_frame.h"
-#include "shell/app/pictures.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
@@ -170,7 +169,7 @@ void MaiSplash(BOOL show) {
                                  kSplashHeight, 0, 0, maiInstance, nullptr);
   if (!maiSplashWindow) return;
   UpdateWindow(maiSplashWindow);
-  if (HBITMAP logo = MaiLoadCarriedBitmap(maiInstance, "tarn")) {
+  if (HBITMAP logo = LoadBitmap(maiInstance, "tarn")) {
     WndShowBitmap(maiSplashWindow, logo, 10, 0);
     DeleteObject(logo);
   }
@@ -232,7 +231,7 @@ BOOL MaiLoadInterface(HINSTANCE, LPSTR, int showCommand) {
   if (!maiOutlineMenu) return FALSE;
   MaiInsertDrawMenu(maiOutlineMenu);
   for (int i = kMaiFirstViewIcon; i <= kMaiLastViewIcon; ++i)
-    maiViewIcons[i] = MaiLoadIcon(maiInstance, MAKEINTRESOURCE(i));
+    maiViewIcons[i] = LoadIcon(maiInstance, MAKEINTRESOURCE(i));
   oedAnimationInterval = static_cast<WORD>(MaiNeighbours().prefGetInt(kPrefSlowAnimateInterval));
   oedRepaintModes[0] = 0;
   oedRepaintModes[1] = 32;
@@ -268,7 +267,7 @@ BOOL MaiInitLibraries(HINSTANCE previousInstance) {
 BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
   if (!DbCursorBlockReady()) return FALSE;
   HBRUSH window = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  if (!RegisterClass926("Tarn:OutlFrame", OEDFRAMEWNDPROC, 0, 0, 4, MaiLoadIcon(maiInstance, MAKEINTRESOURCE(1)),
+  if (!RegisterClass926("Tarn:OutlFrame", OEDFRAMEWNDPROC, 0, 0, 4, LoadIcon(maiInstance, MAKEINTRESOURCE(1)),
                         window))
     return FALSE;
   if (!OedRegisterViewClass(maiInstance)) return FALSE;
@@ -285,10 +284,10 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
   if (!MaiNeighbours().createOutlineFonts(FALSE) || !MaiNeighbours().createCustomFonts()) return FALSE;
   MaiNeighbours().createEnhancementFonts(FALSE);
   MaiNeighbours().drawBitmaps(FALSE);
-  maiPictures.outline = MaiLoadCursor(maiInstance, MAKEINTRESOURCE(1));
+  maiPictures.outline = LoadCursor(maiInstance, MAKEINTRESOURCE(1));
   maiPictures.arrow = LoadCursor(0, IDC_ARROW);
   maiPictures.ibeam = LoadCursor(0, IDC_IBEAM);
-  maiPictures.second = MaiLoadCursor(maiInstance, MAKEINTRESOURCE(2));
+  maiPictures.second = LoadCursor(maiInstance, MAKEINTRESOURCE(2));
   if (!maiPictures.outline || !maiPictures.second) return FALSE;
   static const WORD kBitmaps[] = {100, 104, 105, 106, 107, 108, 109, 110, 111, 122, 123, 124};
   int n = 0;
@@ -299,7 +298,7 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
       MaiNeighbours().loadItemIcons();
       if (!MaiNeighbours().toolBarLoadBitmaps() || !MaiNeighbours().toolBarLoadSets()) return FALSE;
     }
-    if (!(maiPictures.bitmaps[n++] = MaiLoadBitmap(maiInstance, MAKEINTRESOURCE(id)))) return FALSE;
+    if (!(maiPictures.bitmaps[n++] = LoadBitmap(maiInstance, MAKEINTRESOURCE(id)))) return FALSE;
   }
   return TRUE;
 }
@@ -335,6 +334,12 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   }
   TqSetBuiltinTable(TevBuiltinTable());
   MaiScreenMetrics();
+  // The running application's argument vector, split by the same
+  // tokenizer as the switches, so that the parser drops exactly their words.
+  char program[260] = "tarnwick";
+  GetModuleFileName(maiInstance, program, sizeof program);
+  maiArgVector = strArgArray = MaiBuildArgVector(program, *cmdLine, &nArgCount);
+  if (!maiArgVector) return FALSE;
   BOOL runAtStart = FALSE;
   MaiParseSwitches(cmdLine, &runAtStart);
   RunState.executeOnly = MaiRunOnlyFlag != 0;

@@ -46,6 +46,7 @@ HGLOBAL oedLineBuffer = 0;
 char maiDbLibraryText[kMaiDbTextMax + 1];
 char maiDbPassword[40];
 
+char** maiArgVector = nullptr;
 int maiExitStatus = 0;
 
 namespace {

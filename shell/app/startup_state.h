@@ -71,6 +71,10 @@ constexpr size_t kMaiDbTextMax = 165;
 extern char maiDbLibraryText[kMaiDbTextMax + 1];
 extern char maiDbPassword[40];
 
+// The argument vector as built (strArgArray advances past the switches
+// and is freed through this).
+extern char** maiArgVector;
+
 // The exit status of the program: 0 unless a start, a build or a run file
 // failed. The -B start always ends after building; this tells how.
 extern int maiExitStatus;

@@ -3,7 +3,6 @@
 #include "model/memory.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
-#include "platform/kernel/strings.h"
 #include "shell/edc/edc.h"
 
 #include <cstring>
@@ -32,11 +31,11 @@ void EdcSetCurrentDir(WORD, LPCSTR block) {
   char buffer[kSavedDirBytes];
   std::memset(buffer, 0, sizeof(buffer));
   std::memcpy(buffer, block, strnlen(block, kSavedDirBytes));
-  char oem[kSavedDirBytes];
-  AnsiToOemBuff(buffer, oem, sizeof(oem));
-  if (!oem[0]) return;
+  if (!buffer[0]) return;
+  // The text is the native path as it was read: made current unchanged (a
+  // conversion to the OEM set would change every byte above 127 of it).
   std::error_code ec;
-  std::filesystem::current_path(oem, ec);
+  std::filesystem::current_path(buffer, ec);
 }
 
 void EdcSaveCurrentDir() {

@@ -99,7 +99,8 @@ TEST_F(ArtTest, IconsAndCursorsLoadAt32By32) {
 }
 
 TEST_F(ArtTest, IconKeepsItsTransparentCornerAndColours) {
-  // The program icon: a corner pixel lets the background through, the sheet is white.
+  // The program icon: a corner lets the background through; snow on the
+  // peak, water below.
   HICON icon = LoadIcon(program(), id(1));
   HDC screen = GetDC(0);
   HDC mem = CreateCompatibleDC(screen);
@@ -110,8 +111,8 @@ TEST_F(ArtTest, IconKeepsItsTransparentCornerAndColours) {
   FillRect(mem, &r, green);
   DrawIcon(mem, 0, 0, icon);
   EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 128, 0));
-  EXPECT_EQ(GetPixel(mem, 3, 12), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(mem, 3, 4), RGB(0, 0, 128));
+  EXPECT_EQ(GetPixel(mem, 15, 6), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(mem, 15, 25), RGB(0, 0, 255));
   SelectObject(mem, old);
   DeleteObject(bm);
   DeleteObject(green);

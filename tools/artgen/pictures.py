@@ -8,28 +8,28 @@ import toolbar as tb
 
 # Icons ----------------------------------------------------------------------
 
-def _lake(c, x0, y0, x1, y1):
-    """A mountain tarn: a peak, a dark shore and still water."""
-    for i in range(x0, x1 + 1):
-        h = abs(i - (x0 + x1) // 2)
-        c.vline(i, y0 + h, y0 + (y1 - y0) // 2, GRAY)
-        if h < 3:
-            c.vline(i, y0 + h, y0 + h + 2, WHITE)
-    c.ellipse(x0, y0 + (y1 - y0) // 2 - 2, x1, y1, GREEN, BLUE)
-    for yy, xa, xb in ((y1 - 6, x0 + 6, x0 + 12), (y1 - 4, x0 + 12, x1 - 6)):
-        c.hline(xa, xb, yy, CYAN)
-
-
 def program_icon():
+    """A mountain over a tarn: the program's own picture."""
     c = Canvas(32, 32)
-    c.box(1, 2, 30, 29, K, WHITE)
-    c.fill(2, 3, 29, 6, NAVY)
-    c.hline(2, 29, 7, K)
-    for i, indent in enumerate((0, 3, 3, 6, 0)):
-        yy = 10 + 4 * i
-        c.set(4 + indent, yy, K)
-        c.hline(6 + indent, 13 + indent, yy, GRAY)
-    _lake(c, 14, 9, 28, 27)
+    apex_x, apex_y, base = 15, 3, 20
+    for y in range(apex_y, base + 1):
+        half = (y - apex_y) * 13 // (base - apex_y)
+        for x in range(apex_x - half, apex_x + half + 1):
+            c.set(x, y, WHITE if y < apex_y + 5 else SILVER if x < apex_x else GRAY)
+        c.set(apex_x - half, y, K)
+        c.set(apex_x + half, y, K)
+    for y in range(apex_y + 5, apex_y + 7):  # the snow line's ragged edge
+        for x in range(apex_x - 6, apex_x + 7, 2):
+            if c.get(x, y) in (SILVER, GRAY):
+                c.set(x, y, WHITE)
+    c.fill(1, 19, 30, 21, GREEN)
+    c.hline(1, 30, 19, K)
+    c.ellipse(1, 20, 30, 30, K, BLUE)
+    c.hline(6, 12, 24, CYAN)
+    c.hline(15, 24, 26, CYAN)
+    c.hline(9, 16, 28, CYAN)
+    c.vline(0, 19, 22, K)
+    c.vline(31, 19, 22, K)
     return c
 
 

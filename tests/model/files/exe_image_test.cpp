@@ -306,6 +306,21 @@ TEST_F(ExeImageTest, FailedAllocationsFailTheWriteAndLeaveTheOutline) {
   EXPECT_EQ(clean, Images());
 }
 
+// A damaged outline whose children loop back to their ancestor still gives
+// an answer: the walks that make identifiers unique end.
+TEST_F(ExeImageTest, ALoopOfChildrenEndsTheIdentifierWalk) {
+  Build(0, 0);
+  HITEM form = modeltest::AppendInOwnSegment(app, itype::FormWindow);
+  HITEM contents = Add(form, 0, itype::FormContents);
+  HITEM text = Add(contents, 0, itype::BkgdText);
+  irec::PutWord(ItemPtr(text), irec::FirstChild, HITEM_UNIT(contents));  // contents below its own child
+  BOOL changed = FALSE;
+  HFILE f = _lcreat(Path("loop.run").c_str(), 0);
+  ASSERT_NE(HFILE_ERROR, f);
+  AppFileWriteExe(f, TRUE, FALSE, nullptr, &changed);  // answers, whatever it wrote
+  EXPECT_EQ(itype::BkgdText, ItemGetType(text));
+}
+
 // The building blocks on a hand-made copy: a chain of three records under
 // a parent, and data records.
 TEST(ImgUnlinkAsRemark, TakesTheRecordOutOfItsChainAtAnyPlace) {

@@ -358,6 +358,17 @@ TEST_F(TextReadRepairsTest, PastedTextBecomesASharedBlockAndAFailedPasteChangesN
   OutlFreeSharedBlock(block);
   GlobalFree(text);
 
+  // A large comment moves into a segment of its own while it is read and
+  // still belongs to the paste.
+  std::string big = "! big\r\n";
+  for (int i = 0; i < 60; ++i) big += "\t! line " + std::string(80, 'x') + "\r\n";
+  text = Global(big + "! small\r\n");
+  block = OutlPasteText(text);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(OutlPasteListCount(block), 2);
+  OutlFreeSharedBlock(block);
+  GlobalFree(text);
+
   // 64 KB of text is too much to paste.
   text = Global(std::string(0x10000, 'x'));
   EXPECT_FALSE(OutlPasteText(text));

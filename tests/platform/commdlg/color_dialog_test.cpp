@@ -198,3 +198,35 @@ TEST_F(ColorDialogTest, BadRecordsAnswerTheirErrorCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColorDialogTest, RainbowAndLuminanceBarSetTheColour) {
+  ColorRequest r(owner_, CC_FULLOPEN | CC_RGBINIT);
+  r.cc.rgbResult = RGB(0, 0, 255);
+  auto click_in = [this](int id, double fx, double fy) {
+    then([id, fx, fy](HWND dlg) {
+      RECT w;
+      GetWindowRect(GetDlgItem(dlg, id), &w);
+      tarn::user::inject_click(w.left + static_cast<int>((w.right - w.left - 1) * fx),
+                               w.top + static_cast<int>((w.bottom - w.top - 1) * fy));
+    });
+  };
+  click_in(COLOR_LUMSCROLL, 0.5, 0.0);  // the top of the bar: full luminance
+  check([](HWND dlg) {
+    EXPECT_EQ(fields_rgb(dlg), RGB(255, 255, 255));
+    EXPECT_EQ(GetDlgItemInt(dlg, COLOR_HUE, nullptr, FALSE), 160u) << "the hue stays";
+  });
+  click_in(COLOR_RAINBOW, 0.0, 0.0);  // hue 0 at full saturation, back to mid luminance
+  check([](HWND dlg) {
+    EXPECT_EQ(GetDlgItemInt(dlg, COLOR_HUE, nullptr, FALSE), 0u);
+    EXPECT_EQ(GetDlgItemInt(dlg, COLOR_SAT, nullptr, FALSE), 240u);
+    EXPECT_EQ(fields_rgb(dlg), RGB(255, 0, 0));
+  });
+  click_in(COLOR_LUMSCROLL, 0.5, 1.0);  // the bottom: black
+  key(VK_RETURN);
+  ASSERT_TRUE(ChooseColor(&r.cc));
+  EXPECT_EQ(r.cc.rgbResult, RGB(0, 0, 0));
+}
+
+}  // namespace

@@ -2,9 +2,11 @@
 // buttons, with the caller's flags deciding what may be chosen.
 #include "tests/platform/commdlg/commdlg_fixture.h"
 
+#include "platform/ctrls/kctrl.h"
 #include "platform/kernel/bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -33,7 +35,7 @@ struct FileRequest {
 
 using FileDialogTest = CommDlgTest;
 
-TEST_F(FileDialogTest, TypedNameComesBackAsDosPathWithItsParts) {
+TEST_F(FileDialogTest, TypedNameComesBackAsDosPathWithItsOffsets) {
   FileRequest r(owner_, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
   check([](HWND dlg) {
     EXPECT_EQ(text_of(dlg, stc1), "c:\\docs");
@@ -454,6 +456,120 @@ TEST_F(FileDialogTest, HookCanPressOkAtOnceOrEndTheDialogItself) {
   key(VK_RETURN);
   EXPECT_TRUE(GetOpenFileName(&empty.ofn));
   EXPECT_STREQ(empty.file, "") << "the hook ended it without a name";
+}
+
+}  // namespace
+
+namespace {
+
+UINT CALLBACK failing_inner_hook(HWND, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    OPENFILENAME bad{};
+    bad.lStructSize = 3;
+    GetOpenFileName(&bad);  // fails with its own error
+    return TRUE;
+  }
+  return 0;
+}
+
+TEST_F(FileDialogTest, ErrorOfADialogOpenedByTheHookDoesNotStick) {
+  FileRequest r(owner_, OFN_ENABLEHOOK);
+  r.ofn.lpfnHook = failing_inner_hook;
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileName(&r.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, CallersTemplateMaySortItsLists) {
+  FileRequest r(owner_, OFN_ENABLETEMPLATE);
+  r.ofn.hInstance = tarn::ProgramInstance();
+  r.ofn.lpTemplateName = "SORTEDOPEN";
+  check([](HWND dlg) {
+    EXPECT_EQ(list_items(dlg, cmb1, true), (std::vector<std::string>{"All", "Applications (*.app)", "Text (*.txt)"}));
+    EXPECT_EQ(text_of(dlg, cmb1), "Text (*.txt)") << "the caller's filter 1";
+    SendDlgItemMessage(dlg, lst2, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("    sub"));
+    SendMessage(dlg, WM_COMMAND, lst2, MAKELPARAM(GetDlgItem(dlg, lst2), LBN_DBLCLK));
+    EXPECT_EQ(list_items(dlg, lst1), std::vector<std::string>{"inner.txt"}) << "into sub, by the entry chosen";
+    SendDlgItemMessage(dlg, cmb1, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("All"));
+    SendMessage(dlg, WM_COMMAND, cmb1, MAKELPARAM(GetDlgItem(dlg, cmb1), CBN_SELCHANGE));
+    EXPECT_EQ(text_of(dlg, edt1), "*.*");
+  });
+  enter("inner.txt");
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_STREQ(r.file, "c:\\docs\\sub\\inner.txt");
+  EXPECT_EQ(r.ofn.nFilterIndex, 3u) << "the filter chosen, not its place in the sorted list";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, CustomFilterStartsTheListAndKeepsTheTypedPattern) {
+  char custom[32] = "Mine\0*.none\0";
+  FileRequest r(owner_);
+  r.ofn.lpstrCustomFilter = custom;
+  r.ofn.nMaxCustFilter = sizeof custom;
+  r.ofn.nFilterIndex = 0;
+  check([](HWND dlg) {
+    EXPECT_EQ(text_of(dlg, edt1), "*.none");
+    EXPECT_TRUE(list_items(dlg, lst1).empty());
+  });
+  enter("*.app");
+  enter("data.app");
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_EQ(r.ofn.nFilterIndex, 0u);
+  EXPECT_EQ(std::string(custom, 12), std::string("Mine\0*.app\0\0", 12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TemplateOfTheMakersControlsRunsTheSame) {
+  RegisterControlsLibrary();
+  FileRequest r(owner_, OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST);
+  r.ofn.hInstance = tarn::ProgramInstance();
+  r.ofn.lpTemplateName = "KPOPEN";
+  r.ofn.nFilterIndex = 2;
+  check([](HWND dlg) {
+    char cls[32];
+    GetClassName(dlg, cls, sizeof cls);
+    EXPECT_STREQ(cls, "BorDlgKPDialog21");
+    EXPECT_EQ(list_items(dlg, lst1), std::vector<std::string>{"data.app"});
+    EXPECT_EQ(text_of(dlg, cmb1), "Applications (*.app)");
+    SetFocus(GetDlgItem(dlg, lst1));
+  });
+  key(VK_DOWN);
+  click(chx1);
+  key(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&r.ofn));
+  EXPECT_STREQ(r.file, "c:\\docs\\data.app");
+  EXPECT_TRUE(r.ofn.Flags & OFN_READONLY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, PipeUnderAFileNameIsNoFile) {
+  ASSERT_EQ(mkfifo((dir / "c/docs/pipe.txt").c_str(), 0600), 0);
+  FileRequest r(owner_, OFN_FILEMUSTEXIST);
+  check([](HWND dlg) { EXPECT_EQ(list_items(dlg, lst1), (std::vector<std::string>{"notes.txt", "report.txt"})); });
+  enter("pipe.txt");
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileName(&r.ofn)) << "refused, without waiting on the pipe";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("File not found"), std::string::npos);
+  FileRequest s(owner_);
+  enter("pipe.txt");
+  key(VK_ESCAPE);
+  EXPECT_FALSE(GetSaveFileName(&s.ofn));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("cannot be created"), std::string::npos);
 }
 
 }  // namespace

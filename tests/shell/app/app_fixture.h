@@ -111,6 +111,12 @@ class AppTest : public ::testing::Test {
     return started_;
   }
   int InitExitCode() const { return MaiTheApp().m_nInitExitCode; }
+  // The program's loop as the framework runs it; it ends the program
+  // itself, and its answer is the exit status.
+  int RunLoop() {
+    started_ = FALSE;
+    return MaiTheApp().Run();
+  }
   void End() {
     if (started_) MaiTheApp().ExitInstance();
     started_ = FALSE;

@@ -12,6 +12,10 @@ using apptest::AppTest;
 TEST_F(AppTest, DbLibraryPasswordComesFromTheEnvironmentAndIsNotKept) {
   ::setenv(kMaiDbPasswordVariable, "s3cret", 1);
   char line[] = "libs/main/SAMPLE/alice/";
+  int count = 0;
+  char** words = MaiBuildArgVector("tarnwick", line, &count);
+  strArgArray = words + 1;
+  nArgCount = count - 1;
   // The database layer cannot load libraries yet, so the open fails; the
   // password must be gone all the same.
   EXPECT_FALSE(MaiOpenDbLibrary(line, SW_SHOWNORMAL));
@@ -19,6 +23,10 @@ TEST_F(AppTest, DbLibraryPasswordComesFromTheEnvironmentAndIsNotKept) {
   EXPECT_STREQ("libs/main/SAMPLE/alice/", maiDbLibraryText);
   for (char c : line) EXPECT_EQ(0, c);
   EXPECT_EQ(nullptr, std::strstr(maiDbLibraryText, "s3cret"));
+  EXPECT_STREQ("", strArgArray[0]);
+  strArgArray = nullptr;
+  nArgCount = 0;
+  MaiFreeArgVector(words);
 }
 
 TEST_F(AppTest, DbLibraryTextsThatDoNotFitEndTheStart) {

@@ -3,7 +3,9 @@
 // away.
 #include "app_fixture.h"
 
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/resource.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/app/startup.h"
@@ -68,6 +70,26 @@ TEST_F(AppTest, TheSplashWindowAndWhatSuppressesIt) {
   WriteProfileString("Tarnwick", "Showlogo", "0");
   MaiSplash(TRUE);
   EXPECT_EQ(0, maiSplashWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceBlockTest, AResourceIsReadWholeIntoALockedBlock) {
+  maiInstance = tarn::ProgramInstance();
+  HGLOBAL h = 0;
+  LPBYTE p = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(MaiLoadResourceBlock("NEWAPP", RT_RCDATA, &h, &p, &size));
+  std::string carried = apptest::ReadFile(apptest::SourcePath("resources/program/templates/new_application.apt"));
+  EXPECT_EQ(carried, std::string(reinterpret_cast<const char*>(p), size));
+  GlobalUnlock(h);
+  GlobalFree(h);
+
+  h = 0;
+  EXPECT_FALSE(MaiLoadResourceBlock("NOSUCHBLOCK", RT_RCDATA, &h, &p, &size));
+  EXPECT_EQ(0, h);
 }
 
 }  // namespace

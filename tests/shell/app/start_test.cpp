@@ -36,6 +36,26 @@ TEST_F(AppTest, TheStartFileOpensInTheShownFrame) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(AppTest, ClosingTheFrameEndsTheProgram) {
+  ASSERT_TRUE(Start("sample.apt"));
+  PostMessage(hwndOutlineFrame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, RunLoop());
+  EXPECT_EQ(0, hwndOutlineFrame);
+  EXPECT_EQ(0, OutlApplicationIndex());
+  for (int i = 1; i <= kMaiChainLinks; ++i) EXPECT_FALSE(MaiChainLinkPresent(i)) << MaiChainLinkName(i);
+}
+
+TEST_F(AppTest, TheApplicationsArgumentsAreTheWordsAfterTheSwitches) {
+  ASSERT_TRUE(Start("-T \"-V a name\" sample.apt one \"two words\""));
+  ASSERT_EQ(3, nArgCount);
+  EXPECT_STREQ("sample.apt", strArgArray[0]);
+  EXPECT_STREQ("one", strArgArray[1]);
+  EXPECT_STREQ("two words", strArgArray[2]);
+  End();
+  EXPECT_EQ(0, nArgCount);
+  EXPECT_EQ(nullptr, strArgArray);
+}
+
 TEST_F(AppTest, AQuotedStartFileNameMayHoldBlanks) {
   std::filesystem::copy_file(Path("sample.apt"), Path("my sample.apt"));
   ASSERT_TRUE(Start("\"my sample.apt\""));

@@ -153,7 +153,7 @@ TEST_F(FrameServicesTest, SavedDirectoryComesBackAfterTheRun) {
   ASSERT_TRUE(RunAllocAppRecord());
   namespace fs = std::filesystem;
   fs::path start = fs::current_path();
-  fs::path a = fs::temp_directory_path() / "edc_dir_test_a";
+  fs::path a = fs::temp_directory_path() / "edc_dir_test_\xC3\xA9";  // a name beyond ASCII
   fs::create_directories(a);
   fs::current_path(a);
   EdcSaveCurrentDir();

@@ -1,0 +1,51 @@
+// "has changed": Yes saves the application in the form of its file, No
+// goes on without saving, Cancel (or a save that fails) stops.
+#include "app_fixture.h"
+
+#include "model/outline_header.h"
+#include "shell/app/file_open.h"
+
+namespace {
+
+using apptest::AppTest;
+
+void MarkModified() { OutlHeaderOf(OutlApplicationIndex())[ohdr::Flags] |= ohdr::fModified; }
+bool Modified() { return OutlHeaderOf(OutlApplicationIndex())[ohdr::Flags] & ohdr::fModified; }
+
+TEST_F(AppTest, TheSavePromptsAnswers) {
+  ASSERT_TRUE(Start("sample.apt"));
+  const std::string original = apptest::ReadFile(Path("sample.apt"));
+  std::filesystem::remove(Path("sample.apt"));
+
+  struct Case {
+    int answer;
+    int result;
+    bool written;
+  };
+  for (const Case& c : {Case{IDCANCEL, 0, false}, Case{IDNO, 1, false}, Case{IDYES, 1, true}}) {
+    SCOPED_TRACE(c.answer);
+    MarkModified();
+    answer = c.answer;
+    EXPECT_EQ(c.result, OedQuerySave(2006));
+    EXPECT_EQ(c.written, Exists(Path("sample.apt")));
+    EXPECT_EQ(!c.written, Modified());
+  }
+  // Written back in its own text form.
+  EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
+}
+
+TEST_F(AppTest, ASaveThatFailsCancelsAndSaysSo) {
+  ASSERT_TRUE(Start("sample.apt"));
+  // The file's place is taken by a folder that cannot be replaced.
+  std::filesystem::remove(Path("sample.apt"));
+  std::filesystem::create_directory(Path("sample.apt"));
+  std::ofstream(Path("sample.apt/keep")) << "x";
+  MarkModified();
+  answer = IDYES;
+  EXPECT_EQ(0, OedQuerySave(2006));
+  EXPECT_TRUE(HasBox("Error creating file"));
+  EXPECT_TRUE(Modified());
+  EXPECT_TRUE(Exists(Path("sample.apt/keep")));
+}
+
+}  // namespace
