@@ -54,6 +54,19 @@ void BM_BitBltFullScreen(benchmark::State& state) {
 // Boolean definition.
 BENCHMARK(BM_BitBltFullScreen)->Arg(SRCCOPY)->Arg(SRCINVERT)->Arg(0x00B8074A)->Arg(0x001E0000)->Unit(benchmark::kMillisecond);
 
+// A copy inside one surface, as scrolling a window does: a 600 x 400
+// rectangle moved one line (16 pixels) up on the screen.
+void BM_OverlappingCopy(benchmark::State& state) {
+  Scene& s = scene();
+  BitBlt(s.screen, 0, 0, s.w, s.h, s.mem, 0, 0, SRCCOPY);
+  for (auto _ : state) {
+    BitBlt(s.screen, 100, 100, 600, 400, s.screen, 100, 116, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 600 * 400);
+}
+BENCHMARK(BM_OverlappingCopy)->Unit(benchmark::kMicrosecond);
+
 void BM_PatBltFullScreen(benchmark::State& state) {
   Scene& s = scene();
   HBRUSH brush = CreateSolidBrush(RGB(0, 128, 128));

@@ -5,6 +5,10 @@
 
 namespace tarn::gdi {
 
+namespace {
+constexpr uint8_t kSrcCopy = 0xCC;
+}  // namespace
+
 void blt(const Canvas& c, int dx, int dy, int dw, int dh, const BltSource* src, int sx, int sy, int sw, int sh,
          uint8_t rop) {
   if (!dw || !dh) return;
@@ -33,9 +37,23 @@ void blt(const Canvas& c, int dx, int dy, int dw, int dh, const BltSource* src, 
   if (use_src) {
     s = *src;
     if (same_surface) {
-      // Overlapping copies read the source as it was before the call.
-      copy.assign(src->px, src->px + static_cast<size_t>(src->stride) * src->height);
+      // Overlapping copies read the source as it was before the call: only
+      // the source rectangle (inside the surface) is kept aside, and the
+      // source becomes that buffer, with the rest of the surface outside it.
+      int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+      int x1 = std::min(sx + sw, src->width), y1 = std::min(sy + sh, src->height);
+      int w = std::max(x1 - x0, 0), h = std::max(y1 - y0, 0);
+      copy.resize(static_cast<size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* from = src->px + static_cast<size_t>(y0 + y) * src->stride + x0;
+        std::copy(from, from + w, copy.data() + static_cast<size_t>(y) * w);
+      }
       s.px = copy.data();
+      s.width = w;
+      s.height = h;
+      s.stride = w;
+      sx -= x0;
+      sy -= y0;
     }
   }
   bool stretch = use_src && (sw != dw || sh != dh);
@@ -67,15 +85,25 @@ void blt(const Canvas& c, int dx, int dy, int dw, int dh, const BltSource* src, 
           const uint32_t* srow =
               srow0 >= 0 && srow0 < s.height ? s.px + static_cast<size_t>(srow0) * s.stride : nullptr;
           int c0 = sx + sp.x0 - dx;
-          for (int i = 0; i < n; ++i) {
-            int xx = c0 + i;
-            bool ok = srow && xx >= 0 && xx < s.width;
-            uint32_t v = ok ? srow[xx] : 0;
-            valid[i] = ok;
-            all_valid = all_valid && ok;
-            if (s.mono && !c.t.mono) v = v ? bg : fg;
-            else if (!s.mono && c.t.mono) v = s.has_bk ? (v == s.bk ? kMonoWhite : kMonoBlack) : mono_from_pixel(v);
-            sbuf[i] = v;
+          // A span read whole from a source of the same format needs no
+          // pixel-by-pixel look; a plain copy goes straight to the row.
+          if (srow && c0 >= 0 && c0 + n <= s.width && s.mono == c.t.mono) {
+            if (rop == kSrcCopy) {
+              std::copy(srow + c0, srow + c0 + n, row + sp.x0);
+              continue;
+            }
+            std::copy(srow + c0, srow + c0 + n, sbuf.data());
+          } else {
+            for (int i = 0; i < n; ++i) {
+              int xx = c0 + i;
+              bool ok = srow && xx >= 0 && xx < s.width;
+              uint32_t v = ok ? srow[xx] : 0;
+              valid[i] = ok;
+              all_valid = all_valid && ok;
+              if (s.mono && !c.t.mono) v = v ? bg : fg;
+              else if (!s.mono && c.t.mono) v = s.has_bk ? (v == s.bk ? kMonoWhite : kMonoBlack) : mono_from_pixel(v);
+              sbuf[i] = v;
+            }
           }
         } else if (use_src) {
           for (int i = 0; i < n; ++i) {
