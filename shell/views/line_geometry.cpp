@@ -13,6 +13,7 @@
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_top_line.h"
 
 void OedLineX(int hScroll, int level, BOOL hasIcon, int* xMarker, int* xLabel) {
   int cw = maiDisplay.outlineCharWidth;
@@ -76,7 +77,8 @@ COLORREF OedItemTextColor(HITEM item) {
 
 void OedMeasureLine(HWND view, HITEM item, LONG line, RECT* labelRect, RECT* textRect, BOOL wide) {
   int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
-  int vPos = GetScrollPos(view, SB_VERT), hPos = GetScrollPos(view, SB_HORZ);
+  LONG vPos = OedViewTopLine(view);
+  int hPos = GetScrollPos(view, SB_HORZ);
   int tab = 8 * cw;
   int labelLen = 0, level = 0;
   LPCSTR label = ItemGetLabelText(item, &labelLen, &level, nullptr);
@@ -110,19 +112,19 @@ void OedMeasureLine(HWND view, HITEM item, LONG line, RECT* labelRect, RECT* tex
 WORD OedItemLineRects(HWND view, HITEM item, RECT* labelRect, RECT* textRect, BOOL wide) {
   if (ItemMakeVisible(item)) {
     OedBeginViewUpdate();
-    OedInvalidateViews(ItemLineNumber(ItemDisplayChangedAt()));
+    OedInvalidateViews(OedChangedLine(ItemDisplayChangedAt()));
     OedEndViewUpdate(0);
   }
-  WORD line = ItemLineNumber(item);
-  OedMeasureLine(view, item, line, labelRect, textRect, wide);
-  return line;
+  OedMeasureLine(view, item, ItemLineNumberLong(item), labelRect, textRect, wide);
+  return ItemLineNumber(item);
 }
 
 int OedLineRowSpans(HWND view, HITEM item, LONG line, RECT* rows, int maxRows) {
   int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
   int own = ItemOwnLines(item);
   if (own <= 0 || maxRows <= 0 || lh <= 0) return 0;
-  int vPos = GetScrollPos(view, SB_VERT), hPos = GetScrollPos(view, SB_HORZ);
+  LONG vPos = OedViewTopLine(view);
+  int hPos = GetScrollPos(view, SB_HORZ);
   int tab = 8 * cw;
   int labelLen = 0, level = 0;
   LPCSTR label = ItemGetLabelText(item, &labelLen, &level, nullptr);

@@ -15,6 +15,7 @@
 #include "shell/views/line_text.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 
 namespace {
 
@@ -92,13 +93,14 @@ void OedPaintView(HWND window, const PAINTSTRUCT* ps, int yOrigin, BOOL clipboar
   SetBkMode(p.dc, OPAQUE);
   SetBkColor(p.dc, window_);
 
-  int vPos = GetScrollPos(window, SB_VERT), hPos = GetScrollPos(window, SB_HORZ);
+  LONG vPos = OedViewTopLine(window);
+  int hPos = GetScrollPos(window, SB_HORZ);
   int tab = 8 * cw;
   BOOL active = !clipboardMode && window == hwndActiveView;
   int dy = p.inv.top - yOrigin;
   int row = dy >= 0 ? dy / lh : -((-dy + lh - 1) / lh);
   int offset = 0;
-  HITEM item = ItemAtLine(static_cast<LONG>(vPos) + row + 1, &offset);
+  HITEM item = ItemAtLine(vPos + row + 1, &offset);
   int y = yOrigin + (row - offset) * lh;
   std::string rowBuf;
 

@@ -15,6 +15,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 #include "windows/windows.h"
 #include "editors/editors.h"
 
@@ -41,7 +42,7 @@ LONG RangeHeight() { return keepVisibleRect[3] - keepVisibleRect[1]; }
 void RevealInBracket(HITEM item, bool* expanded) {
   OedBeginViewUpdate();
   *expanded = ItemMakeVisible(item);
-  if (*expanded) OedInvalidateViews(ItemLineNumber(ItemDisplayChangedAt()));
+  if (*expanded) OedInvalidateViews(OedChangedLine(ItemDisplayChangedAt()));
   OedEndViewUpdate(0);
 }
 
@@ -73,15 +74,23 @@ void OedShowItemSelection(HWND view, HITEM item, BOOL invert, BOOL record) {
   HITEM edited = inPlaceEdit ? OutlCurrentItem() : 0;
   RECT rows[64];
   bool firstItem = true;
-  for (HITEM it = item; it; it = ItemNextInOrder(it), firstItem = false) {
+  LONG top = OedViewTopLine(view);
+  int lh = maiDisplay.outlineLineHeight;
+  // The walk goes through shown lines only, so each line follows from the
+  // one before without counting the siblings again.
+  LONG line = ItemLineNumberLong(item);
+  for (HITEM it = item; it; line += ItemOwnLines(it), it = ItemNextInOrder(it), firstItem = false) {
     if (!firstItem && ItemLevel(it) <= level) break;
-    LONG line = ItemLineNumberLong(it);
-    int n = OedLineRowSpans(view, it, line, rows, 64);
-    if (n == 0) continue;
+    LONG rowTop = (line - top - 1) * lh, rowBottom = rowTop + static_cast<LONG>(ItemOwnLines(it)) * lh;
+    bool below = !firstItem && rowTop >= client.bottom;
     // Below the client area only the recorded range can still grow, and it
     // needs to grow no further than the client area is high.
-    if (!firstItem && rows[0].top >= client.bottom && (!record || RangeHeight() >= client.bottom - client.top))
-      break;
+    if (below && (!record || RangeHeight() >= client.bottom - client.top)) break;
+    // Rows outside the client area matter only to the range.
+    bool widens = (ItemIsMarked(it) || it == edited) && (record || firstItem);
+    if ((below || rowBottom <= client.top) && !widens) continue;
+    int n = OedLineRowSpans(view, it, line, rows, 64);
+    if (n == 0) continue;
     for (int r = 0; r < n; ++r) {
       const RECT& row = rows[r];
       if (invert && !iconic && row.bottom > client.top && row.top < client.bottom) {
@@ -93,7 +102,7 @@ void OedShowItemSelection(HWND view, HITEM item, BOOL invert, BOOL record) {
           selected = OedDrawLineMarks(view, dc, mem, selected, xMarker, row.top, it, active && ItemIsMarked(it));
         }
       }
-      if ((ItemIsMarked(it) || it == edited) && (record || firstItem)) WidenRange(view, row);
+      if (widens) WidenRange(view, row);
     }
     if (!invert && RangeHeight() >= client.bottom - client.top) break;
   }
@@ -191,12 +200,36 @@ void OedRestoreSelection(HWND view) {
     OutlSelectItem(remembered, TRUE, TRUE, TRUE, 1);
 }
 
+namespace {
+
+// The lines to scroll so that rows top..bottom (client pixels, margins
+// included) show: up to the first, or down to the last without pushing the
+// first out of view.
+LONG LinesToShow(LONG top, LONG bottom, LONG height, int lh) {
+  if (lh <= 0) return 0;
+  if (top < 0) return -((-top + lh - 1) / lh);
+  if (bottom <= height) return 0;
+  LONG n = (bottom - height + lh - 1) / lh;
+  return std::min(n, top / lh);
+}
+
+}  // namespace
+
 void OedApplyUpdateRange() {
   HWND view = keepVisibleView;
   if (!view || !IsWindow(view)) return;
   int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
-  WndEnsureVisible(view, keepVisibleRect[0], keepVisibleRect[1], keepVisibleRect[2], keepVisibleRect[3], cw, lh,
-                   keepVisibleScroll, cw, lh);
+  // Vertically by the view's own lines (the bar cannot count them all);
+  // sideways through the window layer's scroller.
+  if (keepVisibleScroll & WS_VSCROLL) {
+    RECT client;
+    GetClientRect(view, &client);
+    LONG dy = LinesToShow(keepVisibleRect[1] - lh, keepVisibleRect[3] + lh, client.bottom, lh);
+    if (dy) OedScrollViewTo(view, OedViewTopLine(view) + dy);
+  }
+  if (keepVisibleScroll & WS_HSCROLL)
+    WndEnsureVisible(view, keepVisibleRect[0], keepVisibleRect[1], keepVisibleRect[2], keepVisibleRect[3], cw, lh,
+                     WS_HSCROLL, cw, lh);
   UpdateWindow(view);
 }
 

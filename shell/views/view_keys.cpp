@@ -15,6 +15,7 @@
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 #include "windows/windows.h"
 
 namespace {
@@ -32,7 +33,7 @@ void ExpandFully(HITEM item) {
   if (ItemSubtreeLines(item) > 0 || !ItemFirstLineChild(item)) return;
   OedBeginViewUpdate();
   ItemRecountLines(item, kLinesExpandAll);
-  OedInvalidateViews(ItemLineNumber(item));
+  OedInvalidateViews(OedChangedLine(item));
   OedEndViewUpdate(1);
 }
 
@@ -49,7 +50,7 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
   bool shift = GetKeyState(VK_SHIFT) < 0;
   UINT key = vk + (ctrl ? kCtrl : 0);
-  int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
+  int cw = maiDisplay.outlineCharWidth;
 
   HITEM outlineRoot = OedOutlineRoot();
   HITEM first = ItemNextMarked(outlineRoot);
@@ -97,8 +98,11 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
       return 0;
     case VK_PRIOR:
     case VK_NEXT:
-      WndTrackItem(view, FALSE, shift, key == VK_PRIOR ? -cw : cw, key == VK_PRIOR ? -lh : lh);
+    {
+      LONG n = shift ? 1 : OedViewPageLines(view);
+      OedScrollViewTo(view, OedViewTopLine(view) + (key == VK_PRIOR ? -n : n));
       return 0;
+    }
     case VK_PRIOR + kCtrl:
     case VK_NEXT + kCtrl: {
       int n = cw > 0 ? (ClientWidth(view) / 2) / cw : 0;

@@ -1,4 +1,4 @@
-// The per-view record (26 bytes in the program's local heap, its handle in
+// The per-view record (30 bytes in the program's local heap, its handle in
 // window word 0) and the record a creator passes to a new view.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include "platform/kernel/wintypes.h"
 
 namespace vrec {
-constexpr UINT kBytes = 26;
+constexpr UINT kBytes = 30;
 constexpr int rcNormal = 0;        // 4 x 16-bit signed
 constexpr int wViewFlags = 8;
 constexpr int wRootType = 10;
@@ -14,6 +14,9 @@ constexpr int wTitleSuffix = 12;   // signed; negative: no suffix
 constexpr int hItemRoot = 14;
 constexpr int hItemRemembered = 18;
 constexpr int hItemAnchor = 22;
+// The first line shown (0-based, 32-bit): the vertical scroll bar holds
+// 16-bit positions only, so the view keeps its place itself.
+constexpr int lTopLine = 26;
 
 // wViewFlags.
 constexpr WORD fFormInMdi = 0x0001;

@@ -8,11 +8,13 @@
 #include "model/item_record.h"
 #include "model/outline_order.h"
 #include "model/type_info.h"
+#include "platform/kernel/bytes.h"
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 
 short viewUpdateDepth = 0;
 WORD viewPendingLine = kNoLine;
@@ -36,27 +38,18 @@ HITEM TopItem(HWND view) {
   HITEM root = OedViewRoot(view);
   if (!root || (!OedRootIsWholeOutline(root) && (!ItemIsShown(root) || !ItemIsLine(root)))) return 0;
   int offset = 0;
-  return ItemAtLine(static_cast<LONG>(GetScrollPos(view, SB_VERT)) + 1, &offset);
+  return ItemAtLine(OedViewTopLine(view) + 1, &offset);
 }
 
 void Reanchor(HWND view, WORD* line) {
   HITEM anchor = OedViewGetItem(view, vrec::hItemAnchor);
   HITEM root = OedViewRoot(view);
   if (!anchor || !ItemIsShown(anchor) || !ItemIsLine(anchor) || !root || !ItemIsShown(root)) return;
-  int vPos = GetScrollPos(view, SB_VERT);
-  if (vPos + 1 < *line) return;
+  if (OedViewTopLine(view) + 1 < *line) return;
   LONG anchorLine = ItemLineNumberLong(anchor);
   if (anchorLine <= 0) return;
-  LONG newTop = anchorLine - 1;
-  int lo = 0, hi = 0;
-  GetScrollRange(view, SB_VERT, &lo, &hi);
-  if (newTop < lo || newTop > hi) {
-    LONG first = 0, last = 0;
-    int hMin = 0;
-    OedViewLineRange(view, &first, &last, &hMin);
-    OedSetScrollRange(view, SB_VERT, static_cast<int>(first), static_cast<int>(last), FALSE);
-  }
-  SetScrollPos(view, SB_VERT, static_cast<int>(std::min<LONG>(newTop, 0x7FFF)), TRUE);
+  // The range and the thumb follow the view's lines as they now are.
+  OedSetViewTopLine(view, anchorLine - 1, TRUE);
   *line = 0;
 }
 
@@ -102,37 +95,32 @@ void OedInvalidateViewsFromLine(WORD line) {
 
 void OedInvalidateViewFromLine(HWND view, WORD line) {
   if (!view || IsIconic(view)) return;
-  int vPos = GetScrollPos(view, SB_VERT);
+  LONG vPos = OedViewTopLine(view);
   RECT client;
   GetClientRect(view, &client);
-  if (vPos - 2 > static_cast<int>(line)) {
+  if (vPos - 2 > static_cast<LONG>(line)) {
     InvalidateRect(view, nullptr, FALSE);
     return;
   }
   // From the row above the changed line; a change on or just above the top
   // row repaints from the top.
-  int y = (static_cast<int>(line) - vPos - 2) * maiDisplay.outlineLineHeight;
+  int y = static_cast<int>(static_cast<LONG>(line) - vPos - 2) * maiDisplay.outlineLineHeight;
   if (y < 0) y = 0;
   if (y >= client.bottom) return;
   RECT r{0, y, client.right, client.bottom};
   InvalidateRect(view, &r, FALSE);
 }
 
+WORD OedChangedLine(HITEM item) {
+  LONG line = ItemLineNumberLong(item);
+  if (line <= 0) return kNoLine;
+  return static_cast<WORD>(std::min<LONG>(line, kNoLine - 1));
+}
+
 void OedViewLineRange(HWND view, LONG* first, LONG* last, int* hMin) {
-  *first = *last = 0;
   HITEM root = OedViewRoot(view);
   *hMin = root && !OedRootIsWholeOutline(root) ? 2 * ItemLevel(root) : 0;
-  if (!root) return;
-  if (OedRootIsWholeOutline(root)) {
-    *first = 0;
-    *last = ItemSubtreeLines(OedOutlineRoot()) - 1;
-  } else if (ItemIsShown(root) && ItemIsLine(root)) {
-    LONG line = ItemLineNumberLong(root);
-    if (line <= 0) return;
-    *first = line - 1;
-    *last = *first + ItemTotalLines(root) - 1;
-  }
-  if (*last < *first) *last = *first;
+  OedViewTopRange(view, first, last);
   if (*first > 0x7FFF) *first = 0x7FFF;
   if (*last > 0x7FFF) *last = 0x7FFF;
 }
@@ -146,26 +134,22 @@ void OedSetScrollRange(HWND view, int bar, int min, int max, BOOL redraw) {
 void OedFitScrollRange(HWND view, LONG first, LONG count, int fallback, int bar, int unit) {
   (void)unit;
   (void)fallback;
+  (void)bar;  // the vertical bar: the view's top line stands behind it
   int oldMin = 0, oldMax = 0;
-  GetScrollRange(view, bar, &oldMin, &oldMax);
+  GetScrollRange(view, SB_VERT, &oldMin, &oldMax);
   LONG newMax = first + count - 1;
-  int pos = GetScrollPos(view, bar);
+  LONG top = OedViewTopLine(view);
   if (newMax <= 0) {
     // Nothing to scroll: the bar goes, the view returns to its start.
-    OedSetScrollRange(view, bar, oldMin, oldMin, TRUE);
-    if (pos != oldMin) {
-      SetScrollPos(view, bar, oldMin, TRUE);
-      InvalidateRect(view, nullptr, FALSE);
-    }
+    OedSetScrollRange(view, SB_VERT, oldMin, oldMin, TRUE);
+    if (BYTE* rec = OedViewRecordOf(view)) tarn::put32(rec + vrec::lTopLine, static_cast<DWORD>(oldMin));
+    if (GetScrollPos(view, SB_VERT) != oldMin) SetScrollPos(view, SB_VERT, oldMin, TRUE);
+    if (top != oldMin) InvalidateRect(view, nullptr, FALSE);
     return;
   }
-  int max = static_cast<int>(std::min<LONG>(newMax, 0x7FFF));
-  int min = static_cast<int>(std::min<LONG>(first, 0x7FFF));
-  if (pos > max) {
-    SetScrollPos(view, bar, max, TRUE);
-    InvalidateRect(view, nullptr, FALSE);
-  }
-  if (max != oldMax || min != oldMin) OedSetScrollRange(view, bar, min, max, TRUE);
+  // A top line outside the lines moves onto them; the thumb follows the
+  // range in any case.
+  if (OedSetViewTopLine(view, top, TRUE)) InvalidateRect(view, nullptr, FALSE);
 }
 
 void OedUpdateScrollRanges(HWND view) {
@@ -188,10 +172,10 @@ void OedInitViewScroll(HWND view, int hPos, int vPos) {
   int hMin = 0;
   OedViewLineRange(view, &first, &last, &hMin);
   SetScrollRange(view, SB_HORZ, hMin, 256, FALSE);
-  OedSetScrollRange(view, SB_VERT, static_cast<int>(first), static_cast<int>(last), FALSE);
   if (hPos < hMin) hPos = hMin;
   SetScrollPos(view, SB_HORZ, hPos, TRUE);
-  SetScrollPos(view, SB_VERT, vPos, TRUE);
+  // The vertical position given is a top line, moved onto the view's lines.
+  OedSetViewTopLine(view, vPos, TRUE);
 }
 
 void OedClipboardScrollRanges(HWND viewer) {
@@ -207,7 +191,7 @@ void OedScrollBelowItem(HWND view, int delta, HITEM item, int rows) {
   RECT client;
   GetClientRect(view, &client);
   int lh = maiDisplay.outlineLineHeight;
-  int top = (static_cast<int>(ItemLineNumberLong(item)) - GetScrollPos(view, SB_VERT) - 1 + rows) * lh;
+  int top = static_cast<int>(ItemLineNumberLong(item) - OedViewTopLine(view) - 1 + rows) * lh;
   RECT r{0, std::max(top, 0), client.right, client.bottom};
   if (r.top >= r.bottom) return;
   ScrollWindow(view, 0, delta * lh, &r, &r);
@@ -218,7 +202,7 @@ namespace {
 // first line that changed.
 void RevealInBracket(HITEM item) {
   OedBeginViewUpdate();
-  if (ItemMakeVisible(item)) OedInvalidateViews(ItemLineNumber(ItemDisplayChangedAt()));
+  if (ItemMakeVisible(item)) OedInvalidateViews(OedChangedLine(ItemDisplayChangedAt()));
   OedEndViewUpdate(0);
 }
 }  // namespace
@@ -231,8 +215,8 @@ WORD OedRevealFirstChild(HITEM item) {
 
 void OedInvalidateItemViews(HITEM item, BOOL reveal) {
   if (!OedIsApplicationCurrent() || !item || ItemIsFlag02(item)) return;
-  WORD line = ItemLineNumber(item);
-  if (line != kNoLine) {
+  LONG line = ItemLineNumberLong(item);
+  if (line > 0) {
     FOR_EACH_VIEW(v) {
       if (IsIconic(v)) continue;
       RECT label, text;
@@ -246,8 +230,8 @@ void OedInvalidateItemViews(HITEM item, BOOL reveal) {
 
 void OedRepaintItemLabel(HITEM item) {
   if (!OedIsApplicationCurrent() || !item) return;
-  WORD line = ItemLineNumber(item);
-  if (line == kNoLine) return;
+  LONG line = ItemLineNumberLong(item);
+  if (line <= 0) return;
   FOR_EACH_VIEW(v) {
     if (IsIconic(v)) continue;
     RECT label, text;
@@ -261,7 +245,7 @@ void OedMapRectToView(HWND view, const RECT* rect, RECT* out) {
   *out = *rect;
   if (!inPlaceEdit || !hwndEditView || view == hwndEditView) return;
   int dx = (GetScrollPos(hwndEditView, SB_HORZ) - GetScrollPos(view, SB_HORZ)) * maiDisplay.outlineCharWidth;
-  int dy = (GetScrollPos(hwndEditView, SB_VERT) - GetScrollPos(view, SB_VERT)) * maiDisplay.outlineLineHeight;
+  int dy = static_cast<int>(OedViewTopLine(hwndEditView) - OedViewTopLine(view)) * maiDisplay.outlineLineHeight;
   out->left += dx;
   out->right += dx;
   out->top += dy;

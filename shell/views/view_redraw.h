@@ -20,6 +20,10 @@ void OedEndViewUpdate(int which);
 void OedInvalidateViews(WORD line);
 void OedInvalidateViewsFromLine(WORD line);
 void OedInvalidateViewFromLine(HWND view, WORD line);
+// The line to repaint from for a change at a shown item: its line, or
+// kNoLine − 1 for an item at or past kNoLine (16-bit lines stop there);
+// kNoLine for an item that is not shown.
+WORD OedChangedLine(HITEM item);
 void OedViewLineRange(HWND view, LONG* first, LONG* last, int* hMin);
 void OedUpdateScrollRanges(HWND view);
 void OedFitScrollRange(HWND view, LONG first, LONG count, int fallback, int bar, int unit);

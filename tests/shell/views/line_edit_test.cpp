@@ -78,7 +78,7 @@ TEST_F(LineEditTest, OtherViewsShowTheTextAsItIsTyped) {
   OutlSetCurrentItem(statement, ItemGetType(statement));
   SetWindowText(editor, "Set nVisits = 0");
   for (HWND v : {main_, b}) {
-    WndScrollItem(v, 0, nullptr, 1, 4, static_cast<int>(ItemLineNumberLong(statement)) - 2, lh);
+    OedScrollViewTo(v, ItemLineNumberLong(statement) - 2);
   }
   SendMessage(a, WM_COMMAND, 1, MAKELONG(editor, 0x0400));
   InvalidateRect(main_, nullptr, FALSE);

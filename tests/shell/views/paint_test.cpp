@@ -109,7 +109,7 @@ TEST_F(PaintTest, AContinuationRowAlignsUnderTheTextOrUnderATypedKeyword) {
     RECT client;
     GetClientRect(view, &client);
     for (HITEM item : {description, statement}) {
-      WndScrollItem(view, 0, nullptr, 1, 4, static_cast<int>(ItemLineNumberLong(item)) - 3, lh);
+      OedScrollViewTo(view, ItemLineNumberLong(item) - 3);
       int row = static_cast<int>(ItemLineNumberLong(item)) - GetScrollPos(view, SB_VERT) - 1;
       ASSERT_GE(row, 0);
       ASSERT_LT(row + 1, client.bottom / lh);

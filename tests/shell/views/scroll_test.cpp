@@ -201,30 +201,6 @@ TEST_F(ScrollTest, MarkingAChildOfACollapsedItemExpandsItAndRepaints) {
   ExpectRow(view, row, child, text, (2 * level + 3) * cw, true, 2 * level * cw, client.right);
 }
 
-TEST_F(ScrollTest, ALongOutlineScrollsAtMostTo0x7FFF) {
-  OutlFreeAll();
-  OedResetViewState();
-  OutlCreate(0, TRUE, FALSE);
-  WORD outline = OutlCurrentIndex();
-  OutlSetApplicationOutline(outline);
-  HITEM app = modeltest::AppendChild(modeltest::Root(), itype::Application);
-  for (int w = 0; w < 4; ++w) {
-    HITEM window = modeltest::AppendInOwnSegment(app, itype::FormWindow);
-    HITEM prev = 0;
-    for (int i = 0; i < 9000; ++i) prev = modeltest::AppendAfter(window, prev, itype::SetStmt);
-  }
-  ItemRecountLines(modeltest::Root(), kLinesExpandAll);
-  ASSERT_GT(ItemSubtreeLines(modeltest::Root()), 0x8000);
-  HWND big = View(app, 0, 0, 600, 400, "big");
-  int lo = 0, hi = 0;
-  GetScrollRange(big, SB_VERT, &lo, &hi);
-  EXPECT_EQ(hi, 0x7FFF);
-  SendMessage(big, WM_VSCROLL, SB_BOTTOM, 0);
-  tarn::user::pump_until_idle();
-  EXPECT_EQ(GetScrollPos(big, SB_VERT), 0x7FFF);
-  EXPECT_EQ(AtRow(big, 0), AtLine(0x8000));
-}
-
 }  // namespace
 }  // namespace viewstest
 
@@ -257,15 +233,6 @@ TEST_F(ScrollTest, AViewOnTheOutlinesOwnRootShowsTheWholeOutline) {
 namespace viewstest {
 namespace {
 
-std::string Text(HITEM item) {
-  int n = 0;
-  LPCSTR l = ItemGetLabelText(item, &n, nullptr, nullptr);
-  std::string s(l, static_cast<size_t>(n));
-  int vn = 0;
-  LPCSTR v = ItemDisplayText(item, 0xF00, FALSE, &vn, nullptr);
-  return s + " " + (vn ? std::string(v, static_cast<size_t>(vn)) + " " : std::string());
-}
-
 TEST_F(ScrollTest, CollapsingAndExpandingRepaintTheLinesBelow) {
   HITEM settings = Find("Design-time Settings");
   HITEM libraries = Find("Libraries");
@@ -274,7 +241,7 @@ TEST_F(ScrollTest, CollapsingAndExpandingRepaintTheLinesBelow) {
   auto row = [&](HITEM item) { return static_cast<int>(ItemLineNumberLong(item)) - V() - 1; };
   auto expectPlain = [&](HITEM item) {
     int level = ItemLevel(item);
-    ExpectRow(view, row(item), item, Text(item), (2 * level + 3) * cw, false, 2 * level * cw, client.right);
+    ExpectRow(view, row(item), item, LineText(item), (2 * level + 3) * cw, false, 2 * level * cw, client.right);
   };
   int before = row(libraries);
   for (int mode : {kLinesCollapse, kLinesExpandOne, kLinesExpandAll}) {

@@ -34,7 +34,9 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 #include "tests/model/support/model_world.h"
+#include "tests/support/view_screen.h"
 #include "windows/windows.h"
 
 namespace viewstest {
@@ -49,19 +51,17 @@ inline std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline HWND& Client() {
-  static HWND client = 0;
-  return client;
-}
+inline HWND& Client() { return testsupport::ViewClient(); }
 
-inline LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_CREATE) {
-    CLIENTCREATESTRUCT ccs{0, 100};
-    Client() = CreateWindow(MDICLIENT_CLASS, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, hwnd, 1,
-                            0, &ccs);
-    return Client() ? 0 : -1;
-  }
-  return DefFrameProc(hwnd, Client(), msg, wp, lp);
+// A line's first row as the painter writes it: label, blank, value and a
+// blank after a value.
+inline std::string LineText(HITEM item) {
+  int n = 0;
+  LPCSTR l = ItemGetLabelText(item, &n, nullptr, nullptr);
+  std::string s(l, static_cast<size_t>(n));
+  int vn = 0;
+  LPCSTR v = ItemDisplayText(item, 0xF00, FALSE, &vn, nullptr);
+  return s + " " + (vn ? std::string(v, static_cast<size_t>(vn)) + " " : std::string());
 }
 
 class ViewsTest : public modeltest::ModelTest {
@@ -71,41 +71,20 @@ class ViewsTest : public modeltest::ModelTest {
     RunAllocAppRecord();
     std::string tmpl = (std::filesystem::temp_directory_path() / "tarn-views-XXXXXX").string();
     dir_ = ::mkdtemp(tmpl.data()) ? tmpl : "";
-    ::setenv("TARN_WINDIR", dir_.c_str(), 1);
-    tarn::user::reset_for_tests();
-    OedResetViewState();
-    MaiPrefsLoad(nullptr);
-    MaiCreateOutlineFonts(FALSE);
-    MaiCreateCustomFonts();
-    MaiCreateEnhancementFonts(FALSE);
-    MaiCreateBrushes();
-    MaiDrawBitmaps(FALSE);
+    testsupport::ResetViewScreen(dir_);
     static const OutlSelectionServices services{nullptr, nullptr, OedToggleItemMark, nullptr};
     OutlSetSelectionServices(&services);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "TestOutlineFrame";
-    RegisterClass(&wc);
-    OedRegisterViewClass(0);
-    frame_ = CreateWindow("TestOutlineFrame", "Tarnwick", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                          1024, 768, 0, 0, 0, nullptr);
-    ASSERT_NE(Client(), 0);
-    tarn::user::pump_until_idle();
+    frame_ = testsupport::OpenViewFrame();
+    ASSERT_NE(frame_, 0);
     cw = maiDisplay.outlineCharWidth;
     lh = maiDisplay.outlineLineHeight;
   }
   void TearDown() override {
-    tarn::user::reset_for_tests();
-    OedResetViewState();
     OutlSetSelectionServices(nullptr);
     MaiSetOutlineFrame(0);
-    MaiFreeDisplayResources();
-    maiDisplay = MaiDisplayResources{};
-    MaiPrefsFree();
-    Client() = 0;
+    testsupport::FreeViewScreen();
     modeltest::ModelTest::TearDown();
     RunFreeAppRecord();
-    ::unsetenv("TARN_WINDIR");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -125,10 +104,7 @@ class ViewsTest : public modeltest::ModelTest {
   HITEM App() { return ItemFirstChild(OedOutlineRoot()); }
 
   HWND View(HITEM root, int x, int y, int cx, int cy, const char* title = "view") {
-    OedViewCreateParams p{0, static_cast<WORD>(root ? ItemGetType(root) : 0), -1, root, 0, 0};
-    HWND v = OedCreateViewWindow(Client(), title, p, x, y, cx, cy, WS_VISIBLE);
-    tarn::user::pump_until_idle();
-    return v;
+    return testsupport::OpenView(root, x, y, cx, cy, title);
   }
 
   // The item on a display line and the one on a view's row.
@@ -136,7 +112,7 @@ class ViewsTest : public modeltest::ModelTest {
     int offset = 0;
     return ItemAtLine(line, &offset);
   }
-  static HITEM AtRow(HWND view, int row) { return AtLine(GetScrollPos(view, SB_VERT) + row + 1); }
+  static HITEM AtRow(HWND view, int row) { return AtLine(OedViewTopLine(view) + row + 1); }
   static HITEM Selected() { return ItemNextMarked(OedOutlineRoot()); }
 
   // The first item in outline order whose label and value begin so.
