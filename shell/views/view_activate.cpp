@@ -4,7 +4,6 @@
 #include "model/marks.h"
 #include "model/outline.h"
 #include "model/type_info.h"
-#include "platform/kernel/bytes.h"
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
@@ -15,22 +14,6 @@
 #include "shell/views/view_state.h"
 
 namespace {
-
-void StoreRestoredRect(HWND view) {
-  RECT r;
-  GetWindowRect(view, &r);
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  if (HWND parent = GetParent(view)) {
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-  }
-  if (BYTE* rec = OedViewRecordOf(view)) {
-    tarn::put16(rec + vrec::rcNormal, static_cast<WORD>(a.x));
-    tarn::put16(rec + vrec::rcNormal + 2, static_cast<WORD>(a.y));
-    tarn::put16(rec + vrec::rcNormal + 4, static_cast<WORD>(b.x));
-    tarn::put16(rec + vrec::rcNormal + 6, static_cast<WORD>(b.y));
-  }
-}
 
 // Clears every mark through the views' own toggle, so that the view that
 // shows them inverted shows them plain again, without ending a line edit.
@@ -52,7 +35,7 @@ void ClearMarks() {
 
 LRESULT OedViewSysCommand(HWND view, WPARAM command, LPARAM lParam) {
   UINT code = command & 0xFFF0;
-  if ((code == SC_MINIMIZE || code == SC_MAXIMIZE) && !IsIconic(view) && !IsZoomed(view)) StoreRestoredRect(view);
+  if ((code == SC_MINIMIZE || code == SC_MAXIMIZE) && !IsIconic(view) && !IsZoomed(view)) OedStoreRestoredRect(view);
   LRESULT r = DefMDIChildProc(view, WM_SYSCOMMAND, command, lParam);
   // The Find and Change dialogs list the views by title.
   if (code == SC_MINIMIZE || code == SC_CLOSE || code == SC_RESTORE) OedRefreshSearchViews();

@@ -35,4 +35,20 @@ void OedViewSetWord(HWND view, int offset, WORD value) {
   if (BYTE* p = OedViewRecordOf(view)) tarn::put16(p + offset, value);
 }
 
+void OedStoreRestoredRect(HWND view) {
+  RECT r;
+  GetWindowRect(view, &r);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  if (HWND parent = GetParent(view)) {
+    ScreenToClient(parent, &a);
+    ScreenToClient(parent, &b);
+  }
+  if (BYTE* rec = OedViewRecordOf(view)) {
+    tarn::put16(rec + vrec::rcNormal, static_cast<WORD>(a.x));
+    tarn::put16(rec + vrec::rcNormal + 2, static_cast<WORD>(a.y));
+    tarn::put16(rec + vrec::rcNormal + 4, static_cast<WORD>(b.x));
+    tarn::put16(rec + vrec::rcNormal + 6, static_cast<WORD>(b.y));
+  }
+}
+
 int OedViewKind(HWND view) { return (OedViewGetWord(view, vrec::wViewFlags) & vrec::kKindMask) >> vrec::kKindShift; }

@@ -59,3 +59,6 @@ void OedViewSetItem(HWND view, int offset, HITEM item);
 WORD OedViewGetWord(HWND view, int offset);
 void OedViewSetWord(HWND view, int offset, WORD value);
 int OedViewKind(HWND view);
+// Stores the view's window rectangle, in its parent's client coordinates,
+// as its restored rectangle (rcNormal).
+void OedStoreRestoredRect(HWND view);

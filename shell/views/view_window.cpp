@@ -2,7 +2,6 @@
 #include "model/low_memory.h"
 #include "model/marks.h"
 #include "model/outline.h"
-#include "platform/kernel/bytes.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
@@ -40,19 +39,7 @@ LRESULT OnCreate(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     hPos = params->hPos;
     vPos = params->vPos;
   }
-  RECT r;
-  GetWindowRect(view, &r);
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  if (HWND parent = GetParent(view)) {
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-  }
-  if (BYTE* rec = OedViewRecordOf(view)) {
-    tarn::put16(rec + vrec::rcNormal, static_cast<WORD>(a.x));
-    tarn::put16(rec + vrec::rcNormal + 2, static_cast<WORD>(a.y));
-    tarn::put16(rec + vrec::rcNormal + 4, static_cast<WORD>(b.x));
-    tarn::put16(rec + vrec::rcNormal + 6, static_cast<WORD>(b.y));
-  }
+  OedStoreRestoredRect(view);
   OedInitViewScroll(view, hPos, vPos);
   return DefMDIChildProc(view, message, wParam, lParam);
 }

@@ -13,23 +13,12 @@
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/shell/edc/edit_fixture.h"
+#include "tests/support/view_screen.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-HWND g_client = 0;
-
-LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_CREATE) {
-    CLIENTCREATESTRUCT ccs{0, 100};
-    g_client = CreateWindow(MDICLIENT_CLASS, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, hwnd, 1, 0,
-                            &ccs);
-    return g_client ? 0 : -1;
-  }
-  return DefFrameProc(hwnd, g_client, msg, wp, lp);
-}
 
 // The edited application shown in MDI views of a frame on the headless
 // screen, with the display resources of the default preferences.
@@ -41,45 +30,20 @@ class EdcViewsTest : public edctest::EditTest {
     OutlSetApplicationOutline(index);
     dir_ = (std::filesystem::temp_directory_path() / "tarn-edc-views").string();
     std::filesystem::create_directories(dir_);
-    ::setenv("TARN_WINDIR", dir_.c_str(), 1);
-    tarn::user::reset_for_tests();
-    OedResetViewState();
-    MaiPrefsLoad(nullptr);
-    MaiCreateOutlineFonts(FALSE);
-    MaiCreateCustomFonts();
-    MaiCreateEnhancementFonts(FALSE);
-    MaiCreateBrushes();
-    MaiDrawBitmaps(FALSE);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = frame_proc;
-    wc.lpszClassName = "EdcTestFrame";
-    RegisterClass(&wc);
-    OedRegisterViewClass(0);
-    CreateWindow("EdcTestFrame", "Tarnwick", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 1024, 768, 0,
-                 0, 0, nullptr);
-    ASSERT_NE(g_client, 0);
-    tarn::user::pump_until_idle();
+    testsupport::ResetViewScreen(dir_);
+    ASSERT_NE(testsupport::OpenViewFrame(), 0);
     main = View(app, 0, 0, 500, 400, "main");
     ASSERT_EQ(hwndMainView, main);
   }
   void TearDown() override {
-    tarn::user::reset_for_tests();
-    OedResetViewState();
-    MaiFreeDisplayResources();
-    maiDisplay = MaiDisplayResources{};
-    MaiPrefsFree();
-    g_client = 0;
+    testsupport::FreeViewScreen();
     EditTest::TearDown();
     RunFreeAppRecord();
-    ::unsetenv("TARN_WINDIR");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
   HWND View(HITEM root, int x, int y, int cx, int cy, const char* title) {
-    OedViewCreateParams p{0, static_cast<WORD>(root ? ItemGetType(root) : 0), -1, root, 0, 0};
-    HWND v = OedCreateViewWindow(g_client, title, p, x, y, cx, cy, WS_VISIBLE);
-    tarn::user::pump_until_idle();
-    return v;
+    return testsupport::OpenView(root, x, y, cx, cy, title);
   }
   HWND main = 0;
   std::string dir_;
