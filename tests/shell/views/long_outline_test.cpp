@@ -105,6 +105,28 @@ TEST_F(LongOutlineTest, TheThumbReachesEveryLineAndStandsWhereTheViewIs) {
   EXPECT_EQ(Thumb(), 0);
 }
 
+TEST_F(LongOutlineTest, AViewRootedPastTheBarsReachCountsFromItsRoot) {
+  HITEM window = Window(8);
+  LONG first = ItemLineNumberLong(window) - 1;
+  ASSERT_GT(first, 0x8000);
+  HWND rooted = View(window, 40, 40, 500, 300, "rooted");
+  OedActivateView(rooted);
+  tarn::user::pump_until_idle();
+  int lo = 0, hi = 0;
+  GetScrollRange(rooted, SB_VERT, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, kPerWindow) << "one bar position per line of the window";
+  EXPECT_EQ(OedViewTopLine(rooted), first);
+  EXPECT_EQ(AtLine(OedViewTopLine(rooted) + 1), window);
+  SendMessage(rooted, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(5000, 0));
+  EXPECT_EQ(OedViewTopLine(rooted), first + 5000);
+  EXPECT_EQ(GetScrollPos(rooted, SB_VERT), 5000);
+  SendMessage(rooted, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(OedViewTopLine(rooted), first + kPerWindow);
+  EXPECT_EQ(AtLine(OedViewTopLine(rooted) + 1), ItemLastChild(window));
+  EXPECT_EQ(GetScrollPos(rooted, SB_VERT), kPerWindow);
+}
+
 TEST_F(LongOutlineTest, PageKeysGoOnToTheLastLine) {
   Scroll(SB_THUMBPOSITION, 0x7FF0);
   LONG before = Top();
