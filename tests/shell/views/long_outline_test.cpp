@@ -19,9 +19,7 @@ class LongOutlineTest : public ViewsTest {
     app = testsupport::BuildLongApplication(kWindows, kPerWindow);
     lines = ItemSubtreeLines(OedOutlineRoot());
     ASSERT_GE(lines, 100000);
-    view = View(app, 0, 0, 600, 400, "long");
-    OedActivateView(view);
-    tarn::user::pump_until_idle();
+    view = ActiveView(app, 0, 0, 600, 400, "long");
     RECT client;
     GetClientRect(view, &client);
     rows = client.bottom / lh;
@@ -109,9 +107,7 @@ TEST_F(LongOutlineTest, AViewRootedPastTheBarsReachCountsFromItsRoot) {
   HITEM window = Window(8);
   LONG first = ItemLineNumberLong(window) - 1;
   ASSERT_GT(first, 0x8000);
-  HWND rooted = View(window, 40, 40, 500, 300, "rooted");
-  OedActivateView(rooted);
-  tarn::user::pump_until_idle();
+  HWND rooted = ActiveView(window, 40, 40, 500, 300, "rooted");
   int lo = 0, hi = 0;
   GetScrollRange(rooted, SB_VERT, &lo, &hi);
   EXPECT_EQ(lo, 0);

@@ -78,9 +78,7 @@ TEST_F(NavigateTest, EndShowsTheWholeSubtreeAndGoesToItsLastLine) {
 
 TEST_F(NavigateTest, CtrlHomeGoesToTheViewsRoot) {
   HITEM function = Find("Function:", "Greeting");
-  HWND rooted = View(function, 20, 20, 600, 400);
-  OedActivateView(rooted);
-  tarn::user::pump_until_idle();
+  HWND rooted = ActiveView(function, 20, 20, 600, 400);
   ASSERT_EQ(OedActiveView(), rooted);
   Select(Find("Set", "nVisits"));
   tarn::user::inject_key_down(VK_CONTROL);

@@ -115,9 +115,7 @@ TEST_F(ScrollTest, OnlyTheActiveViewTakesScrollMessages) {
 TEST_F(ScrollTest, ARootedViewCannotScrollLeftOfItsRootsLevel) {
   HITEM left = Find("Left:  ", "Default");  // level 3, under the outline window's position
   ASSERT_EQ(ItemLevel(left), 3);
-  HWND rooted = View(left, 40, 40, 400, 200, "rooted");
-  OedActivateView(rooted);
-  tarn::user::pump_until_idle();
+  HWND rooted = ActiveView(left, 40, 40, 400, 200, "rooted");
   int lo = 0, hi = 0;
   GetScrollRange(rooted, SB_HORZ, &lo, &hi);
   EXPECT_EQ(lo, 6);

@@ -106,6 +106,13 @@ class ViewsTest : public modeltest::ModelTest {
   HWND View(HITEM root, int x, int y, int cx, int cy, const char* title = "view") {
     return testsupport::OpenView(root, x, y, cx, cy, title);
   }
+  // A view made and activated.
+  HWND ActiveView(HITEM root, int x, int y, int cx, int cy, const char* title = "view") {
+    HWND v = View(root, x, y, cx, cy, title);
+    OedActivateView(v);
+    tarn::user::pump_until_idle();
+    return v;
+  }
 
   // The item on a display line and the one on a view's row.
   static HITEM AtLine(LONG line) {
