@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 
 #include "model/outline_header.h"
+#include "model/status_box_hooks.h"
+#include "platform/kernel/module.h"
 #include "platform/user/user.h"
 #include "shell/views/view_state.h"
 
@@ -34,6 +36,16 @@ TEST_F(AppTest, TheStartFileOpensInTheShownFrame) {
   EXPECT_NE(0, hwndDialogMenu);
   EXPECT_FALSE(IsWindowVisible(hwndDialogMenu));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AppTest, TheStartConnectsTheCommonDialogsAndTheStatusBox) {
+  ASSERT_TRUE(Start("sample.apt"));
+  EXPECT_NE(0, GetModuleHandle("COMMDLG"));
+  // The model's long reads reach the shell's status box.
+  ASSERT_TRUE(ModelStatusBoxCreate(hwndOutlineFrame));
+  EXPECT_NE(0, ModelStatusBoxWindow());
+  ModelStatusBoxDestroy();
+  EXPECT_EQ(0, ModelStatusBoxWindow());
 }
 
 TEST_F(AppTest, ClosingTheFrameEndsTheProgram) {
