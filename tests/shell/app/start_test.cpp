@@ -6,6 +6,7 @@
 #include "model/status_box_hooks.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
+#include "shell/find/find.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(AppTest, DbmsNotAvailableAbortEndsTheStartIgnoreAndRetryGoOn) {
 
 namespace {
 
-TEST_F(AppTest, TheFramesMenuRunsAboutAndExit) {
+TEST_F(AppTest, TheFramesMenuRunsAboutStatisticsFindChangeAndExit) {
   ASSERT_TRUE(Start("sample.apt"));
   // About: a modal dialog over the frame, closed by its default button.
   HWND about = 0;
@@ -153,6 +154,22 @@ TEST_F(AppTest, TheFramesMenuRunsAboutAndExit) {
   EXPECT_NE(0, about);
   EXPECT_NE(hwndOutlineFrame, about);
   EXPECT_TRUE(IsWindowEnabled(hwndOutlineFrame));
+
+  // Statistics: modal too; Find and Change: modeless, one of each.
+  HWND stats = 0;
+  tarn::user::set_idle_hook([&] {
+    stats = GetActiveWindow();
+    PostMessage(stats, WM_COMMAND, IDOK, 0);
+    tarn::user::set_idle_hook(nullptr);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 528, 0);
+  EXPECT_NE(0, stats);
+  EXPECT_NE(hwndOutlineFrame, stats);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 800, 0);
+  EXPECT_TRUE(hwndFindDialog && IsWindowVisible(hwndFindDialog));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 801, 0);
+  EXPECT_TRUE(hwndChangeDialog && IsWindowVisible(hwndChangeDialog));
 
   PostMessage(hwndOutlineFrame, WM_COMMAND, 770, 0);
   EXPECT_EQ(0, RunLoop());
