@@ -8,6 +8,8 @@
 #include "platform/user/user.h"
 #include "shell/app/file_open.h"
 #include "shell/app/startup_state.h"
+#include "shell/edc/edc.h"
+#include "shell/loop/dialogs.h"
 #include "shell/views/view_state.h"
 
 HWND hwndOutlineFrame = 0;
@@ -28,6 +30,7 @@ enum : UINT {
   kCmdSave = 519,
   kCmdSaveAs = 520,
   kCmdExit = 770,
+  kCmdAbout = 500,
   kCmdTileHorizontally = 812,
   kCmdTileVertically = 843,
   kCmdCascade = 813,
@@ -65,6 +68,7 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
     case kCmdSave: OedSaveApplication(FALSE); return 1;
     case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
+    case kCmdAbout: MaiRunModalDialog(MAKEINTRESOURCE(kAboutDialog), hwnd, EDCDLGFNABOUT); return 1;
     case kCmdTileHorizontally: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
     case kCmdCascade: SendMessage(hwndMdiClient, WM_MDICASCADE, 0, 0); return 1;

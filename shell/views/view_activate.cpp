@@ -7,6 +7,8 @@
 #include "platform/kernel/bytes.h"
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
+#include "shell/edc/edc.h"
+#include "shell/find/find.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
@@ -51,7 +53,10 @@ void ClearMarks() {
 LRESULT OedViewSysCommand(HWND view, WPARAM command, LPARAM lParam) {
   UINT code = command & 0xFFF0;
   if ((code == SC_MINIMIZE || code == SC_MAXIMIZE) && !IsIconic(view) && !IsZoomed(view)) StoreRestoredRect(view);
-  return DefMDIChildProc(view, WM_SYSCOMMAND, command, lParam);
+  LRESULT r = DefMDIChildProc(view, WM_SYSCOMMAND, command, lParam);
+  // The Find and Change dialogs list the views by title.
+  if (code == SC_MINIMIZE || code == SC_CLOSE || code == SC_RESTORE) OedRefreshSearchViews();
+  return r;
 }
 
 void OedViewActivate(HWND view, BOOL activating) {
@@ -68,10 +73,12 @@ void OedViewActivate(HWND view, BOOL activating) {
   hwndActiveView = 0;
   if (!activating) return;
   hwndActiveView = view;
+  if (inPlaceEdit && hwndEditView != view) EdcEndLineEdit(FALSE);
   if (!inPlaceEdit) {
     OedResetUpdateRange();
     OedRestoreSelection(view);
   }
+  OedRefreshSearchViews();
   if (OedViewKind(view) == kViewOrdinary && !sectionViewSwitching) {
     WORD rootType = OedViewGetWord(view, vrec::wRootType);
     bool list = rootType == itype::Constants || rootType == itype::ExtFunctions || rootType == itype::Variables ||

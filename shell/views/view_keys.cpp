@@ -10,6 +10,7 @@
 #include "model/type_info.h"
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
+#include "shell/edc/edc.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
@@ -62,7 +63,7 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
     for (HITEM n = anchor ? ItemNextSibling(anchor) : 0; n && ItemIsMarked(n); n = ItemNextSibling(n)) anchor = n;
   }
   if (!first) current = ItemFirstChild(outlineRoot);
-  OedResetUpdateRange();
+  EdcResetUpdateRange();
 
   HITEM target = 0;
   switch (key) {
@@ -118,7 +119,7 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
   }
   if (shift && anchor && ItemParent(anchor) == ItemParent(target)) OedSelectSiblingRange(view, anchor, target, TRUE);
   else OutlSelectItem(target, TRUE, TRUE, TRUE, 1);
-  OedApplyUpdateRange();
+  EdcRefreshOutline(0);
   OedRefreshActiveView();
   return 1;
 }

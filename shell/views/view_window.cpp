@@ -8,6 +8,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
+#include "shell/edc/edc.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
@@ -94,6 +95,13 @@ LRESULT OnEraseBackground(HWND view, HDC dc) {
   return 1;
 }
 
+// A press on the frame ends a line edit when it is on another view, or on
+// the editor's view's sizing border or its minimise or maximise box.
+bool EndsLineEdit(HWND view, int hit) {
+  if (!inPlaceEdit || hit <= HTNOWHERE) return false;
+  return hwndEditView != view || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) || hit == HTREDUCE || hit == HTZOOM;
+}
+
 bool IsMouseOrScroll(UINT m) {
   return (m >= WM_MOUSEMOVE && m <= WM_LBUTTONDBLCLK) || m == WM_NCLBUTTONDOWN || m == WM_HSCROLL ||
          m == WM_VSCROLL;
@@ -116,6 +124,8 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: return OnPaint(view);
     case WM_CLOSE:
       if (view == hwndMainView) return 0;
+      // The view that holds the line editor closes only when the edit ends.
+      if (inPlaceEdit && hwndEditView == view && !EdcEndLineEdit(FALSE)) return 0;
       break;
     case WM_ERASEBKGND: return OnEraseBackground(view, static_cast<HDC>(wParam));
     case WM_CTLCOLOR: {
@@ -125,7 +135,10 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, maiDisplay.hbrWindow ? maiDisplay.windowColor : GetSysColor(COLOR_WINDOW));
       return maiDisplay.hbrWindow ? maiDisplay.hbrWindow : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     }
-    case WM_NCLBUTTONDOWN: hScrollRepeat = 0; break;
+    case WM_NCLBUTTONDOWN:
+      hScrollRepeat = 0;
+      if (EndsLineEdit(view, static_cast<short>(wParam)) && !EdcEndLineEdit(FALSE)) return 0;
+      break;
     case WM_KEYDOWN: return OedViewKeyDown(view, wParam);
     case WM_COMMAND:
       // The line editor's text changed: every view shows it as typed.

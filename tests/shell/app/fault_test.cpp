@@ -21,7 +21,21 @@ TEST_F(AppTest, RecoveryCopiesTakeNewNamesAndLeaveTheFileAlone) {
 
 TEST_F(AppTest, AFaultSavesTheRecoveryCopyAndEndsTheProgram) {
   ASSERT_TRUE(Start("sample.apt"));
-  EXPECT_EXIT(MaiOnFault(), ::testing::ExitedWithCode(1), "sample.recovered.apt");
+  // What the guard's callback runs for a fault of the program's task (the
+  // kernel's own tests take real faults to their callbacks).
+  EXPECT_EXIT(MaiOnFault(), ::testing::ExitedWithCode(1),
+              "sample.recovered.apt(.|\n)*Exiting due to error condition");
+  EXPECT_TRUE(Exists(Path("sample.recovered.apt")));
+}
+
+TEST_F(AppTest, OnlyTheProgramsOwnFaultsOfTheThreeKindsAreTakenUp) {
+  // A fault in another thread takes the system's course untouched: the
+  // callback returns.
+  FAULTINFO other{FAULT_PROTECTION, 11, 0, FALSE};
+  OSGPFCALLBACK(&other);
+  FAULTINFO unknown{5, 11, 0, TRUE};
+  OSGPFCALLBACK(&unknown);
+  EXPECT_FALSE(Exists(Path("untitled.recovered.apt")));
 }
 
 }  // namespace

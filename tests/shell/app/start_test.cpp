@@ -124,3 +124,27 @@ TEST_F(AppTest, DbmsNotAvailableAbortEndsTheStartIgnoreAndRetryGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheFramesMenuRunsAboutAndExit) {
+  ASSERT_TRUE(Start("sample.apt"));
+  // About: a modal dialog over the frame, closed by its default button.
+  HWND about = 0;
+  tarn::user::set_idle_hook([&] {
+    about = GetActiveWindow();
+    PostMessage(about, WM_COMMAND, IDOK, 0);
+    tarn::user::set_idle_hook(nullptr);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 500, 0);
+  EXPECT_NE(0, about);
+  EXPECT_NE(hwndOutlineFrame, about);
+  EXPECT_TRUE(IsWindowEnabled(hwndOutlineFrame));
+
+  PostMessage(hwndOutlineFrame, WM_COMMAND, 770, 0);
+  EXPECT_EQ(0, RunLoop());
+  EXPECT_EQ(0, hwndOutlineFrame);
+}
+
+}  // namespace

@@ -253,3 +253,44 @@ TEST_F(ScrollTest, AViewOnTheOutlinesOwnRootShowsTheWholeOutline) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+std::string Text(HITEM item) {
+  int n = 0;
+  LPCSTR l = ItemGetLabelText(item, &n, nullptr, nullptr);
+  std::string s(l, static_cast<size_t>(n));
+  int vn = 0;
+  LPCSTR v = ItemDisplayText(item, 0xF00, FALSE, &vn, nullptr);
+  return s + " " + (vn ? std::string(v, static_cast<size_t>(vn)) + " " : std::string());
+}
+
+TEST_F(ScrollTest, CollapsingAndExpandingRepaintTheLinesBelow) {
+  HITEM settings = Find("Design-time Settings");
+  HITEM libraries = Find("Libraries");
+  RECT client;
+  GetClientRect(view, &client);
+  auto row = [&](HITEM item) { return static_cast<int>(ItemLineNumberLong(item)) - V() - 1; };
+  auto expectPlain = [&](HITEM item) {
+    int level = ItemLevel(item);
+    ExpectRow(view, row(item), item, Text(item), (2 * level + 3) * cw, false, 2 * level * cw, client.right);
+  };
+  int before = row(libraries);
+  for (int mode : {kLinesCollapse, kLinesExpandOne, kLinesExpandAll}) {
+    SCOPED_TRACE(mode);
+    OedBeginViewUpdate();
+    ItemRecountLines(settings, mode);
+    OedInvalidateViews(ItemLineNumber(settings));
+    OedEndViewUpdate(1);
+    tarn::user::pump_until_idle();
+    if (mode == kLinesCollapse) EXPECT_EQ(row(libraries), row(settings) + 1);
+    else EXPECT_GT(row(libraries), row(settings) + 4);
+    expectPlain(settings);  // a collapsed item keeps its filled marker
+    if (row(libraries) < client.bottom / lh) expectPlain(libraries);
+  }
+  EXPECT_EQ(row(libraries), before);
+}
+
+}  // namespace
+}  // namespace viewstest

@@ -35,6 +35,7 @@
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/model/support/model_world.h"
+#include "windows/windows.h"
 
 namespace viewstest {
 
