@@ -267,3 +267,44 @@ TEST_F(UserTest, RedrawingTheFrameLeavesTheClientArea) {
   SetScrollPos(h, SB_VERT, 3, TRUE);  // redraws the frame with its scroll bar
   EXPECT_EQ(pixel(o.x, o.y), RGB(255, 0, 0));
 }
+
+namespace {
+
+TEST_F(UserTest, InvalidatedAgainWhilePaintingPaintsAgain) {
+  // What becomes invalid after BeginPaint, even during the window's own
+  // WM_PAINT, is painted by the next WM_PAINT.
+  HWND h = top(100, 100, 200, 100, WS_POPUP | WS_VISIBLE);
+  HWND c = child(h, 1, 10, 10, 50, 30);
+  struct Case {
+    HWND painting, invalidated;
+  } cases[] = {{h, h}, {h, c}, {c, c}, {c, h}};
+  for (const Case& k : cases) {
+    std::vector<HWND> painted;
+    bool once = false;
+    Handler handler = [&](HWND w, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+      if (m != WM_PAINT) {
+        handled = false;
+        return 0;
+      }
+      PAINTSTRUCT ps;
+      BeginPaint(w, &ps);
+      painted.push_back(w);
+      if (w == k.painting && !once) {
+        once = true;
+        InvalidateRect(k.invalidated, nullptr, FALSE);
+      }
+      EndPaint(w, &ps);
+      return 0;
+    };
+    set_handler(h, handler);
+    set_handler(c, handler);
+    InvalidateRect(k.painting, nullptr, FALSE);
+    pump_until_idle();
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), k.invalidated), k.painting == k.invalidated ? 2 : 1)
+        << "painting " << (k.painting == h ? "parent" : "child") << ", invalidated "
+        << (k.invalidated == h ? "parent" : "child");
+    EXPECT_EQ(GetUpdateRect(k.invalidated, nullptr, FALSE), FALSE);
+  }
+}
+
+}  // namespace
