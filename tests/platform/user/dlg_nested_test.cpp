@@ -70,7 +70,8 @@ TEST_F(DialogTest, ControlsOfTheDisabledOwnerAreRedrawnUnderANestedDialog) {
   g_owner = g_nested = 0;
   HWND button = 0;
   POINT face{};
-  COLORREF while_nested = 0, after_uncover = 0;
+  COLORREF while_nested = 0, after_uncover = 0, after_raise = 0;
+  HWND cover = 0;
   int step = 0;
   set_idle_hook([&]() -> bool {
     switch (step++) {
@@ -105,9 +106,20 @@ TEST_F(DialogTest, ControlsOfTheDisabledOwnerAreRedrawnUnderANestedDialog) {
         return true;
       case 4:
         after_uncover = pixel(face);
-        PostMessage(g_nested, WM_COMMAND, IDOK, 0);
+        // Another window comes over the button ...
+        cover = CreateWindow("Rec", "cover", WS_POPUP | WS_VISIBLE, face.x - 10, face.y - 10, 40, 40, 0, 0, 0, nullptr);
         return true;
       case 5:
+        // ... and the owners are raised above it again.
+        EXPECT_NE(pixel(face), GetSysColor(COLOR_BTNFACE));
+        SetWindowPos(parent_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return true;
+      case 6:
+        EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), g_nested);
+        after_raise = pixel(face);
+        PostMessage(g_nested, WM_COMMAND, IDOK, 0);
+        return true;
+      case 7:
         PostMessage(g_owner, WM_COMMAND, IDOK, 0);
         return true;
       default: return false;
@@ -116,9 +128,11 @@ TEST_F(DialogTest, ControlsOfTheDisabledOwnerAreRedrawnUnderANestedDialog) {
   int r = run_modal(t, parent_, owner_proc);
   set_idle_hook(nullptr);
   EXPECT_EQ(r, IDOK);
-  EXPECT_GE(step, 6);
+  EXPECT_GE(step, 8);
   EXPECT_EQ(while_nested, GetSysColor(COLOR_BTNFACE)) << "the owner's button painted while it is disabled";
   EXPECT_EQ(after_uncover, GetSysColor(COLOR_BTNFACE)) << "what the nested dialog uncovered painted again";
+  EXPECT_EQ(after_raise, GetSysColor(COLOR_BTNFACE)) << "what the other window covered painted again";
+  DestroyWindow(cover);
 }
 
 }  // namespace

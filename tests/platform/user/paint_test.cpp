@@ -308,3 +308,24 @@ TEST_F(UserTest, InvalidatedAgainWhilePaintingPaintsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserTest, OwnedWindowsRaisedWithTheirOwnerPaintWhatWasCovered) {
+  HWND owner = top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND owned = CreateWindow("Rec", "owned", WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, owner, 0, 0, nullptr);
+  pump_until_idle();
+  HWND other = top(250, 250, 100, 100, WS_POPUP | WS_VISIBLE);  // above part of the owned window
+  Painter p;
+  p.color = RGB(0, 0, 255);
+  set_handler(owned, p.handler());
+  ASSERT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), other);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pump_until_idle();
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), owned) << "owned windows above their owner";
+  EXPECT_EQ(pixel(280, 280), RGB(0, 0, 255)) << "the part the other window covered is painted";
+  ASSERT_EQ(p.painted.size(), 1u);
+  EXPECT_TRUE(same(p.painted[0], RECT{50, 50, 100, 100})) << "and only that part";
+}
+
+}  // namespace
