@@ -4,6 +4,7 @@
 // program runs in execute-only mode.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -60,12 +60,8 @@ std::string dos_form(const std::string& native) {
 }
 
 bool resolve_typed(const std::string& typed, const std::string& folder, std::string& native) {
-  if (!typed.empty() && typed[0] == '/' && typed.find('\\') == std::string::npos) {
-    if (!ResolvePath(typed.c_str(), native)) return false;
-    // "//" names the root as "/" does; one spelling for one folder.
-    while (native.size() > 1 && native[0] == '/' && native[1] == '/') native.erase(0, 1);
-    return true;
-  }
+  if (!typed.empty() && typed[0] == '/' && typed.find('\\') == std::string::npos)
+    return ResolvePath(typed.c_str(), native);
   // DOS names, and relative ones, are taken apart here: ".." stops at the
   // drive's root, as it did on a DOS disk, so a typed name stays on its
   // drive. '/' separates as '\\' does.

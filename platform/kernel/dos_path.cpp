@@ -68,20 +68,49 @@ bool FindNoCase(const std::string& dir, const std::string& name, std::string& fo
   return any;
 }
 
+// An absolute path in one spelling: runs of separators are one, "." goes,
+// ".." takes away the component before it and stops at the root, no slash
+// ends it (but the root's own).
+std::string NormalAbsolute(const std::string& abs) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= abs.size()) {
+    size_t end = abs.find('/', pos);
+    if (end == std::string::npos) end = abs.size();
+    std::string comp = abs.substr(pos, end - pos);
+    pos = end + 1;
+    if (comp.empty() || comp == ".") continue;
+    if (comp == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(comp));
+  }
+  std::string full;
+  for (const std::string& c : parts) full += "/" + c;
+  return full.empty() ? "/" : full;
+}
+
 }  // namespace
 
 bool ResolvePath(const char* path, std::string& out) {
   std::string native;
   if (!NativePath(path, native) || native.empty()) return false;
-  std::filesystem::path p = std::filesystem::path(native);
-  if (p.is_relative()) {
-    std::error_code ec;
-    p = std::filesystem::current_path(ec) / p;
-    if (ec) return false;
+  const char* p = path;
+  if (std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    // ".." stops at the drive's root, as on a DOS disk: a name on a drive
+    // stays on it.
+    std::string rest = p + 2;
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    native = DriveRoot(p[0]) + NormalAbsolute("/" + rest);
   }
-  p = p.lexically_normal();
-  std::string full = p.string();
-  if (full.size() > 1 && full.back() == '/') full.pop_back();
+  if (native[0] != '/') {
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    if (ec) return false;
+    native = cwd + "/" + native;
+  }
+  std::string full = NormalAbsolute(native);
   if (Exists(full)) {
     out = full;
     return true;

@@ -16,9 +16,11 @@ std::string DriveRoot(char letter);
 // false for a drive that is not mapped.
 bool NativePath(const char* path, std::string& out);
 
-// NativePath, made absolute and normalised, then matched against the file
-// system: every component that exists under another case is replaced by the
-// existing name. The last component may be missing (a file to create).
+// NativePath, made absolute and normalised (one slash between components,
+// no "." or "..", ".." stopping at the root and, on a drive, at the drive's
+// root), then matched against the file system: every component that exists
+// under another case is replaced by the existing name. The last component
+// may be missing (a file to create). A resolved path resolves to itself.
 bool ResolvePath(const char* path, std::string& out);
 
 }  // namespace tarn

@@ -252,6 +252,10 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (is_radio(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       if (k == BS_GROUPBOX) return DLGC_STATIC;
       return DLGC_BUTTON;
+    case WM_NCHITTEST:
+      // A group box lies over the buttons it frames (dialog templates list
+      // it first, so it is above them): clicks go to the windows below.
+      return k == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProc(hwnd, msg, wp, lp);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;

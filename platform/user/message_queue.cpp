@@ -233,7 +233,8 @@ LONG DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (!IsWindow(msg->hwnd)) return 0;
+  unsigned begins = msg->message == WM_PAINT ? paint_begin_count(msg->hwnd) : 0;
   LRESULT r = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT) paint_done_after_dispatch(msg->hwnd);
+  if (msg->message == WM_PAINT) paint_done_after_dispatch(msg->hwnd, begins);
   return static_cast<LONG>(r);
 }

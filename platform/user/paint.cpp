@@ -39,6 +39,13 @@ RECT offset(RECT r, int dx, int dy) {
 
 bool pending(const PaintState& s) { return !s.update.empty() || s.frame; }
 
+// BeginPaint calls per window, so that DispatchMessage can tell whether
+// the window procedure validated through BeginPaint.
+std::map<HWND, unsigned>& begins() {
+  static std::map<HWND, unsigned> m;
+  return m;
+}
+
 }  // namespace
 
 Region visible_region(const Window& w, bool client) {
@@ -137,15 +144,29 @@ bool next_paint_message(MSG& msg, HWND filter) {
   return true;
 }
 
-void paint_forget_window(HWND hwnd) { states().erase(hwnd); }
+void paint_forget_window(HWND hwnd) {
+  states().erase(hwnd);
+  begins().erase(hwnd);
+}
 
-void paint_done_after_dispatch(HWND hwnd) {
-  // A procedure that did not validate would get WM_PAINT for ever.
+unsigned paint_begin_count(HWND hwnd) {
+  auto it = begins().find(hwnd);
+  return it == begins().end() ? 0 : it->second;
+}
+
+void paint_done_after_dispatch(HWND hwnd, unsigned begins_before) {
+  // A procedure that did not validate would get WM_PAINT for ever. One
+  // that called BeginPaint did validate: whatever is invalid now became so
+  // while it painted, and waits for the next WM_PAINT.
+  if (paint_begin_count(hwnd) != begins_before) return;
   auto it = states().find(hwnd);
   if (it != states().end()) states().erase(it);
 }
 
-void reset_paint() { states().clear(); }
+void reset_paint() {
+  states().clear();
+  begins().clear();
+}
 
 HDC window_dc(HWND hwnd, bool whole_window, const Region* clip_screen) {
   Window* w = get_window(hwnd);
@@ -275,6 +296,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   Window* w = get_window(hwnd);
   if (!w || !ps) return 0;
   PaintState st;
+  ++begins()[hwnd];
   auto it = states().find(hwnd);
   if (it != states().end()) {
     st = it->second;

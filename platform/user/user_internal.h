@@ -41,7 +41,10 @@ bool post_front(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 bool anything_waiting();
 // False when nothing can come: the idle hook gave up or the clock is manual.
 bool wait_for_message();
-void paint_done_after_dispatch(HWND hwnd);
+// BeginPaint calls the window has made; DispatchMessage of WM_PAINT takes
+// the count before and hands it to paint_done_after_dispatch.
+unsigned paint_begin_count(HWND hwnd);
+void paint_done_after_dispatch(HWND hwnd, unsigned begins_before);
 // The raw input source: the display's back end.
 void pump_backend();
 void present_screen();

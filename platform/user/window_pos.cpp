@@ -1,6 +1,7 @@
 // Position, size, z-order and visibility: SetWindowPos and everything built
 // on it (ShowWindow, MoveWindow, deferred positioning, placements).
 #include "platform/kernel/handle_table.h"
+#include "platform/user/paint.h"
 #include "platform/user/user_internal.h"
 
 #include <algorithm>
@@ -30,14 +31,30 @@ int frame_y(const Window& w) {
 }
 
 // Places owned windows above their owner, keeping their order.
-void raise_owned(HWND owner) {
+void link_owned_above(HWND owner, std::vector<HWND>& moved) {
   Window& d = desktop();
   std::vector<HWND> owned;
   for (HWND h : d.children)
     if (Window* w = get_window(h); w && w->owner == owner) owned.push_back(h);
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
     link_child(d, *it, HWND_TOP);
-    raise_owned(*it);
+    moved.push_back(*it);
+    link_owned_above(*it, moved);
+  }
+}
+
+// Raising owned windows along with their owner uncovers what other
+// windows hid of them: that part is painted again.
+void raise_owned(HWND owner) {
+  std::vector<std::pair<HWND, gdi::Region>> seen;
+  for (HWND h : desktop().children)
+    if (Window* w = get_window(h); w && w->owner) seen.emplace_back(h, visible_region(*w, false));
+  std::vector<HWND> moved;
+  link_owned_above(owner, moved);
+  for (HWND h : moved) {
+    Window* w = get_window(h);
+    auto it = std::find_if(seen.begin(), seen.end(), [h](const auto& e) { return e.first == h; });
+    if (w && it != seen.end()) invalidate_screen(h, visible_region(*w, false) - it->second, true, true, true);
   }
 }
 

@@ -194,7 +194,7 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
     LONG r = AppFileLoad(hwndOutlineFrame, file, MaiSwitches.runOnlyFiles, FALSE);
     if (r == kAppFileNotBinary && !RunState.executeOnly) {
       _llseek(file->hFile, 0, FILE_BEGIN);
-      r = AppFileReadTextOnce(hwndOutlineFrame, file);
+      r = AppFileReadText(hwndOutlineFrame, file, TRUE);
       // A text-loaded application is shown expanded.
       if (r > 0) OutlResetDisplay(2);
     }

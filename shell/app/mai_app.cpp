@@ -4,6 +4,7 @@
 #include "model/low_memory.h"
 #include "model/selection.h"
 #include "model/files/seg_io.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
 #include "platform/printer/printer.h"
@@ -19,10 +20,12 @@
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/find/find.h"
 #include "shell/loop/help.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/main_loop.h"
 #include "shell/loop/services.h"
+#include "shell/status/status_box.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -37,6 +40,16 @@ HWND LineEditor() { return inPlaceEdit; }
 void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
 const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
+
+BOOL IsAnyView(HWND window) { return OedIsOutlineView(window, 0xFF); }
+HWND ActiveView() { return hwndActiveView; }
+HWND MdiClient() { return hwndMdiClient; }
+// Find shows what it found through the views: selected and scrolled into view.
+BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
+const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
+const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
+                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, nullptr, nullptr,
+                                    OedRepaintAllViews};
 
 void RenameClient(LPCSTR name) {
   if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
@@ -55,6 +68,7 @@ void MaiStartPlatformLibraries() {
   tarn::rtsupport::RegisterRtSupport();
   AppFileInstallSegReaders();
   ItemPicturesInstall();
+  RegisterCommonDialogs();
 }
 
 void MaiConnectShellLibraries() {
@@ -67,6 +81,11 @@ void MaiConnectShellLibraries() {
   MaiLoopWindows.inPlaceEdit = &inPlaceEdit;
   MaiHelpFile = maiHelpFile;
   OutlSetSelectionServices(&kSelectionServices);
+  // Long reads of the model report to the status box; find and the box
+  // reach the views through these.
+  MaiStatusBoxInstall();
+  MaiStatusBoxSetServices(&kStatusBoxServices);
+  EdcSetFindServices(&kFindServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);

@@ -9,6 +9,7 @@
 #include "shell/app/file_open.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
+#include "shell/find/find.h"
 #include "shell/loop/dialogs.h"
 #include "shell/views/view_state.h"
 
@@ -35,6 +36,10 @@ enum : UINT {
   kCmdTileVertically = 843,
   kCmdCascade = 813,
   kCmdArrangeIcons = 814,
+  kCmdFind = 800,
+  kCmdChange = 801,
+  kCmdRepeatFind = 802,
+  kCmdStatistics = 528,
 };
 
 BOOL CreateMdiClient(HWND frame) {
@@ -69,6 +74,10 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
     case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
     case kCmdAbout: MaiRunModalDialog(MAKEINTRESOURCE(kAboutDialog), hwnd, EDCDLGFNABOUT); return 1;
+    case kCmdFind: EdcShowFindDialog(hwnd, OEDDLGFNSEARCH); return 1;
+    case kCmdChange: EdcShowChangeDialog(hwnd, OEDDLGFNREPLACE); return 1;
+    case kCmdRepeatFind: EdcRepeatFind(hwnd); return 1;
+    case kCmdStatistics: MaiRunModalDialog(MAKEINTRESOURCE(kStatsDialog), hwnd, EDCDLGFNSTATS); return 1;
     case kCmdTileHorizontally: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
     case kCmdCascade: SendMessage(hwndMdiClient, WM_MDICASCADE, 0, 0); return 1;

@@ -178,6 +178,49 @@ TEST(DosPath, DriveLettersAndBackslashes) {
   ::unsetenv("TARN_DRIVE_D");
 }
 
+TEST(DosPath, SeparatorsAndDotsResolveToOneStableSpelling) {
+  ::unsetenv("TARN_DRIVE_C");
+  ::setenv("TARN_DRIVE_D", "/srv//data/", 1);
+  std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {"/", "/"},
+      {"//", "/"},
+      {"//\\", "/"},
+      {"\\/", "/"},
+      {"///x", "/x"},
+      {"/a//b/", "/a/b"},
+      {"\\a\\\\b\\", "/a/b"},
+      {"/a/\\/b\\/", "/a/b"},
+      {"/a/./b/../c/.", "/a/c"},
+      {"/..", "/"},
+      {"/../../a/..", "/"},
+      {"\\..\\a", "/a"},
+      {"C:", "/"},
+      {"C:\\", "/"},
+      {"C:\\\\a//b", "/a/b"},
+      {"c:/..\\a", "/a"},
+      {"D:", "/srv/data"},
+      {"D:\\..\\x", "/srv/data/x"},
+      {"D:/a/../../..", "/srv/data"},
+      {"D:x\\", "/srv/data/x"},
+      {"a//b\\", cwd + "/a/b"},
+      {".", cwd},
+  };
+  for (const Case& c : cases) {
+    std::string once, twice;
+    ASSERT_TRUE(tarn::ResolvePath(c.in, once)) << c.in;
+    EXPECT_EQ(once, c.out) << c.in;
+    ASSERT_TRUE(tarn::ResolvePath(once.c_str(), twice)) << c.in;
+    EXPECT_EQ(twice, once) << c.in << ": resolving again";
+  }
+  std::string out;
+  EXPECT_FALSE(tarn::ResolvePath("", out));
+  ::unsetenv("TARN_DRIVE_D");
+}
+
 TEST(DosPath, CaseInsensitiveFallbackPerComponent) {
   ScratchDir dir;
   dir.write("Apps/Sample/Orders.APP", "x");

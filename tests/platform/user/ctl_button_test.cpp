@@ -1,10 +1,49 @@
-#include "ctl_fixture.h"
+#include "dlg_fixture.h"
 
 using namespace tarn::user;
 
 namespace {
 
 using ButtonTest = ControlTest;
+using GroupBoxTest = DialogTest;
+
+int g_dialog_clicks = 0;
+BOOL plain_dialog(HWND, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_LBUTTONDOWN) ++g_dialog_clicks;
+  return msg == WM_INITDIALOG;
+}
+
+TEST_F(GroupBoxTest, ButtonsListedAfterTheirGroupBoxTakeTheClicks) {
+  // The group box comes first in the template, so it lies above the
+  // buttons inside it.
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 0, 0, 160, 100, "group");
+  t.item(kButton, "Effects", 200, BS_GROUPBOX, 4, 4, 120, 60)
+      .item(kButton, "&Underline", 201, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 16, 60, 10)
+      .item(kButton, "&Left", 202, BS_AUTORADIOBUTTON | WS_GROUP, 10, 30, 60, 10)
+      .item(kButton, "&Right", 203, BS_AUTORADIOBUTTON, 10, 44, 60, 10);
+  HWND d = CreateDialogIndirect(0, t.data(), parent_, plain_dialog);
+  ASSERT_NE(d, 0);
+  pump_dialog(d);
+  HWND group = GetDlgItem(d, 200);
+  ASSERT_EQ(GetWindow(d, GW_CHILD), group) << "first in the template, top of the z-order";
+  for (int id : {201, 203, 202}) {
+    click(GetDlgItem(d, id), 3, 3);
+    EXPECT_EQ(IsDlgButtonChecked(d, id), 1u) << id;
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, id)) << id;
+  }
+  EXPECT_EQ(IsDlgButtonChecked(d, 203), 0u) << "the other radio button of the group cleared";
+
+  // Where no button lies, the click passes through the group box to the
+  // dialog.
+  g_dialog_clicks = 0;
+  RECT gr;
+  GetWindowRect(group, &gr);
+  inject_click(gr.right - 5, gr.bottom - 5);
+  pump_until_idle();
+  EXPECT_EQ(g_dialog_clicks, 1);
+  EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, MAKELPARAM(gr.left + 1, gr.top + 1)), HTTRANSPARENT);
+  DestroyWindow(d);
+}
 
 TEST_F(ButtonTest, ClickNotifiesOnlyWhenReleasedInside) {
   HWND b = make("Button", "OK", BS_PUSHBUTTON, 10, 10, 80, 24);

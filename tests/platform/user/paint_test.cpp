@@ -267,3 +267,65 @@ TEST_F(UserTest, RedrawingTheFrameLeavesTheClientArea) {
   SetScrollPos(h, SB_VERT, 3, TRUE);  // redraws the frame with its scroll bar
   EXPECT_EQ(pixel(o.x, o.y), RGB(255, 0, 0));
 }
+
+namespace {
+
+TEST_F(UserTest, InvalidatedAgainWhilePaintingPaintsAgain) {
+  // What becomes invalid after BeginPaint, even during the window's own
+  // WM_PAINT, is painted by the next WM_PAINT.
+  HWND h = top(100, 100, 200, 100, WS_POPUP | WS_VISIBLE);
+  HWND c = child(h, 1, 10, 10, 50, 30);
+  struct Case {
+    HWND painting, invalidated;
+  } cases[] = {{h, h}, {h, c}, {c, c}, {c, h}};
+  for (const Case& k : cases) {
+    std::vector<HWND> painted;
+    bool once = false;
+    Handler handler = [&](HWND w, UINT m, WPARAM, LPARAM, bool& handled) -> LRESULT {
+      if (m != WM_PAINT) {
+        handled = false;
+        return 0;
+      }
+      PAINTSTRUCT ps;
+      BeginPaint(w, &ps);
+      painted.push_back(w);
+      if (w == k.painting && !once) {
+        once = true;
+        InvalidateRect(k.invalidated, nullptr, FALSE);
+      }
+      EndPaint(w, &ps);
+      return 0;
+    };
+    set_handler(h, handler);
+    set_handler(c, handler);
+    InvalidateRect(k.painting, nullptr, FALSE);
+    pump_until_idle();
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), k.invalidated), k.painting == k.invalidated ? 2 : 1)
+        << "painting " << (k.painting == h ? "parent" : "child") << ", invalidated "
+        << (k.invalidated == h ? "parent" : "child");
+    EXPECT_EQ(GetUpdateRect(k.invalidated, nullptr, FALSE), FALSE);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserTest, OwnedWindowsRaisedWithTheirOwnerPaintWhatWasCovered) {
+  HWND owner = top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND owned = CreateWindow("Rec", "owned", WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, owner, 0, 0, nullptr);
+  pump_until_idle();
+  HWND other = top(250, 250, 100, 100, WS_POPUP | WS_VISIBLE);  // above part of the owned window
+  Painter p;
+  p.color = RGB(0, 0, 255);
+  set_handler(owned, p.handler());
+  ASSERT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), other);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  pump_until_idle();
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), owned) << "owned windows above their owner";
+  EXPECT_EQ(pixel(280, 280), RGB(0, 0, 255)) << "the part the other window covered is painted";
+  ASSERT_EQ(p.painted.size(), 1u);
+  EXPECT_TRUE(same(p.painted[0], RECT{50, 50, 100, 100})) << "and only that part";
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 #include "app_fixture.h"
 
 #include "model/outline_header.h"
+#include "model/status_box_hooks.h"
+#include "platform/kernel/module.h"
 #include "platform/user/user.h"
+#include "shell/find/find.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -34,6 +37,16 @@ TEST_F(AppTest, TheStartFileOpensInTheShownFrame) {
   EXPECT_NE(0, hwndDialogMenu);
   EXPECT_FALSE(IsWindowVisible(hwndDialogMenu));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AppTest, TheStartConnectsTheCommonDialogsAndTheStatusBox) {
+  ASSERT_TRUE(Start("sample.apt"));
+  EXPECT_NE(0, GetModuleHandle("COMMDLG"));
+  // The model's long reads reach the shell's status box.
+  ASSERT_TRUE(ModelStatusBoxCreate(hwndOutlineFrame));
+  EXPECT_NE(0, ModelStatusBoxWindow());
+  ModelStatusBoxDestroy();
+  EXPECT_EQ(0, ModelStatusBoxWindow());
 }
 
 TEST_F(AppTest, ClosingTheFrameEndsTheProgram) {
@@ -127,7 +140,7 @@ TEST_F(AppTest, DbmsNotAvailableAbortEndsTheStartIgnoreAndRetryGoOn) {
 
 namespace {
 
-TEST_F(AppTest, TheFramesMenuRunsAboutAndExit) {
+TEST_F(AppTest, TheFramesMenuRunsAboutStatisticsFindChangeAndExit) {
   ASSERT_TRUE(Start("sample.apt"));
   // About: a modal dialog over the frame, closed by its default button.
   HWND about = 0;
@@ -141,6 +154,22 @@ TEST_F(AppTest, TheFramesMenuRunsAboutAndExit) {
   EXPECT_NE(0, about);
   EXPECT_NE(hwndOutlineFrame, about);
   EXPECT_TRUE(IsWindowEnabled(hwndOutlineFrame));
+
+  // Statistics: modal too; Find and Change: modeless, one of each.
+  HWND stats = 0;
+  tarn::user::set_idle_hook([&] {
+    stats = GetActiveWindow();
+    PostMessage(stats, WM_COMMAND, IDOK, 0);
+    tarn::user::set_idle_hook(nullptr);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 528, 0);
+  EXPECT_NE(0, stats);
+  EXPECT_NE(hwndOutlineFrame, stats);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 800, 0);
+  EXPECT_TRUE(hwndFindDialog && IsWindowVisible(hwndFindDialog));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 801, 0);
+  EXPECT_TRUE(hwndChangeDialog && IsWindowVisible(hwndChangeDialog));
 
   PostMessage(hwndOutlineFrame, WM_COMMAND, 770, 0);
   EXPECT_EQ(0, RunLoop());
