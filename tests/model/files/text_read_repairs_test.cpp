@@ -26,6 +26,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/numlib/text.h"
 #include "tests/model/files/file_fixture.h"
+#include "tests/model/files/outline_listing.h"
 #include "tests/model/support/model_world.h"
 
 namespace {
@@ -34,20 +35,9 @@ using modeltest::AnswerBoxes;
 using modeltest::BoxCount;
 using modeltest::Boxes;
 
-HITEM RootOf() { return tarn::get32(OutlCurrentHeader()); }
+using modeltest::RootOf;
 
-std::string Listing() {
-  std::string out;
-  int base = ItemLevel(RootOf()) + 1;
-  for (HITEM h = ItemNextInTree(RootOf()); h; h = ItemNextInTree(h)) {
-    int len = 0;
-    LPCSTR text = ItemGetValueText(h, kOwnTypeProperty, FALSE, &len, nullptr);
-    out += std::to_string(ItemLevel(h) - base) + " " + std::to_string(ItemGetType(h));
-    if (len) out += " " + std::string(text, len);
-    out += "\n";
-  }
-  return out;
-}
+using modeltest::Listing;
 
 HITEM ChildOfType(HITEM parent, WORD type) {
   for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))

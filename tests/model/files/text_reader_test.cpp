@@ -13,6 +13,7 @@
 #include "model/files/text_writer.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "tests/model/files/outline_listing.h"
 #include "tests/model/support/model_world.h"
 
 namespace {
@@ -21,21 +22,9 @@ using modeltest::AnswerBoxes;
 using modeltest::BoxCount;
 using modeltest::Boxes;
 
-HITEM RootOf() { return tarn::get32(OutlCurrentHeader()); }
+using modeltest::RootOf;
 
-// Items below the root as "depth type value" lines.
-std::string Listing() {
-  std::string out;
-  int base = ItemLevel(RootOf()) + 1;
-  for (HITEM h = ItemNextInTree(RootOf()); h; h = ItemNextInTree(h)) {
-    int len = 0;
-    LPCSTR text = ItemGetValueText(h, kOwnTypeProperty, FALSE, &len, nullptr);
-    out += std::to_string(ItemLevel(h) - base) + " " + std::to_string(ItemGetType(h));
-    if (len) out += " " + std::string(text, len);
-    out += "\n";
-  }
-  return out;
-}
+using modeltest::Listing;
 
 HITEM NthItem(int n) {
   HITEM h = ItemNextInTree(RootOf());
