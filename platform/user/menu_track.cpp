@@ -516,6 +516,20 @@ class Tracker {
       return;
     }
     int n = count(top);
+    // Items that share the letter are only selected, one after the other
+    // from the current selection; a letter of one item alone chooses it.
+    int matches = 0, after = -1, first = -1;
+    for (int i = 0; i < n; ++i) {
+      MenuItem* it = item(top, i);
+      if ((it->flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) || mnemonic_of(it->text) != want) continue;
+      ++matches;
+      if (first < 0) first = i;
+      if (after < 0 && i > levels_[top].sel) after = i;
+    }
+    if (matches > 1) {
+      select(top, after >= 0 ? after : first, false);
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       MenuItem* it = item(top, i);
       if ((it->flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) || mnemonic_of(it->text) != want) continue;

@@ -23,6 +23,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
+#include "shell/app/file_filters.h"
 #include "shell/app/neighbours.h"
 #include "shell/command_line.h"
 #include "shell/views/view_state.h"
@@ -94,26 +95,38 @@ BOOL OedSaveApplication(BOOL saveAs) {
     const char* p = reinterpret_cast<const char*>(hdr + ohdr::OpenFileRecord + 8);
     lstrcpyn(path, p, static_cast<int>(std::min<size_t>(sizeof path, strnlen(p, 128) + 1)));
   }
+  size_t n = std::strlen(path);
+  auto isText = [&] { return n > 4 && lstrcmpi(path + n - 4, ".apt") == 0; };
+  BOOL indented = SaveTextIndented;
   if (saveAs || untitled || !path[0]) {
     char title[64] = "";
     LoadString(maiInstance, kSaveAsTitle, title, sizeof title);
+    const std::string filters = MaiSaveFileFilters();
+    MaiSaveFormat format = !isText() ? MaiSaveFormat::Normal
+                           : indented ? MaiSaveFormat::IndentedText
+                                      : MaiSaveFormat::Text;
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwndOutlineFrame;
-    ofn.lpstrFilter = "Normal (*.app)\0*.app\0Text (*.apt)\0*.apt\0";
-    ofn.nFilterIndex = 1;
+    ofn.lpstrFilter = filters.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(format) + 1;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
     ofn.lpstrTitle = title;
     ofn.lpstrDefExt = "app";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetSaveFileName(&ofn)) return FALSE;
+    n = std::strlen(path);
+    // The name's extension decides binary or text; for a text name the
+    // type chosen decides plain or indented, and later saves keep it.
+    if (ofn.nFilterIndex == static_cast<DWORD>(MaiSaveFormat::Text) + 1) indented = FALSE;
+    if (ofn.nFilterIndex == static_cast<DWORD>(MaiSaveFormat::IndentedText) + 1) indented = TRUE;
   }
-  size_t n = std::strlen(path);
-  bool text = n > 4 && lstrcmpi(path + n - 4, ".apt") == 0;
+  bool text = isText();
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   // Through a temporary file beside the target, renamed over it when whole.
-  BOOL saved = OutlSaveToFile(index, path, text ? FALSE : TRUE, text ? SaveTextIndented : FALSE);
+  BOOL saved = OutlSaveToFile(index, path, text ? FALSE : TRUE, text ? indented : FALSE);
+  if (saved && text) SaveTextIndented = indented;
   SetCursor(old);
   if (!saved) {
     ErrMessageBox(hwndOutlineFrame, kErrCannotCreateFile, MB_OK | MB_ICONEXCLAMATION, static_cast<LPCSTR>(path));
@@ -174,7 +187,8 @@ int OedFileOpen(LPCSTR name, BOOL untitled, BOOL reportMissing) {
   if (file.hFile == HFILE_ERROR && !(name && *name)) {
     char title[64] = "";
     LoadString(maiInstance, kOpenTitle, title, sizeof title);
-    if (!MaiNeighbours().openFileDialog(hwndOutlineFrame, title, "*.app;*.apt", nullptr, path, sizeof path))
+    const std::string filters = MaiOpenFileFilters();
+    if (!MaiNeighbours().openFileDialog(hwndOutlineFrame, title, filters.c_str(), nullptr, path, sizeof path))
       return 2;
     file.hFile = OpenFile(path, &file.of, OF_READ | OF_SHARE_DENY_WRITE);
   }

@@ -6,6 +6,7 @@
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
+#include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
@@ -98,6 +99,10 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
+      break;
+    case WM_INITMENUPOPUP:
+      if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId)
+        OedSetEditMenuLabels(reinterpret_cast<HMENU>(wParam));
       break;
     case WM_CLOSE:
       if (!OedQuerySave(2006)) return 0;

@@ -1,6 +1,7 @@
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "platform/kernel/module.h"
+#include "platform/user/user.h"
 #include "shell/loop/dialogs.h"
 #include "shell/loop/services.h"
 
@@ -23,6 +24,11 @@ int MaiRunModalDialog(LPCSTR dialogTemplate, HWND owner, DLGPROC proc) {
   }
   FreeProcInstance(procInstance);
   MaiDisableAppWindows(0, kMaiReenable, disabled);
+  // The box ended while its owner was still disabled, so nothing took the
+  // activation back: give it to the owner's top-level window.
+  HWND top = owner;
+  while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  if (top && IsWindow(top) && IsWindowEnabled(top) && !GetActiveWindow()) SetActiveWindow(top);
   MaiUpdateOwnWindows();
   if (RunState.running && owner && IsWindow(owner)) SetFocus(owner);
   return result;

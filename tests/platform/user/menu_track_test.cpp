@@ -453,3 +453,27 @@ TEST_F(MenuTrackTest, SystemMenuBoxShowsSelectedWhileItsMenuIsOpen) {
   EXPECT_NE(during, before);
   EXPECT_EQ(pixel(), before);
 }
+
+TEST_F(MenuTrackTest, ALetterSharedByItemsSelectsThemInTurnAndChoosesNone) {
+  AppendMenu(edit, MF_STRING, 202, "Paste &From...");
+  AppendMenu(edit, MF_STRING, 203, "&Find...");
+  struct Case {
+    int presses;  // of F, then Enter
+    UINT chosen;
+  };
+  for (const Case& c : {Case{1, 202}, Case{2, 203}, Case{3, 202}}) {
+    SCOPED_TRACE(c.presses);
+    clear_recorded();
+    alt_with('e');
+    for (int i = 0; i < c.presses; ++i) inject_key('F');
+    inject_key(VK_RETURN);
+    pump_until_idle();
+    EXPECT_EQ(commands(hwnd), std::vector<UINT>{c.chosen});
+  }
+  // A letter of one item alone chooses it at once.
+  clear_recorded();
+  alt_with('e');
+  inject_key('T');
+  pump_until_idle();
+  EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
+}

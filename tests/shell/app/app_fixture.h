@@ -18,6 +18,7 @@
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "model/outline.h"
+#include "model/status_box_hooks.h"
 #include "platform/kernel/kernel_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
@@ -91,6 +92,8 @@ class AppTest : public ::testing::Test {
     MaiSetBuildCompiler(nullptr);
     DbSetClientStarter(nullptr);
     MaiNeighbours() = MaiNeighbourDefaults();
+    // A past start's status box reaches into windows that are gone.
+    ModelSetStatusBox(nullptr);
     RunState = RunStateRecord{};
     errShownFlag = 0;
   }

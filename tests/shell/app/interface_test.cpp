@@ -43,6 +43,31 @@ TEST_F(AppTest, TheDrawPopupTakesTheSecondPlaceOfTheToolsMenu) {
   }
 }
 
+TEST_F(AppTest, TheEditMenuShowsOneLabelOfEachPairByTheAcceleratorPreference) {
+  struct Case {
+    const char* oldAccelerators;
+    std::vector<std::string> labels;  // Undo, Cut, Copy, Paste
+  };
+  for (const Case& c : {Case{nullptr, {"&Undo\tAlt+Bksp", "Cu&t\tShift+Del", "&Copy\tCtrl+Ins", "&Paste\tShift+Ins"}},
+                        Case{"0", {"&Undo\tCtrl+Z", "&Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}}}) {
+    SCOPED_TRACE(c.labels[0]);
+    if (c.oldAccelerators) WriteProfileString("Tarnwick", "OldAccelerators", c.oldAccelerators);
+    ASSERT_TRUE(Start("sample.apt"));
+    HMENU edit = GetSubMenu(GetMenu(hwndOutlineFrame), 1);
+    ASSERT_NE(0, edit);
+    SendMessage(hwndOutlineFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+    std::vector<std::string> labels;
+    for (UINT id : {524u, 506u, 505u, 516u}) {
+      char text[100] = "";
+      GetMenuString(edit, id, text, sizeof text, MF_BYCOMMAND);
+      labels.push_back(text);
+    }
+    EXPECT_EQ(c.labels, labels);
+    End();
+    Reset();
+  }
+}
+
 TEST_F(AppTest, TheSplashWindowAndWhatSuppressesIt) {
   maiInstance = tarn::ProgramInstance();
   ASSERT_TRUE(MaiLoadProductStrings());

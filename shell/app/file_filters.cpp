@@ -1,0 +1,54 @@
+#include "shell/app/file_filters.h"
+
+#include "platform/kernel/resource.h"
+#include "shell/app/startup_state.h"
+#include "shell/prefs/prefs.h"
+
+namespace {
+
+constexpr UINT kNormalLabel = 21045;
+constexpr UINT kCompiledLabel = 21046;
+constexpr UINT kTextLabel = 21047;
+constexpr UINT kIndentedLabel = 21048;
+constexpr UINT kLibrariesLabel = 21091;
+
+// Pattern kinds of EdcBuildFileFilter.
+constexpr int kAppKind = 0;
+constexpr int kAptKind = 5;
+constexpr int kLibraryKind = 6;
+
+struct Entry {
+  UINT label;
+  int kind;
+};
+
+std::string Build(std::initializer_list<Entry> entries) {
+  std::string out;
+  for (const Entry& e : entries) {
+    char label[40] = "", pattern[kFileFilterSize] = "";
+    LoadString(maiInstance, e.label, label, sizeof label);
+    EdcBuildFileFilter(e.kind, pattern);
+    out += label;
+    out += pattern;
+    out += ')';
+    out.push_back('\0');
+    out += pattern;
+    out.push_back('\0');
+  }
+  // The terminating empty text; c_str() adds the second zero.
+  return out;
+}
+
+}  // namespace
+
+std::string MaiOpenFileFilters() {
+  return Build({{kNormalLabel, kAppKind},
+                {kCompiledLabel, kAppKind},
+                {kTextLabel, kAptKind},
+                {kIndentedLabel, kAptKind},
+                {kLibrariesLabel, kLibraryKind}});
+}
+
+std::string MaiSaveFileFilters() {
+  return Build({{kNormalLabel, kAppKind}, {kTextLabel, kAptKind}, {kIndentedLabel, kAptKind}});
+}
