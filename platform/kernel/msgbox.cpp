@@ -14,17 +14,6 @@ namespace {
 std::mutex g_mu;
 tarn::MessageBoxHandler g_handler;
 
-std::vector<int> Buttons(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
-  }
-}
-
 const char* ButtonName(int id) {
   static const char* const kNames[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
   return id >= 1 && id <= 7 ? kNames[id] : "";
@@ -44,6 +33,17 @@ const char* IconName(UINT type) {
 
 namespace tarn {
 
+std::vector<int> MessageBoxButtons(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+  }
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   std::lock_guard<std::mutex> lock(g_mu);
   MessageBoxHandler old = std::move(g_handler);
@@ -52,7 +52,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int DefaultMessageBoxAnswer(UINT type) {
-  std::vector<int> b = Buttons(type);
+  std::vector<int> b = tarn::MessageBoxButtons(type);
   size_t index = (type & MB_DEFMASK) >> 8;
   return index < b.size() ? b[index] : b[0];
 }
@@ -65,7 +65,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::lock_guard<std::mutex> lock(g_mu);
     handler = g_handler;
   }
-  std::vector<int> buttons = Buttons(type);
+  std::vector<int> buttons = tarn::MessageBoxButtons(type);
   const char* icon = IconName(type);
   std::fprintf(stderr, "[%s]%s%s%s %s\n", caption ? caption : "Error", icon ? " (" : "", icon ? icon : "",
                icon ? ")" : "", text ? text : "");

@@ -6,6 +6,7 @@
 #include "platform/kernel/wintypes.h"
 
 #include <functional>
+#include <vector>
 
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
@@ -50,5 +51,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // The id of the type's default button (MB_DEFBUTTONn, the first when the
 // box has fewer buttons).
 int DefaultMessageBoxAnswer(UINT type);
+
+// The buttons of the type, in the order they stand in the box.
+std::vector<int> MessageBoxButtons(UINT type);
 
 }  // namespace tarn

@@ -28,17 +28,6 @@ std::unordered_map<HWND, const BoxInfo*>& boxes() {
   return m;
 }
 
-std::vector<int> buttons_of(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
-  }
-}
-
 const char* label_of(int id) {
   static const char* const kLabels[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
   return id >= 1 && id <= 7 ? kLabels[id] : "";
@@ -138,7 +127,7 @@ std::vector<HWND> disable_task_windows() {
 int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   BoxInfo info;
   info.type = type;
-  info.buttons = buttons_of(type);
+  info.buttons = tarn::MessageBoxButtons(type);
   info.def = DefaultMessageBoxAnswer(type);
   // On a screen nobody sees, in real time, with no input waiting, nobody
   // could ever answer: the default button answers, as on a terminal that
