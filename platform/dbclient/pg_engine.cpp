@@ -7,8 +7,8 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -474,9 +474,11 @@ bool PgStatement::execute(const std::vector<Value>& binds, EngineError& err) {
       case VType::Null: continue;
       case VType::Int: text[i] = std::to_string(v.i); break;
       case VType::Real: {
+        // The shortest text that reads back as the same double: 0.1, not
+        // 0.10000000000000001, which a numeric column would keep as it is.
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v.d);
-        text[i] = buf;
+        auto res = std::to_chars(buf, buf + sizeof buf, v.d);
+        text[i].assign(buf, res.ptr);
         break;
       }
       case VType::Text: text[i] = v.s; break;
@@ -555,7 +557,9 @@ std::unique_ptr<Connection> open_postgres(const ConnectRequest& req, Waiter* wai
     err.detail = "the settings entry's connection options cannot be used";
     return nullptr;
   }
-  std::string options = "-c DateStyle=ISO,MDY";
+  // The statement scanner reads '...' as a standard string: a backslash is a
+  // character like any other.
+  std::string options = "-c DateStyle=ISO,MDY -c standard_conforming_strings=on";
   bool has_timeout = false;
   std::vector<const char*> keys, values;
   for (auto& [k, v] : opts) {

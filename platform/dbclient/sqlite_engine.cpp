@@ -4,6 +4,7 @@
 // when the application stops.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -356,8 +357,11 @@ std::unique_ptr<Connection> open_sqlite(const ConnectRequest& req, Waiter* waite
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(req.location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    err.code = kErrDbCannotOpen;
-    err.detail = db ? sqlite3_errmsg(db) : "cannot open";
+    // No file handles left is the system's refusal, not a bad file.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    bool no_handles = sys == EMFILE || sys == ENFILE;
+    err.code = no_handles ? kErrSystemRefused : kErrDbCannotOpen;
+    err.detail = no_handles ? std::strerror(sys) : db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close_v2(db);
     return nullptr;
   }

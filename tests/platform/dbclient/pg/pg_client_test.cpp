@@ -329,3 +329,31 @@ TEST_F(PgClientTest, StopInsideTheYieldCancelsTheServersWork) {
 
 }  // namespace
 }  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+// The server sees the application's literals as they were written, and a
+// double as the shortest text that reads back as it.
+TEST_F(PgClientTest, LiteralsSlicesAndDoublesReachTheServerUnchanged) {
+  ASSERT_EQ(DbwCompile(c_,
+                       "SELECT E'it\\'s :1 here', $$ :2 $$, $q$a'b$q$, (ARRAY[1,2,3,4])[2:3]::text,"
+                       " /* :3 /* :4 */ */ CAST(:1 AS numeric)::text",
+                       0),
+            0)
+      << error_text(c_);
+  double tenth = 0.1;
+  ASSERT_EQ(DbwBind(c_, 1, &tenth, 8, 0, kKindDouble), 0);
+  char got[5][64] = {};
+  for (BYTE i = 0; i < 5; ++i) ASSERT_EQ(DbwSetSelectBuffer(c_, i + 1, kKindString, got[i], 63), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  ASSERT_EQ(DbwFetch(c_), kFetchOk) << error_text(c_);
+  EXPECT_STREQ(got[0], "it's :1 here");
+  EXPECT_STREQ(got[1], " :2 ");
+  EXPECT_STREQ(got[2], "a'b");
+  EXPECT_STREQ(got[3], "{2,3}");
+  EXPECT_STREQ(got[4], "0.1");
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
