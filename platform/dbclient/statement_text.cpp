@@ -48,7 +48,7 @@ bool is_name_start(char c) {
 }
 
 // A character after which a ':' inside brackets is an array slice's.
-bool ends_operand(char c) { return c == 'a' || c == '0' || c == ')' || c == ']' || c == '\'' || c == '"'; }
+bool ends_operand(char c) { return c == 'a' || c == '0' || c == ')' || c == ']' || c == '\''; }
 
 struct DateWord {
   const char* word;
@@ -89,7 +89,7 @@ EngineText rewrite_statement(std::string_view t, Dialect dialect) {
     size_t end = skip_literal(t, i, dialect, after_word(t, i));
     if (end != i) {
       // Comments leave prev_sig alone; strings and quoted names are operands.
-      if (c != '-' && c != '/') prev_sig = c == '\'' || c == '"' || c == 'E' || c == 'e' || c == '$' ? '\'' : 'a';
+      if (c != '-' && c != '/') prev_sig = '\'';
       i = end;
       continue;
     }
