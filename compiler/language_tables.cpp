@@ -78,18 +78,31 @@ const BYTE* AddressAcross(DWORD value, int first, int count, int* table) {
 
 bool SameName(LPCSTR entry, LPCSTR name) { return std::strcmp(entry, name) == 0; }
 
+bool AllLoaded() {
+  for (const LoadedTable& t : tables)
+    if (!t.data) return false;
+  return true;
+}
+
+void FreeTables() {
+  for (LoadedTable& t : tables) {
+    if (t.handle) FreeResource(t.handle);
+    t = LoadedTable{};
+  }
+}
+
 }  // namespace
 
 BOOL CmpLoadLanguageTables(HINSTANCE) {
   // One instance of the program: a previous instance's tables are the ones
   // already loaded.
-  if (CmpLanguageTablesLoaded()) return TRUE;
+  if (AllLoaded()) return TRUE;
   HINSTANCE module = tarn::ProgramInstance();
   for (int t = 0; t < kTableCount; ++t) {
     HRSRC res = FindResource(module, MAKEINTRESOURCE(ResourceOf(t)), RT_RCDATA);
     HGLOBAL loaded = res ? LoadResource(module, res) : HGLOBAL(0);
     if (!loaded) {
-      CmpFreeLanguageTables();
+      FreeTables();
       return FALSE;
     }
     tables[t].handle = loaded;
@@ -97,19 +110,6 @@ BOOL CmpLoadLanguageTables(HINSTANCE) {
     tables[t].size = SizeofResource(module, res);
   }
   return TRUE;
-}
-
-BOOL CmpLanguageTablesLoaded() {
-  for (const LoadedTable& t : tables)
-    if (!t.data) return FALSE;
-  return TRUE;
-}
-
-void CmpFreeLanguageTables() {
-  for (LoadedTable& t : tables) {
-    if (t.handle) FreeResource(t.handle);
-    t = LoadedTable{};
-  }
 }
 
 LPCSTR CmpBuiltinListFirst(int list) {

@@ -23,9 +23,6 @@ constexpr WORD kLastBuiltinNumber = 617;
 // instance loaded are used; the program runs as one instance, so that is
 // the tables already loaded. FALSE when a resource is missing.
 BOOL CmpLoadLanguageTables(HINSTANCE previousInstance);
-BOOL CmpLanguageTablesLoaded();
-// Releases the loaded resources (for tests and shut-down).
-void CmpFreeLanguageTables();
 
 // A built-in's signature as the symbol table keeps it: the parameter
 // count, the three words after the name (number, result type, result
