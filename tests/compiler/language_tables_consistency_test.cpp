@@ -1,5 +1,5 @@
-// Checks the loaded language tables against the system's descriptions (the
-// lists in tests/compiler/data) and against the rest of the code base.
+// Checks the loaded language tables against the documented built-ins and
+// constant values (tests/compiler/data) and against the rest of the code base.
 #include "compiler/language_tables.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +71,9 @@ std::vector<std::pair<std::string, Builtin>> LanguageTablesConsistencyTest::buil
 std::vector<std::string> LanguageTablesConsistencyTest::variables;
 std::vector<std::string> LanguageTablesConsistencyTest::constants;
 
-TEST_F(LanguageTablesConsistencyTest, EveryDescribedBuiltinIsPresentOnceWithItsParameterCountAndNumber) {
+TEST_F(LanguageTablesConsistencyTest, EveryDocumentedBuiltinIsPresentOnceWithItsParameterCountAndNumber) {
   auto lines = DataLines("builtin_parameter_counts.txt");
-  ASSERT_GT(lines.size(), 500u) << "the list of described built-ins is missing";
+  ASSERT_GT(lines.size(), 500u) << "the list of documented built-ins is missing";
   for (const auto& f : lines) {
     ASSERT_GE(f.size(), 2u);
     int count = 0;
@@ -90,7 +90,7 @@ TEST_F(LanguageTablesConsistencyTest, EveryDescribedBuiltinIsPresentOnceWithItsP
 
 TEST_F(LanguageTablesConsistencyTest, EveryStatedConstantHasItsValue) {
   auto lines = DataLines("stated_constant_values.txt");
-  ASSERT_GT(lines.size(), 300u) << "the list of stated constant values is missing";
+  ASSERT_GT(lines.size(), 300u) << "the list of fixed constant values is missing";
   for (const auto& f : lines) {
     ASSERT_EQ(2u, f.size());
     DWORD value = 0;

@@ -74,7 +74,7 @@ TEST_F(LanguageTablesTest, BuiltinsOfEveryFamilyHaveTheirNumbersAndSignatures) {
 }
 
 TEST_F(LanguageTablesTest, BuiltinsWhoseNumbersWereGivenHereKeepThem) {
-  // Numbers of built-ins no description numbers: given once, never moved.
+  // Numbers that were given here, not fixed by a subsystem: never moved.
   const std::pair<const char*, WORD> cases[] = {
       {"TevAbort", 8}, {"TevMessageBox", 291}, {"TevStrLeft", 403}, {"TevNumberRound", 338},
       {"TevDateCurrent", 47}, {"TevGetType", 206}};
