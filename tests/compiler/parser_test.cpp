@@ -29,7 +29,7 @@ TEST_F(ParserTest, FiveConstructs) {
   const Case cases[] = {
       {START_SET, "x = 1 + 2 * 3", "SET(x, PLUS(1, TIMES(2, 3)))"},
       {START_CONSTANT, "nMax = 100", "CONST(nMax, 100)"},
-      {START_CALL, "SalMessageBox('Hi', 2)", "CALL SalMessageBox('Hi', 2)"},
+      {START_CALL, "TevMessageBox('Hi', 2)", "CALL TevMessageBox('Hi', 2)"},
       {START_CALL, "f()", "CALL f()"},
       {START_RETURN, "a - 1", "RETURN(MINUS(a, 1))"},
       {START_EXPRESSION, "a || b * c", "TIMES(CONCAT(a, b), c)"},
