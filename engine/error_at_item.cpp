@@ -21,13 +21,14 @@ constexpr int kWrapperBytes = 80;
 constexpr int kFormatBytes = 240;
 constexpr int kTextBytes = 300;
 
-int Report(HITEM item, int position, UINT id, ...) {
+// The id is a DWORD only so that it is not promoted before the values.
+int Report(HITEM item, int position, DWORD id, ...) {
   if (item && services.goToItemLater) services.goToItemLater(item, position - 1);
   char entry[kEntryBytes];
   char wrapper[kWrapperBytes];
   char format[kFormatBytes] = "";
   HINSTANCE program = tarn::ProgramInstance();
-  if (LoadString(program, id, entry, sizeof entry) > 0 && LoadString(program, kErrorWrapperId, wrapper, sizeof wrapper) > 0)
+  if (LoadString(program, static_cast<UINT>(id), entry, sizeof entry) > 0 && LoadString(program, kErrorWrapperId, wrapper, sizeof wrapper) > 0)
     tarn::wsprintfn(format, sizeof format, wrapper, entry);
   char text[kTextBytes];
   va_list args;
