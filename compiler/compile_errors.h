@@ -1,6 +1,7 @@
 // Compile errors: reported once at the item being compiled, with a 1-based
 // position in its text, then thrown as the string id to the nearest guard.
-// While quiet compiling is on only the throw happens.
+// While the engine's quiet evaluation is on (an evaluation that asks for
+// no error boxes) only the throw happens.
 #pragma once
 
 #include "model/item.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compiler/compile_errors.h"
-#include "compiler/compile_frames.h"
+#include "engine/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "platform/kernel/bytes.h"
@@ -124,7 +124,7 @@ void CmpReduceAction(int rule, const CmpValue* top, CmpValue* result) {
     case 51: CmpError(kEndExpected);
     case 52:
       cmpParseRoot = top[-1].node;
-      CmpThrow(static_cast<int>(kParseSucceeded));
+      RunThrow(static_cast<int>(kParseSucceeded));
     default: break;
   }
 }

@@ -1,7 +1,7 @@
 #include "compiler/parser.h"
 
 #include "compiler/compile_errors.h"
-#include "compiler/compile_frames.h"
+#include "engine/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/statement_tables.h"
 #include "compiler/tokenizer.h"
@@ -142,14 +142,14 @@ HGLOBAL CmpParseText(LPCSTR text, WORD startToken) {
   if (!CmpAllocCompileBuffer() || !CmpAllocTokenBuffer() || !CmpAllocParserStacks()) CmpError(3019);
   cmpParseRoot = 0;
   cmpParseSource = text ? text : "";
-  int code = CmpGuard([&] {
+  int code = RunGuarded([&] {
     CmpSetAllocOffset(kTreeHeaderBytes);
     CmpSetSource(cmpParseSource);
     CmpPushBackToken(startToken);
     CmpParse();
     CmpError(kSyntaxError);
   });
-  if (code != static_cast<int>(kParseSucceeded)) CmpThrow(code);
+  if (code != static_cast<int>(kParseSucceeded)) RunThrow(code);
   LPBYTE header = CmpTreeBase();
   header[0] = 0;
   tarn::put16(header + 1, cmpParseRoot);

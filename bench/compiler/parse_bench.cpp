@@ -2,7 +2,7 @@
 // conditions, returns, constants), reported as statements per second.
 #include <benchmark/benchmark.h>
 
-#include "compiler/compile_frames.h"
+#include "engine/catch_frame.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"
@@ -34,7 +34,7 @@ void BM_Parse100kStatements(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kStatements; ++i) {
       const Statement& s = kMix[i % std::size(kMix)];
-      CmpGuard([&] {
+      RunGuarded([&] {
         if (s.start == START_CONSTANT) CmpParseAs291(s.text, 1);
         else CmpParseText(s.text, s.start);
       });

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "compiler/compile_errors.h"
-#include "compiler/compile_frames.h"
+#include "engine/catch_frame.h"
+#include "engine/run_state.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"
@@ -27,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   text = text.c_str();  // a statement text ends at its first zero
   TxtSetMultiByte(mode & 0x08 ? TRUE : FALSE);
-  cmpQuietCompile = mode & 0x10 ? TRUE : FALSE;
+  RunState.quietEvaluation = mode & 0x10 ? TRUE : FALSE;
   static const WORD kStarts[] = {START_CALL, START_EXPRESSION, START_RETURN, START_SET, START_CONSTANT};
   WORD start = kStarts[(mode & 0x07) % 5];
-  CmpGuard([&] {
+  RunGuarded([&] {
     if (start == START_CONSTANT) CmpParseAs291(text.c_str(), 1);
     else CmpParseText(text.c_str(), start);
   });

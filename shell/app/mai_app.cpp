@@ -1,6 +1,7 @@
 #include "shell/app/mai_app.h"
 
 #include "compiler/compile_errors.h"
+#include "engine/catch_frame.h"
 #include "engine/error_at_item.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
@@ -104,6 +105,8 @@ void MaiConnectShellLibraries() {
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);
   MemSetTopLevelCatch(&MaiTopCatchBuf);
+  // A throw with no engine frame on the stack reaches the loop's frame.
+  RunSetTopLevelCatch(&MaiTopCatchBuf);
 }
 
 BOOL MaiApp::InitInstance() {

@@ -39,7 +39,7 @@ class CompileErrorsTest : public cmptest::CompilerTest {
   }
   void TearDown() override {
     cmpCurrentItem = 0;
-    cmpQuietCompile = FALSE;
+    RunState.quietEvaluation = FALSE;
     CmpSetErrorServices(nullptr);
     RunSetErrorBoxServices(nullptr);
     CompilerTest::TearDown();
@@ -48,7 +48,7 @@ class CompileErrorsTest : public cmptest::CompilerTest {
 };
 
 TEST_F(CompileErrorsTest, ErrorsAtANodeSelectTheTextFromThere) {
-  EXPECT_EQ(3157, CmpGuard([] { CmpErrorAt(6, 3157); }));
+  EXPECT_EQ(3157, RunGuarded([] { CmpErrorAt(6, 3157); }));
   ASSERT_EQ(1, modeltest::BoxCount());
   EXPECT_EQ("Error...\r\nInvalid expression.", modeltest::LastBox().text);
   ASSERT_EQ(1u, goTos.size());
@@ -62,14 +62,14 @@ TEST_F(CompileErrorsTest, ErrorsAtANodeSelectTheTextFromThere) {
 
   // A running application keeps the focus: the box only.
   RunState.running = TRUE;
-  EXPECT_EQ(3010, CmpGuard([] { CmpErrorAtLong(2, 3010, reinterpret_cast<LPARAM>("12abc")); }));
+  EXPECT_EQ(3010, RunGuarded([] { CmpErrorAtLong(2, 3010, reinterpret_cast<LPARAM>("12abc")); }));
   EXPECT_EQ("Error...\r\nInvalid number: 12abc", modeltest::LastBox().text);
   EXPECT_EQ(1u, selections.size());
 }
 
 TEST_F(CompileErrorsTest, QuietCompilingOnlyThrows) {
-  cmpQuietCompile = TRUE;
-  EXPECT_EQ(3158, CmpGuard([] { CmpErrorAt(1, 3158); }));
+  RunState.quietEvaluation = TRUE;
+  EXPECT_EQ(3158, RunGuarded([] { CmpErrorAt(1, 3158); }));
   EXPECT_EQ("!3158@3", cmptest::Parse(START_CALL, "x + 1"));
   EXPECT_EQ(0, modeltest::BoxCount());
   EXPECT_TRUE(selections.empty());

@@ -21,7 +21,7 @@ const char* TokenName(int token) {
 std::string Tokens(const char* text, int limit) {
   std::string out;
   CmpSetSource(text);
-  int code = CmpGuard([&] {
+  int code = RunGuarded([&] {
     for (int i = 0; i < limit; ++i) {
       int t = CmpNextToken();
       if (!out.empty()) out += " ";
@@ -41,7 +41,7 @@ std::string Tokens(const char* text, int limit) {
 
 std::string Parse(WORD startToken, const char* text) {
   std::string out;
-  int code = CmpGuard([&] {
+  int code = RunGuarded([&] {
     if (startToken == START_CONSTANT) CmpParseAs291(text, 0x12345);
     else CmpParseText(text, startToken);
     out = ParsedTreeText();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "compiler/compile_frames.h"
+#include "engine/catch_frame.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"

@@ -141,11 +141,11 @@ TEST_F(TokenizerTest, ErrorsReportTheirTextAndPosition) {
     EXPECT_EQ(std::string("Error...\r\n") + c.box, modeltest::LastBox().text);
     EXPECT_EQ(MB_ICONEXCLAMATION | MB_TASKMODAL, modeltest::LastBox().style & (MB_ICONMASK | MB_TASKMODAL));
   }
-  cmpQuietCompile = TRUE;
+  RunState.quietEvaluation = TRUE;
   modeltest::AnswerBoxes(0);
   EXPECT_EQ("!3001", Tokens("$"));
   EXPECT_EQ(0, modeltest::BoxCount());
-  cmpQuietCompile = FALSE;
+  RunState.quietEvaluation = FALSE;
 }
 
 TEST_F(TokenizerTest, PositionsCountConsumedCharacters) {
