@@ -35,6 +35,7 @@ constexpr UINT kIllegalCharacter = 3001;
 constexpr UINT kStringTooLong = 3004;
 constexpr UINT kInvalidDateTime = 3009;
 constexpr UINT kInvalidNumber = 3010;
+constexpr UINT kTooComplex = 3019;
 constexpr UINT kStringNotTerminated = 3018;
 constexpr UINT kIllegalSymbol = 3120;
 constexpr UINT kIdentifierTooLong = 3122;
@@ -181,6 +182,10 @@ int Scan(bool mb, ScanError* e) {
   if (!tk.source) return END_OF_INPUT;
   // After the end of the text there is no further token.
   if (tk.remaining < 0) return END_OF_INPUT;
+  if (!CmpAllocTokenBuffer()) {
+    e->id = kTooComplex;
+    return kScanFailed;
+  }
   LPCSTR p = TxtSkipBlanks(tk.source);
   MoveTo(p);
   BYTE c = static_cast<BYTE>(*p);
