@@ -6,9 +6,6 @@
 
 #include "model/item.h"
 
-// Set by an evaluation that asks for no error boxes.
-extern BOOL cmpQuietCompile;
-
 // At the tokenizer's current position.
 [[noreturn]] void CmpError(UINT id);
 [[noreturn]] void CmpErrorText(UINT id, LPCSTR text);
