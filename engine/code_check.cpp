@@ -1,6 +1,6 @@
 #include "engine/code_check.h"
 
-#include <vector>
+#include <initializer_list>
 
 #include "engine/code_block.h"
 #include "engine/opcode_table.h"
@@ -57,7 +57,10 @@ const Shapes kShapes;
 
 class Checker {
  public:
-  Checker(const BYTE* b, DWORD len, WORD temps) : b_(b), len_(len), temps_(temps), seen_(len, false) {}
+  // A tree of nodes of 3 bytes and more holds at most len / 3 of them: more
+  // visits mean shared nodes or a cycle, which would make evaluation loop
+  // or take exponential time.
+  Checker(const BYTE* b, DWORD len, WORD temps) : b_(b), len_(len), temps_(temps), budget_(len / 3) {}
 
   bool Node(DWORD off, Kind expect, bool mustCompute, int depth) {
     if (depth > kMaxNodeNesting || off < codeblk::kHeaderBytes || off + 3 > len_) return false;
@@ -65,8 +68,8 @@ class Checker {
     if (NodeIsConstant(node)) return !mustCompute && Fits(NodeResultOffset(node), expect, len_, true);
     BYTE op = NodeOpcode(node);
     if (op >= kOpcodeCount || !OpcodeTable || !OpcodeTable[op].handler) return false;
-    if (off + 5 > len_ || seen_[off]) return false;
-    seen_[off] = true;
+    if (off + 5 > len_ || budget_ == 0) return false;
+    --budget_;
     int n = NodeOperandCount(node);
     DWORD head = NodeHeadBytes(n);
     if (off + head > len_) return false;
@@ -105,19 +108,23 @@ class Checker {
     BYTE flags = NodeFlags(node);
     BYTE mode = flags & kModeMask;
     if (mode == 0 || mode > AM_CLASS_INSTANCE) return false;
-    std::vector<std::pair<Kind, bool>> slots;  // kind, must be computed
-    if (mode == AM_WINDOW_INSTANCE || mode == AM_CLASS_INSTANCE) slots.push_back({K_HAN, true});
-    if (mode == AM_INDIRECT) slots.push_back({K_PTR, false});
-    if (flags & kHasOffset) slots.push_back({K_HAN, false});
+    struct Slot {
+      Kind kind;
+      bool computed;
+    } slots[3];
+    int count = 0;
+    if (mode == AM_WINDOW_INSTANCE || mode == AM_CLASS_INSTANCE) slots[count++] = {K_HAN, true};
+    if (mode == AM_INDIRECT) slots[count++] = {K_PTR, false};
+    if (flags & kHasOffset) slots[count++] = {K_HAN, false};
     bool udv = NodeOpcode(node) == OP_MAKEUDVREF;
-    if (udv) slots.push_back({K_PTR, false});
+    if (udv) slots[count++] = {K_PTR, false};
     int n = NodeOperandCount(node);
-    if (n != static_cast<int>(slots.size())) return false;
+    if (n != count) return false;
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) return false;
       if (udv && i == n - 1 && !NodeIsConstant(b_ + at)) return false;  // read from the code
-      if (!Node(at, slots[i].first, slots[i].second, depth + 1)) return false;
+      if (!Node(at, slots[i].kind, slots[i].computed, depth + 1)) return false;
     }
     return true;
   }
@@ -125,7 +132,7 @@ class Checker {
   const BYTE* b_;
   DWORD len_;
   WORD temps_;
-  std::vector<bool> seen_;
+  DWORD budget_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ constexpr int kMaxNodeNesting = 512;
 // TRUE when the block of `length` bytes is sound: its header fits, every
 // node reached from the root lies inside the block, has an opcode with a
 // handler and a result inside the temporaries, operands of the kinds and
-// counts its opcode takes, and is reached once. With wantTruth the root's
+// counts its opcode takes, and the nodes form a tree (no more visits than a
+// tree of the block's size can have). With wantTruth the root's
 // value must be a Number.
 BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth);
