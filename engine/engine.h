@@ -5,6 +5,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
+#include "engine/formats.h"
 #include "engine/opcode_table.h"
 #include "model/item.h"
 
@@ -13,11 +14,6 @@ BOOL DbgIsStopped();
 void DbgShowDebugDialog(HWND owner);
 void DbgOpenImmediate(HWND owner);
 extern HWND dbgDebugDialog;  // the open Debug dialog, 0 when none
-
-// Format parameters and the country table.
-LPBYTE FmtGetCountryRecord(WORD country);
-LPBYTE FmtGetNumFormatParams();
-int FmtDateTimeParts(LPCSTR picture);
 
 // Running.
 void RunApplication(WORD* work);

@@ -12,9 +12,6 @@ BOOL DbgIsStopped() { return FALSE; }
 void DbgShowDebugDialog(HWND) {}
 void DbgOpenImmediate(HWND) {}
 
-LPBYTE FmtGetCountryRecord(WORD) { return nullptr; }
-LPBYTE FmtGetNumFormatParams() { return nullptr; }
-int FmtDateTimeParts(LPCSTR) { return 0; }
 
 // No application runs before the engine exists: starting one does nothing.
 void RunApplication(WORD*) {}
