@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/formats.h"
+#include "engine/picture_block.h"
 #include "engine/tools_library.h"
 #include "platform/numlib/picture.h"
 
@@ -11,15 +12,6 @@ namespace {
 
 constexpr DATEREC kBaseDate = {1, 1, 1899, 0, 0, 0, 0};  // the date of a time alone
 constexpr int kDateLiteralChars = 10;
-
-PICBLOCK Block(const FieldFormat& f, WORD kind) {
-  PICBLOCK pb;
-  Tools().picClear(&pb);
-  pb.kind = kind;
-  pb.useDefaults = 1;
-  pb.country = f.country;
-  return pb;
-}
 
 // The value of a parse record: its digits through the date library, the
 // part marks by what the text had and the format.
@@ -46,7 +38,7 @@ bool Break(const NUMBER* value, DATEREC* rec) {
 }
 
 bool FormatWith(const FieldFormat& f, WORD kind, const char* picture, const NUMBER* value, char* out, int size) {
-  PICBLOCK pb = Block(f, kind);
+  PICBLOCK pb = FmtPictureBlock(f, kind);
   if (!Break(value, &pb.date)) return false;
   pb.datePicture = picture;
   pb.output = out;
@@ -61,7 +53,7 @@ BOOL FmtTextToDateAs(const FieldFormat& f, NUMBER* out, LPCSTR text, BOOL show) 
   bool blank = *Tools().skipBlanks(text) == 0;
   if (f.format == FMT_Unformatted) {
     if (blank) return TRUE;
-    PICBLOCK pb = Block(FieldFormat{}, PIC_DATETIME);
+    PICBLOCK pb = FmtPictureBlock(FieldFormat{}, PIC_DATETIME);
     pb.input = text;
     pb.date = kBaseDate;
     if (Tools().parseDate(&pb) == 1) {
@@ -80,7 +72,7 @@ BOOL FmtTextToDateAs(const FieldFormat& f, NUMBER* out, LPCSTR text, BOOL show) 
     return TRUE;
   }
   WORD kind = f.format == FMT_Date ? PIC_DATE : f.format == FMT_Time ? PIC_TIME : PIC_DATETIME;
-  PICBLOCK pb = Block(f, kind);
+  PICBLOCK pb = FmtPictureBlock(f, kind);
   pb.input = text;
   pb.date = kBaseDate;
   int r = 0;

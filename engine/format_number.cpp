@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/formats.h"
+#include "engine/picture_block.h"
 #include "engine/tools_library.h"
 #include "platform/numlib/picture.h"
 
@@ -11,20 +12,10 @@ namespace {
 // Numbers above this show in the fallback picture in a field.
 const char* const kLargeNumber = "2147483647000000";
 
-PICBLOCK Block(const FieldFormat& f, WORD kind) {
-  PICBLOCK pb;
-  Tools().picClear(&pb);
-  pb.kind = kind;
-  pb.useDefaults = 1;
-  pb.country = f.country;
-  pb.decimals = PIC_ALL_DECIMALS;
-  return pb;
-}
-
 bool Blank(const char* text) { return *Tools().skipBlanks(text) == 0; }
 
 bool Parse(const FieldFormat& f, WORD kind, const char* picture, const char* text, NUMBER* out) {
-  PICBLOCK pb = Block(f, kind);
+  PICBLOCK pb = FmtPictureBlock(f, kind);
   pb.input = text;
   pb.picture = picture;
   int ok = picture && kind == PIC_NUMBER_PICTURE ? Tools().parseNumberPicture(&pb) : Tools().parseNumber(&pb);
@@ -33,7 +24,7 @@ bool Parse(const FieldFormat& f, WORD kind, const char* picture, const char* tex
 }
 
 bool Format(const FieldFormat& f, WORD kind, const char* picture, const NUMBER* value, char* out) {
-  PICBLOCK pb = Block(f, kind);
+  PICBLOCK pb = FmtPictureBlock(f, kind);
   pb.picture = picture;
   pb.number = *value;
   pb.output = out;
