@@ -11,7 +11,7 @@ constexpr BYTE kNegativeBase = 0x3E;  // of a negative one: 0x3E - exponent
 bool NumFastRead(const NUMBER* n, int64_t* out) {
   const BYTE* b = n->b;
   int count = b[0] & 0x0F;
-  if (count == 0) return false;
+  if (count == 0 || count > NUM_MAX_DIGIT_BYTES) return false;
   BYTE head = b[1];
   if (count == 1) {
     if (head != kZeroHead) return false;

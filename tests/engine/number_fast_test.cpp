@@ -55,6 +55,9 @@ TEST(NumberFast, FractionsNullAndOddBytesGoToTheLibrary) {
   bad.b[2] = 0x05;  // a leading zero digit
   EXPECT_FALSE(NumFastRead(&bad, &v));
   bad = n;
+  bad.b[0] = 0x0F;  // a count past the 13 bytes
+  EXPECT_FALSE(NumFastRead(&bad, &v));
+  bad = n;
   bad.b[0] = 0x03;  // a trailing zero byte
   EXPECT_FALSE(NumFastRead(&bad, &v));
 }
