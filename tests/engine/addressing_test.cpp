@@ -111,3 +111,63 @@ TEST_F(AddressingTest, ABadWindowOrAMissingBlockIsAFatalErrorNotAWildRead) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace enginetest;
+
+const RunWindowServices kFields = {
+    [](HWND w) -> BOOL { return w != 0; },
+    [](HWND) -> FARADDR { return 0; },
+    [](HWND) -> HWND { return 0; },
+    [](HWND parent, WORD id) -> HWND { return static_cast<HWND>(parent * 100 + id); },
+    [](HWND w, HWND* parent, WORD* id) -> BOOL {
+      *parent = 9;
+      *id = static_cast<WORD>(w + 1);
+      return TRUE;
+    },
+    [](HITEM) -> WORD { return 0; },
+};
+
+// A field node's window by its selector: the form's, a window value's or
+// the MDI window's child with the id, or hWndItem itself.
+TEST_F(EvaluatorTest, FieldWindowsBySelector) {
+  RunSetWindowServices(&kFields);
+  RunRegs.hWndForm = 3;
+  RunRegs.hWndMDI = 4;
+  BYTE frame[32] = {};
+  tarn::put16(frame + 13, 6);  // selector 2's slot 0: the GETVHAN result after the field node's 13 bytes
+  struct Case {
+    N node;
+    HWND field, parent;
+    WORD id;
+  } kCases[] = {
+      {Op(OP_GETFNUM, {Word(12)}, 13, 1), 312, 3, 12},
+      {Op(OP_GETFNUM, {Op(OP_GETVHAN, {}, 2, AM_GLOBALS), Word(7)}, 13, 2), 607, 6, 7},
+      {Op(OP_GETFNUM, {Word(5)}, 13, 3), 405, 4, 5},
+  };
+  for (const Case& c : kCases) {
+    std::vector<BYTE> b = Block(c.node);
+    RunRegs.codeBase = b.data();
+    RunRegs.frameBase = frame;
+    HWND parent = 0;
+    WORD id = 0;
+    EXPECT_EQ(c.field, RunFieldWindow(b.data() + 7, &parent, &id));
+    EXPECT_EQ(c.parent, parent);
+    EXPECT_EQ(c.id, id);
+  }
+  std::vector<BYTE> b = Block(Op(OP_GETFNUM, {}, 13, 4));
+  RunRegs.codeBase = b.data();
+  RunRegs.hWndItem = 20;
+  HWND parent = 0;
+  WORD id = 0;
+  EXPECT_EQ(20, RunFieldWindow(b.data() + 7, &parent, &id));
+  EXPECT_EQ(9, parent);
+  EXPECT_EQ(21, id);
+  RunRegs.hWndItem = 0;
+  EXPECT_EQ(-1, RunGuarded([&] { RunFieldWindow(b.data() + 7, &parent, &id); }));
+  EXPECT_EQ(1u, boxes.size());
+  RunSetWindowServices(nullptr);
+}
+
+}  // namespace
