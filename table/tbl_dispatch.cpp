@@ -634,8 +634,10 @@ bool LiveOnly(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM lp, LRE
       return true;
     case TBL_SwitchPane:
       if (inst->flags2 & TBF2_Split) {
-        short target = inst->focusRow < 0 ? inst->lastUpperFocus : inst->lastSplitFocus;
-        if (inst->focusRow >= 0 && target >= 0) target = ROWSET_SplitBias;
+        // The row last focused in the other pane (its first row when none was).
+        bool inSplit = inst->focusRow < 0;
+        short target = inSplit ? inst->lastUpperFocus : inst->lastSplitFocus;
+        if (!inSplit && target >= 0) target = ROWSET_SplitBias;
         if (TblSetFocusRow(table, target, TBL_AutoScroll, FALSE, FALSE, 1))
           TblNotifyOwner(table, TBN_FocusMoved, -1);
       }

@@ -506,7 +506,22 @@ BOOL TblSetFocusCell(HWND table, short index, HWND column, short selStart, short
   if (columnId) {
     TblColumnRecord* col = TblGetColumnRecord(table, &columnId);
     if (!col) return fail();
-    if (!(LOWORD(col->flags) & COL_Editable)) selectRow = true;
+    if (!(LOWORD(col->flags) & COL_Editable)) {
+      // The next editable column of the row, else the row is selected.
+      int from = TblColumnPosition(table, columnId);
+      WORD* order = TblColumnOrder(table);
+      WORD next = 0;
+      for (int p = from + 1; p < inst->columnCount && !next; ++p) {
+        WORD flags = LOWORD(inst->columns()[order[p]].flags);
+        if ((flags & COL_Visible) && (flags & COL_Editable)) next = static_cast<WORD>(TBL_ColumnId + order[p]);
+      }
+      if (next) {
+        columnId = next;
+        column = GetDlgItem(table, next);
+      } else {
+        selectRow = true;
+      }
+    }
   }
   short number = RowSetIndexToNumber(rs, index);
   if (TblFetchRow(table, number) != TBL_RowFetched) return fail();
@@ -619,7 +634,7 @@ BOOL TblEndEdit(HWND table) {
   if (!TblFocusRowOnly(table, number)) return FALSE;
   inst = TblGetInstance(table);
   if (!inst->paintDc && !(inst->flags3 & TBF3_Fetching)) UpdateWindow(table);
-  RowSetChangeFlags(inst->rows(), inst->focusRow, ROW_Selected, TRUE);
+  TblSetRowFlags(table, number, ROW_Selected, TRUE);
   TblNotifyOwner(table, TBN_EditEnded, GetDlgItem(table, old));
   return TRUE;
 }

@@ -362,10 +362,9 @@ BOOL TblRegisterTableClasses(HINSTANCE instance) {
 int TblGetClassKind(HWND window) {
   WNDCLASS wc{};
   char name[64] = {};
-  if (!GetClassName(window, name, sizeof name) || !GetClassInfo(GetWindowInstance(window), name, &wc)) {
-    if (!IsWindow(window)) return 0;
-  }
-  if (GetClassInfo(GetWindowInstance(window), name, &wc) && wc.cbClsExtra < 4) return 0;
+  if (!GetClassName(window, name, sizeof name) || !GetClassInfo(GetWindowInstance(window), name, &wc) ||
+      wc.cbClsExtra < 4)
+    return 0;
   DWORD tag = static_cast<DWORD>(GetClassLong(window, 0));
   return tag == kTagTable ? 1 : tag == kTagColumn ? 2 : 0;
 }

@@ -170,3 +170,52 @@ TEST_F(TableRows, SelectionAndSingleSelection) {
   Send(TBL_ClearSelection, 0);
   EXPECT_FALSE(Send(TBL_QueryRowFlags, ROW_Selected, 3));
 }
+
+TEST_F(TableRows, FocusCellKillEditAndValidation) {
+  ASSERT_TRUE(Make(3));
+  Source::rows = 10;
+  Source::deleted = -1;
+  Send(TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&Source::Fetch));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 9));
+  HWND c0 = static_cast<HWND>(Send(TBL_GetColumnWindow, 0));
+  HWND c2 = static_cast<HWND>(Send(TBL_GetColumnWindow, 2));
+  SendMessage(c0, TBL_SetColumnFlags, 0, MAKELPARAM(COL_Editable, 0));
+  // A column that cannot be edited passes the focus to the next that can.
+  TblFocusRecord focus{4, c0, -1, -1};
+  ASSERT_TRUE(Send(TBL_SetFocusCell, 0, reinterpret_cast<LPARAM>(&focus)));
+  TblCellRef cell{};
+  Send(TBL_GetFocusCell, 0, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_EQ(cell.row, 4);
+  EXPECT_EQ(cell.column, static_cast<HWND>(Send(TBL_GetColumnWindow, 1)));
+  EXPECT_EQ(Count(TBN_FocusRowChanged), 1);
+  // Ending the edit leaves the row focused and selected.
+  EXPECT_TRUE(Send(TBL_KillEdit));
+  EXPECT_EQ(Count(TBN_EditEnded), 1);
+  EXPECT_TRUE(Send(TBL_QueryRowFlags, ROW_Selected, 4));
+  Send(TBL_GetFocusCell, 0, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_EQ(cell.column, 0);
+  // Hook slot 20 may refuse a move; its answer is kept.
+  Send(TBL_SetHook, TBL_HookValidate,
+       reinterpret_cast<LPARAM>(+[](HWND, WORD, short, WORD, short newRow) { return newRow == 7 ? 0 : 1; }));
+  focus = {7, c2, -1, -1};
+  EXPECT_FALSE(Send(TBL_SetFocusCell, 0, reinterpret_cast<LPARAM>(&focus)));
+  EXPECT_EQ(Send(TBL_GetLastValidation), 0);
+  EXPECT_EQ(Send(TBL_GetFocusRow), 4);
+  focus = {6, c2, -1, -1};
+  EXPECT_TRUE(Send(TBL_SetFocusCell, 0, reinterpret_cast<LPARAM>(&focus)));
+  EXPECT_EQ(Send(TBL_GetFocusRow), 6);
+}
+
+TEST_F(TableRows, InsertingAtTheFirstRowMovesTheFocusToTheNewRow) {
+  ASSERT_TRUE(Make(1));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 5));
+  Source::rows = 10;
+  Source::deleted = -1;
+  Send(TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&Source::Fetch));
+  ASSERT_TRUE(Send(TBL_SetFocusRow, 0, 0));
+  Send(TBL_InsertRow, 0, 0);
+  EXPECT_EQ(Send(TBL_GetFocusRow), 0);
+  ASSERT_TRUE(Send(TBL_SetFocusRow, 0, 3));
+  Send(TBL_InsertRow, 0, 1);
+  EXPECT_EQ(Send(TBL_GetFocusRow), 4);  // the focus stays on its row
+}
