@@ -425,23 +425,21 @@ BOOL RowSetSetFlags(RowSet* rs, short index, WORD flags) {
 }
 
 BOOL RowSetInsert(RowSet* rs, short index, WORD flags) {
-  int local = 0;
+  int local;
   RowSetPane* pane = PaneOf(rs, index, &local);
   // The last entry must be free to shift into.
-  int used = pane->capacity;
-  while (used > 0 && EntryFlags(EntryAt(pane, used - 1)) == 0 && EntryData(EntryAt(pane, used - 1)) == 0) --used;
-  int needed = std::max(used, local) + 1;
-  if (needed > pane->capacity && !GrowArray(rs, pane, needed)) return FALSE;
-  if (local < used)
-    std::memmove(EntryAt(pane, local + 1), EntryAt(pane, local), static_cast<size_t>(used - local) * ROWSET_EntrySize);
-  BYTE* e = EntryAt(pane, local);
-  std::memset(e, 0, ROWSET_EntrySize);
+  BYTE* last = EntryAt(pane, pane->capacity - 1);
+  bool lastUsed = last && (EntryFlags(last) || EntryData(last));
+  int needed = std::max<int>(local + 1, lastUsed ? pane->capacity + 1 : pane->capacity);
+  if (needed > pane->capacity && !GrowArray(rs, pane, std::max(needed, local + 51))) return FALSE;
+  int tail = pane->capacity - 1 - local;  // entries that move up by one
+  if (tail > 0) std::memmove(EntryAt(pane, local + 1), EntryAt(pane, local), static_cast<size_t>(tail) * ROWSET_EntrySize);
+  std::memset(EntryAt(pane, local), 0, ROWSET_EntrySize);
   HiddenShift(pane, local, 1);
   if (!RowSetSetFlags(rs, index, flags | ROW_Fetched)) {
     // Take the gap out again.
-    if (local < used)
-      std::memmove(EntryAt(pane, local), EntryAt(pane, local + 1), static_cast<size_t>(used - local) * ROWSET_EntrySize);
-    std::memset(EntryAt(pane, used), 0, ROWSET_EntrySize);
+    if (tail > 0) std::memmove(EntryAt(pane, local), EntryAt(pane, local + 1), static_cast<size_t>(tail) * ROWSET_EntrySize);
+    std::memset(EntryAt(pane, pane->capacity - 1), 0, ROWSET_EntrySize);
     HiddenShift(pane, local + 1, -1);
     return FALSE;
   }

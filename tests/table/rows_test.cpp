@@ -219,3 +219,20 @@ TEST_F(TableRows, InsertingAtTheFirstRowMovesTheFocusToTheNewRow) {
   Send(TBL_InsertRow, 0, 1);
   EXPECT_EQ(Send(TBL_GetFocusRow), 4);  // the focus stays on its row
 }
+
+TEST_F(TableRows, AppendingGrowsTheRowArrays) {
+  // New rows hold data of their own: they fill a plain row set of 10 ...
+  ASSERT_TRUE(Make(1, TCR_Live | TCR_Discard, 10));
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MaxRow)), i);
+  EXPECT_EQ(static_cast<short>(Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MaxRow))), TBL_TempRow);
+  EXPECT_GE(Count(TBN_RowSetFull), 1);
+  DestroyWindow(table);
+  // ... but not one where only discardable rows count.
+  ASSERT_TRUE(Make(1, TCR_Live | TCR_Discard | TCR_OnlyDiscardable, 10));
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MaxRow)), i);
+  TblRowSearch s{TBL_MaxRow, ROW_New, 0};
+  ASSERT_TRUE(Send(TBL_FindPrevRow, 0, reinterpret_cast<LPARAM>(&s)));
+  EXPECT_EQ(s.row, 2999);
+  Put(2999, 0, "last");
+  EXPECT_EQ(Get(2999, 0), "last");
+}
