@@ -155,7 +155,8 @@ struct TblColumnRecord {
   TblSlot<WNDPROC> controlClassProc;
 };
 
-struct TblInstance {
+// 4-aligned, as heap blocks are, so that the column records after it are too.
+struct alignas(4) TblInstance {
   short designWidth;
   short upperFirst, upperLast, upperTop;
   short contextRow;
