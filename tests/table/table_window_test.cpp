@@ -195,3 +195,24 @@ TEST_F(TableWindow, PaintsRowsThroughTheFetchCallback) {
   EXPECT_LT(fetched, 30);  // only the visible rows
   EXPECT_EQ(Get(2, 0), "r2");
 }
+
+TEST_F(TableWindow, FocusCrossingTheBorderNotifiesTheOwner) {
+  ASSERT_TRUE(Make(1));
+  SetFocus(owner);
+  received.clear();
+  SetFocus(table);
+  SetFocus(owner);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{TBN_SetFocus, TBN_KillFocus}));
+  // Hook slot 20 may keep the focus out of the focus cell: no notification then.
+  Send(TBL_SetHook, TBL_HookValidate, reinterpret_cast<LPARAM>(+[](HWND, WORD, short, WORD, short) { return 0; }));
+  received.clear();
+  SetFocus(table);
+  EXPECT_EQ(Count(TBN_SetFocus), 0);
+}
+
+TEST_F(TableWindow, DestroyingNotifiesForEachColumnAndTheTable) {
+  ASSERT_TRUE(Make(2));
+  received.clear();
+  DestroyWindow(table);
+  EXPECT_EQ(Count(TBN_Destroy), 3);
+}
