@@ -36,7 +36,7 @@ LPBYTE maiCountryTable = nullptr;
 DWORD maiOleClient = 0;
 FARPROC maiOleNotifyProc = nullptr;
 
-HICON maiViewIcons[kMaiLastViewIcon + 1];
+HICON (&maiViewIcons)[kMaiLastViewIcon + 1] = oedViewIcons;
 UINT maiOutlineClipFormat = 0;
 
 HMENU maiOutlineMenu = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/kernel/wintypes.h"
+#include "shell/views/view_icon.h"
 
 // Copied from the application object first thing; every resource load
 // uses it.
@@ -48,9 +49,10 @@ extern DWORD maiOleClient;
 extern FARPROC maiOleNotifyProc;
 
 // The view icons 11..29 by icon number (0 where an icon is missing).
-constexpr int kMaiFirstViewIcon = 11;
-constexpr int kMaiLastViewIcon = 29;
-extern HICON maiViewIcons[kMaiLastViewIcon + 1];
+constexpr int kMaiFirstViewIcon = kOedFirstViewIcon;
+constexpr int kMaiLastViewIcon = kOedLastViewIcon;
+// The views' own table, which their minimised windows show.
+extern HICON (&maiViewIcons)[kMaiLastViewIcon + 1];
 
 // Clipboard format of the outline clipboard block.
 extern UINT maiOutlineClipFormat;
