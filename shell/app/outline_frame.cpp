@@ -11,6 +11,8 @@
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
 #include "shell/views/view_state.h"
 
@@ -67,7 +69,7 @@ void PlaceMdiClient(HWND frame) {
 
 }  // namespace
 
-LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
+LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
   switch (id) {
     case kCmdNew: OedNewApplication(FALSE); return 1;
     case kCmdOpen: OedFileOpen(nullptr, FALSE, FALSE); return 1;
@@ -83,15 +85,18 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
     case kCmdCascade: SendMessage(hwndMdiClient, WM_MDICASCADE, 0, 0); return 1;
     case kCmdArrangeIcons: SendMessage(hwndMdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
-    default: return 0;
+    default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
 
 LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT clip = 0;
+  if (OedClipboardOwnerMessage(hwnd, message, wParam, lParam, &clip)) return clip;
   switch (message) {
     case WM_NCCREATE:
       hwndOutlineFrame = hwnd;
       FedSetCurrentTool(kPointerTool, 0, FALSE);
+      cfOutline = maiOutlineClipFormat;
       if (!CreateMdiClient(hwnd)) return 0;
       break;
     case WM_SIZE:

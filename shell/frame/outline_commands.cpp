@@ -1,0 +1,101 @@
+#include "shell/frame/outline_commands.h"
+
+#include "engine/run_state.h"
+#include "model/display_lines.h"
+#include "model/files/clip_block.h"
+#include "model/files/subtree_ops.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/selection.h"
+#include "platform/kernel/bytes.h"
+#include "platform/user/user.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
+
+#include <vector>
+
+namespace {
+
+bool running() { return RunState.running; }
+
+void mark_modified() {
+  if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
+}
+
+}  // namespace
+
+void OedExpandCollapse(int mode) {
+  if (!EdcEndLineEdit(FALSE)) return;
+  HITEM first = FirstMarked();
+  if (!first) return;
+  OedBeginViewUpdate();
+  for (HITEM h = first; h; h = ItemNextMarked(h)) ItemRecountLines(h, mode);
+  OedRepaintAllViews();
+  OedEndViewUpdate(0);
+  OedSetActiveViewCaret(first);
+  OedRefreshActiveView();
+}
+
+BOOL OedMoveItems(UINT id) {
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
+  HITEM first = FirstMarked();
+  if (!first) return FALSE;
+  std::vector<HITEM> originals;
+  for (HITEM h = first; h; h = ItemNextMarked(h)) originals.push_back(h);
+  if (id == kPasteMoveDown) {
+    HITEM next = ItemNextSibling(originals.back());
+    if (!next) return FALSE;  // the marked items end their list
+  }
+  HGLOBAL block = OutlCutSelection();
+  if (!block) return FALSE;
+  BOOL moved = FALSE;
+  itemMovingFlag = TRUE;
+  HITEM parent = ItemParent(first);
+  // The copies go in first; only once they are in do the originals go, so
+  // a paste that fails loses nothing.
+  if (OutlPasteSubtrees(block, static_cast<WORD>(id), parent, first, FALSE)) {
+    OedBeginViewUpdate();
+    if (OutlPasteSubtrees(block, static_cast<WORD>(id), parent, first, TRUE)) {
+      HITEM markParent = OutlMarkParent();
+      for (HITEM h : originals) ItemDelete(h);
+      // The pasted copies are the marked items now.
+      tarn::put32(OutlCurrentHeader() + ohdr::hItemMarkParent, markParent);
+      moved = TRUE;
+    }
+    OedRepaintAllViews();
+    OedEndViewUpdate(0);
+  }
+  itemMovingFlag = FALSE;
+  OutlFreeSharedBlock(block);
+  if (moved) {
+    mark_modified();
+    if (HITEM now = FirstMarked()) OedSetActiveViewCaret(now);
+    OedRefreshActiveView();
+  }
+  return moved;
+}
+
+LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
+  switch (id) {
+    // The Edit menu does nothing while the application runs.
+    case 524: if (!running()) OedUndo(hwnd); return 1;
+    case 506: if (!running()) OedCopyOrCut(hwnd, TRUE); return 1;
+    case 505: if (!running()) OedCopyOrCut(hwnd, FALSE); return 1;
+    case 516: if (!running()) OedPaste(hwnd); return 1;
+    case 503: if (!running()) OedClear(hwnd); return 1;
+    case 584: OedExpandCollapse(1); return 1;
+    case 585: OedExpandCollapse(0); return 1;
+    case 586: OedExpandCollapse(2); return 1;
+    case 580: case 581: case 582: case 583:
+      if (!running() && !OedMoveItems(id)) MessageBeep(0);
+      return 1;
+    case 750: case 751:
+      EdcOptionDisabledBox();
+      return 1;
+    default: return 0;
+  }
+}
