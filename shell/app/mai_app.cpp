@@ -1,4 +1,5 @@
 #include "shell/app/mai_app.h"
+#include "shell/frame/line_editor.h"
 
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
@@ -48,7 +49,7 @@ HWND MdiClient() { return hwndMdiClient; }
 BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
 const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
 const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
-                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, nullptr, nullptr,
+                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
 void RenameClient(LPCSTR name) {

@@ -12,6 +12,7 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
 #include "shell/views/view_state.h"
@@ -97,6 +98,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       hwndOutlineFrame = hwnd;
       FedSetCurrentTool(kPointerTool, 0, FALSE);
       cfOutline = maiOutlineClipFormat;
+      oedEditItemWhole = OedEditItemWhole;
       if (!CreateMdiClient(hwnd)) return 0;
       break;
     case WM_SIZE:

@@ -12,6 +12,7 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/selection.h"
+#include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/msgbox.h"
@@ -19,6 +20,8 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/line_editor.h"
+#include <string>
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
@@ -33,7 +36,14 @@ constexpr UINT kNoClipboardMemory = 2102;
 HGLOBAL clipboardBlock = 0;  // offered by the last Cut or Copy
 HGLOBAL undoBlock = 0;       // what the last Clear or Cut removed
 HITEM undoPosition = 0;      // the item the removed ones followed (or their parent)
-BOOL undoUnder = FALSE;      // undoPosition is their parent: they were its first children
+BOOL undoUnder = FALSE;
+// The line before the line editor's last store.
+struct LineUndo {
+  HITEM item = 0;
+  WORD type = 0;
+  std::string text;
+  BOOL labelled = FALSE;
+} lineUndo;      // undoPosition is their parent: they were its first children
 
 HWND frame_of(HWND hwnd) {
   HWND client = hwndMDIClient;
@@ -204,10 +214,16 @@ BOOL OedCanPaste(HWND hwnd) {
 
 BOOL OedCanUndo(HWND) {
   if (inPlaceEdit) return static_cast<BOOL>(SendMessage(inPlaceEdit, EM_CANUNDO, 0, 0));
-  return undoKind != 0;
+  return undoKind != 0 || lineUndo.item != 0;
+}
+
+void OedRememberLineUndo(HITEM item, WORD type, LPCSTR text, BOOL labelled) {
+  OedForgetUndo();
+  lineUndo = LineUndo{item, type, text ? text : "", labelled};
 }
 
 void OedForgetUndo() {
+  lineUndo = LineUndo{};
   if (undoBlock) OutlFreeSharedBlock(undoBlock);
   undoBlock = 0;
   undoKind = 0;
@@ -292,7 +308,18 @@ void OedUndo(HWND hwnd) {
     return;
   }
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-  if (undoKind == kUndoPaste) {
+  if (lineUndo.item) {
+    LineUndo was = lineUndo;
+    lineUndo = LineUndo{};
+    if (!ItemPtr(was.item)) {
+    } else if (was.type == itype::Insert) {
+      // The line did not exist before it was typed.
+      OedSelectItem(was.item, 1, 0);
+      delete_marked(hwnd);
+    } else {
+      OedStoreLineText(was.item, was.text.c_str());
+    }
+  } else if (undoKind == kUndoPaste) {
     delete_marked(hwnd);
   } else {
     // The block is freed by the paste's forgetting; keep it until then.

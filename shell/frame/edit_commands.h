@@ -29,6 +29,8 @@ void OedClear(HWND hwnd);
 void OedPaste(HWND hwnd);
 void OedUndo(HWND hwnd);
 void OedForgetUndo();
+// The line the line editor just replaced, as it was: Undo stores it back.
+void OedRememberLineUndo(HITEM item, WORD type, LPCSTR text, BOOL labelled);
 void OedForgetPasteUndo();
 
 // Clipboard owner messages of the frame; TRUE when handled (*result set).

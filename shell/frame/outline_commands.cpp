@@ -13,10 +13,14 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/line_editor.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
 #include <vector>
+
+#include "model/item_record.h"
+#include "model/outline_order.h"
 
 namespace {
 
@@ -32,6 +36,11 @@ void OedExpandCollapse(int mode) {
   if (!EdcEndLineEdit(FALSE)) return;
   HITEM first = FirstMarked();
   if (!first) return;
+  // Expanding an item with nothing below opens a first child for typing.
+  if (mode != 0 && !ItemFirstLineChild(first)) {
+    if (!running()) OedInsertLine(first, 1);
+    return;
+  }
   OedBeginViewUpdate();
   for (HITEM h = first; h; h = ItemNextMarked(h)) ItemRecountLines(h, mode);
   OedRepaintAllViews();
@@ -87,6 +96,16 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
     case 505: if (!running()) OedCopyOrCut(hwnd, FALSE); return 1;
     case 516: if (!running()) OedPaste(hwnd); return 1;
     case 503: if (!running()) OedClear(hwnd); return 1;
+    case 509:
+      if (!running()) {
+        HITEM first = FirstMarked();
+        BOOL ok = FALSE;
+        for (int position = 0; first && position < 3 && !ok; ++position) ok = OedInsertLine(first, position);
+        if (ok) newLineFlag = TRUE;
+      }
+      return 1;
+    case 808: OedCommentItems(TRUE); return 1;
+    case 809: OedCommentItems(FALSE); return 1;
     case 584: OedExpandCollapse(1); return 1;
     case 585: OedExpandCollapse(0); return 1;
     case 586: OedExpandCollapse(2); return 1;
