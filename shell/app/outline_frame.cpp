@@ -8,6 +8,7 @@
 #include "platform/user/user.h"
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
+#include "shell/app/make_executable.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
@@ -44,6 +45,8 @@ enum : UINT {
   kCmdChange = 801,
   kCmdRepeatFind = 802,
   kCmdStatistics = 528,
+  kCmdMakeExecutable = 589,
+  kCmdMakeRuntime = 588,
 };
 
 BOOL CreateMdiClient(HWND frame) {
@@ -86,6 +89,8 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
     case kCmdCascade: SendMessage(hwndMdiClient, WM_MDICASCADE, 0, 0); return 1;
     case kCmdArrangeIcons: SendMessage(hwndMdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
+    case kCmdMakeExecutable: OedMakeExecutable(TRUE); return 1;
+    case kCmdMakeRuntime: OedMakeExecutable(FALSE); return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }

@@ -79,10 +79,8 @@ std::string CurrentPath() {
 // replaces the path only once it is whole: a failed build leaves no new
 // file and an old one untouched.
 BOOL BuildImage(const std::string& path, BOOL withStub) {
-  WORD work = 0;
-  if (!g_compile(&work)) return FALSE;
   BOOL changed = FALSE;
-  return AppExeWriteToPath(path.c_str(), withStub ? FALSE : TRUE, withStub, nullptr, &changed);
+  return MaiBuildImage(path.c_str(), withStub, &changed);
 }
 
 // The path with the extension of its file name replaced; the name is cut
@@ -96,6 +94,12 @@ std::string WithExtension(std::string path, const char* extension) {
 }
 
 }  // namespace
+
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed) {
+  WORD work = 0;
+  if (!g_compile(&work)) return FALSE;
+  return AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed);
+}
 
 void MaiSetBuildCompiler(BOOL (*compile)(WORD*)) { g_compile = compile ? compile : CmpCompileApplication; }
 
