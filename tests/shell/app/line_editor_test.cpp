@@ -17,6 +17,7 @@
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/line_editor.h"
 #include "shell/loop/main_loop.h"
+#include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
@@ -188,6 +189,35 @@ TEST_F(LineEditorTest, AnUnknownKeywordAsksAndYesKeepsTheLineAsAComment) {
   ASSERT_TRUE(line);
   EXPECT_EQ(188, ItemGetType(line)) << "a Remark";
   EXPECT_EQ("Nonsense here", Text(line));
+}
+
+TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
+  ASSERT_TRUE(Start(""));
+  HITEM libraries = ItemFindByTypePath(0, 29, 130);
+  ASSERT_TRUE(libraries);
+  Select(libraries);
+  Key(VK_ADD);
+  Type("Database Include: shared");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM include = ItemFirstChild(libraries);
+  ASSERT_TRUE(include);
+  ASSERT_EQ(62, ItemGetType(include));
+  HITEM password = Child(include, 60);
+  ASSERT_TRUE(password) << "a database include comes with its password line";
+
+  Select(password);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_TRUE(GetWindowLong(inPlaceEdit, GWL_STYLE) & ES_PASSWORD) << "masked while typed";
+  EXPECT_EQ("", EditorText()) << "the value alone, without its keyword";
+  Type("s3cret");
+  Key(VK_RETURN);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("s3cret", Text(password));
+  int n = 0;
+  std::string shown = OedLineValueText(password, &n);
+  EXPECT_EQ(std::string::npos, shown.find("s3cret")) << "and shown masked: " << shown;
 }
 
 }  // namespace
