@@ -75,8 +75,14 @@ void PlaceMdiClient(HWND frame) {
 
 LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
   switch (id) {
-    case kCmdNew: OedNewApplication(FALSE); return 1;
-    case kCmdOpen: OedFileOpen(nullptr, FALSE, FALSE); return 1;
+    case kCmdNew:
+      OedNewApplication(FALSE);
+      OedForgetUndo();
+      return 1;
+    case kCmdOpen:
+      OedFileOpen(nullptr, FALSE, FALSE);
+      OedForgetUndo();
+      return 1;
     case kCmdSave: OedSaveApplication(FALSE); return 1;
     case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
@@ -103,6 +109,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       hwndOutlineFrame = hwnd;
       FedSetCurrentTool(kPointerTool, 0, FALSE);
       cfOutline = maiOutlineClipFormat;
+      OedResetEditState();
       oedEditItemWhole = OedEditItemWhole;
       if (!CreateMdiClient(hwnd)) return 0;
       break;
@@ -113,8 +120,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
       break;
     case WM_INITMENUPOPUP:
-      if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId)
-        OedSetEditMenuLabels(reinterpret_cast<HMENU>(wParam));
+      if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId) {
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        OedSetEditMenuLabels(popup);
+        OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(hwnd));
+        OedEditMenuEnable(hwnd, popup);
+      }
       break;
     case WM_CLOSE:
       if (!OedQuerySave(2006)) return 0;
@@ -124,6 +135,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
+      OedForgetUndo();
       hwndMdiClient = 0;
       hwndOutlineFrame = 0;
       PostQuitMessage(0);

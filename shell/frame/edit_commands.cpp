@@ -18,6 +18,8 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
+#include "platform/user/menus.h"
+#include "engine/run_state.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/line_editor.h"
@@ -229,6 +231,13 @@ void OedForgetUndo() {
   undoKind = 0;
 }
 
+void OedResetEditState() {
+  lineUndo = LineUndo{};
+  undoBlock = clipboardBlock = 0;
+  undoKind = 0;
+  undoPosition = 0;
+}
+
 void OedForgetPasteUndo() {
   if (undoKind == kUndoPaste) OedForgetUndo();
 }
@@ -331,6 +340,28 @@ void OedUndo(HWND hwnd) {
   }
   OedForgetUndo();
   SetCursor(old);
+}
+
+void OedEditMenuEnable(HWND hwnd, HMENU popup) {
+  bool on = !RunState.running;
+  BOOL cut = on && OedCanCutOrCopy(hwnd, TRUE), copy = on && OedCanCutOrCopy(hwnd, FALSE);
+  BOOL paste = on && OedCanPaste(hwnd), undo = on && OedCanUndo(hwnd);
+  auto set = [popup](UINT id, BOOL enabled) { EnableMenuItem(popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)); };
+  set(506, cut);
+  set(503, cut);
+  set(505, copy);
+  set(516, paste);
+  set(524, undo);
+}
+
+UINT OedUndoLabelId(HWND hwnd) {
+  if (lineUndo.item) return 2739;  // Undo Typing
+  switch (undoKind) {
+    case kUndoClear: return 2737;
+    case kUndoCut: return 2738;
+    case kUndoPaste: return 2736;
+    default: return inPlaceEdit && OedCanUndo(hwnd) ? 2739 : 2740;
+  }
 }
 
 BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {

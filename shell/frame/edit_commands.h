@@ -32,6 +32,13 @@ void OedForgetUndo();
 // The line the line editor just replaced, as it was: Undo stores it back.
 void OedRememberLineUndo(HITEM item, WORD type, LPCSTR text, BOOL labelled);
 void OedForgetPasteUndo();
+// A new frame starts with nothing to undo and nothing offered.
+void OedResetEditState();
+
+// The Edit popup's enabling as it opens (nothing while the application
+// runs), and the string of the Undo label that fits what Undo would do.
+void OedEditMenuEnable(HWND hwnd, HMENU popup);
+UINT OedUndoLabelId(HWND hwnd);
 
 // Clipboard owner messages of the frame; TRUE when handled (*result set).
 BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

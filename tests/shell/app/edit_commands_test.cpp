@@ -11,6 +11,7 @@
 #include "model/selection.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/menus.h"
 #include "shell/app/file_open.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/views/view_redraw.h"
@@ -111,6 +112,34 @@ TEST_F(EditCommandsTest, MovingDownAndUpRestoresTheOrder) {
   // Nothing follows the last variable: Move Down keeps everything.
   Select(ItemNextSibling(ItemFirstChild(variables)));
   Command(582);
+  EXPECT_EQ(original, Saved());
+}
+
+TEST_F(EditCommandsTest, TheEditMenuSaysWhatUndoWouldDo) {
+  HMENU edit = GetSubMenu(GetMenu(hwndOutlineFrame), 1);
+  ASSERT_EQ(524u, GetMenuItemID(edit, 0));
+  auto open = [&] {
+    SendMessage(hwndOutlineFrame, WM_INITMENUPOPUP, edit, MAKELPARAM(1, 0));
+    char label[64] = "";
+    GetMenuString(edit, 524, label, sizeof label, MF_BYCOMMAND);
+    // Up to the accelerator, which the OldAccelerators preference chooses.
+    std::string l = label;
+    return l.substr(0, l.find('\t'));
+  };
+  auto grayed = [&](UINT id) { return (GetMenuState(edit, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  Select(ItemFirstChild(variables));
+  EXPECT_EQ("&Undo", open());
+  EXPECT_TRUE(grayed(524));
+  EXPECT_FALSE(grayed(506));
+  EXPECT_FALSE(grayed(505));
+  Command(506);
+  EXPECT_EQ("&Undo Cut", open());
+  EXPECT_FALSE(grayed(524));
+  EXPECT_FALSE(grayed(516)) << "the cut items can be pasted";
+  Command(524);
+  Command(503);
+  EXPECT_EQ("&Undo Clear", open());
+  Command(524);
   EXPECT_EQ(original, Saved());
 }
 
