@@ -176,7 +176,8 @@ BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdi
   BOOL labelled = shows_label(item);
   RECT client;
   GetClientRect(view, &client);
-  RECT r{labelled ? label.left : text.left, text.top, client.right, text.bottom};
+  // A typed line's text rectangle starts at its keyword.
+  RECT r{text.left, text.top, client.right, text.bottom};
   int rows = ItemOwnLines(item) > 0 ? ItemOwnLines(item) : 1;
   int lineHeight = text.bottom - text.top;
   r.bottom = r.top + lineHeight * rows;
