@@ -201,10 +201,19 @@ BOOL MaiOpenDbLibrary(LPSTR cmdLine, int showCommand) {
   // Kept for the save: every field but the password.
   wsprintf(maiDbLibraryText, "%s/%s/%s/%s/", fields.table, fields.name, fields.database, fields.user);
   lstrcpyn(maiDbPassword, fields.password, sizeof maiDbPassword);
-  BOOL ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password);
+  // The library's copy goes to a folder of this user's own, never to a
+  // fixed name in the current folder where another program could read or
+  // replace it.
+  std::string base = std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  std::string folder = base + "/tarn-dblib-XXXXXX";
+  BOOL ok = mkdtemp(folder.data()) != nullptr;
+  if (ok) {
+    lstrcpyn(maiDbLibraryFile, (folder + "/library.app").c_str(), sizeof maiDbLibraryFile);
+    ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password, maiDbLibraryFile);
+  }
   MaiWipeDbFields(&fields);
   if (!ok) return FALSE;
-  if (OedFileOpen("dbtmp3.app", FALSE, FALSE) != 1) return FALSE;
+  if (OedFileOpen(maiDbLibraryFile, FALSE, FALSE) != 1) return FALSE;
   if (!MaiRunOnlyFlag) ShowFrame(showCommand);
   return TRUE;
 }

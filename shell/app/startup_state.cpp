@@ -45,6 +45,7 @@ HGLOBAL oedLineBuffer = 0;
 
 char maiDbLibraryText[kMaiDbTextMax + 1];
 char maiDbPassword[40];
+char maiDbLibraryFile[260];
 
 char** maiArgVector = nullptr;
 int maiExitStatus = 0;
@@ -109,6 +110,7 @@ void MaiResetStartupState() {
   maiOutlineClipFormat = 0;
   maiOutlineMenu = 0;
   std::memset(maiDbLibraryText, 0, sizeof maiDbLibraryText);
+  std::memset(maiDbLibraryFile, 0, sizeof maiDbLibraryFile);
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
   maiExitStatus = 0;

@@ -72,6 +72,9 @@ void OedFreeLineBuffer();
 constexpr size_t kMaiDbTextMax = 165;
 extern char maiDbLibraryText[kMaiDbTextMax + 1];
 extern char maiDbPassword[40];
+// The private copy of a -D library (a file in a folder of its own that
+// only this user may enter; empty when none), removed at shutdown.
+extern char maiDbLibraryFile[260];
 
 // The argument vector as built (strArgArray advances past the switches
 // and is freed through this).
