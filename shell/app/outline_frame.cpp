@@ -13,9 +13,11 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
+#include "shell/loop/help.h"
 #include "shell/views/view_state.h"
 
 HWND hwndOutlineFrame = 0;
@@ -127,6 +129,9 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         OedEditMenuEnable(hwnd, popup);
       }
       break;
+    case kMaiHelpMessage:
+      OedHelpOnCurrentWord();
+      return 0;
     case WM_CLOSE:
       if (!OedQuerySave(2006)) return 0;
       // The frame's own end: everything it owns goes with it, and so does

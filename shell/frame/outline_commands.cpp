@@ -13,6 +13,7 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -112,6 +113,7 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
     case 580: case 581: case 582: case 583:
       if (!running() && !OedMoveItems(id)) MessageBeep(0);
       return 1;
+    case 771: OedHelpOnCurrentWord(); return 1;
     case 750: case 751:
       EdcOptionDisabledBox();
       return 1;

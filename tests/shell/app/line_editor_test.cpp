@@ -3,6 +3,7 @@
 // brings the old line back; what was typed survives a save and a re-open.
 #include "app_fixture.h"
 
+#include <cstring>
 #include <functional>
 
 #include "model/item_find.h"
@@ -13,8 +14,10 @@
 #include "model/grammar/item_type_grammar.h"
 #include "platform/commdlg/dlg_ids.h"
 #include "platform/user/dialogs.h"
+#include "platform/user/winhelp.h"
 #include "shell/app/file_open.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
@@ -218,6 +221,39 @@ TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
   int n = 0;
   std::string shown = OedLineValueText(password, &n);
   EXPECT_EQ(std::string::npos, shown.find("s3cret")) << "and shown masked: " << shown;
+}
+
+TEST(HelpWordTest, TheWordAtTheSelectionWithoutItsTrailingMark) {
+  struct Case {
+    const char* text;
+    int start, end;
+    const char* word;
+  };
+  const std::string longWord(300, 'w');
+  for (const Case& c : {Case{"Set nVisits = nVisits + 1", 4, 11, "nVisits"}, Case{"Call SalQuit( )", 5, 13, "SalQuit"},
+                        Case{"On SAM_Click:", 3, 13, "SAM_Click"}, Case{"a, b", 0, 2, "a"},
+                        Case{"x", 0, 0, ""}, Case{longWord.c_str(), 0, 300, nullptr}}) {
+    char out[kMultiKeyRecordBytes - 3];
+    std::memset(out, 'x', sizeof out);
+    OedHelpWordAt(c.text, c.start, c.end, out, sizeof out);
+    if (c.word) EXPECT_STREQ(c.word, out) << c.text;
+    else EXPECT_EQ(std::string(sizeof out - 1, 'w'), out) << "a long word is cut to the record";
+  }
+}
+
+TEST_F(LineEditorTest, F1InTheLineEditorLooksUpTheSelectedWord) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(4, 11));
+  tarn::user::clear_help_requests();
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 771, 0);
+  ASSERT_FALSE(tarn::user::help_requests().empty());
+  EXPECT_EQ('L', tarn::user::help_requests().back().key_table);
+  EXPECT_EQ("nVisits", tarn::user::help_requests().back().key);
 }
 
 }  // namespace
