@@ -1,6 +1,7 @@
 #include "shell/app/mai_app.h"
 #include "shell/frame/line_editor.h"
 
+#include "engine/catch_frame.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/selection.h"
@@ -91,6 +92,8 @@ void MaiConnectShellLibraries() {
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);
   MemSetTopLevelCatch(&MaiTopCatchBuf);
+  // A throw with no engine frame on the stack reaches the loop's frame.
+  RunSetTopLevelCatch(&MaiTopCatchBuf);
 }
 
 BOOL MaiApp::InitInstance() {
