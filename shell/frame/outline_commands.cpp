@@ -14,6 +14,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/help_word.h"
+#include "shell/loop/help.h"
+#include "platform/user/winhelp.h"
+#include "compiler/compiler.h"
 #include "shell/frame/line_editor.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -114,6 +117,24 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
       if (!running() && !OedMoveItems(id)) MessageBeep(0);
       return 1;
     case 771: OedHelpOnCurrentWord(); return 1;
+    // The help file's pages of the functions and of the messages.
+    case 773: MAIWINHELP(HELP_CONTEXT, 13061); return 1;
+    case 774: MAIWINHELP(HELP_CONTEXT, 13062); return 1;
+    case 815:
+      // Close All: every view but the main one.
+      if (EdcEndLineEdit(FALSE)) OedMdiDestroyAllChildren(hwndMainView, 0xFF);
+      return 1;
+    case 526:
+      // Compile: nothing while running or while the compiled code is current.
+      if (!running() && !(OutlCurrentHeader() && (OutlCurrentHeader()[ohdr::Flags] & ohdr::fStringsAttached)) &&
+          EdcEndLineEdit(FALSE)) {
+        HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+        WORD work = 0;
+        CmpCompileApplication(&work);
+        SetCursor(old);
+        if (HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0) SetFocus(frame);
+      }
+      return 1;
     case 750: case 751:
       EdcOptionDisabledBox();
       return 1;
