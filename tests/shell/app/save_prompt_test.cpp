@@ -61,7 +61,7 @@ TEST_F(AppTest, ASaveStoppedBeforeItsRenameLeavesTheOldFileWhole) {
   EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
   EXPECT_TRUE(Modified());
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    EXPECT_NE(0u, e.path().filename().string().rfind("TQT", 0)) << "a temporary file is left: " << e.path();
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find("TQT")) << "a temporary file is left: " << e.path();
   // And the next save goes through.
   EXPECT_TRUE(OedSaveApplication(FALSE));
   EXPECT_FALSE(Modified());
