@@ -18,6 +18,7 @@
 #include "model/marks.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
+#include "model/outline_order.h"
 #include "model/selection.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
@@ -160,6 +161,24 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   hwndEditView = 0;
   OedRefreshActiveView();
   return 1;
+}
+
+// Up on the editor's first row, or Down on its last, ends this edit and
+// opens the nearest shown line before or after that has a value. FALSE
+// (the key goes to the control) elsewhere in the text.
+bool step_to_line(HWND editor, bool down) {
+  int row = static_cast<int>(SendMessage(editor, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+  int rows = static_cast<int>(SendMessage(editor, EM_GETLINECOUNT, 0, 0));
+  if (down ? row < rows - 1 : row > 0) return false;
+  HITEM item = OutlCurrentItem();
+  HWND view = hwndEditView;
+  if (!item || !view) return false;
+  HITEM target = item;
+  do target = down ? ItemNextInOrder(target) : ItemPrevInOrder(target);
+  while (target && ItemTypeValueKind(ItemGetType(target)) == 0);
+  if (!EdcEndLineEdit(FALSE)) return true;
+  if (target && ItemPtr(target)) OedEditItemInPlace(view, target, 0x7FFF, 0x7FFF, TRUE, TRUE);
+  return true;
 }
 
 }  // namespace
@@ -347,6 +366,8 @@ LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EdcCycleValue(wParam == VK_UP ? -1 : 1);
         return 0;
       }
+      if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_SHIFT) >= 0 && step_to_line(hwnd, wParam == VK_DOWN))
+        return 0;
       return pass();
     case WM_CHAR:
       // Enter and Escape were taken as keys; their characters are not text.

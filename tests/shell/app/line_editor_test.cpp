@@ -162,6 +162,21 @@ TEST_F(LineEditorTest, AnApplicationIsWrittenLineByLine) {
   Pump();
   EXPECT_EQ("Greet", Text(greet));
 
+  // Down on the editor's last row goes on to the next line with a value,
+  // Up back again.
+  Select(greet);
+  Key(VK_TAB);
+  Key(VK_DOWN);
+  ASSERT_TRUE(inPlaceEdit);
+  HITEM below = OutlCurrentItem();
+  EXPECT_NE(greet, below);
+  EXPECT_NE(0, ItemTypeValueKind(ItemGetType(below)));
+  Key(VK_UP);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_EQ(greet, OutlCurrentItem());
+  Key(VK_ESCAPE);
+  EXPECT_EQ("Greet", Text(greet));
+
   // Saved in each form and read back, the application is what was typed.
   ASSERT_TRUE(SaveAs("typed.apt", 2));
   const std::string text = apptest::ReadFile(Path("typed.apt"));
