@@ -238,6 +238,36 @@ TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
   EXPECT_EQ(std::string::npos, shown.find("s3cret")) << "and shown masked: " << shown;
 }
 
+TEST_F(LineEditorTest, FormatPicturesAreCheckedBeforeTheyAreStored) {
+  ASSERT_TRUE(Start(""));
+  HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
+  ASSERT_TRUE(formats);
+  struct Case {
+    const char* line;
+    const char* box;  // null: stored
+  };
+  for (const Case& c : {Case{"Number: #,##0.00", nullptr}, Case{"Number: 0;0;0;0", "Invalid Number format: 0;0;0;0"},
+                        Case{"Date/Time: yyyy-MM-dd", nullptr}, Case{"Date/Time: 'yyyy", "Invalid Date/Time format: 'yyyy"}}) {
+    SCOPED_TRACE(c.line);
+    boxes.clear();
+    Select(ItemLastChild(formats) ? ItemLastChild(formats) : formats);
+    Key(ItemLastChild(formats) ? VK_INSERT : VK_ADD);
+    ASSERT_TRUE(inPlaceEdit);
+    Type(c.line);
+    Key(VK_ESCAPE);
+    HITEM line = ItemLastChild(formats);
+    ASSERT_TRUE(line);
+    std::string value = std::string(c.line).substr(std::string(c.line).find(':') + 2);
+    if (c.box) {
+      EXPECT_TRUE(HasBox(c.box));
+      EXPECT_NE(value, Text(line)) << "the picture is not stored";
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(value, Text(line));
+    }
+  }
+}
+
 TEST(HelpWordTest, TheWordAtTheSelectionWithoutItsTrailingMark) {
   struct Case {
     const char* text;
