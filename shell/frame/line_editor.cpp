@@ -1,5 +1,6 @@
 #include "shell/frame/line_editor.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/run_state.h"
@@ -392,6 +393,21 @@ LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_SHIFT) >= 0 && step_to_line(hwnd, wParam == VK_DOWN))
         return 0;
       return pass();
+    case WM_LBUTTONDBLCLK: {
+      // The word at the caret, between the outline's delimiters.
+      int len = GetWindowTextLength(hwnd);
+      std::string text(static_cast<size_t>(len) + 1, '\0');
+      GetWindowText(hwnd, text.data(), len + 1);
+      DWORD sel = static_cast<DWORD>(SendMessage(hwnd, EM_GETSEL, 0, 0));
+      bool shift = GetKeyState(VK_SHIFT) < 0;
+      int keep = LOWORD(sel), at = shift ? HIWORD(sel) : LOWORD(sel);
+      auto delimiter = [](char c) { return std::strchr(" ,()[]:.=\r\n\t", c) != nullptr && c != 0; };
+      int from = at, to = at;
+      while (from > 0 && !delimiter(text[static_cast<size_t>(from - 1)])) --from;
+      while (to < len && !delimiter(text[static_cast<size_t>(to)])) ++to;
+      SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(shift ? keep : from, to));
+      return 0;
+    }
     case WM_CHAR:
       // Enter and Escape were taken as keys; their characters are not text.
       if (wParam == '\r' || wParam == 27) return 0;

@@ -286,14 +286,19 @@ TEST(HelpWordTest, TheWordAtTheSelectionWithoutItsTrailingMark) {
   }
 }
 
-TEST_F(LineEditorTest, F1InTheLineEditorLooksUpTheSelectedWord) {
+TEST_F(LineEditorTest, ADoubleClickSelectsTheWordAndF1LooksItUp) {
   ASSERT_TRUE(Start("sample.apt"));
   HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
   ASSERT_TRUE(set);
   Select(set);
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
-  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(4, 11));
+  // A double click selects the word at the caret.
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(7, 7));
+  SendMessage(inPlaceEdit, WM_LBUTTONDBLCLK, 0, 0);
+  DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+  EXPECT_EQ(4, LOWORD(sel));
+  EXPECT_EQ(11, HIWORD(sel));
   tarn::user::clear_help_requests();
   SendMessage(hwndOutlineFrame, WM_COMMAND, 771, 0);
   ASSERT_FALSE(tarn::user::help_requests().empty());
