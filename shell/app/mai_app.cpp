@@ -1,7 +1,9 @@
 #include "shell/app/mai_app.h"
 #include "shell/frame/line_editor.h"
 
+#include "compiler/compile_errors.h"
 #include "engine/catch_frame.h"
+#include "engine/error_at_item.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/selection.h"
@@ -53,6 +55,16 @@ const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyVie
                                     nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
+// Compile and run-time errors at items show the item's line; the caret
+// position waits for the line editor's own selection service.
+void ShowErrorItem(HITEM item, int) { OedShowFoundItem(item); }
+void ShowErrorText(HITEM item, WORD, int, int) { OedShowFoundItem(item); }
+void FocusLineEditor() {
+  if (inPlaceEdit) SetFocus(inPlaceEdit);
+}
+const RunErrorBoxServices kErrorBoxServices{ShowErrorItem};
+const CmpErrorServices kCompileErrorServices{ShowErrorText, FocusLineEditor};
+
 void RenameClient(LPCSTR name) {
   if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
 }
@@ -88,6 +100,8 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxInstall();
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
+  RunSetErrorBoxServices(&kErrorBoxServices);
+  CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);
