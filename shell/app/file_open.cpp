@@ -30,6 +30,8 @@
 #include "shell/views/view_state.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/frame/outline_commands.h"
+#include "platform/user/menus.h"
 
 namespace {
 
@@ -255,6 +257,9 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   }
   SetCursor(old);
   loadingApplication = FALSE;
+  // A loaded application is placed where it says, not where the last one was.
+  temporaryPositioning = FALSE;
+  if (HMENU menu = hwndOutlineFrame ? GetMenu(hwndOutlineFrame) : 0) CheckMenuItem(menu, 602, MF_BYCOMMAND | MF_UNCHECKED);
   MaiNeighbours().restoreViews();
   return TRUE;
 }

@@ -112,6 +112,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FedSetCurrentTool(kPointerTool, 0, FALSE);
       cfOutline = maiOutlineClipFormat;
       OedResetEditState();
+      temporaryPositioning = FALSE;
       oedEditItemWhole = OedEditItemWhole;
       if (!CreateMdiClient(hwnd)) return 0;
       break;

@@ -14,6 +14,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/help_word.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
+#include "platform/user/menus.h"
 #include "shell/loop/help.h"
 #include "platform/user/winhelp.h"
 #include "compiler/compiler.h"
@@ -26,7 +29,28 @@
 #include "model/item_record.h"
 #include "model/outline_order.h"
 
+BOOL temporaryPositioning = FALSE;
+
 namespace {
+
+constexpr int kStatusBarId = 2;
+constexpr int kToolBarId = 3;
+
+HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
+
+void set_check(UINT id, BOOL on) {
+  if (HWND frame = frame_window())
+    if (HMENU menu = GetMenu(frame)) CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Tool Bar and Status Bar: the preference, WIN.INI, the check mark and the bar.
+void toggle_bar(UINT id, UINT pref, int controlId) {
+  BOOL on = MaiPrefGetInt(pref) ? FALSE : TRUE;
+  MaiPrefSetInt(pref, on);
+  EdcWriteProfileInt(pref, on);
+  set_check(id, on);
+  if (HWND frame = frame_window()) OedShowFrameBar(frame, controlId, on);
+}
 
 bool running() { return RunState.running; }
 
@@ -35,6 +59,15 @@ void mark_modified() {
 }
 
 }  // namespace
+
+void OedShowFrameBar(HWND frame, int controlId, BOOL show) {
+  HWND bar = GetDlgItem(frame, controlId);
+  if (!bar || (IsWindowVisible(bar) != 0) == (show != 0)) return;
+  ShowWindow(bar, show ? SW_SHOWNA : SW_HIDE);
+  RECT r;
+  GetClientRect(frame, &r);
+  SendMessage(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+}
 
 void OedExpandCollapse(int mode) {
   if (!EdcEndLineEdit(FALSE)) return;
@@ -117,6 +150,14 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
       if (!running() && !OedMoveItems(id)) MessageBeep(0);
       return 1;
     case 771: OedHelpOnCurrentWord(); return 1;
+    case 839: toggle_bar(id, kPrefShowToolBar, kToolBarId); return 1;
+    case 817: toggle_bar(id, kPrefShowStatusBar, kStatusBarId); return 1;
+    case 602:
+      if (!running()) {
+        temporaryPositioning = !temporaryPositioning;
+        set_check(id, temporaryPositioning);
+      }
+      return 1;
     // The help file's pages of the functions and of the messages.
     case 773: MAIWINHELP(HELP_CONTEXT, 13061); return 1;
     case 774: MAIWINHELP(HELP_CONTEXT, 13062); return 1;

@@ -8,6 +8,14 @@
 // guard says), 0 for the caller to pass on.
 LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam);
 
+// Temporary Positioning (602): while set, the frame records no state.
+extern BOOL temporaryPositioning;
+
+// Shows (without activation) or hides the frame's bar child `controlId`
+// and lays the frame out again; nothing when the bar is missing or
+// already so.
+void OedShowFrameBar(HWND frame, int controlId, BOOL show);
+
 // Expanding (1 one level, 2 all levels) or collapsing (0) the marked items.
 void OedExpandCollapse(int mode);
 // Move Left, Right, Down, Up (580..583); FALSE when nothing moved.

@@ -3,6 +3,7 @@
 // environment goes on with an application and its main view.
 #include "app_fixture.h"
 
+#include "platform/kernel/profile.h"
 #include "platform/user/menus.h"
 #include "shell/views/view_state.h"
 
@@ -49,6 +50,26 @@ TEST_F(AppTest, EveryMenuCommandRunsOrAnswers) {
   tarn::user::pump_until_idle();
   tarn::user::set_idle_hook(nullptr);
   EXPECT_FALSE(hwndOutlineFrame && IsWindow(hwndOutlineFrame));
+}
+
+TEST_F(AppTest, TheBarAndPositioningTogglesKeepTheirCheckMarks) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HMENU menu = GetMenu(hwndOutlineFrame);
+  auto checked = [menu](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  struct Case {
+    UINT id;
+    const char* key;  // the WIN.INI key it writes, if any
+  };
+  for (const Case& c : {Case{817, "ShowStatusBar"}, Case{839, "ShowToolBar"}, Case{602, nullptr}}) {
+    SCOPED_TRACE(c.id);
+    bool before = checked(c.id);
+    for (int round = 0; round < 2; ++round) {
+      SendMessage(hwndOutlineFrame, WM_COMMAND, c.id, 0);
+      bool now = round == 0 ? !before : before;
+      EXPECT_EQ(now, checked(c.id));
+      if (c.key) EXPECT_EQ(now ? 1 : 0, GetProfileInt("Tarnwick", c.key, -1));
+    }
+  }
 }
 
 }  // namespace
