@@ -4,6 +4,7 @@
 #include "compiler/compile_errors.h"
 #include "engine/catch_frame.h"
 #include "engine/error_at_item.h"
+#include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/selection.h"
@@ -108,6 +109,11 @@ void MaiConnectShellLibraries() {
   MemSetTopLevelCatch(&MaiTopCatchBuf);
   // A throw with no engine frame on the stack reaches the loop's frame.
   RunSetTopLevelCatch(&MaiTopCatchBuf);
+  // A fatal run-time error brings the outline frame forward.
+  RunShellHooks hooks;
+  hooks.outlineFrame = [] { return hwndOutlineFrame; };
+  hooks.activateWindow = [](HWND w) { SetActiveWindow(w); };
+  RunSetShellHooks(hooks);
 }
 
 BOOL MaiApp::InitInstance() {
