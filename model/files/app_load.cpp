@@ -1,11 +1,13 @@
 #include "model/files/app_load.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "model/files/app_convert.h"
 #include "model/files/app_header.h"
+#include "model/files/outline_check.h"
 #include "model/files/seg_io.h"
 #include "model/heap_layout.h"
 #include "model/item_common.h"
@@ -186,6 +188,15 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       tarn::put16(s + heap::segHandle, 0);
       tarn::put16(s + heap::segSegment, 0);
       s[heap::segFlags] &= static_cast<BYTE>(~(heap::sfMark20 | heap::sfMark40));
+    }
+    // Every segment is read and the tree checked before anything uses the
+    // outline: a damaged file is refused whole, never used with parts lost.
+    std::string why;
+    if (!OutlCheckLoaded(&why)) {
+      OutlFree(OutlCurrentHeaderHandle());
+      OutlRestoreCurrent(previous);
+      ErrMessageBox(owner, kErrDamagedFile, kErrStopStyle, why.c_str());
+      return 0;
     }
     if (!load) return index;
 

@@ -28,7 +28,16 @@ class LoadTest : public FileTest {
   std::string Message() const { return modeltest::BoxCount() ? modeltest::LastBox().text : ""; }
 };
 
-std::string Id(int id) { return "Error ID " + std::to_string(id) + "!"; }
+// The texts of the program's string table (resources/program/appfile.rc).
+std::string Id(int id) {
+  switch (id) {
+    case 2028: return "Cannot read file.";
+    case 2030: return "Incorrect outline file version.";
+    case 2034: return "Runtime outline file not readable in Design time.";
+    case 2041: return "Outline file is not editable.";
+    default: return "Error ID " + std::to_string(id) + "!";
+  }
+}
 
 TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
   std::string path = Path("good.app");
