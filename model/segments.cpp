@@ -20,6 +20,7 @@ BOOL ReadPlain(HFILE f, BYTE* dst, DWORD size) {
 
 SegImageReader readers[3] = {ReadPlain, nullptr, nullptr};
 BOOL loadQuiet = FALSE;
+SegLoadObserver loadObserver = nullptr;
 
 void LoadFailed(UINT id) {
   if (!loadQuiet) ErrBox(0, id);
@@ -109,6 +110,7 @@ BYTE* Load(WORD desc) {
     LoadFailed(kErrCannotReadAppFile);
     return nullptr;
   }
+  if (loadObserver) loadObserver(desc, base, size);
   if (itemHeap) {
     PutW(base, hhFlags, static_cast<WORD>(OutlineFlags()));
     PutW(base, hhTile, 0);
@@ -126,6 +128,12 @@ BYTE* Load(WORD desc) {
 BOOL OutlSetSegLoadQuiet(BOOL quiet) {
   BOOL was = loadQuiet;
   loadQuiet = quiet;
+  return was;
+}
+
+SegLoadObserver OutlSetSegLoadObserver(SegLoadObserver observer) {
+  SegLoadObserver was = loadObserver;
+  loadObserver = observer;
   return was;
 }
 

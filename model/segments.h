@@ -36,6 +36,10 @@ void OutlSetSegImageReader(int kind, SegImageReader reader);
 // While set, a segment that cannot be read is answered null without a
 // message (the caller reports it); answers the previous setting.
 BOOL OutlSetSegLoadQuiet(BOOL quiet);
+// Called with each image as it was read from the file, before the loader
+// renews its run-time words; answers the previous observer.
+typedef void (*SegLoadObserver)(WORD descriptor, const BYTE* image, DWORD size);
+SegLoadObserver OutlSetSegLoadObserver(SegLoadObserver observer);
 
 // The string ids of the load failures.
 constexpr UINT kErrCannotOpenAppFile = 1006;

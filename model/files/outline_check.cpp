@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/files/blob_store.h"
+#include "model/files/file_check.h"
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/heap_layout.h"
@@ -16,6 +17,7 @@
 #include "model/outline_state.h"
 #include "model/segments.h"
 #include "model/unit_heap.h"
+#include "platform/dcl/crc32.h"
 
 using namespace irec;
 
@@ -31,7 +33,7 @@ int SegmentNumber(WORD desc) { return outl::Slot(desc) + 1; }
 
 class Checker {
  public:
-  explicit Checker(std::string* why) : why_(*why) {}
+  Checker(std::string* why, const DWORD* imagesCrc) : why_(*why), imagesCrc_(imagesCrc) {}
 
   bool Run() {
     BYTE* hdr = OutlCurrentHeader();
@@ -44,6 +46,7 @@ class Checker {
     if (r[Flags1] & (f1Free | f1Link)) return Fail("the root item is free or a link");
     if (Word(r, Parent) || Word(r, Next) || Word(r, Prev)) return Fail("the root item has a parent or siblings");
     if (!Attributes(root)) return false;
+    root_ = root;
     seen_.insert(root);
     if (!Tree(root)) return false;
     // The executable writer leaves the records it takes out of an image's
@@ -60,8 +63,17 @@ class Checker {
     return false;
   }
 
+  // The images as read, in descriptor order, for the check sum.
+  static DWORD& ImagesCrc() {
+    static DWORD crc = kCrc32Preset;
+    return crc;
+  }
+  static void Observe(WORD, const BYTE* image, DWORD size) { ImagesCrc() = appfile::FileCheckImage(ImagesCrc(), image, size); }
+
   bool LoadSegments() {
     BOOL was = OutlSetSegLoadQuiet(TRUE);
+    SegLoadObserver observer = OutlSetSegLoadObserver(Observe);
+    ImagesCrc() = kCrc32Preset;
     bool ok = true;
     WORD end = tarn::get16(OutlCurrentHeader() + ohdr::DescriptorEnd);
     for (WORD d = ohdr::FirstDescriptor; ok && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes) {
@@ -72,7 +84,9 @@ class Checker {
         ok = Fail(b);
       }
     }
+    OutlSetSegLoadObserver(observer);
     OutlSetSegLoadQuiet(was);
+    if (ok && imagesCrc_ && ImagesCrc() != *imagesCrc_) ok = Fail("its segments do not match its check sum");
     return ok;
   }
 
@@ -163,6 +177,11 @@ class Checker {
     if (!seen_.insert(real).second) return Fail("item " + Hex(real) + " is reached twice"), 0;
     WORD type = ItemGetType(real);
     if (!ItemTypeIsValid(type)) return Fail("item " + Hex(real) + " has an unknown type"), 0;
+    // The application stands first below the root, where the text form
+    // and the editor look for it. (Below it the file may hold any tree:
+    // only the editor's commands keep to the grammar.)
+    if (parent == root_ && !prevUnit && type != itype::Application)
+      return Fail("the first item is no application"), 0;
     // The navigation must lead back the way the item was reached.
     if (ItemLinkOf(real) != node || ItemParent(real) != parent)
       return Fail("item " + Hex(real) + " does not lead back to its link or parent"), 0;
@@ -219,6 +238,8 @@ class Checker {
   }
 
   std::string& why_;
+  const DWORD* imagesCrc_;
+  HITEM root_ = 0;
   std::unordered_set<HITEM> seen_;   // items
   std::unordered_set<HITEM> nodes_;  // records in sibling chains
   std::unordered_map<WORD, std::vector<bool>> grids_;
@@ -226,13 +247,13 @@ class Checker {
 
 }  // namespace
 
-BOOL OutlCheckLoaded(std::string* why) {
+BOOL OutlCheckLoaded(std::string* why, const DWORD* imagesCrc) {
   std::string local;
   std::string& w = why ? *why : local;
   w.clear();
   bool ok;
   {
-    Checker c(&w);
+    Checker c(&w, imagesCrc);
     ok = c.Run();
   }
   // The outline goes on as a just-opened one: its segments are read from

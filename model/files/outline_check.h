@@ -17,7 +17,8 @@ constexpr UINT kErrDamagedFile = 2190;
 // - the root record is an item without parent or siblings;
 // - every item reached from the root through the child and sibling words
 //   (link nodes resolved) is an item record in the record area of an item
-//   heap, not free, of a known type, reached once only, whose parent and
+//   heap, not free, of a known type (an application first below the
+//   root), reached once only, whose parent and
 //   previous-sibling words and link-node back reference agree with the
 //   way it was reached, at most 99 levels deep (the text form's limit);
 // - each item's attribute block lies inside its segment and parses into
@@ -31,4 +32,6 @@ constexpr UINT kErrDamagedFile = 2190;
 // is not shown either. The segments are given up again afterwards, so the
 // outline stays as a just-opened one whose segments are read on first use
 // (the outline must be unchanged since it was opened).
-BOOL OutlCheckLoaded(std::string* why);
+// With imagesCrc, the segment images must also match that check sum of
+// the file (file_check.h).
+BOOL OutlCheckLoaded(std::string* why, const DWORD* imagesCrc = nullptr);
