@@ -421,6 +421,8 @@ class Reader {
       Level& l = levels_[d];
       if (!IsComment(l.lineType)) continue;
       if (!l.item || SubtreeBytes(l.item, kCommentSplitBytes) <= kCommentSplitBytes) return true;
+      // Near the segment limit the comment stays where it is (outline.h).
+      if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return true;
       HITEM copy = OutlCopySubtree(outline_, l.parentItem, l.item, OutlCurrentHeaderHandle(), l.item, FALSE, FALSE,
                                    TRUE);
       if (!copy) return false;
