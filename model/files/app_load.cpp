@@ -199,7 +199,7 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       if (!(s[heap::segFlags] & heap::sfInUse)) continue;
       tarn::put16(s + heap::segHandle, 0);
       tarn::put16(s + heap::segSegment, 0);
-      s[heap::segFlags] &= static_cast<BYTE>(~(heap::sfMark20 | heap::sfMark40));
+      s[heap::segFlags] &= static_cast<BYTE>(~(heap::sfMark20 | heap::sfMark40 | heap::sfChanged));
     }
     // Every segment is read and the tree checked before anything uses the
     // outline: a damaged file is refused whole, never used with parts lost.

@@ -15,6 +15,8 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/outline_state.h"
+#include "model/property_records.h"
+#include "model/item_attr.h"
 #include "model/segments.h"
 #include "model/unit_heap.h"
 #include "platform/dcl/crc32.h"
@@ -186,9 +188,24 @@ class Checker {
     if (ItemLinkOf(real) != node || ItemParent(real) != parent)
       return Fail("item " + Hex(real) + " does not lead back to its link or parent"), 0;
     if (!Attributes(real)) return 0;
+    if (EarlierLayout(real)) upgrade_.push_back(real);
     return real;
   }
 
+  // A property record of a layout its owner type had before attributes
+  // joined it (property_layout.h), to be laid out anew once all is read.
+  static bool EarlierLayout(HITEM h) {
+    WORD len = 0;
+    const BYTE* rec = ItemFindAttr(h, DK_WINATTR, &len);
+    if (!rec || len < 2 || !PropLayoutAddedAttrs(tarn::get16(rec))) return false;
+    const PropRecordLayout* l = PropertyRecordLayout(tarn::get16(rec));
+    return l && len < l->size;
+  }
+
+ public:
+  std::vector<HITEM> upgrade_;
+
+ private:
   bool Tree(HITEM root) {
     struct Frame {
       HITEM item;
@@ -255,12 +272,16 @@ BOOL OutlCheckLoaded(std::string* why, const DWORD* imagesCrc) {
   {
     Checker c(&w, imagesCrc);
     ok = c.Run();
+    // Records of an earlier layout are laid out anew; their segments
+    // stay in memory, marked changed, for the next save writes them.
+    for (HITEM h : ok ? c.upgrade_ : std::vector<HITEM>{})
+      if (ItemUpgradePropertyRecord(h)) OutlSegSetChanged(h, TRUE);
   }
-  // The outline goes on as a just-opened one: its segments are read from
-  // the file on first use.
+  // The outline goes on as a just-opened one: its other segments are read
+  // from the file on first use.
   BYTE* hdr = OutlCurrentHeader();
   WORD end = hdr ? tarn::get16(hdr + ohdr::DescriptorEnd) : 0;
   for (WORD d = ohdr::FirstDescriptor; d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
-    OutlSegRelease(d);
+    if (!ok || !(OutlCurrentHeader()[d + heap::segFlags] & heap::sfChanged)) OutlSegRelease(d);
   return ok ? TRUE : FALSE;
 }

@@ -27,6 +27,9 @@ constexpr UINT kErrDamagedFile = 2190;
 //   first record of a shared segment), unless the file is an executable's
 //   image, whose writer leaves the records it took out of the tree;
 // - the blob store is whole (BlobStoreCheck).
+// A sound outline's property records of an earlier layout of their owner
+// type (property_layout.h) are laid out anew (ItemUpgradePropertyRecord);
+// their segments stay in memory, marked changed.
 // TRUE when all holds; otherwise FALSE with `why` (for the message) saying
 // what was found first. Nothing is shown; a segment that cannot be read
 // is not shown either. The segments are given up again afterwards, so the
