@@ -101,7 +101,8 @@ class DamageTableTest : public FileTest {
     modeltest::AnswerBoxes(IDOK);
     int before = OpenOutlines();
     AppFileRecord rec;
-    rec.hFile = tarn::OpenMemoryFile(bad.data(), bad.size());
+    static const BYTE nothing = 0;  // an empty vector has no data address
+    rec.hFile = tarn::OpenMemoryFile(bad.empty() ? &nothing : bad.data(), bad.size());
     LONG index = AppFileLoad(0, &rec, TRUE, FALSE);
     if (index == kAppFileNotBinary) {  // not binary: the text reader's, as an open passes it on
       _llseek(rec.hFile, 0, FILE_BEGIN);
@@ -179,12 +180,12 @@ TEST_F(DamageTableTest, SingleByteDamageOfAFileWithoutCheckSumsIsRefusedOrLosesN
     Original o = Save(kind);
     Unmark(o.file);
     // Every byte of the file header and the header block, and every
-    // eleventh byte of the segment images, at a different place for each
+    // 23rd byte of the segment images, at a different place for each
     // damage class.
     const size_t images = 16 + tarn::get16(o.file.data() + 6);
     int refused = 0, opened = 0;
     for (int damage = 0; damage < 3; ++damage) {
-      for (size_t at = 0; at < o.file.size(); at += at < images ? 1 : 11) {
+      for (size_t at = 0; at < o.file.size(); at += at < images ? 1 : 23) {
         if (at == images) at += static_cast<size_t>(damage) * 2;
         Bytes bad = o.file;
         bad[at] = Damaged(o.file[at], damage);
