@@ -37,8 +37,15 @@
 namespace apptest {
 
 inline std::string SourcePath(const std::string& rel) {
+  // CTest names the source tree; __FILE__ is relative under a compiler
+  // cache's base folder.
+  if (const char* top = std::getenv("TARN_SOURCE_DIR")) return std::string(top) + "/" + rel;
   std::string here = __FILE__;
   return here.substr(0, here.rfind("tests/shell/app/")) + rel;
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 inline std::string ReadFile(const std::string& path) {

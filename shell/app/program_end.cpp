@@ -1,0 +1,24 @@
+#include "shell/app/program_end.h"
+
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "shell/app/fault_guard.h"
+
+namespace {
+
+bool HasUnsavedChanges() {
+  WORD index = OutlApplicationIndex();
+  BYTE* hdr = index ? OutlHeaderOf(index) : nullptr;
+  return hdr && (hdr[ohdr::Flags] & ohdr::fModified);
+}
+
+}  // namespace
+
+void MaiOnProgramEnd(tarn::display::EndReason) {
+  if (HasUnsavedChanges()) MaiSayRecoveryCopy(MaiSaveRecoveryCopy());
+}
+
+void MaiCatchProgramEnd() {
+  tarn::display::set_end_handler(MaiOnProgramEnd);
+  tarn::display::catch_termination();
+}
