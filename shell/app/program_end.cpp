@@ -2,6 +2,7 @@
 
 #include "model/outline.h"
 #include "model/outline_header.h"
+#include "platform/kernel/msgbox.h"
 #include "shell/app/fault_guard.h"
 
 namespace {
@@ -15,6 +16,10 @@ bool HasUnsavedChanges() {
 }  // namespace
 
 void MaiOnProgramEnd(tarn::display::EndReason) {
+  // Nobody can answer a box now: any the save shows goes to stderr and
+  // takes its default button.
+  tarn::SetMessageBoxHandler(
+      [](HWND, const char*, const char*, UINT type) { return tarn::DefaultMessageBoxAnswer(type); });
   if (HasUnsavedChanges()) MaiSayRecoveryCopy(MaiSaveRecoveryCopy());
 }
 
