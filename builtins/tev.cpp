@@ -4,10 +4,11 @@
 
 void LibRequestStop() { RunState.stopRequested = TRUE; }
 
-// The run's frame and its unwinding come with the engine; until then the
-// stop flag is all there is to set.
+// The running code unwinds to its nearest frame; the main loop then
+// leaves user mode.
 BOOL TevQuit() {
   LibRequestStop();
+  if (RunInCatchFrame()) RunThrow(-1);
   return TRUE;
 }
 

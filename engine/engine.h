@@ -3,6 +3,7 @@
 // applications these answer as an engine with nothing running does.
 #pragma once
 
+#include "engine/fatal_error.h"
 #include "model/item.h"
 
 // Debugger.
@@ -34,7 +35,6 @@ int RunCountLiveTopWindows(BOOL* anyLive, BOOL* anyWindowItem);
 BOOL RunDispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 LRESULT RunSendToActions(UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RunMenuMnemonic(LPVOID msg);
-void RunFatalError(UINT messageId, BOOL quitAfter);
 BOOL RunIsStatementType(WORD type);
 BOOL RunIsStatementItem(HITEM item);
 void RunTakeStringSegments();

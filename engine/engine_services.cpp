@@ -54,7 +54,6 @@ BOOL RunDispatchMessage(HWND, UINT, WPARAM, LPARAM, LRESULT* result) {
 }
 LRESULT RunSendToActions(UINT, WPARAM, LPARAM) { return 0; }
 BOOL RunMenuMnemonic(LPVOID) { return FALSE; }
-void RunFatalError(UINT, BOOL) {}
 
 BOOL RunIsStatementType(WORD type) {
   switch (type) {

@@ -1,5 +1,6 @@
 #include "shell/app/mai_app.h"
 
+#include "engine/catch_frame.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/selection.h"
@@ -90,6 +91,8 @@ void MaiConnectShellLibraries() {
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);
   MemSetTopLevelCatch(&MaiTopCatchBuf);
+  // A throw with no engine frame on the stack reaches the loop's frame.
+  RunSetTopLevelCatch(&MaiTopCatchBuf);
 }
 
 BOOL MaiApp::InitInstance() {

@@ -197,17 +197,22 @@ TEST_F(MemoryTest, GivingUpThrowsToTheMainLoop) {
 
 TEST_F(MemoryTest, GivingUpWhileAnApplicationRunsStopsIt) {
   RunState.running = TRUE;
-  RunEnterCatchFrame();
-  EXPECT_EQ(2116u, MemLowMemoryButtonTextId());
-  MemSetLowMemoryDialogRunner([] { return 2; });
-  modeltest::FailAllocations(-1);
-  EXPECT_EQ(0, MemGlobalAlloc(GMEM_MOVEABLE, 1000));
+  HGLOBAL got = 1;
+  int code = RunGuarded([&] {
+    EXPECT_EQ(2116u, MemLowMemoryButtonTextId());
+    MemSetLowMemoryDialogRunner([] { return 2; });
+    modeltest::FailAllocations(-1);
+    got = MemGlobalAlloc(GMEM_MOVEABLE, 1000);
+  });
   modeltest::FailAllocations(0);
+  EXPECT_EQ(-1, code);
+  EXPECT_EQ(1, got);
   EXPECT_TRUE(RunState.stopRequested);
-  clipViewerPainting = TRUE;
-  EXPECT_EQ(2117u, MemLowMemoryButtonTextId());
-  clipViewerPainting = FALSE;
-  RunLeaveCatchFrame();
+  RunGuarded([&] {
+    clipViewerPainting = TRUE;
+    EXPECT_EQ(2117u, MemLowMemoryButtonTextId());
+    clipViewerPainting = FALSE;
+  });
   EXPECT_EQ(2117u, MemLowMemoryButtonTextId());
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <string>
 
 #include "model/outline.h"
@@ -15,6 +16,9 @@
 namespace {
 
 std::string SamplePath() {
+  // ctest names the source root; __FILE__ may be relative to the build tree.
+  const char* root = std::getenv("TARN_SOURCE_DIR");
+  if (root) return std::string(root) + "/samples/sample.apt";
   std::string here = __FILE__;
   return here.substr(0, here.rfind("tests/model/")) + "samples/sample.apt";
 }

@@ -37,9 +37,9 @@
 namespace apptest {
 
 inline std::string SourcePath(const std::string& rel) {
-  // CTest names the source tree; __FILE__ is relative under a compiler
-  // cache's base folder.
-  if (const char* top = std::getenv("TARN_SOURCE_DIR")) return std::string(top) + "/" + rel;
+  // ctest names the source root; __FILE__ may be relative to the build tree.
+  const char* root = std::getenv("TARN_SOURCE_DIR");
+  if (root) return std::string(root) + "/" + rel;
   std::string here = __FILE__;
   return here.substr(0, here.rfind("tests/shell/app/")) + rel;
 }

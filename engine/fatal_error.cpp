@@ -1,0 +1,66 @@
+#include "engine/fatal_error.h"
+
+#include "builtins/tev.h"
+#include "engine/catch_frame.h"
+#include "engine/run_state.h"
+#include "model/error_box.h"
+#include "model/memory.h"
+#include "model/value_text.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/kernel/resource.h"
+#include "platform/kernel/module.h"
+
+namespace {
+
+RunShellHooks shell;
+
+constexpr UINT kBoxStyle = MB_ICONEXCLAMATION;
+constexpr WORD kItemItself = 0xF00;
+constexpr int kMoreTextBytes = 256;
+
+// Brings the outline forward at the statement that failed.
+void ShowWhereItFailed() {
+  HWND frame = shell.outlineFrame ? shell.outlineFrame() : 0;
+  if (!frame || !RunInCatchFrame()) return;
+  if (shell.activateRunView) shell.activateRunView();
+  if (RunState.currentStatement && shell.selectItemTextRange) {
+    int len = 0;
+    ItemGetValueText(RunState.currentStatement, kItemItself, FALSE, &len, nullptr);
+    shell.selectItemTextRange(RunState.currentStatement, len, -1);
+  }
+  if (shell.activateWindow) shell.activateWindow(frame);
+}
+
+int FaultBox() {
+  LPSTR more = static_cast<LPSTR>(MemAllocFar(kMoreTextBytes));
+  if (more && LoadString(tarn::ProgramInstance(), kErrCodeExecutionMore, more, kMoreTextBytes) <= 0) more[0] = 0;
+  int answer = ErrMessageBox(0, kErrCodeExecution, MB_YESNO | kBoxStyle, more ? more : "");
+  MemFarFree(more);
+  return answer;
+}
+
+}  // namespace
+
+void RunSetShellHooks(const RunShellHooks& hooks) { shell = hooks; }
+
+void RunFatalError(UINT id, BOOL quit) {
+  if (RunState.quietEvaluation) RunThrow(-1);
+  if (RunState.halted) return;
+  RunState.halted = TRUE;
+  ShowWhereItFailed();
+  if (id == kErrCodeExecution) {
+    if (FaultBox() != IDYES) TevQuit();
+    return;
+  }
+  if (quit) {
+    ErrMessageBox(0, id, MB_OK | kBoxStyle);
+    TevQuit();
+    return;
+  }
+  if (ErrMessageBox(0, id, MB_YESNO | kBoxStyle) == IDYES) {
+    TevQuit();
+    return;
+  }
+  // The user chose not to halt: the run goes on as before the error.
+  RunState.halted = FALSE;
+}
