@@ -4,6 +4,7 @@
 
 #include "builtins/tev.h"
 #include "compiler/compiler.h"
+#include "compiler/language_tables.h"
 #include "data/data_access.h"
 #include "designer/designer.h"
 #include "engine/app_record.h"
@@ -276,6 +277,7 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
   if (!RegisterClass926("Tarn:PopupHandler", OEDPOPUPHANDLERWNDPROC, 0, 0, 0, 0, window)) return FALSE;
   if (!RegisterClass926("Tarn:EditAttribute", DefWindowProc, 0, 0, 0, 0, window)) return FALSE;
   if (!CmpLoadTables(previousInstance)) return FALSE;
+  if (!CmpLoadLanguageTables(previousInstance)) return FALSE;
   if (!MaiSwitches.autoConvert && EditState)
     EditState->autoConvert = static_cast<WORD>(GetProfileInt(maiProductName, "AutoConvert", 0));
   else if (EditState)
