@@ -93,15 +93,10 @@ void SayNotBuilt(const std::string& path, const std::string& why) {
 // replaces the path only once it is whole: a failed build leaves no new
 // file and an old one untouched.
 BOOL BuildImage(const std::string& path, BOOL withStub) {
-  WORD work = 0;
-  if (!g_compile(&work)) {
-    LPCSTR why = CmpLastFailure();
-    SayNotBuilt(path, why && *why ? why : "the application could not be compiled");
-    return FALSE;
-  }
   BOOL changed = FALSE;
-  if (AppExeWriteToPath(path.c_str(), withStub ? FALSE : TRUE, withStub, nullptr, &changed)) return TRUE;
-  SayNotBuilt(path, "the file could not be written");
+  std::string why;
+  if (MaiBuildImage(path.c_str(), withStub, &changed, &why)) return TRUE;
+  SayNotBuilt(path, why);
   return FALSE;
 }
 
@@ -116,6 +111,18 @@ std::string WithExtension(std::string path, const char* extension) {
 }
 
 }  // namespace
+
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why) {
+  WORD work = 0;
+  if (!g_compile(&work)) {
+    LPCSTR failure = CmpLastFailure();
+    if (why) *why = failure && *failure ? failure : "the application could not be compiled";
+    return FALSE;
+  }
+  if (AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed)) return TRUE;
+  if (why) *why = "the file could not be written";
+  return FALSE;
+}
 
 void MaiSetBuildCompiler(BOOL (*compile)(WORD*)) { g_compile = compile ? compile : CmpCompileApplication; }
 
@@ -226,10 +233,19 @@ BOOL MaiOpenDbLibrary(LPSTR cmdLine, int showCommand) {
   // Kept for the save: every field but the password.
   wsprintf(maiDbLibraryText, "%s/%s/%s/%s/", fields.table, fields.name, fields.database, fields.user);
   lstrcpyn(maiDbPassword, fields.password, sizeof maiDbPassword);
-  BOOL ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password);
+  // The library's copy goes to a folder of this user's own, never to a
+  // fixed name in the current folder where another program could read or
+  // replace it.
+  std::string base = std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  std::string folder = base + "/tarn-dblib-XXXXXX";
+  BOOL ok = mkdtemp(folder.data()) != nullptr;
+  if (ok) {
+    lstrcpyn(maiDbLibraryFile, (folder + "/library.app").c_str(), sizeof maiDbLibraryFile);
+    ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password, maiDbLibraryFile);
+  }
   MaiWipeDbFields(&fields);
   if (!ok) return FALSE;
-  if (OedFileOpen("dbtmp3.app", FALSE, FALSE) != 1) return FALSE;
+  if (OedFileOpen(maiDbLibraryFile, FALSE, FALSE) != 1) return FALSE;
   if (!MaiRunOnlyFlag) ShowFrame(showCommand);
   return TRUE;
 }

@@ -3,6 +3,8 @@
 // run at start, and the run file of -M.
 #pragma once
 
+#include <string>
+
 #include "model/files/app_load.h"
 #include "platform/kernel/wintypes.h"
 
@@ -19,3 +21,9 @@ inline constexpr char kMaiDbPasswordVariable[] = "TARN_DB_PASSWORD";
 
 // The compile of -B and -M; the compiler's own, unless a test sets another.
 void MaiSetBuildCompiler(BOOL (*compile)(WORD* work));
+// Compiles the application and writes its image to path through a
+// temporary file (behind the loader stub with `withStub`); FALSE, the
+// path untouched, when either fails, and *why (when given) says which in
+// words for the command line. *changed tells whether resource ids were
+// given to items.
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why = nullptr);
