@@ -1,5 +1,5 @@
-// Texts from outside: statements (the bind and date-word rewriting with its
-// position map), connect texts, settings files, and catalog commands run
+// Texts from outside: statements (the bind and date-word rewriting by each
+// engine's literal syntax, with its position map; the text conversion), connect texts, settings files, and catalog commands run
 // against an in-memory database.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "platform/dbclient/db_settings.h"
 #include "platform/dbclient/engine.h"
 #include "platform/dbclient/statement_text.h"
+#include "platform/dbclient/text_encoding.h"
 
 using namespace tarn::dbclient;
 
@@ -32,6 +33,14 @@ Connection* memory_db() {
 void check_rewrite(std::string_view text, Dialect d) {
   EngineText e = rewrite_statement(text, d);
   if (e.highest_bind < 0) std::abort();
+  if (e.foreign_marker >= static_cast<long>(text.size())) std::abort();
+  for (const EngineText::BindUse& b : e.binds)
+    if (b.offset >= text.size() || text[b.offset] != ':' || b.number > e.highest_bind) std::abort();
+  // A literal or comment ends inside the text, after its start.
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end = skip_literal(text, i, d, i > 0 && is_word_char(text[i - 1]));
+    if (end < i || end > text.size()) std::abort();
+  }
   for (size_t i = 0; i <= e.sql.size() + 1; ++i)
     if (e.map.to_source(i) > text.size()) std::abort();
   // Copied pieces map offset by offset onto the same text, but for the
@@ -52,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   check_rewrite(text, Dialect::Sqlite);
   check_rewrite(text, Dialect::Postgres);
+  // Text goes to the engines' UTF-8 and back unchanged.
+  std::string utf8 = to_engine_text(text);
+  if (from_engine_text(utf8) != text || application_offset(utf8, utf8.size()) != text.size()) std::abort();
+  (void)application_offset(text, size / 2);
+  if (from_engine_text(text).size() > text.size()) std::abort();
   (void)first_keyword(text);
   long at = named_object_offset(text, text);
   if (at > static_cast<long>(text.size())) std::abort();

@@ -2,6 +2,7 @@
 // taken as 13-byte values: nothing may crash or read past its input.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,16 @@ void values(const uint8_t* data, size_t size) {
   std::memset(&b, 0, sizeof b);
   std::memcpy(&a, data, size < 13 ? size : 13);
   if (size > 13) std::memcpy(&b, data + 13, size - 13 < 13 ? size - 13 : 13);
+  // One value, one byte form: what NumCanonical makes is valid and stays as
+  // it is, and valid bytes are already canonical.
+  NUMBER c = a;
+  if (NumCanonical(&c) == NUM_OK) {
+    NUMBER again = c;
+    if (!NumIsValid(&c) || NumCanonical(&again) != NUM_OK || std::memcmp(&again, &c, sizeof c) != 0) std::abort();
+    if (NumIsValid(&a) && std::memcmp(&a, &c, sizeof c) != 0) std::abort();
+  } else if (NumIsValid(&a) || !NumIsNull(&c)) {
+    std::abort();
+  }
   NumAdd(&r, &a, &b);
   NumSubtract(&r, &a, &b);
   NumMultiply(&r, &a, &b);

@@ -42,7 +42,11 @@ WORD connect(WORD* cursor, LPCSTR text, bool no_recovery) {
   if (!text || !split_connect_text(text, parts)) return kErrBadConnectText;
   DatabaseTarget target;
   WORD rc = resolve_database(parts.database, target);
-  if (rc != kOk) return rc;
+  if (rc != kOk) {
+    cl.detail_code = rc;
+    cl.detail = target.refusal;
+    return rc;
+  }
   ConnectRequest req;
   req.location = target.location;
   req.user = parts.user;

@@ -33,6 +33,7 @@ WORD DbwEndLong(WORD cursor) {
     // Bytes with a zero among them are binary; others are text.
     bool binary = c->long_data.find('\0') != std::string::npos;
     c->binds[c->long_bind - 1] = binary ? Value::blob(std::move(c->long_data)) : Value::text(std::move(c->long_data));
+    c->bound[c->long_bind - 1] = true;
     c->long_data.clear();
     c->long_bind = 0;
   }

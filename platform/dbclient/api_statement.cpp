@@ -47,6 +47,17 @@ WORD compile_text(Cursor& c, std::string text) {
     }
   } else {
     c.engine_text = rewrite_statement(c.text, c.conn->dialect());
+    // Bind numbers are bytes: a statement that uses more cannot be run.
+    for (const EngineText::BindUse& b : c.engine_text.binds) {
+      if (b.number < 1 || b.number > 255) {
+        call.finish();
+        return fail_at(c, b.number < 1 ? kErrBadBindNumber : kErrTooManyBinds, b.offset);
+      }
+    }
+    if (c.engine_text.foreign_marker >= 0) {
+      call.finish();
+      return fail_at(c, kErrBindMarker, static_cast<size_t>(c.engine_text.foreign_marker));
+    }
     c.stmt = c.conn->prepare(c.engine_text.sql, err);
     if (!c.stmt) {
       WORD rc = fail(c, err);
@@ -55,9 +66,14 @@ WORD compile_text(Cursor& c, std::string text) {
     }
   }
   call.finish();
+  // Column numbers are bytes too.
+  if (c.stmt->column_count() > 255) {
+    release_statement(c);
+    return fail(c, kErrTooManyColumns);
+  }
   c.command_type = command_type_of(kw, c.stmt->returns_rows());
-  // Bind numbers are bytes: positions past 255 stay NULL.
-  c.binds.assign(static_cast<size_t>(std::min(c.engine_text.highest_bind, 255)), Value::null());
+  c.binds.assign(static_cast<size_t>(c.engine_text.highest_bind), Value::null());
+  c.bound.assign(c.binds.size(), false);
   c.selects.assign(static_cast<size_t>(c.stmt->column_count()), SelectBuffer{});
   c.fetched_length.assign(c.selects.size(), 0);
   c.fetched_status.assign(c.selects.size(), 0);
@@ -73,7 +89,9 @@ WORD DbwCompile(WORD cursor, LPCSTR text, WORD length) {
 
 WORD execute_statement(Cursor& c) {
   if (!c.stmt) return fail(c, kErrNotCompiled);
-  c.long_bind = 0;  // a long bind not ended is taken as it stands
+  if (c.long_bind) return fail(c, kErrLongNotEnded);
+  for (const EngineText::BindUse& b : c.engine_text.binds)
+    if (!c.bound[static_cast<size_t>(b.number - 1)]) return fail_at(c, kErrBindNotSet, b.offset);
   EngineError err;
   EngineCall call(&c);
   bool ok = c.stmt->execute(c.binds, err);
@@ -115,7 +133,7 @@ WORD DbwSelectCount(WORD cursor, BYTE* count) {
   Cursor* c = find_cursor(cursor);
   if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
-  if (count) *count = static_cast<BYTE>(std::min(c->stmt->column_count(), 255));
+  if (count) *count = static_cast<BYTE>(c->stmt->column_count());
   return succeed(*c);
 }
 
@@ -197,6 +215,7 @@ WORD DbwBind(WORD cursor, BYTE number, const void* data, BYTE length, WORD, BYTE
   WORD rc = bind_value(kind, data, length, c->conn->dialect(), v);
   if (rc != kOk) return fail(*c, rc);
   c->binds[number - 1] = std::move(v);
+  c->bound[number - 1] = true;
   return succeed(*c);
 }
 

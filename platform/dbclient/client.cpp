@@ -1,5 +1,7 @@
 #include "platform/dbclient/client.h"
 
+#include <algorithm>
+
 #include "platform/dbclient/codes.h"
 #include "platform/dbclient/yield.h"
 
@@ -37,6 +39,12 @@ WORD fail(Cursor& c, WORD code) {
   return code;
 }
 
+WORD fail_at(Cursor& c, WORD code, size_t offset) {
+  fail(c, code);
+  c.error_position = static_cast<WORD>(std::min<size_t>(offset, 0xFFFF));
+  return code;
+}
+
 WORD fail(Cursor& c, const EngineError& err) {
   WORD code = err.code ? err.code : static_cast<WORD>(kErrEngine);
   c.last_code = code;
@@ -60,6 +68,7 @@ void release_statement(Cursor& c) {
   c.engine_text = {};
   c.command_type = 0;
   c.binds.clear();
+  c.bound.clear();
   c.selects.clear();
   c.executed = false;
   c.rows_affected = 0;

@@ -32,6 +32,7 @@ struct Cursor {
   std::unique_ptr<Statement> stmt;
   BYTE command_type = 0;
   std::vector<Value> binds;  // index 0 is :1
+  std::vector<bool> bound;   // the bind has been given a value since the compile
   std::vector<SelectBuffer> selects;
   bool executed = false;
   int64_t rows_affected = 0;
@@ -97,6 +98,8 @@ WORD cursor_error(WORD cursor);
 WORD succeed(Cursor& c);
 WORD fail(Cursor& c, WORD code);
 WORD fail(Cursor& c, const EngineError& err);
+// As fail, with the error position at an offset of the application's text.
+WORD fail_at(Cursor& c, WORD code, size_t offset);
 
 // Drops the compiled statement and everything that belongs to it.
 void release_statement(Cursor& c);

@@ -27,6 +27,7 @@ enum ErrorCode : WORD {
   kErrBadConnectText = 406,
   kErrBadSettingsEntry = 407,
   kErrNotStarted = 408,
+  kErrSystemRefused = 409,  // a file or folder the lookup needs cannot be read (no file handles left, ...)
   kErrInvalidCursor = 500,
   kErrNotCompiled = 501,
   kErrNotExecuted = 502,
@@ -49,6 +50,11 @@ enum ErrorCode : WORD {
   kErrBufferTooSmall = 519,
   kErrCancelled = 520,
   kErrCursorBusy = 521,
+  kErrBindMarker = 522,      // a parameter in the engine's own syntax, which no bind reaches
+  kErrBindNotSet = 523,      // a bind the statement uses has not been given a value
+  kErrTooManyColumns = 524,  // more than 255 select-list columns
+  kErrTooManyBinds = 525,    // a bind number above 255
+  kErrLongNotEnded = 526,    // execute while a long value is being written
   kErrLockTimeout = 530,
   kErrDeadlock = 531,
   kErrConflict = 532,

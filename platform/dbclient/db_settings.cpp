@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,20 +45,33 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::vector<SettingsEntry> read_entries() {
-  std::ifstream in(settings_file_path());
-  if (!in) return {};
+// A settings file that is not there holds no entries; one that is there
+// but cannot be read is an error, never taken for an empty file.
+std::vector<SettingsEntry> read_entries(std::string* refusal = nullptr) {
+  std::string path = settings_file_path();
+  std::ifstream in(path);
+  if (!in) {
+    int e = errno;
+    std::error_code ec;
+    if (refusal && (e == EMFILE || e == ENFILE || fs::exists(path, ec)))
+      *refusal = path + ": " + std::strerror(e ? e : EACCES);
+    return {};
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   return parse_settings(ss.str());
 }
 
-// The data folder's file for a name, matched without regard to case.
-std::string find_data_file(std::string_view name) {
+// The data folder's file for a name, matched without regard to case. A
+// folder that is not there holds none; one that cannot be read sets refusal.
+std::string find_data_file(std::string_view name, std::string& refusal) {
   std::error_code ec;
   fs::path dir(data_folder());
   std::string exact, with_db;
-  for (const auto& de : fs::directory_iterator(dir, ec)) {
+  fs::directory_iterator it(dir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    refusal = dir.string() + ": " + ec.message();
+  for (const auto& de : it) {
     if (!de.is_regular_file(ec)) continue;
     std::string f = de.path().filename().string();
     if (iequals(f, name)) exact = de.path().string();
@@ -137,11 +152,13 @@ bool valid_database_name(std::string_view name) {
 WORD resolve_database(std::string_view name, DatabaseTarget& out) {
   out = {};
   if (!valid_database_name(name)) return kErrDbNotFound;
-  for (const SettingsEntry& e : read_entries()) {
+  for (const SettingsEntry& e : read_entries(&out.refusal)) {
     if (!iequals(e.name, name)) continue;
     return entry_target(e, out) ? kOk : kErrBadSettingsEntry;
   }
-  std::string file = find_data_file(name);
+  if (!out.refusal.empty()) return kErrSystemRefused;
+  std::string file = find_data_file(name, out.refusal);
+  if (!out.refusal.empty()) return kErrSystemRefused;
   if (file.empty()) return kErrDbNotFound;
   out.kind = DatabaseTarget::Sqlite;
   out.name = std::string(name);

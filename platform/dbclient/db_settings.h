@@ -20,6 +20,7 @@ struct DatabaseTarget {
   enum Kind { Sqlite, Postgres } kind = Sqlite;
   std::string name;      // as the settings file or the caller spells it
   std::string location;  // file path, or libpq connection options
+  std::string refusal;   // with kErrSystemRefused: what the system said
 };
 
 // A line of the settings file's [Databases] section.
@@ -43,7 +44,9 @@ std::string settings_file_path();
 // file name in the data folder, never a path.
 bool valid_database_name(std::string_view name);
 
-// kOk, kErrDbNotFound or kErrBadSettingsEntry.
+// kOk, kErrDbNotFound, kErrBadSettingsEntry, or kErrSystemRefused when the
+// settings file or the data folder exists but cannot be read (out.refusal
+// says why).
 WORD resolve_database(std::string_view name, DatabaseTarget& out);
 
 // The names of the settings file, then the database files of the data

@@ -1,5 +1,6 @@
 #include "platform/dbclient/number_values.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -22,6 +23,9 @@ std::string_view trim(std::string_view s) {
 WORD put_digits(const NUMBER& n, BYTE marks, BYTE* digits, BYTE room, BYTE* count) {
   int cnt = NumDigitCount(&n);
   if (cnt > room) return kErrBufferTooSmall;
+  // The bytes after the value's are cleared too, so that the caller's slot
+  // holds the value's one byte form whatever it held before.
+  std::memset(digits, 0, std::min<size_t>(room, NUM_MAX_DIGIT_BYTES));
   std::memcpy(digits, n.b + 1, static_cast<size_t>(cnt));
   *count = static_cast<BYTE>(cnt == 0 ? 0 : (cnt | marks));
   return kOk;
@@ -137,12 +141,23 @@ WORD column_to_date(const RowView& row, int col, BYTE kind, BYTE* digits, BYTE r
   return put_digits(n, marks, digits, room, count);
 }
 
-WORD number_to_value(const BYTE* digits, BYTE count, Dialect dialect, Value& out) {
-  NUMBER n{};
+namespace {
+
+// The bound digit bytes as a value; a second spelling of a value (zero
+// digit bytes at the end) is taken as the value.
+bool bound_number(const BYTE* digits, BYTE count, NUMBER& n) {
+  n = NUMBER{};
   n.b[0] = static_cast<BYTE>(count & NUM_COUNT_MASK);
-  if (n.b[0] > NUM_MAX_DIGIT_BYTES) return kErrConversion;
+  if (n.b[0] > NUM_MAX_DIGIT_BYTES) return false;
   std::memcpy(n.b + 1, digits, n.b[0]);
-  if (!NumIsValid(&n)) return kErrConversion;
+  return NumCanonical(&n) == NUM_OK;
+}
+
+}  // namespace
+
+WORD number_to_value(const BYTE* digits, BYTE count, Dialect dialect, Value& out) {
+  NUMBER n;
+  if (!bound_number(digits, count, n)) return kErrConversion;
   if (NumIsNull(&n)) {
     out = Value::null();
     return kOk;
@@ -166,16 +181,14 @@ WORD number_to_value(const BYTE* digits, BYTE count, Dialect dialect, Value& out
 }
 
 WORD date_to_value(BYTE kind, const BYTE* digits, BYTE count, Value& out) {
-  NUMBER n{};
-  n.b[0] = static_cast<BYTE>(count & NUM_COUNT_MASK);
-  if (n.b[0] > NUM_MAX_DIGIT_BYTES) return kErrConversion;
-  std::memcpy(n.b + 1, digits, n.b[0]);
+  NUMBER n;
+  if (!bound_number(digits, count, n)) return kErrConversion;
   if (NumIsNull(&n)) {
     out = Value::null();
     return kOk;
   }
   DATEREC r;
-  if (!NumIsValid(&n) || !DateBreak(&n, &r)) return kErrConversion;
+  if (!DateBreak(&n, &r)) return kErrConversion;
   char buf[64];  // wide enough for the widest numbers the fields can hold
   char frac[16] = "";
   if (r.microsecond) std::snprintf(frac, sizeof frac, ".%06u", static_cast<unsigned>(r.microsecond));

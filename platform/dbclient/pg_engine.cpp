@@ -7,8 +7,8 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -16,6 +16,7 @@
 #include "platform/dbclient/codes.h"
 #include "platform/dbclient/column_types.h"
 #include "platform/dbclient/engine.h"
+#include "platform/dbclient/text_encoding.h"
 
 namespace tarn::dbclient {
 
@@ -104,6 +105,7 @@ class PgRow final : public RowView {
   PGresult* res = nullptr;
   int row = 0;
   std::vector<Oid> types;
+  // Columns made on demand (bytea unescaped, text converted), for one row.
   mutable std::vector<std::string> unescaped;
   mutable std::vector<int> unescaped_row;
 
@@ -124,22 +126,34 @@ class PgRow final : public RowView {
   double real(int col) const override { return std::strtod(PQgetvalue(res, row, col), nullptr); }
   std::string_view bytes(int col) const override {
     if (types[col] == kOidBytea) {
-      if (unescaped.size() < types.size()) {
-        unescaped.resize(types.size());
-        unescaped_row.assign(types.size(), -1);
-      }
-      if (unescaped_row[col] != row) {
+      return converted(col, [&] {
         size_t n = 0;
         unsigned char* p =
             PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, col)), &n);
-        unescaped[col].assign(p ? reinterpret_cast<const char*>(p) : "", p ? n : 0);
+        std::string bytes(p ? reinterpret_cast<const char*>(p) : "", p ? n : 0);
         PQfreemem(p);
-        unescaped_row[col] = row;
-      }
-      return unescaped[col];
+        return bytes;
+      });
     }
     if (types[col] == kOidBool) return PQgetvalue(res, row, col)[0] == 't' ? "1" : "0";
-    return std::string_view(PQgetvalue(res, row, col), PQgetlength(res, row, col));
+    std::string_view raw(PQgetvalue(res, row, col), PQgetlength(res, row, col));
+    if (is_ascii(raw)) return raw;
+    return converted(col, [&] { return from_engine_text(raw); });
+  }
+
+ private:
+  // The column's bytes made once per row.
+  template <typename Make>
+  std::string_view converted(int col, Make make) const {
+    if (unescaped.size() < types.size()) {
+      unescaped.resize(types.size());
+      unescaped_row.assign(types.size(), -1);
+    }
+    if (unescaped_row[col] != row) {
+      unescaped[col] = make();
+      unescaped_row[col] = row;
+    }
+    return unescaped[col];
   }
 };
 
@@ -282,7 +296,7 @@ class PgConnection final : public Connection {
     return st && st->execute({}, err);
   }
   bool run(const std::string& sql, EngineError& err) override {
-    if (!PQsendQuery(conn_, sql.c_str())) {
+    if (!PQsendQuery(conn_, to_engine_text(sql).c_str())) {
       lost(err);
       return false;
     }
@@ -389,7 +403,7 @@ class PgConnection final : public Connection {
   void error_from(PGresult* r, EngineError& err) {
     err.code = map_sqlstate(PQresultErrorField(r, PG_DIAG_SQLSTATE));
     const char* msg = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-    err.detail = msg ? msg : PQerrorMessage(conn_);
+    err.detail = from_engine_text(msg ? msg : PQerrorMessage(conn_));
     const char* pos = PQresultErrorField(r, PG_DIAG_STATEMENT_POSITION);
     err.position = pos ? std::atol(pos) - 1 : -1;
   }
@@ -405,7 +419,7 @@ class PgConnection final : public Connection {
 
   std::nullptr_t lost(EngineError& err) {
     err.code = kErrServerUnavailable;
-    err.detail = PQerrorMessage(conn_);
+    err.detail = from_engine_text(PQerrorMessage(conn_));
     return nullptr;
   }
 
@@ -416,7 +430,9 @@ class PgConnection final : public Connection {
     // Parse errors inside a transaction abort it too.
     bool in_tx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     if (in_tx && !before_statement(false, err)) return false;
-    if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr)) {
+    // The server counts error positions in characters, which are the
+    // application's bytes.
+    if (!PQsendPrepare(conn_, name.c_str(), to_engine_text(sql).c_str(), 0, nullptr)) {
       lost(err);
       return false;
     }
@@ -447,7 +463,7 @@ PgStatement::PgStatement(PgConnection& conn, std::string name, PGresult* desc, b
   int nf = PQnfields(desc);
   cols_.resize(nf);
   for (int i = 0; i < nf; ++i) {
-    cols_[i].name = PQfname(desc, i);
+    cols_[i].name = from_engine_text(PQfname(desc, i));
     describe_oid(PQftype(desc, i), PQfmod(desc, i), cols_[i]);
     row_.types.push_back(PQftype(desc, i));
   }
@@ -474,15 +490,22 @@ bool PgStatement::execute(const std::vector<Value>& binds, EngineError& err) {
       case VType::Null: continue;
       case VType::Int: text[i] = std::to_string(v.i); break;
       case VType::Real: {
+        // The shortest text that reads back as the same double: 0.1, not
+        // 0.10000000000000001, which a numeric column would keep as it is.
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v.d);
-        text[i] = buf;
+        auto res = std::to_chars(buf, buf + sizeof buf, v.d);
+        text[i].assign(buf, res.ptr);
         break;
       }
-      case VType::Text: text[i] = v.s; break;
+      case VType::Text:
       case VType::Blob:
-        text[i] = v.s;
-        if (param_types_[i] == kOidBytea) formats[i] = 1;
+        // A bytea parameter takes the bytes as they are; text goes as UTF-8.
+        if (param_types_[i] == kOidBytea) {
+          text[i] = v.s;
+          formats[i] = 1;
+        } else {
+          text[i] = v.type == VType::Text ? to_engine_text(v.s) : v.s;
+        }
         break;
     }
     values[i] = text[i].c_str();
@@ -532,7 +555,7 @@ bool parse_options(const std::string& location, std::vector<std::pair<std::strin
 // The connect's refusal in our codes. The server's messages name the user
 // and the database, never the password.
 WORD connect_failure(PGconn* conn, const std::string& password, std::string& detail) {
-  detail = PQerrorMessage(conn);
+  detail = from_engine_text(PQerrorMessage(conn));
   if (!password.empty())
     for (size_t at; (at = detail.find(password)) != std::string::npos;) detail.replace(at, password.size(), "***");
   while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
@@ -555,7 +578,9 @@ std::unique_ptr<Connection> open_postgres(const ConnectRequest& req, Waiter* wai
     err.detail = "the settings entry's connection options cannot be used";
     return nullptr;
   }
-  std::string options = "-c DateStyle=ISO,MDY";
+  // The statement scanner reads '...' as a standard string: a backslash is a
+  // character like any other.
+  std::string options = "-c DateStyle=ISO,MDY -c standard_conforming_strings=on";
   bool has_timeout = false;
   std::vector<const char*> keys, values;
   for (auto& [k, v] : opts) {
@@ -581,7 +606,7 @@ std::unique_ptr<Connection> open_postgres(const ConnectRequest& req, Waiter* wai
     if (k == "user" && user.empty()) user = v;
   add("user", user);
   add("password", req.password);
-  add("client_encoding", "WIN1252");
+  add("client_encoding", "UTF8");
   add("options", options);
   add("fallback_application_name", "tarnwick");
   if (!has_timeout) add("connect_timeout", "10");

@@ -4,6 +4,7 @@
 // when the application stops.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "platform/dbclient/column_types.h"
 #include "platform/dbclient/engine.h"
 #include "platform/dbclient/sqlite_users.h"
+#include "platform/dbclient/text_encoding.h"
 
 namespace tarn::dbclient {
 
@@ -58,6 +60,9 @@ class SqliteConnection;
 class SqliteRow final : public RowView {
  public:
   sqlite3_stmt* st = nullptr;
+  uint64_t serial = 0;  // counts the steps; a converted text belongs to one
+  mutable std::vector<std::string> converted;
+  mutable std::vector<uint64_t> converted_at;
   VType type(int col) const override {
     switch (sqlite3_column_type(st, col)) {
       case SQLITE_INTEGER: return VType::Int;
@@ -69,11 +74,23 @@ class SqliteRow final : public RowView {
   }
   int64_t integer(int col) const override { return sqlite3_column_int64(st, col); }
   double real(int col) const override { return sqlite3_column_double(st, col); }
-  // Text and blobs as they are, numbers as their text.
+  // Blobs as they are, text in the application's characters, numbers as
+  // their text.
   std::string_view bytes(int col) const override {
+    bool text = sqlite3_column_type(st, col) == SQLITE_TEXT;
     const void* p = sqlite3_column_blob(st, col);
     int n = sqlite3_column_bytes(st, col);
-    return p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
+    std::string_view raw = p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
+    if (!text || is_ascii(raw)) return raw;
+    if (converted.size() <= static_cast<size_t>(col)) {
+      converted.resize(col + 1);
+      converted_at.resize(col + 1, 0);
+    }
+    if (converted_at[col] != serial) {
+      converted[col] = from_engine_text(raw);
+      converted_at[col] = serial;
+    }
+    return converted[col];
   }
 };
 
@@ -125,7 +142,8 @@ class SqliteConnection final : public Connection {
   void set_autocommit(bool on) override { autocommit_ = on; }
   void set_rollback_on_timeout(bool on) override { rollback_on_timeout_ = on; }
 
-  std::unique_ptr<Statement> prepare(const std::string& sql, EngineError& err) override {
+  std::unique_ptr<Statement> prepare(const std::string& app_sql, EngineError& err) override {
+    std::string sql = to_engine_text(app_sql);
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
@@ -144,7 +162,7 @@ class SqliteConnection final : public Connection {
       if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') continue;
       sqlite3_finalize(st);
       err.code = kErrSyntax;
-      err.position = p - sql.c_str();
+      err.position = static_cast<long>(application_offset(sql, static_cast<size_t>(p - sql.c_str())));
       err.detail = "more than one statement";
       return nullptr;
     }
@@ -198,10 +216,11 @@ class SqliteConnection final : public Connection {
     return run("CREATE TABLE IF NOT EXISTS tarn_stored_commands (name TEXT PRIMARY KEY, command TEXT NOT NULL)",
                err);
   }
-  bool run(const std::string& sql, EngineError& err) override {
+  bool run(const std::string& app_sql, EngineError& err) override {
+    std::string sql = to_engine_text(app_sql);
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      error(rc, err);
+      error(rc, err, sql.c_str());
       return false;
     }
     return true;
@@ -221,11 +240,15 @@ class SqliteConnection final : public Connection {
     return run(writes ? "BEGIN IMMEDIATE" : "BEGIN", err);
   }
 
+  // sql: the engine's (UTF-8) text; positions go back to the application's.
   void error(int rc, EngineError& err, const char* sql = nullptr) {
     err.code = map_sqlite_error(db_, rc);
-    err.detail = sqlite3_errmsg(db_);
+    std::string_view text = sql ? sql : "";
+    std::string message = sqlite3_errmsg(db_);
     int off = sqlite3_error_offset(db_);
-    err.position = off >= 0 ? off : named_object_offset(err.detail, sql ? sql : "");
+    long pos = off >= 0 ? off : named_object_offset(message, text);
+    err.position = pos >= 0 ? static_cast<long>(application_offset(text, static_cast<size_t>(pos))) : -1;
+    err.detail = from_engine_text(message);
     if (err.code == kErrLockTimeout && rollback_on_timeout_ && !sqlite3_get_autocommit(db_)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       err.rolled_back = true;
@@ -272,7 +295,7 @@ SqliteStatement::SqliteStatement(SqliteConnection& conn, sqlite3_stmt* st) : con
   cols_.resize(n);
   for (int i = 0; i < n; ++i) {
     const char* name = sqlite3_column_name(st_, i);
-    cols_[i].name = name ? name : "";
+    cols_[i].name = from_engine_text(name ? name : "");
     const char* decl = sqlite3_column_decltype(st_, i);
     describe_declared_type(decl ? decl : "", cols_[i]);
   }
@@ -297,9 +320,11 @@ bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err)
       case VType::Null: rc = sqlite3_bind_null(st_, i); break;
       case VType::Int: rc = sqlite3_bind_int64(st_, i, v.i); break;
       case VType::Real: rc = sqlite3_bind_double(st_, i, v.d); break;
-      case VType::Text:
-        rc = sqlite3_bind_text64(st_, i, v.s.data(), v.s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      case VType::Text: {
+        std::string text = is_ascii(v.s) ? v.s : to_engine_text(v.s);
+        rc = sqlite3_bind_text64(st_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
+      }
       case VType::Blob: rc = sqlite3_bind_blob64(st_, i, v.s.data(), v.s.size(), SQLITE_TRANSIENT); break;
     }
     if (rc != SQLITE_OK) {
@@ -309,6 +334,7 @@ bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err)
   }
   if (!conn_.begin_for(st_, err)) return false;
   bool had_tx = !sqlite3_get_autocommit(conn_.db());
+  ++row_.serial;
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) {
     pending_row_ = true;
@@ -334,6 +360,7 @@ int SqliteStatement::next(EngineError& err) {
   }
   if (done_) return 1;
   bool had_tx = !sqlite3_get_autocommit(conn_.db());
+  ++row_.serial;
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) {
     ++changes_;
@@ -356,8 +383,11 @@ std::unique_ptr<Connection> open_sqlite(const ConnectRequest& req, Waiter* waite
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(req.location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    err.code = kErrDbCannotOpen;
-    err.detail = db ? sqlite3_errmsg(db) : "cannot open";
+    // No file handles left is the system's refusal, not a bad file.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    bool no_handles = sys == EMFILE || sys == ENFILE;
+    err.code = no_handles ? kErrSystemRefused : kErrDbCannotOpen;
+    err.detail = no_handles ? std::strerror(sys) : db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close_v2(db);
     return nullptr;
   }

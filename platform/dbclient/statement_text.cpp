@@ -32,11 +32,6 @@ size_t PositionMap::to_source(size_t out_offset) const {
 
 namespace {
 
-bool is_word_char(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '$' || c == '#' || c == '@' || u >= 0x80;
-}
-
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -44,6 +39,16 @@ bool iequals(std::string_view a, std::string_view b) {
       return false;
   return true;
 }
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool is_name_start(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalpha(u) || c == '_' || u >= 0x80;
+}
+
+// A character after which a ':' inside brackets is an array slice's.
+bool ends_operand(char c) { return c == 'a' || c == '0' || c == ')' || c == ']' || c == '\''; }
 
 struct DateWord {
   const char* word;
@@ -57,12 +62,7 @@ constexpr DateWord kDateWords[] = {
     {"SYSTIME", "time('now','localtime')", "LOCALTIME"},
 };
 
-// End of a quoted piece that starts at i (text[i] is the quote).
-size_t skip_quoted(std::string_view t, size_t i) {
-  char q = t[i];
-  size_t j = t.find(q, i + 1);
-  return j == std::string_view::npos ? t.size() : j + 1;
-}
+bool after_word(std::string_view t, size_t i) { return i > 0 && is_word_char(t[i - 1]); }
 
 }  // namespace
 
@@ -77,38 +77,37 @@ EngineText rewrite_statement(std::string_view t, Dialect dialect) {
     }
     copy_from = upto;
   };
+  auto foreign = [&](size_t at) {
+    if (r.foreign_marker < 0) r.foreign_marker = static_cast<long>(at);
+  };
+  bool pg = dialect == Dialect::Postgres;
   size_t i = 0;
   char prev_sig = 0;  // last character outside white space before i
+  int brackets = 0;   // depth of [ ] (PostgreSQL array subscripts)
   while (i < t.size()) {
     char c = t[i];
-    if (c == '\'' || c == '"') {
-      i = skip_quoted(t, i);
-      prev_sig = c;
+    size_t end = skip_literal(t, i, dialect, after_word(t, i));
+    if (end != i) {
+      // Comments leave prev_sig alone; strings and quoted names are operands.
+      if (c != '-' && c != '/') prev_sig = '\'';
+      i = end;
       continue;
     }
-    if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
-      size_t j = t.find('\n', i);
-      i = j == std::string_view::npos ? t.size() : j;
-      continue;
-    }
-    if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
-      size_t j = t.find("*/", i + 2);
-      i = j == std::string_view::npos ? t.size() : j + 2;
-      continue;
-    }
-    if (c == ':' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1])) && prev_sig != ':') {
+    if (c == ':' && i + 1 < t.size() && is_digit(t[i + 1]) && prev_sig != ':' &&
+        !(pg && brackets > 0 && ends_operand(prev_sig))) {
       size_t j = i + 1;
       int n = 0;
-      while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
+      while (j < t.size() && is_digit(t[j])) {
         if (n < 100000) n = n * 10 + (t[j] - '0');
         ++j;
       }
       flush(i);
       // Same length as the original, so the piece maps offset by offset.
-      r.sql.push_back(dialect == Dialect::Sqlite ? '?' : '$');
+      r.sql.push_back(pg ? '$' : '?');
       r.map.add(r.sql.size() - 1, i, 1, 1);
       copy_from = i + 1;
       r.highest_bind = std::max(r.highest_bind, n);
+      r.binds.push_back({n, i});
       i = j;
       prev_sig = '0';
       continue;
@@ -117,11 +116,13 @@ EngineText rewrite_statement(std::string_view t, Dialect dialect) {
       size_t j = i;
       while (j < t.size() && is_word_char(t[j])) ++j;
       std::string_view word = t.substr(i, j - i);
+      if (word.size() > 1 && (pg ? c == '$' && is_digit(word[1]) : (c == '$' || c == '@') && is_name_start(word[1])))
+        foreign(i);
       if (prev_sig != '.' && (j >= t.size() || t[j] != '.')) {
         for (const DateWord& w : kDateWords) {
           if (iequals(word, w.word)) {
             flush(i);
-            std::string_view rep = dialect == Dialect::Sqlite ? w.sqlite : w.postgres;
+            std::string_view rep = pg ? w.postgres : w.sqlite;
             r.map.add(r.sql.size(), i, rep.size(), word.size());
             r.sql.append(rep);
             copy_from = j;
@@ -130,9 +131,12 @@ EngineText rewrite_statement(std::string_view t, Dialect dialect) {
         }
       }
       i = j;
-      prev_sig = 'a';
+      prev_sig = is_digit(c) ? '0' : 'a';
       continue;
     }
+    if (!pg && (c == '?' || (c == ':' && i + 1 < t.size() && is_name_start(t[i + 1])))) foreign(i);
+    if (c == '[') ++brackets;
+    if (c == ']' && brackets > 0) --brackets;
     if (!std::isspace(static_cast<unsigned char>(c))) prev_sig = c;
     ++i;
   }
@@ -140,7 +144,7 @@ EngineText rewrite_statement(std::string_view t, Dialect dialect) {
   return r;
 }
 
-long named_object_offset(std::string_view message, std::string_view sql) {
+long named_object_offset(std::string_view message, std::string_view sql, Dialect dialect) {
   size_t colon = message.find(": ");
   if (colon == std::string_view::npos) return -1;
   std::string_view name = message.substr(colon + 2);
@@ -153,8 +157,9 @@ long named_object_offset(std::string_view message, std::string_view sql) {
   size_t i = 0;
   while (i < sql.size()) {
     char c = sql[i];
-    if (c == '\'' || c == '"') {
-      i = skip_quoted(sql, i);
+    size_t end = skip_literal(sql, i, dialect, after_word(sql, i));
+    if (end != i) {
+      i = end;
       continue;
     }
     if (is_word_char(c)) {

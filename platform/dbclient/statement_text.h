@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarn::dbclient {
+#include "platform/dbclient/sql_lexer.h"
 
-enum class Dialect { Sqlite, Postgres };
+namespace tarn::dbclient {
 
 class PositionMap {
  public:
@@ -33,15 +33,25 @@ class PositionMap {
 struct EngineText {
   std::string sql;
   PositionMap map;
-  int highest_bind = 0;  // the largest N of the ":N" binds, 0 when none
+  int highest_bind = 0;       // the largest N of the ":N" binds, 0 when none
+  struct BindUse {
+    int number;     // N
+    size_t offset;  // of the ':' in the application's text
+  };
+  std::vector<BindUse> binds;  // every ":N", in the order met
+  // Offset in the application's text of a parameter written in the
+  // engine's own syntax (SQLite "?", "?5", ":name", "@name", "$name";
+  // PostgreSQL "$5"), which no bind call could reach; -1 when none.
+  long foreign_marker = -1;
 };
 
 EngineText rewrite_statement(std::string_view text, Dialect dialect);
 
 // Where the object that an engine message names ("no such table: X",
 // "no such column: t.X") first appears in the statement as a word outside
-// quotes; -1 when the message names none or the word is not found.
-long named_object_offset(std::string_view message, std::string_view sql);
+// quotes and comments; -1 when the message names none or the word is not
+// found.
+long named_object_offset(std::string_view message, std::string_view sql, Dialect dialect = Dialect::Sqlite);
 
 // The first word of a statement (after white space, comments and opening
 // parentheses), upper-cased; empty when there is none.

@@ -76,7 +76,7 @@ WORD store_column(const RowView& row, int col, const SelectBuffer& sb, BYTE* len
         n = sb.length;
         *status = 1;
       }
-      std::memcpy(out, s.data(), n);
+      if (n) std::memcpy(out, s.data(), n);  // an empty text may have no bytes at all
       if (n < sb.length) out[n] = 0;
       *length = static_cast<BYTE>(n);
       return kOk;

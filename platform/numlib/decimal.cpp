@@ -45,14 +45,31 @@ std::string coefDigits(u128 c) {
   return std::string(buf + i, buf + 40);
 }
 
-Decoded decode(const NUMBER* n, Dec* d) {
+namespace {
+
+bool knownMarks(BYTE b0) {
+  BYTE m = b0 & NUM_MARK_MASK;
+  return m == 0 || m == NUM_MARK_DATE_ONLY || m == NUM_MARK_TIME_ONLY;
+}
+
+}  // namespace
+
+Decoded decodeBytes(const NUMBER* n, Dec* d, bool* canonical) {
+  *canonical = false;
+  if (!knownMarks(n->b[0])) return Decoded::Invalid;
   int count = n->b[0] & NUM_COUNT_MASK;
-  if (count == 0) return Decoded::Null;
   if (count > NUM_MAX_DIGIT_BYTES) return Decoded::Invalid;
+  bool tailClear = true;  // nothing after the counted bytes
+  for (int i = count + 1; i < NUMBER_SIZE; ++i) tailClear = tailClear && n->b[i] == 0;
+  if (count == 0) {
+    *canonical = tailClear && n->b[0] == 0;
+    return Decoded::Null;
+  }
   BYTE head = n->b[1];
   if (count == 1) {
     if (head != kZeroHead) return Decoded::Invalid;
     *d = Dec{};
+    *canonical = tailClear;
     return Decoded::Value;
   }
   if (head == kZeroHead || head == 0x7F) return Decoded::Invalid;
@@ -79,7 +96,16 @@ Decoded decode(const NUMBER* n, Dec* d) {
   d->neg = neg;
   d->coef = static_cast<u128>(hi) * static_cast<uint64_t>(kPow10.v[used - split]) + lo;
   d->exp = e - (used - 1);
+  // Only the pad nibble may follow the last digit: a zero digit byte at the
+  // end is a second spelling of the same value.
+  *canonical = tailClear && nd - used <= 1;
   return Decoded::Value;
+}
+
+Decoded decode(const NUMBER* n, Dec* d) {
+  bool canonical = false;
+  Decoded k = decodeBytes(n, d, &canonical);
+  return canonical ? k : Decoded::Invalid;
 }
 
 int encode(NUMBER* out, Dec d, BYTE marks) {

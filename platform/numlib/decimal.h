@@ -20,7 +20,12 @@ struct Dec {
 
 enum class Decoded { Null, Invalid, Value };
 
+// Only the canonical encoding is a value; any other bytes are Invalid.
 Decoded decode(const NUMBER* n, Dec* d);
+// Reads bytes that may spell a value in a second way (zero digit bytes at
+// the end, bytes after the counted ones); canonical tells whether they are
+// the value's one encoding.
+Decoded decodeBytes(const NUMBER* n, Dec* d, bool* canonical);
 // Rounds a coefficient of any size to NUM_PRECISION digits and writes the
 // bytes (marks go into byte 0's high nibble). NUM_ERR_OVERFLOW leaves NULL.
 int encode(NUMBER* out, Dec d, BYTE marks = 0);

@@ -47,7 +47,13 @@ enum NUMSTATUS : int {
 BOOL NumIsNull(const NUMBER* n);                        // 128
 BOOL NumIsZero(const NUMBER* n);                        // 114: FALSE for NULL
 void NumSetNull(NUMBER* n);                             // 129
-BOOL NumIsValid(const NUMBER* n);                       // well-formed bytes
+BOOL NumIsValid(const NUMBER* n);                       // the value's one encoding
+// Rewrites bytes that spell a value in a second way (zero digit bytes at
+// the end, nonzero bytes after the counted ones, a NULL with other bytes
+// set) as its one encoding, keeping the part marks. Bytes that are no value
+// at all: NUM_ERR_INVALID and NULL. Values from files and databases pass
+// through it before they are kept or compared by bytes.
+int NumCanonical(NUMBER* n);
 int NumDigitCount(const NUMBER* n);                     // low nibble of byte 0
 
 // Arithmetic. The result may be one of the operands. Results are the exact

@@ -190,6 +190,23 @@ BOOL NumIsValid(const NUMBER* n) {
 
 int NumDigitCount(const NUMBER* n) { return n->b[0] & NUM_COUNT_MASK; }
 
+int NumCanonical(NUMBER* n) {
+  Dec d;
+  bool canonical = false;
+  switch (numlib::decodeBytes(n, &d, &canonical)) {
+    case Decoded::Invalid:
+      NumSetNull(n);
+      return NUM_ERR_INVALID;
+    case Decoded::Null:
+      NumSetNull(n);
+      return NUM_OK;
+    case Decoded::Value:
+      if (!canonical) numlib::encode(n, d, static_cast<BYTE>(n->b[0] & NUM_MARK_MASK));
+      return NUM_OK;
+  }
+  return NUM_OK;
+}
+
 int NumAdd(NUMBER* r, const NUMBER* a, const NUMBER* b) {
   Dec da, db;
   int st;
@@ -255,13 +272,18 @@ int NumNegate(NUMBER* n) {
 
 namespace {
 
-// The well-formed test of decode, without unpacking.
+// The canonical test of decode for a value that is not NULL, without
+// unpacking.
 bool wellFormed(const NUMBER* n) {
   int count = n->b[0] & NUM_COUNT_MASK;
+  BYTE marks = n->b[0] & NUM_MARK_MASK;
   if (count == 0 || count > NUM_MAX_DIGIT_BYTES) return false;
+  if (marks != 0 && marks != NUM_MARK_DATE_ONLY && marks != NUM_MARK_TIME_ONLY) return false;
+  for (int i = count + 1; i < NUMBER_SIZE; ++i)
+    if (n->b[i]) return false;
   BYTE head = n->b[1];
   if (count == 1) return head == 0x80;
-  if (head == 0x80 || head == 0x7F || (n->b[2] >> 4) == 0) return false;
+  if (head == 0x80 || head == 0x7F || (n->b[2] >> 4) == 0 || n->b[count] == 0) return false;
   for (int i = 2; i <= count; ++i)
     if ((n->b[i] >> 4) > 9 || (n->b[i] & 0x0F) > 9) return false;
   return true;

@@ -16,10 +16,12 @@ TEST(ErrorTable, EveryCodeHasTextReasonAndRemedy) {
   const WORD codes[] = {
       kFetchEnd, kFetchUpdated, kFetchDeleted, kPositionEnd, kErrTextNotFound, kErrDbNotFound, kErrDbCannotOpen,
       kErrServerUnavailable, kErrInvalidPassword, kErrInvalidUser, kErrBadConnectText, kErrBadSettingsEntry,
-      kErrNotStarted, kErrInvalidCursor, kErrNotCompiled, kErrNotExecuted, kErrBadBindNumber, kErrBadColumnNumber,
+      kErrNotStarted, kErrSystemRefused, kErrInvalidCursor, kErrNotCompiled, kErrNotExecuted, kErrBadBindNumber,
+      kErrBadColumnNumber,
       kErrBadDataKind, kErrConversion, kErrLongSequence, kErrNotResultSet, kErrBadRowNumber, kErrUnknownParameter,
       kErrReadOnlyParameter, kErrBadIsolation, kErrStoredNotFound, kErrBadCursorName, kErrBadStoredName,
       kErrBadCatalog, kErrStatementTooLong, kErrNotSupported, kErrBufferTooSmall, kErrCancelled, kErrCursorBusy,
+      kErrBindMarker, kErrBindNotSet, kErrTooManyColumns, kErrTooManyBinds, kErrLongNotEnded,
       kErrLockTimeout, kErrDeadlock, kErrConflict, kErrSyntax, kErrNoSuchTable, kErrNoSuchColumn,
       kErrUniqueViolation, kErrConstraint, kErrPermission, kErrTypeMismatch, kErrReadOnly, kErrBusy, kErrIo,
       kErrCorrupt, kErrValueTooLong, kErrArithmetic, kErrObjectExists, kErrEngine};

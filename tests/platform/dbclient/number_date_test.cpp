@@ -77,6 +77,29 @@ TEST_F(NumberDateTest, NumbersRoundTripExactly) {
   EXPECT_EQ(DbwFetch(c_), kErrConversion);
 }
 
+// A value crosses the client in its one byte form: a bind spelled with a
+// zero digit byte at the end is the value, and a fetch leaves nothing of
+// what the slot held before.
+TEST_F(NumberDateTest, ValuesCrossInTheirOneByteForm) {
+  ASSERT_EQ(DbwCompile(c_, "INSERT INTO v (id, amount) VALUES (1, :1)", 0), 0);
+  const BYTE one_spelled_long[] = {0xC1, 0x10, 0x00};
+  ASSERT_EQ(DbwBind(c_, 1, one_spelled_long, 3, 0, kKindNumber), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  const BYTE not_a_value[] = {0xC1, 0x01};
+  EXPECT_EQ(DbwBind(c_, 1, not_a_value, 2, 0, kKindNumber), kErrConversion);
+
+  Slot s;
+  std::memset(s.n.b, 0x99, sizeof s.n.b);  // a longer value's digits
+  ASSERT_EQ(DbwCompile(c_, "SELECT amount FROM v WHERE id = 1", 0), 0);
+  ASSERT_EQ(DbwSetSelectBuffer(c_, 1, kKindNumber, s.n.b + 1, 12), 0);
+  ASSERT_EQ(DbwExecute(c_), 0);
+  ASSERT_EQ(DbwFetch(c_), kFetchOk);
+  DbwFetchedLength(c_, 1, &s.n.b[0], nullptr);
+  Slot want = number("1");
+  EXPECT_TRUE(NumIsValid(&s.n));
+  EXPECT_EQ(std::memcmp(s.n.b, want.n.b, sizeof want.n.b), 0);
+}
+
 TEST_F(NumberDateTest, DatesAsTextInTheEngineAndMarkedByKind) {
   ASSERT_EQ(DbwCompile(c_, "INSERT INTO v (id, stamp, day, at) VALUES (1, :1, :2, :3)", 0), 0);
   Slot when = date(2024, 2, 29, 13, 14, 15);

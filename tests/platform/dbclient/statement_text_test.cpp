@@ -31,6 +31,60 @@ TEST(RewriteStatement, BindsOutsideQuotesAndCommentsOnly) {
   }
 }
 
+// Each engine's literal and comment syntax: text inside them is never
+// rewritten, whatever it holds; only the ":N" outside them are binds.
+TEST(RewriteStatement, EachEnginesLiteralsAndCommentsStayAsTheyAre) {
+  struct Case {
+    Dialect dialect;
+    const char* in;
+    const char* out;
+    int binds;  // how many ":N" became binds
+  };
+  const Case cases[] = {
+      // PostgreSQL: escape strings, dollar quotes, nested comments, slices, casts.
+      {Dialect::Postgres, "SELECT E'it\\'s :1 here', :2", "SELECT E'it\\'s :1 here', $2", 1},
+      {Dialect::Postgres, "SELECT e'a\\\\', :1, E'x''y :2'", "SELECT e'a\\\\', $1, E'x''y :2'", 1},
+      {Dialect::Postgres, "SELECT $$ :1 ' $$, :2", "SELECT $$ :1 ' $$, $2", 1},
+      {Dialect::Postgres, "SELECT $fn$ it's :1 $x$ :2 $fn$ || :3", "SELECT $fn$ it's :1 $x$ :2 $fn$ || $3", 1},
+      {Dialect::Postgres, "SELECT a$b$c, :1", "SELECT a$b$c, $1", 1},
+      {Dialect::Postgres, "SELECT /* a /* b */ :1 */ :2", "SELECT /* a /* b */ :1 */ $2", 1},
+      {Dialect::Postgres, "SELECT arr[2:3], arr[:1], arr[n:2], f(x)[1:2]", "SELECT arr[2:3], arr[$1], arr[n:2], f(x)[1:2]",
+       1},
+      {Dialect::Postgres, "SELECT x::int, :1::text, \"a:1\"", "SELECT x::int, $1::text, \"a:1\"", 1},
+      {Dialect::Postgres, "SELECT U&'d:1', B'101', :1", "SELECT U&'d:1', B'101', $1", 1},
+      {Dialect::Postgres, "SELECT E'open \\' :1", "SELECT E'open \\' :1", 0},
+      {Dialect::Postgres, "SELECT $q$ open :1", "SELECT $q$ open :1", 0},
+      // SQLite: no escape strings or dollar quotes; brackets and backticks quote names.
+      {Dialect::Sqlite, "SELECT E'it\\', :1", "SELECT E'it\\', ?1", 1},
+      {Dialect::Sqlite, "SELECT [a:1], `b:2`, `c``:3`, :4", "SELECT [a:1], `b:2`, `c``:3`, ?4", 1},
+      {Dialect::Sqlite, "SELECT /* a /* b */ :1 */", "SELECT /* a /* b */ ?1 */", 1},
+      {Dialect::Sqlite, "SELECT $$ :1 $$", "SELECT $$ ?1 $$", 1},
+  };
+  for (const Case& c : cases) {
+    EngineText e = rewrite_statement(c.in, c.dialect);
+    EXPECT_EQ(e.sql, c.out) << c.in;
+    EXPECT_EQ(static_cast<int>(e.binds.size()), c.binds) << c.in;
+  }
+}
+
+// Parameters in the engine's own syntax cannot be bound: the rewriting
+// names the first one.
+TEST(RewriteStatement, FindsParametersInTheEnginesOwnSyntax) {
+  struct Case {
+    Dialect dialect;
+    const char* in;
+    long at;
+  };
+  const Case cases[] = {
+      {Dialect::Sqlite, "SELECT a FROM t WHERE b = ?", 26},   {Dialect::Sqlite, "SELECT :1, ?2", 11},
+      {Dialect::Sqlite, "SELECT :1, :name", 11},             {Dialect::Sqlite, "SELECT @v, 1", 7},
+      {Dialect::Sqlite, "SELECT $v", 7},                     {Dialect::Sqlite, "SELECT '?', \"@v\", [$v], :1", -1},
+      {Dialect::Postgres, "SELECT :1, $2", 11},              {Dialect::Postgres, "SELECT j ? 'k', $$ $1 $$, :1", -1},
+      {Dialect::Postgres, "SELECT a$1 FROM t", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rewrite_statement(c.in, c.dialect).foreign_marker, c.at) << c.in;
+}
+
 TEST(RewriteStatement, DateWordsBecomeEngineExpressionsAndPositionsMapBack) {
   std::string in = "UPDATE t SET m = SYSDATETIME, d = sysdate WHERE x = 'SYSDATE' AND t.SYSTIME = 1 AND bad";
   EngineText p = rewrite_statement(in, Dialect::Postgres);

@@ -57,6 +57,43 @@ TEST(NumberLayout, InvalidBytesAreReportedNotComputed) {
   }
 }
 
+// One value, one byte form: other spellings of a value are invalid, and
+// NumCanonical turns them into the value's own bytes.
+TEST(NumberLayout, OnlyTheCanonicalBytesAreValid) {
+  struct Case {
+    std::vector<int> bytes;  // all 13 bytes, zero-padded
+    const char* value;       // what NumCanonical makes of them; null: not a value
+  } cases[] = {
+      {{0x03, 0xC1, 0x10, 0x00}, "1"},                      // a zero digit byte at the end
+      {{0x0C, 0xC2, 0x12, 0x50}, "12.5"},                   // ten of them
+      {{0x02, 0xC1, 0x10, 0x00, 0x77}, "1"},                // a byte after the counted ones
+      {{0x01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}, "0"},
+      {{0x00, 0x00, 0x55}, ""},                             // NULL with a byte set
+      {{0x20, 0x00}, ""},                                   // NULL with a mark
+      {{0x24, 0xC3, 0x12, 0x30, 0x00}, "123"},              // a date mark is kept
+      {{0x12, 0xC1, 0x10}, nullptr},                        // a mark no value has
+      {{0x02, 0xC1, 0x01}, nullptr},                        // a leading zero digit
+  };
+  NUMBER one = num("1"), r;
+  for (const Case& c : cases) {
+    NUMBER n{};
+    std::copy(c.bytes.begin(), c.bytes.end(), n.b);
+    NUMBER original = n;
+    EXPECT_FALSE(NumIsValid(&n));
+    EXPECT_EQ(NumAdd(&r, &n, &one), NUM_ERR_INVALID);
+    EXPECT_EQ(NumCompare(&n, &one), -1) << "compared as NULL";
+    EXPECT_EQ(NumCanonical(&n), c.value ? NUM_OK : NUM_ERR_INVALID);
+    EXPECT_TRUE(NumIsValid(&n));
+    NUMBER want{};
+    if (c.value && *c.value) want = num(c.value);
+    want.b[0] |= original.b[0] & 0xF0 & (c.value && *c.value ? 0xFF : 0);
+    EXPECT_EQ(std::memcmp(n.b, want.b, 13), 0) << c.value;
+    NUMBER again = n;
+    EXPECT_EQ(NumCanonical(&again), NUM_OK);
+    EXPECT_EQ(std::memcmp(again.b, n.b, 13), 0) << "canonical bytes stay as they are";
+  }
+}
+
 TEST(NumberNull, NullIsApartFromZero) {
   NUMBER null, zero = num("0"), five = num("5"), r;
   NumSetNull(&null);

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "cli_tool.h"
 #include "pg_fixture.h"
 #include "platform/dbclient/yield.h"
 #include "platform/kernel/bytes.h"
@@ -325,6 +326,66 @@ TEST_F(PgClientTest, StopInsideTheYieldCancelsTheServersWork) {
   // The transaction goes on: the insert before the stop is still there.
   ASSERT_EQ(DbwCommit(c_), 0);
   EXPECT_EQ(rows(c_, "SELECT name FROM item WHERE id = 5"), "kept");
+}
+
+}  // namespace
+}  // namespace tarn::dbclient
+
+namespace tarn::dbclient {
+namespace {
+
+// The server sees the application's literals as they were written, and a
+// double as the shortest text that reads back as it.
+TEST_F(PgClientTest, LiteralsSlicesAndDoublesReachTheServerUnchanged) {
+  ASSERT_EQ(DbwCompile(c_,
+                       "SELECT E'it\\'s :1 here', $$ :2 $$, $q$a'b$q$, (ARRAY[1,2,3,4])[2:3]::text,"
+                       " /* :3 /* :4 */ */ CAST(:1 AS numeric)::text",
+                       0),
+            0)
+      << error_text(c_);
+  double tenth = 0.1;
+  ASSERT_EQ(DbwBind(c_, 1, &tenth, 8, 0, kKindDouble), 0);
+  char got[5][64] = {};
+  for (BYTE i = 0; i < 5; ++i) ASSERT_EQ(DbwSetSelectBuffer(c_, i + 1, kKindString, got[i], 63), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  ASSERT_EQ(DbwFetch(c_), kFetchOk) << error_text(c_);
+  EXPECT_STREQ(got[0], "it's :1 here");
+  EXPECT_STREQ(got[1], " :2 ");
+  EXPECT_STREQ(got[2], "a'b");
+  EXPECT_STREQ(got[3], "{2,3}");
+  EXPECT_STREQ(got[4], "0.1");
+}
+
+// The server's own client sees the characters that the application sees.
+TEST_F(PgClientTest, TheServerHoldsTheApplicationsCharacters) {
+  if (!testing::tool_installed("psql")) GTEST_SKIP() << "the psql tool is not installed";
+  const testing::PgServerInfo& srv = testing::pg_server();
+  auto psql = [&](const std::string& sql) {
+    std::string out;
+    EXPECT_TRUE(testing::run_tool("PGPASSWORD=" + testing::shell_word(srv.password) +
+                                      " PGCLIENTENCODING=UTF8 psql -X -q -A -t -h 127.0.0.1 -p " +
+                                      std::to_string(srv.port) + " -U " + testing::shell_word(srv.user) + " -d " +
+                                      testing::shell_word(srv.database) + " -c " + testing::shell_word(sql),
+                                  out))
+        << sql;
+    return out;
+  };
+  ASSERT_EQ(DbwCompile(c_, "UPDATE item SET note = :1, name = 'na\xEFve \x81' WHERE id = 1", 0), 0);
+  ASSERT_EQ(DbwBind(c_, 1, "caf\xE9 \x80", 7, 0, kKindString), 0);
+  ASSERT_EQ(DbwExecute(c_), 0) << error_text(c_);
+  ASSERT_EQ(DbwCommit(c_), 0);
+  EXPECT_EQ(psql("SELECT note, name, length(name) FROM item WHERE id = 1"),
+            "caf\xC3\xA9 \xE2\x82\xAC|na\xC3\xAFve \xC2\x81|7\n");
+
+  psql("UPDATE item SET note = 'caf\xC3\xA9 \xE2\x82\xAC', name = '\xC5\x81\xC3\xB3" "d\xC5\xBA' WHERE id = 2");
+  EXPECT_EQ(rows(c_, "SELECT id FROM item WHERE note = 'caf\xE9 \x80' ORDER BY id"), "1;2");
+  EXPECT_EQ(rows(c_, "SELECT name FROM item WHERE id = 2"), "?\xF3" "d?");
+
+  const char* bad = "SELECT '\xE9\xE9\xE9', nosuch FROM item";
+  EXPECT_EQ(DbwCompile(c_, bad, 0), kErrNoSuchColumn);
+  WORD pos = 0;
+  DbwErrorPosition(c_, &pos);
+  EXPECT_EQ(pos, std::string(bad).find("nosuch"));
 }
 
 }  // namespace
