@@ -2,6 +2,7 @@
 
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
+#include "table/table_window.h"
 #include "platform/kernel/strings.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "windows/class_table.h"
@@ -179,6 +180,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   if (started) return TRUE;
   wndInstance = instance;
   MeasureDisplay();
+  if (!TblRegisterTableClasses(instance)) return FALSE;
   LoadCursors();
   HBRUSH window = static_cast<HBRUSH>(COLOR_WINDOW + 1);
   if (!RegisterPlain("Tarn:RealFrame", RealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 6, window) ||

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/strings.h"
+#include "table/table_window.h"
 #include "windows/prop_block.h"
 
 namespace {
@@ -39,7 +40,7 @@ void WndClearPropCaches() {
 BOOL WndIsOwnWindow(HWND window) {
   if (!window || !IsWindow(window)) return FALSE;
   if (window == ownKey) return TRUE;
-  if (WndGetClassExtraLong(window, 6) == WND_CLASS_TAG) {
+  if (WndGetClassExtraLong(window, 6) == WND_CLASS_TAG || TblGetClassKind(window)) {
     ownKey = window;
     return TRUE;
   }

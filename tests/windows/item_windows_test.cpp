@@ -171,3 +171,16 @@ TEST_F(ItemWindows, OutlineAndParentOfNestedContainers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemWindows, TableWindowsAreItemWindowsByTheirOwnTag) {
+  HWND form = Form();
+  HWND table = CreateWindow("Tarn:Table", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, form, 0, kInstance, nullptr);
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(WndIsOwnWindow(table));
+  EXPECT_TRUE(WndIsTableClass(table));
+  EXPECT_TRUE(WndIsWindowContainer(table));
+}
+
+}  // namespace
