@@ -3,6 +3,7 @@
 
 #include "tests/windows/library_fixture.h"
 #include "windows/fonts.h"
+#include "windows/geometry.h"
 #include "windows/windows.h"
 
 namespace {
@@ -50,6 +51,37 @@ TEST_F(FormUnits, HexTextIsReadThroughABoundedCopy) {
   DWORD v = 0;
   EXPECT_EQ(1, WndParseHex(&v, text.c_str()));
   EXPECT_EQ(0, WndParseHex(&v, "1F"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormUnits, DefaultSizesScaleByTheCharacterSize) {
+  POINT pair{8, 16}, size;
+  ASSERT_TRUE(WndGetToolDefaultSize(4, 0, 2, &pair, &size));
+  EXPECT_EQ((8 * 825 + 50) / 100, size.x);
+  EXPECT_EQ((16 * 150 + 50) / 100, size.y);
+  EXPECT_FALSE(WndGetToolDefaultSize(4, 0, 3, &pair, &size));
+  POINT values{0, 32767}, factors{50, 50}, out;
+  FrmScalePoint(&values, &factors, &out);
+  EXPECT_EQ(0, out.x);
+  EXPECT_EQ(32767, out.y);
+}
+
+TEST_F(FormUnits, AControlsExtentIsItsSizeInItsOwnUnits) {
+  HWND form = Form();
+  HWND field = Make("Tarn:Text", 4, WS_CHILD | WS_VISIBLE, form, 1, WND_CREATE_USER, 0, 0, 10 * wndSys.charSize.x,
+                    6 * wndSys.charSize.y);
+  WORD pages = 0;
+  LONG width = 0, height = 0;
+  WndGetItemExtent(field, &pages, &width, &height);
+  EXPECT_EQ(1, pages);
+  EXPECT_EQ(1000, width);
+  EXPECT_EQ(1000, height);
+  WndGetItemExtent(form, &pages, &width, &height);
+  EXPECT_EQ(1, pages);
+  EXPECT_EQ(0, width);
 }
 
 }  // namespace
