@@ -7,6 +7,7 @@
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
+#include "windows/rescale.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -203,7 +204,7 @@ void FormSpec(HWND form, WndFontSpec* spec) {
 }
 }  // namespace
 
-BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOOL repaint, BOOL) {
+BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOOL repaint, BOOL rescale) {
   if (WndIsScrollBarClass(window)) return FALSE;
   WndFontSpec spec{};
   lstrcpyn(spec.face, face ? face : "", sizeof spec.face);
@@ -214,7 +215,15 @@ BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOO
   HWND source = child ? GetParent(window) : window;
   if (child) FormSpec(source, &parent);
   HFONT font = FrmGetFont(source, WndGetItemType(window), child, spec, child ? &parent : nullptr);
+  POINT before;
+  if (rescale) WndGetFontCharSize(static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)), &before);
   SendMessage(window, WM_SETFONT, font, FALSE);
+  if (rescale) {
+    // Form units follow the font: the window keeps its proportions.
+    POINT after;
+    WndGetFontCharSize(font, &after);
+    if (before.x != after.x || before.y != after.y) WndRescaleItem(window, &before, &after);
+  }
   if (WndIsFormClass(window)) WndSetPropWord(window, WND_FIX_FORM_FONT, font);
   if (repaint) InvalidateRect(window, nullptr, TRUE);
   return TRUE;

@@ -85,3 +85,24 @@ TEST_F(FormUnits, AControlsExtentIsItsSizeInItsOwnUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormUnits, AFormKeepsItsProportionsWhenItsFontChanges) {
+  HWND form = Form();
+  POINT before, after;
+  WndGetFontCharSize(0, &before);
+  HWND field = Make("Tarn:Text", 4, WS_CHILD | WS_VISIBLE, form, 1, WND_CREATE_USER, 2 * before.x, 3 * before.y,
+                    10 * before.x, 2 * before.y);
+  ASSERT_TRUE(FrmSetObjectFont(form, "Sans", 24, FONT_EnhBold, FALSE, TRUE));
+  WndGetFontCharSize(static_cast<HFONT>(SendMessage(form, WM_GETFONT, 0, 0)), &after);
+  ASSERT_NE(before.y, after.y);
+  RECT r;
+  WndGetItemRect(field, &r);
+  EXPECT_NEAR(2 * after.x, r.left, 1);
+  EXPECT_NEAR(3 * after.y, r.top, 1);
+  EXPECT_NEAR(10 * after.x, r.right - r.left, 1);
+  EXPECT_NEAR(2 * after.y, r.bottom - r.top, 1);
+}
+
+}  // namespace
