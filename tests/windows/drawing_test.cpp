@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/windows/library_fixture.h"
+#include "windows/child_clipping.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -73,6 +74,26 @@ TEST_F(Drawing, AnMdiClientAsksTheHostFirst) {
   EXPECT_EQ(5, SendMessage(client, WM_USER + 77, 0, 0));
   EXPECT_EQ(1, asked);
   EXPECT_EQ(0, SendMessage(client, WM_MDIGETACTIVE, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drawing, PaintingLeavesOutTheChildrenThatCoverTheForm) {
+  HWND form = Form();
+  HWND field = Make("Tarn:Text", 4, WS_CHILD | WS_VISIBLE, form, 1, WND_CREATE_USER, 10, 10, 50, 20);
+  HWND group = Make("Tarn:Group", 9, WS_CHILD | WS_VISIBLE, form, 2, WND_CREATE_USER, 100, 10, 50, 50);
+  HWND hidden = Make("Tarn:Push", 6, WS_CHILD, form, 3, WND_CREATE_USER, 200, 10, 50, 20);
+  (void)field;
+  (void)group;
+  (void)hidden;
+  HRGN region = WndClientMinusChildren(form);
+  EXPECT_FALSE(PtInRegion(region, 20, 20));   // the field covers it
+  EXPECT_TRUE(PtInRegion(region, 120, 30));   // group boxes are never subtracted
+  EXPECT_TRUE(PtInRegion(region, 210, 15));   // hidden in user mode
+  EXPECT_TRUE(PtInRegion(region, 5, 5));
+  DeleteObject(region);
 }
 
 }  // namespace
