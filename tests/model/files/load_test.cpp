@@ -9,6 +9,8 @@
 #include <string>
 
 #include "model/files/app_save.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/resource.h"
 #include "model/string_handles.h"
 #include "tests/model/files/file_fixture.h"
 
@@ -28,7 +30,12 @@ class LoadTest : public FileTest {
   std::string Message() const { return modeltest::BoxCount() ? modeltest::LastBox().text : ""; }
 };
 
-std::string Id(int id) { return "Error ID " + std::to_string(id) + "!"; }
+// The message box text of a string-table entry, as the error box shows it.
+std::string Id(int id) {
+  char text[256] = "";
+  if (LoadString(tarn::ProgramInstance(), static_cast<UINT>(id), text, sizeof text) > 0) return text;
+  return "Error ID " + std::to_string(id) + "!";
+}
 
 TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
   std::string path = Path("good.app");
