@@ -1,6 +1,9 @@
 #include <cstring>
 
 #include "compiler/compiler.h"
+#include "compiler/parse_tree.h"
+#include "compiler/parser.h"
+#include "compiler/tokenizer.h"
 #include "model/class_names.h"
 #include "model/item_attr.h"
 #include "model/item_nav.h"
@@ -112,8 +115,16 @@ BOOL CmpInitTables() {
   return CompilerState != nullptr;
 }
 BOOL CmpLoadTables(HINSTANCE) { return TRUE; }
-void CmpPrepareBuffers() {}
-void CmpFreeBuffers() {}
+void CmpPrepareBuffers() {
+  CmpAllocParserStacks();
+  CmpAllocCompileBuffer();
+  CmpAllocTokenBuffer();
+}
+void CmpFreeBuffers() {
+  CmpFreeParserStacks();
+  CmpFreeCompileBuffer();
+  CmpFreeTokenBuffer();
+}
 void CmpFreeState() {
   MemFarFree(CompilerState);
   CompilerState = nullptr;

@@ -3,7 +3,10 @@
 // applications these answer as an engine with nothing running does.
 #pragma once
 
+#include "engine/evaluator.h"
 #include "engine/fatal_error.h"
+#include "engine/formats.h"
+#include "engine/opcode_table.h"
 #include "model/item.h"
 
 // Debugger.
@@ -11,21 +14,6 @@ BOOL DbgIsStopped();
 void DbgShowDebugDialog(HWND owner);
 void DbgOpenImmediate(HWND owner);
 extern HWND dbgDebugDialog;  // the open Debug dialog, 0 when none
-
-// Format parameters and the country table.
-LPBYTE FmtGetCountryRecord(WORD country);
-LPBYTE FmtGetNumFormatParams();
-int FmtDateTimeParts(LPCSTR picture);
-
-// The interpreter's opcode table (1312 bytes) and evaluation stack.
-constexpr WORD kOpcodeTableBytes = 1312;
-constexpr WORD kEvalStackBytes = 62720;
-extern LPBYTE OpcodeTable;
-BOOL RunInitOpcodeTable();
-void RunFreeOpcodeTable();
-extern HGLOBAL RunEvalStack;
-BOOL RunAllocEvalStack();
-void RunFreeEvalStack();
 
 // Running.
 void RunApplication(WORD* work);

@@ -7,37 +7,11 @@
 #include "model/type_info.h"
 
 HWND dbgDebugDialog = 0;
-LPBYTE OpcodeTable = nullptr;
-HGLOBAL RunEvalStack = 0;
 
 BOOL DbgIsStopped() { return FALSE; }
 void DbgShowDebugDialog(HWND) {}
 void DbgOpenImmediate(HWND) {}
 
-LPBYTE FmtGetCountryRecord(WORD) { return nullptr; }
-LPBYTE FmtGetNumFormatParams() { return nullptr; }
-int FmtDateTimeParts(LPCSTR) { return 0; }
-
-BOOL RunInitOpcodeTable() {
-  if (!OpcodeTable) OpcodeTable = static_cast<LPBYTE>(MemAllocFar(kOpcodeTableBytes));
-  return OpcodeTable != nullptr;
-}
-void RunFreeOpcodeTable() {
-  MemFarFree(OpcodeTable);
-  OpcodeTable = nullptr;
-}
-
-BOOL RunAllocEvalStack() {
-  if (!RunEvalStack) RunEvalStack = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kEvalStackBytes);
-  if (RunEvalStack) GlobalLock(RunEvalStack);
-  return RunEvalStack != 0;
-}
-void RunFreeEvalStack() {
-  if (!RunEvalStack) return;
-  GlobalUnlock(RunEvalStack);
-  GlobalFree(RunEvalStack);
-  RunEvalStack = 0;
-}
 
 // No application runs before the engine exists: starting one does nothing.
 void RunApplication(WORD*) {}

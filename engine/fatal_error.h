@@ -23,6 +23,8 @@ constexpr UINT kErrDepth = 3629;
 // A code block that fails its check before it first runs (a damaged or
 // crafted application file).
 constexpr UINT kErrDamagedCode = 3650;
+// An opcode whose work this engine cannot do yet.
+constexpr UINT kErrNoOperation = 3651;
 
 // Shows the box of string id (once per run) and ends the run through
 // TevQuit when quit is set or the user chooses to; returns only when the

@@ -1,6 +1,10 @@
 #include "shell/app/mai_app.h"
+#include "shell/frame/line_editor.h"
 
+#include "compiler/compile_errors.h"
 #include "engine/catch_frame.h"
+#include "engine/error_at_item.h"
+#include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/selection.h"
@@ -49,8 +53,18 @@ HWND MdiClient() { return hwndMdiClient; }
 BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
 const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
 const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
-                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, nullptr, nullptr,
+                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
+
+// Compile and run-time errors at items show the item's line; the caret
+// position waits for the line editor's own selection service.
+void ShowErrorItem(HITEM item, int) { OedShowFoundItem(item); }
+void ShowErrorText(HITEM item, WORD, int, int) { OedShowFoundItem(item); }
+void FocusLineEditor() {
+  if (inPlaceEdit) SetFocus(inPlaceEdit);
+}
+const RunErrorBoxServices kErrorBoxServices{ShowErrorItem};
+const CmpErrorServices kCompileErrorServices{ShowErrorText, FocusLineEditor};
 
 void RenameClient(LPCSTR name) {
   if (maiOleClient) KOOMRENAMECLIENT(maiOleClient, name);
@@ -87,12 +101,19 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxInstall();
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
+  RunSetErrorBoxServices(&kErrorBoxServices);
+  CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
   MemSetLowMemoryDialogRunner(MaiRunLowMemoryDialog);
   MemSetDeferredRepaint(RepaintViews);
   MemSetTopLevelCatch(&MaiTopCatchBuf);
   // A throw with no engine frame on the stack reaches the loop's frame.
   RunSetTopLevelCatch(&MaiTopCatchBuf);
+  // A fatal run-time error brings the outline frame forward.
+  RunShellHooks hooks;
+  hooks.outlineFrame = [] { return hwndOutlineFrame; };
+  hooks.activateWindow = [](HWND w) { SetActiveWindow(w); };
+  RunSetShellHooks(hooks);
 }
 
 BOOL MaiApp::InitInstance() {

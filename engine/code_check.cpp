@@ -1,0 +1,147 @@
+#include "engine/code_check.h"
+
+#include <initializer_list>
+
+#include "engine/code_block.h"
+#include "engine/opcode_table.h"
+
+namespace {
+
+// The kinds of values that nodes leave and take, by their frame width.
+enum Kind : BYTE {
+  K_ANY,   // not checked: the opcode's handler stops the run before reading
+  K_NONE,  // no value
+  K_NUM,   // Number or Date/Time, 13 bytes
+  K_STR,   // string handle, 4 bytes
+  K_HAN,   // 16-bit handle or offset
+  K_PTR,   // far address, 4 bytes
+  K_REF,   // object reference, 8 bytes
+};
+constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8};
+
+struct Shape {
+  Kind result = K_ANY;
+  Kind operand = K_ANY;  // every operand slot
+  BYTE minOperands = 0;
+  BYTE maxOperands = 255;
+  bool variable = false;  // a variable-access node: operands by addressing mode
+};
+
+struct Shapes {
+  Shape s[kOpcodeCount];
+  Shapes() {
+    auto set = [&](std::initializer_list<int> ops, Kind result, Kind operand, int lo, int hi) {
+      for (int op : ops) s[op] = Shape{result, operand, BYTE(lo), BYTE(hi), false};
+    };
+    set({OP_PLUS, OP_SUBTRACT, OP_TIMES, OP_DIVIDE}, K_NUM, K_NUM, 2, 2);
+    set({OP_NEGATE, OP_NOT}, K_NUM, K_NUM, 1, 1);
+    set({OP_OR, OP_AND}, K_NUM, K_NUM, 1, 255);
+    for (int op = OP_LESSN; op <= OP_NOTEQN; ++op) set({op}, K_NUM, K_NUM, 2, 2);
+    for (int op = OP_LESSS; op <= OP_NOTEQS; ++op) set({op}, K_NUM, K_STR, 2, 2);
+    for (int op = OP_LESSD; op <= OP_NOTEQD; ++op) set({op}, K_NUM, K_NUM, 2, 2);
+    for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
+    set({OP_CONCAT}, K_STR, K_STR, 2, 2);
+    set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
+    auto var = [&](int op, Kind result) { s[op] = Shape{result, K_ANY, 0, 255, true}; };
+    var(OP_GETVDAT, K_NUM);
+    var(OP_GETVNUM, K_NUM);
+    var(OP_GETVHAN, K_HAN);
+    var(OP_GETVSTR, K_STR);
+    var(OP_GETVPTR, K_PTR);
+    var(OP_GETVADDR, K_PTR);
+    var(OP_GETVUDVREF, K_REF);
+    var(OP_MAKEUDVREF, K_REF);
+  }
+};
+const Shapes kShapes;
+
+class Checker {
+ public:
+  // A tree of nodes of 3 bytes and more holds at most len / 3 of them: more
+  // visits mean shared nodes or a cycle, which would make evaluation loop
+  // or take exponential time.
+  Checker(const BYTE* b, DWORD len, WORD temps) : b_(b), len_(len), temps_(temps), budget_(len / 3) {}
+
+  bool Node(DWORD off, Kind expect, bool mustCompute, int depth) {
+    if (depth > kMaxNodeNesting || off < codeblk::kHeaderBytes || off + 3 > len_) return false;
+    const BYTE* node = b_ + off;
+    if (NodeIsConstant(node)) return !mustCompute && Fits(NodeResultOffset(node), expect, len_, true);
+    BYTE op = NodeOpcode(node);
+    if (op >= kOpcodeCount || !OpcodeTable || !OpcodeTable[op].handler) return false;
+    if (off + 5 > len_ || budget_ == 0) return false;
+    --budget_;
+    int n = NodeOperandCount(node);
+    DWORD head = NodeHeadBytes(n);
+    if (off + head > len_) return false;
+    const Shape& shape = kShapes.s[op];
+    if (expect != K_ANY && shape.result != K_ANY && shape.result != expect) return false;
+    Kind leaves = shape.result == K_ANY ? expect : shape.result;  // what the parent reads
+    if (!Fits(NodeResultOffset(node), leaves, temps_, false)) return false;
+    if (n < shape.minOperands || n > shape.maxOperands) return false;
+    if (shape.variable) return Variable(node, off, head, depth);
+    for (int i = 0; i < n; ++i) {
+      DWORD at = Operand(node, off, head, i);
+      if (!at) {
+        if (op == OP_INTFUN && i > 0) continue;
+        return false;
+      }
+      if (!Node(at, shape.operand, false, depth + 1)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // A value of the kind at offset `at` of an area of `size` bytes.
+  static bool Fits(DWORD at, Kind kind, DWORD size, bool constant) {
+    if (constant && at < codeblk::kHeaderBytes) return false;
+    return at + kWidth[kind] <= size;
+  }
+
+  DWORD Operand(const BYTE* node, DWORD off, DWORD head, int i) const {
+    return i == 0 ? off + head : NodeOperandWord(node, i);
+  }
+
+  // Operands by addressing mode: a window handle (modes 8, 11) or a far
+  // address (mode 10) first, then the offset when flags bit 7 says so;
+  // MAKEUDVREF ends with its class item constant.
+  bool Variable(const BYTE* node, DWORD off, DWORD head, int depth) {
+    BYTE flags = NodeFlags(node);
+    BYTE mode = flags & kModeMask;
+    if (mode == 0 || mode > AM_CLASS_INSTANCE) return false;
+    struct Slot {
+      Kind kind;
+      bool computed;
+    } slots[3];
+    int count = 0;
+    if (mode == AM_WINDOW_INSTANCE || mode == AM_CLASS_INSTANCE) slots[count++] = {K_HAN, true};
+    if (mode == AM_INDIRECT) slots[count++] = {K_PTR, false};
+    if (flags & kHasOffset) slots[count++] = {K_HAN, false};
+    bool udv = NodeOpcode(node) == OP_MAKEUDVREF;
+    if (udv) slots[count++] = {K_PTR, false};
+    int n = NodeOperandCount(node);
+    if (n != count) return false;
+    for (int i = 0; i < n; ++i) {
+      DWORD at = Operand(node, off, head, i);
+      if (!at) return false;
+      if (udv && i == n - 1 && !NodeIsConstant(b_ + at)) return false;  // read from the code
+      if (!Node(at, slots[i].kind, slots[i].computed, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  const BYTE* b_;
+  DWORD len_;
+  WORD temps_;
+  DWORD budget_;
+};
+
+}  // namespace
+
+BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth) {
+  if (!block || length < codeblk::kHeaderBytes || block[codeblk::Zero] != 0) return FALSE;
+  WORD size = tarn::get16(block + codeblk::Size);
+  WORD temps = tarn::get16(block + codeblk::Temps);
+  if (size < codeblk::kHeaderBytes || size > length || temps >= kEvalFrameBytes) return FALSE;
+  Checker check(block, size, temps);
+  return check.Node(tarn::get16(block + codeblk::Root), wantTruth ? K_NUM : K_ANY, false, 0);
+}

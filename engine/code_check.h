@@ -1,0 +1,18 @@
+// The check of a code block before it runs: a block comes from an
+// application file, so a damaged or crafted one must give a run-time error
+// and never make the evaluator read or write outside the block and its
+// frame, loop, or call an empty handler.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+// Nodes nest at most this deep (the evaluator recurses once per level).
+constexpr int kMaxNodeNesting = 512;
+
+// TRUE when the block of `length` bytes is sound: its header fits, every
+// node reached from the root lies inside the block, has an opcode with a
+// handler and a result inside the temporaries, operands of the kinds and
+// counts its opcode takes, and the nodes form a tree (no more visits than a
+// tree of the block's size can have). With wantTruth the root's
+// value must be a Number.
+BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth);

@@ -1,0 +1,197 @@
+#include "engine/evaluator.h"
+
+#include <cstring>
+
+#include "engine/catch_frame.h"
+#include "engine/code_check.h"
+#include "engine/fatal_error.h"
+#include "engine/opcode_table.h"
+#include "engine/tools_library.h"
+#include "engine/window_services.h"
+#include "model/data_records.h"
+#include "model/item_record.h"
+#include "model/memory.h"
+#include "model/window_maps.h"
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+
+EngineRegisters RunRegs;
+LONG RunStackOffset = -static_cast<LONG>(kEvalFrameBytes);
+HGLOBAL RunEvalStack = 0;
+
+namespace {
+
+BYTE* stackBase = nullptr;
+
+constexpr LONG kLastFrame = kEvalStackBytes - kEvalFrameBytes;  // 61600
+constexpr WORD kClassNameProperty = 287;
+constexpr BYTE kVarOffsetKind = 10;
+
+BYTE* FrameAt(LONG offset) { return offset < 0 ? nullptr : stackBase + offset; }
+
+// A window handle in a frame slot, checked: 3621 when it is not a window.
+HWND WindowOperand(const BYTE* node, int slot) {
+  HWND w = static_cast<HWND>(tarn::get16(RunNodeValue(CmpNodeOperand(node, slot))));
+  if (RunWindows().isWindow(w)) return w;
+  RunFatalError(kErrWindowHandle, TRUE);
+  return 0;
+}
+
+}  // namespace
+
+BOOL RunAllocEvalStack() {
+  if (!RunEvalStack) RunEvalStack = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kEvalStackBytes);
+  if (RunEvalStack && !stackBase) stackBase = static_cast<BYTE*>(GlobalLock(RunEvalStack));
+  return stackBase != nullptr;
+}
+
+void RunFreeEvalStack() {
+  if (!RunEvalStack) return;
+  GlobalUnlock(RunEvalStack);
+  GlobalFree(RunEvalStack);
+  RunEvalStack = 0;
+  stackBase = nullptr;
+}
+
+BOOL RunIsFalse(const BYTE* node) {
+  const NUMBER* v = reinterpret_cast<const NUMBER*>(RunNodeValue(node));
+  return Tools().isNull(v) || Tools().isZero(v);
+}
+
+void RunEvalNode(const BYTE* node) {
+  BYTE op = NodeOpcode(node);
+  if (op == OP_CONST) return;
+  if (op != OP_EXTFUN && op != OP_INTFUN) {
+    int n = NodeOperandCount(node);
+    for (int i = 0; i < n; ++i) {
+      const BYTE* operand = CmpNodeOperand(node, i);
+      if (!NodeIsConstant(operand)) RunEvalNode(operand);
+      if (op == OP_OR && !RunIsFalse(operand)) break;
+      if (op == OP_AND && RunIsFalse(operand)) break;
+    }
+  }
+  OpcodeTable[op].handler(node);
+}
+
+BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
+  if ((!stackBase && !RunAllocEvalStack()) || (!OpcodeTable && !RunInitOpcodeTable())) return FALSE;
+  if (RunStackOffset >= kLastFrame) {
+    RunFatalError(kErrDepth, TRUE);
+    return FALSE;
+  }
+  if (!RunCheckCode(block, length, wantTruth)) {
+    RunFatalError(kErrDamagedCode, TRUE);
+    return FALSE;
+  }
+  const BYTE* savedCode = RunRegs.codeBase;
+  RunRegs.codeBase = block;
+  RunStackOffset += kEvalFrameBytes;
+  RunRegs.frameBase = FrameAt(RunStackOffset);
+  std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  int code = RunGuarded([&] { RunEvalNode(root); });
+  BOOL result = TRUE;
+  if (wantTruth && !code) result = !RunIsFalse(root);
+  RunStackOffset -= kEvalFrameBytes;
+  RunRegs.frameBase = FrameAt(RunStackOffset);
+  RunRegs.codeBase = savedCode;
+  if (code) RunThrow(code);
+  return result;
+}
+
+const BYTE* RunRootValue(const BYTE* block) {
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  if (NodeIsConstant(root)) return block + NodeResultOffset(root);
+  return stackBase + (RunStackOffset + kEvalFrameBytes) + NodeResultOffset(root);
+}
+
+FARADDR RunOperandAddress(const BYTE* node) {
+  BYTE flags = NodeFlags(node);
+  int slot = 0;
+  FARADDR base = 0;
+  switch (flags & kModeMask) {
+    case AM_LOCALS: base = RunRegs.locals; break;
+    case AM_PARAMS: base = RunRegs.params; break;
+    case AM_CALLER_PARAMS: base = RunRegs.callerParams; break;
+    case AM_FORM: base = RunRegs.formData; break;
+    case AM_GLOBALS: base = RunRegs.globals; break;
+    case AM_BINDING: base = RunRegs.binding; break;
+    case AM_INSTANCE1: base = RunRegs.instance1; break;
+    case AM_INSTANCE2: base = RunRegs.instance2; break;
+    case AM_WINDOW_INSTANCE: {
+      HWND w = WindowOperand(node, 0);
+      if (!w || !(base = RunWindows().instanceData(w))) return 0;
+      slot = 1;
+      break;
+    }
+    case AM_INDIRECT:
+      base = tarn::get32(RunNodeValue(CmpNodeOperand(node, 0)));
+      slot = 1;
+      break;
+    case AM_CLASS_INSTANCE: {
+      HWND w = WindowOperand(node, 0);
+      if (!w) return 0;
+      HITEM item = ItemOfWindow(w);
+      HWND parent = RunWindows().parentNoOwner(w);
+      if (!RunWindows().isWindow(parent)) {
+        RunFatalError(kErrWindowHandle, TRUE);
+        return 0;
+      }
+      if (!(base = RunWindows().instanceData(parent))) return 0;
+      WORD offset = 0;
+      if (ItemIsClassChildRef(item)) offset = RunWindows().classChildOffset(item);
+      else ItemGetAttrDefault(item, kClassNameProperty, kVarOffsetKind, &offset);
+      base = FarAdd(base, offset);
+      slot = 1;
+      break;
+    }
+    default: RunFatalError(kErrDamagedCode, TRUE); return 0;
+  }
+  if (flags & kHasOffset) base = FarAdd(base, tarn::get16(RunNodeValue(CmpNodeOperand(node, slot))));
+  return base;
+}
+
+HWND RunFieldWindow(const BYTE* node, HWND* parent, WORD* id) {
+  *parent = 0;
+  *id = 0;
+  int slot = 0;
+  switch (NodeFlags(node) & kFieldSelectorMask) {
+    case 1: *parent = RunRegs.hWndForm; break;
+    case 2:
+      *parent = static_cast<HWND>(tarn::get16(RunNodeValue(CmpNodeOperand(node, 0))));
+      slot = 1;
+      break;
+    case 3: *parent = RunRegs.hWndMDI; break;
+    case 4:
+      if (!RunRegs.hWndItem || !RunWindows().itemIdentity(RunRegs.hWndItem, parent, id)) {
+        RunFatalError(kErrWindowHandle, TRUE);
+        return 0;
+      }
+      return RunRegs.hWndItem;
+    default: return 0;
+  }
+  *id = tarn::get16(RunNodeValue(CmpNodeOperand(node, slot)));
+  return RunWindows().childById(*parent, *id);
+}
+
+BOOL RunGetNumberAsInt(HGLOBAL handle, LONG* out, BOOL constantOnly) {
+  *out = 0;
+  const BYTE* block = static_cast<const BYTE*>(GlobalLock(handle));
+  if (!block) return FALSE;
+  DWORD size = GlobalSize(handle);
+  BOOL ok = FALSE;
+  if (size >= codeblk::kHeaderBytes) {
+    DWORD root = tarn::get16(block + codeblk::Root);
+    if (root + 3 <= size && NodeIsConstant(block + root)) {
+      DWORD at = NodeResultOffset(block + root);
+      int32_t v = 0;
+      if (at + NUMBER_SIZE <= size && Tools().toLong(reinterpret_cast<const NUMBER*>(block + at), &v) == NUM_OK) {
+        *out = v;
+        ok = TRUE;
+      }
+    }
+  }
+  (void)constantOnly;  // nothing runs here, so a computed root is never read
+  GlobalUnlock(handle);
+  return ok;
+}

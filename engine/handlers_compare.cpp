@@ -1,0 +1,68 @@
+// Comparisons: one handler per operand kind; the opcode's less, equal and
+// greater flags give the result for the order of operand 0 to operand 1.
+#include <cstring>
+
+#include "engine/evaluator.h"
+#include "engine/fatal_error.h"
+#include "engine/number_fast.h"
+#include "engine/opcode_table.h"
+#include "engine/strings.h"
+#include "engine/tools_library.h"
+
+namespace {
+
+void SetFlag(const BYTE* node, int order) {
+  const OpcodeEntry& e = OpcodeTable[NodeOpcode(node)];
+  BYTE flag = order < 0 ? e.less : order == 0 ? e.equal : e.greater;
+  NumFastWrite(reinterpret_cast<NUMBER*>(RunNodeResult(node)), flag ? 1 : 0);
+}
+
+void CompareNumbers(const BYTE* node) {
+  const auto* a = reinterpret_cast<const NUMBER*>(RunNodeValue(CmpNodeOperand(node, 0)));
+  const auto* b = reinterpret_cast<const NUMBER*>(RunNodeValue(CmpNodeOperand(node, 1)));
+  SetFlag(node, Tools().compare(a, b));
+}
+
+void CompareHandles(const BYTE* node) {
+  WORD a = tarn::get16(RunNodeValue(CmpNodeOperand(node, 0)));
+  WORD b = tarn::get16(RunNodeValue(CmpNodeOperand(node, 1)));
+  SetFlag(node, a < b ? -1 : a > b ? 1 : 0);
+}
+
+// Byte order of the texts; the operands' temporaries are released.
+void CompareStrings(const BYTE* node) {
+  const BYTE* x = CmpNodeOperand(node, 0);
+  const BYTE* y = CmpNodeOperand(node, 1);
+  RunLockedString a(tarn::get32(RunNodeValue(x)));
+  RunLockedString b(tarn::get32(RunNodeValue(y)));
+  int order = 0;
+  if (a.ok() && b.ok()) {
+    DWORD n = a.length() < b.length() ? a.length() : b.length();
+    int c = std::memcmp(a.text(), b.text(), n);
+    order = c ? c : a.length() < b.length() ? -1 : a.length() > b.length() ? 1 : 0;
+  }
+  a.unlock();
+  b.unlock();
+  RunClearTemp(x);
+  RunClearTemp(y);
+  SetFlag(node, order < 0 ? -1 : order > 0 ? 1 : 0);
+}
+
+struct Flags {
+  BYTE less, equal, greater;
+};
+// LESS, GREATER, EQ, LESSEQ, GREATEREQ, NOTEQ in opcode order.
+const Flags kOrder[6] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+
+}  // namespace
+
+void RunSetCompareHandlers() {
+  const struct {
+    BYTE first;
+    RunHandler handler;
+  } kFamilies[] = {{OP_LESSN, CompareNumbers}, {OP_LESSS, CompareStrings}, {OP_LESSD, CompareNumbers},
+                   {OP_LESSH, CompareHandles}};
+  for (const auto& f : kFamilies)
+    for (int i = 0; i < 6; ++i)
+      RunSetOpcode(static_cast<BYTE>(f.first + i), f.handler, kOrder[i].less, kOrder[i].equal, kOrder[i].greater, 0);
+}

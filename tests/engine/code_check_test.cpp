@@ -1,0 +1,102 @@
+#include "engine/code_check.h"
+
+#include <functional>
+
+#include "engine/catch_frame.h"
+#include "evaluator_fixture.h"
+
+namespace {
+
+using namespace enginetest;
+using CodeCheckTest = EvaluatorTest;
+
+// A sound block, damaged one way per case.
+struct Damage {
+  const char* what;
+  std::function<void(std::vector<BYTE>&)> damage;
+};
+
+TEST_F(CodeCheckTest, DamagedBlocksAreRefusedBeforeAnythingRuns) {
+  // PLUS(GETVNUM globals+0, 5): root at 7, its slot 0 inline at 12.
+  N sound = Op(OP_PLUS, {Op(OP_GETVNUM, {Word(0)}, 13, AM_GLOBALS | kHasOffset), Num("5")});
+  RunRegs.globals = varsFar;
+  std::vector<BYTE> good = Block(sound);
+  ASSERT_TRUE(RunCheckCode(good.data(), DWORD(good.size()), TRUE));
+  const WORD slot1 = tarn::get16(&good[7 + 5]);
+  const Damage kDamages[] = {
+      {"byte 0 set", [](auto& b) { b[0] = 1; }},
+      {"code size past the record", [](auto& b) { tarn::put16(&b[3], WORD(b.size() + 1)); }},
+      {"code size below the header", [](auto& b) { tarn::put16(&b[3], 6); }},
+      {"temporaries of a whole frame", [](auto& b) { tarn::put16(&b[5], 1120); }},
+      {"root in the header", [](auto& b) { tarn::put16(&b[1], 2); }},
+      {"root past the end", [](auto& b) { tarn::put16(&b[1], WORD(b.size())); }},
+      {"opcode 148", [](auto& b) { b[7 + 2] = OP_INTFUNSETCLS; }},
+      {"opcode 164", [](auto& b) { b[7 + 2] = 164; }},
+      {"opcode 255", [](auto& b) { b[7 + 2] = 255; }},
+      {"result past the temporaries", [](auto& b) { tarn::put16(&b[7], tarn::get16(&b[5])); }},
+      {"operand slot past the end", [](auto& b) { tarn::put16(&b[7 + 5], WORD(b.size() - 1)); }},
+      {"operand slot pointing at its node", [](auto& b) { tarn::put16(&b[7 + 5], 7); }},
+      {"empty operand slot", [](auto& b) { tarn::put16(&b[7 + 5], 0); }},
+      {"constant value past the end", [slot1](auto& b) { tarn::put16(&b[slot1], WORD(b.size() - 5)); }},
+      {"constant value in the header", [slot1](auto& b) { tarn::put16(&b[slot1], 1); }},
+      {"too many operands", [](auto& b) { b[7 + 4] = 3; }},
+      {"addressing mode 0", [](auto& b) { b[12 + 3] = kHasOffset; }},
+      {"addressing mode 12", [](auto& b) { b[12 + 3] = 12 | kHasOffset; }},
+      {"offset operand missing", [](auto& b) { b[12 + 3] = AM_GLOBALS; }},
+      {"a string where a Number is added", [](auto& b) { b[12 + 2] = OP_GETVSTR; }},
+      {"truncated", [](auto& b) { b.resize(10); }},
+  };
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.what);
+    std::vector<BYTE> b = good;
+    d.damage(b);
+    EXPECT_FALSE(RunCheckCode(b.data(), DWORD(b.size()), TRUE));
+    RunState = RunStateRecord{};
+    boxes.clear();
+    EXPECT_EQ(-1, RunGuarded([&] { RunExecCode(b.data(), DWORD(b.size()), TRUE); }));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].text.find("damaged"));
+  }
+}
+
+TEST_F(CodeCheckTest, KindsAndShapesOfSoundBlocksPass) {
+  HSTRING s = Str("x");
+  const N kSound[] = {
+      Num("1"),
+      Op(OP_NOT, {Op(OP_EQS, {Dword(s), Dword(0)})}),
+      Op(OP_OR, {Num("0"), Op(OP_LESSH, {Word(1), Word(2)}), Num("1")}),
+      Op(OP_CONCAT, {Dword(s), Op(OP_GETVSTR, {Word(0)}, 4, AM_LOCALS | kHasOffset)}, 4),
+      Op(OP_GETVNUM, {Op(OP_GETVHAN, {Word(0)}, 2, AM_GLOBALS | kHasOffset), Word(6)}, 13,
+         AM_WINDOW_INSTANCE | kHasOffset),
+      Op(OP_NOOP, {}, 0),
+  };
+  for (const N& n : kSound) {
+    std::vector<BYTE> b = Block(n);
+    EXPECT_TRUE(RunCheckCode(b.data(), DWORD(b.size()), FALSE));
+  }
+  // A truth test needs a Number at the root.
+  std::vector<BYTE> b = Block(Op(OP_CONCAT, {Dword(s), Dword(s)}, 4));
+  EXPECT_FALSE(RunCheckCode(b.data(), DWORD(b.size()), TRUE));
+  // A window handle must be computed, never a constant of the block.
+  b = Block(Op(OP_GETVNUM, {Word(77), Word(6)}, 13, AM_WINDOW_INSTANCE | kHasOffset));
+  EXPECT_FALSE(RunCheckCode(b.data(), DWORD(b.size()), FALSE));
+}
+
+TEST_F(CodeCheckTest, NestingBeyondTheLimitIsRefused) {
+  auto chain = [](int levels) {
+    N n = Num("1");
+    for (int i = 0; i < levels; ++i) {
+      n = Op(OP_NEGATE, {n});
+      n.result = 0;  // one shared slot: each node reads its operand before it writes
+    }
+    return Block(n);
+  };
+  std::vector<BYTE> b = chain(kMaxNodeNesting);
+  EXPECT_TRUE(RunCheckCode(b.data(), DWORD(b.size()), TRUE));
+  ASSERT_TRUE(RunExecCode(b.data(), DWORD(b.size()), FALSE));
+  EXPECT_EQ("1", NumText(RunRootValue(b.data())));
+  b = chain(kMaxNodeNesting + 1);
+  EXPECT_FALSE(RunCheckCode(b.data(), DWORD(b.size()), TRUE));
+}
+
+}  // namespace
