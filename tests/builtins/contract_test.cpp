@@ -1,8 +1,8 @@
 #include "builtins_fixture.h"
 
 #include "builtins/string_buffers.h"
+#include "tests/support/source_tree.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -12,8 +12,7 @@ namespace {
 
 // Number -> name of the language tables' source ("-" for unnamed entries).
 std::map<int, std::string> TableNames() {
-  const char* top = std::getenv("TARN_SOURCE_DIR");
-  std::ifstream in(std::string(top ? top : ".") + "/resources/language/builtins.txt");
+  std::ifstream in(testsupport::SourcePath("resources/language/builtins.txt"));
   std::map<int, std::string> names;
   std::string line;
   while (std::getline(in, line)) {
