@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "builtins/tev.h"
+#include "shell/loop/builtin_services.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
 #include "data/data_access.h"
@@ -335,6 +336,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
     return FALSE;
   }
   TqSetBuiltinTable(TevBuiltinTable());
+  MaiInstallBuiltinServices();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

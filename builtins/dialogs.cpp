@@ -1,0 +1,262 @@
+#include "builtins/dialogs.h"
+
+#include "builtins/pause_quit.h"
+#include "builtins/services.h"
+#include "builtins/tev.h"
+#include "builtins/window_control.h"
+#include "builtins/yield.h"
+#include "engine/catch_frame.h"
+#include "engine/fatal_error.h"
+#include "engine/run_state.h"
+#include "platform/kernel/module.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr char kAppWindowProp[] = "TQ:AppWindow";
+constexpr char kModalProp[] = "TQ:Modal";    // the id of the dialog's modal record
+constexpr char kEndedProp[] = "TQ:Ended";    // 1 once the dialog was ended
+constexpr UINT TVM_CreateComplete = 0x2038;
+constexpr int kClientChildId = 0x7FF0;
+
+enum ModalFlags : WORD { kSystemModal = 1, kEnded = 2, kBeingDestroyed = 4 };
+
+// A modal record: a running loop's, or the early result of a dialog ended
+// from its own creation actions before its loop began.
+struct ModalRecord {
+  LONG result = 0;
+  WORD flags = 0;
+  HLOCAL disabled = 0;
+  HWND previousSysModal = 0;
+  BOOL loopRunning = FALSE;
+};
+std::map<WORD, ModalRecord> records;
+int modalCreations = 0;  // TevModalDialog creations under way
+WORD nextRecordId = 1;
+
+WORD NewRecord() {
+  while (nextRecordId == 0 || records.count(nextRecordId)) ++nextRecordId;
+  WORD id = nextRecordId++;
+  records[id] = ModalRecord{};
+  return id;
+}
+
+ModalRecord* RecordOf(HWND dialog) {
+  auto it = records.find(GetProp(dialog, kModalProp));
+  return it == records.end() ? nullptr : &it->second;
+}
+
+bool AnyAppWindow() {
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (LibIsAppWindow(h)) return true;
+  return false;
+}
+
+// Creation steps from the parent check on. Answers 0 on failure.
+HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* params) {
+  if (parent && !IsWindow(parent)) return 0;
+  if (info.singleInstance && info.instances > 0) {
+    RunFatalError(kErrMultipleInstances, FALSE);
+    return 0;
+  }
+  if (info.kind == kTemplateMdiChild && !LibIsMdiWindow(parent)) {
+    RunFatalError(kErrMdiChildParent, FALSE);
+    return 0;
+  }
+  HWND window = LibCreateItemWindow(tmpl, parent, info.hasParameters ? params : nullptr);
+  if (window && IsWindow(window)) SetProp(window, kAppWindowProp, 1);
+  return IsWindow(window) ? window : 0;
+}
+
+// Runs the dialog until it ends, a stop is asked for or no application
+// window is left.
+void ModalLoop(HWND dialog, WORD id) {
+  for (;;) {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop
+        return;
+      }
+      LibTranslateMessage(&msg);
+      if ((records[id].flags & kEnded) || RunState.stopRequested) return;
+    }
+    if ((records[id].flags & kEnded) || RunState.stopRequested || !IsWindow(dialog) || !AnyAppWindow()) return;
+    if (!LibPeekMessageWait(TRUE)) return;  // nothing can ever come
+  }
+}
+
+void UpdateOwnWindows() {
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (GetWindowInstance(h) == tarn::ProgramInstance()) UpdateWindow(h);
+}
+
+}  // namespace
+
+static HWND ChildParent(HWND window);
+
+BOOL LibIsAppWindow(HWND window) {
+  return IsWindow(window) && (GetProp(window, kAppWindowProp) || LibIsItemWindow(window)) ? TRUE : FALSE;
+}
+
+HWND TevCreateWindow(HITEM tmpl, HWND parent, const void* params) {
+  LibTemplateInfo info;
+  if (!tmpl || !LibGetTemplateInfo(tmpl, &info) || info.kind == kTemplateNone) return 0;
+  if (info.kind == kTemplateDialog && info.dialogType != 1) return 0;  // modal ones run through TevModalDialog
+  return Create(tmpl, info, parent, params);
+}
+
+// By name no parameter values were passed: a template that needs them is
+// never created, also when the developer goes on after the error.
+HWND TevCreateWindowFromStr(LPCSTR name, HWND parent) {
+  HITEM tmpl = name && *name ? LibLookupTemplate(name) : 0;
+  LibTemplateInfo info;
+  if (!tmpl || !LibGetTemplateInfo(tmpl, &info) || info.kind == kTemplateNone) return 0;
+  if (info.hasParameters) {
+    RunFatalError(kErrWindowParamsByName, FALSE);
+    return 0;
+  }
+  return TevCreateWindow(tmpl, parent, nullptr);
+}
+
+LONG TevModalDialog(HITEM tmpl, HWND owner, const void* params) {
+  LibTemplateInfo info;
+  if (!tmpl || !LibGetTemplateInfo(tmpl, &info) || info.kind != kTemplateDialog || info.dialogType == 1) return -1;
+  ++modalCreations;
+  HWND dialog = Create(tmpl, info, owner, params);
+  --modalCreations;
+  if (!dialog) return -1;
+
+  // Ended by its own creation actions: the early result, no loop.
+  if (GetProp(dialog, kEndedProp)) {
+    ModalRecord* early = RecordOf(dialog);
+    LONG result = early ? early->result : 0;
+    records.erase(GetProp(dialog, kModalProp));
+    RemoveProp(dialog, kModalProp);
+    TevDestroyWindow(dialog);
+    return result;
+  }
+
+  WORD id = NewRecord();
+  SetProp(dialog, kModalProp, id);
+  {
+    ModalRecord& r = records[id];
+    r.loopRunning = TRUE;
+    if (info.dialogType == 2) {
+      r.flags |= kSystemModal;
+      r.previousSysModal = SetSysModalWindow(dialog);
+    } else {
+      r.disabled = LibDisableAppWindows(dialog, 0, 0);
+    }
+  }
+  SendMessage(dialog, TVM_CreateComplete, 0, 0);
+
+  int code = RunGuarded([&] { ModalLoop(dialog, id); });
+
+  ModalRecord r = records[id];
+  records.erase(id);
+  if (IsWindow(dialog)) RemoveProp(dialog, kModalProp);
+  if (!(r.flags & kEnded) && r.disabled) LibDisableAppWindows(0, 1, r.disabled);
+  if (!(r.flags & kBeingDestroyed) && IsWindow(dialog)) TevDestroyWindow(dialog);
+  if (r.flags & kSystemModal) {
+    if (GetSysModalWindow() == dialog) SetSysModalWindow(0);
+    if (r.previousSysModal && IsWindow(r.previousSysModal)) SetSysModalWindow(r.previousSysModal);
+  }
+  if (code == 0 && !RunState.stopRequested) return r.result;
+  LibLeaveOnStop();
+  return -1;
+}
+
+LONG TevModalDialogFromStr(LPCSTR name, HWND owner, const void* params) {
+  HITEM tmpl = name && *name ? LibLookupTemplate(name) : 0;
+  if (!tmpl) return -1;
+  return TevModalDialog(tmpl, owner, params);
+}
+
+BOOL TevEndDialog(HWND window, LONG result) { return LibEndModalWindow(window, result, FALSE); }
+
+// Ending a dialog before its loop began keeps the result for the loop and
+// answers TRUE: the dialog did end, with that result.
+BOOL LibEndModalWindow(HWND window, LONG result, BOOL alreadyDestroying) {
+  if (!IsWindow(window) || GetProp(window, kEndedProp)) return FALSE;
+  ModalRecord* r = RecordOf(window);
+  if (!r) {
+    // Only a dialog still being created by TevModalDialog may end early;
+    // a modeless window is no modal dialog.
+    if (modalCreations > 0 && !GetProp(window, kAppWindowProp)) {
+      SetProp(window, kEndedProp, 1);
+      WORD id = NewRecord();
+      records[id].result = result;
+      SetProp(window, kModalProp, id);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  SetProp(window, kEndedProp, 1);
+  if (r->disabled) LibDisableAppWindows(0, 1, r->disabled);
+  r->disabled = 0;
+  HWND frame = LibFrameOf(window);
+  SetWindowPos(frame, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (GetSysModalWindow() == frame) SetSysModalWindow(0);
+  r->result = result;
+  r->flags |= alreadyDestroying ? (kEnded | kBeingDestroyed) : kEnded;
+  return TRUE;
+}
+
+BOOL TevDestroyWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  if (!LibIsAppWindow(window)) return DestroyWindow(window);
+  HWND frame = LibFrameOf(window);
+  if (GetActiveWindow() == frame) {
+    HWND owner = GetWindow(frame, GW_OWNER);
+    if (owner) SetActiveWindow(owner);
+  }
+  bool topLevel = GetParent(frame) == 0;
+  // A running modal dialog ends its loop, which then destroys it.
+  if (RecordOf(frame) && records[GetProp(frame, kModalProp)].loopRunning &&
+      LibEndModalWindow(frame, 0, FALSE))
+    return TRUE;
+  BOOL ok = DestroyWindow(frame);
+  if (topLevel) UpdateOwnWindows();
+  return ok;
+}
+
+BOOL LibDestroyUserWindows() {
+  for (const auto& [id, r] : records)
+    if (r.loopRunning) libDestroyingWindows = TRUE;
+  std::vector<HWND> own;
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    HWND owner = GetWindow(h, GW_OWNER);
+    if (LibIsAppWindow(h) || (owner && LibIsAppWindow(owner))) own.push_back(h);
+  }
+  for (HWND h : own)
+    if (IsWindow(h)) TevDestroyWindow(h);
+  libDestroyingWindows = FALSE;
+  return TRUE;
+}
+
+// The parent of a child window; 0 for a top-level one (whose GetParent
+// would be its owner).
+static HWND ChildParent(HWND window) {
+  return (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : 0;
+}
+
+HWND LibParentWindowNoOwner(HWND window) {
+  if (!IsWindow(window)) return 0;
+  HWND parent = ChildParent(window);
+  if (parent && GetDlgCtrlID(window) == kClientChildId) return ChildParent(parent);
+  return parent;
+}
+
+HWND TevParentWindow(HWND window) {
+  if (!IsWindow(window)) return 0;
+  HWND parent = ChildParent(window);
+  if (!parent) return GetWindow(window, GW_OWNER);
+  if (GetDlgCtrlID(window) == kClientChildId) {
+    HWND up = ChildParent(parent);
+    return up ? up : GetWindow(parent, GW_OWNER);
+  }
+  return parent;
+}

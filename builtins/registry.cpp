@@ -1,0 +1,87 @@
+#include "builtins/contract.h"
+#include "builtins/evaluate.h"
+#include "builtins/globals.h"
+#include "builtins/log.h"
+#include "builtins/string_buffers.h"
+#include "builtins/tev.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+template <class F>
+LIBPROC P(F* f) {
+  return reinterpret_cast<LIBPROC>(f);
+}
+
+// Ascending by number; the numbers are those of the language tables.
+const LibBuiltin kTable[] = {
+    {8, "TevAbort", P(TevAbort)},
+    {10, "TevAppDisable", P(TevAppDisable)},
+    {17, "TevAppEnable", P(TevAppEnable)},
+    {18, "TevBringWindowToTop", P(TevBringWindowToTop)},
+    {26, "TevContextBreak", P(TevContextBreak)},
+    {27, "TevContextCurrent", P(TevContextCurrent)},
+    {28, "TevCreateWindow", P(TevCreateWindow)},
+    {29, "TevCurrentLineNumber", P(TevCurrentLineNumber)},
+    {46, "TevModalDialog", P(TevModalDialog)},
+    {116, "TevDestroyWindow", P(TevDestroyWindow)},
+    {118, "TevDisableWindow", P(TevDisableWindow)},
+    {138, "TevEnableWindow", P(TevEnableWindow)},
+    {140, "TevEndDialog", P(TevEndDialog)},
+    {143, "TevFlashWindow", P(TevFlashWindow)},
+    {169, "TevCompileAndEvaluate", P(TevCompileAndEvaluate)},
+    {198, "TevGetFocus", P(TevGetFocus)},
+    {199, "-", P(LibPassThrough)},
+    {219, "TevGetWindowState", P(TevGetWindowState)},
+    {253, "TevHideWindow", P(TevHideWindow)},
+    {257, "TevInvalidateWindow", P(TevInvalidateWindow)},
+    {258, "TevIsButtonChecked", P(TevIsButtonChecked)},
+    {262, "-", P(LibStrNewBuffer)},
+    {284, "TevIsWindowEnabled", P(TevIsWindowEnabled)},
+    {285, "TevIsWindowVisible", P(TevIsWindowVisible)},
+    {287, "TevLog", P(TevLog)},
+    {288, "TevLogLine", P(TevLogLine)},
+    {289, "TevMapEnterToTab", P(TevMapEnterToTab)},
+    {290, "TevMessageBeep", P(TevMessageBeep)},
+    {291, "TevMessageBox", P(TevMessageBox)},
+    {349, "TevNumberToWindowHandle", P(TevNumberToWindowHandle)},
+    {351, "TevParentWindow", P(TevParentWindow)},
+    {352, "TevPause", P(TevPause)},
+    {364, "TevPostMsg", P(TevPostMsg)},
+    {371, "TevQuit", P(TevQuit)},
+    {376, "TevSendMsg", P(TevSendMsg)},
+    {382, "TevSetFocus", P(TevSetFocus)},
+    {392, "TevShowWindow", P(TevShowWindow)},
+    {397, "TevStrGetBufferLength", P(TevStrGetBufferLength)},
+    {527, "-", P(LibGlobalAddress)},
+    {528, "-", P(LibGlobalStrSet)},
+    {529, "-", P(LibGlobalStrGet)},
+    {546, "TevCreateWindowFromStr", P(TevCreateWindowFromStr)},
+    {547, "TevStrSetBufferLength", P(TevStrSetBufferLength)},
+    {557, "TevTimerKill", P(TevTimerKill)},
+    {558, "TevTimerSet", P(TevTimerSet)},
+    {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
+    {568, "TevUpdateWindow", P(TevUpdateWindow)},
+    {590, "-", P(LibStrAddRef)},
+    {591, "-", P(LibStrRelease)},
+    {598, "TevWaitCursor", P(TevWaitCursor)},
+    {600, "TevWindowHandleToNumber", P(TevWindowHandleToNumber)},
+    {601, "TevYieldEnable", P(TevYieldEnable)},
+    {602, "TevYieldQueryState", P(TevYieldQueryState)},
+    {604, "TevYieldStartMessages", P(TevYieldStartMessages)},
+    {605, "TevYieldStopMessages", P(TevYieldStopMessages)},
+    {0, nullptr, nullptr},
+};
+
+}  // namespace
+
+const LibBuiltin* LibBuiltinTable() { return kTable; }
+
+LIBPROC LibFindBuiltin(WORD number) {
+  auto end = std::end(kTable) - 1;
+  auto it = std::lower_bound(std::begin(kTable), end, number,
+                             [](const LibBuiltin& e, WORD n) { return e.number < n; });
+  return it != end && it->number == number ? it->proc : nullptr;
+}

@@ -1,0 +1,95 @@
+#include "builtins/string_buffers.h"
+
+#include <cstring>
+
+namespace {
+
+// A new handle with one reference, n bytes long; 0 on failure.
+HSTRING NewHandle(DWORD n) {
+  HSTRING h = HstrCreate(n ? n : 1);
+  if (!h) return 0;
+  HstrAddRef(h);
+  if (!HstrSetLength(h, n)) {
+    HstrRelease(h);
+    return 0;
+  }
+  return h;
+}
+
+}  // namespace
+
+BOOL LibStrAllocBuffer(HSTRING* slot, DWORD n, BOOL keep) {
+  if (!keep && *slot) HstrRelease(*slot);
+  HSTRING h = NewHandle(n);
+  if (!h) {
+    *slot = 0;  // the empty string
+    return FALSE;
+  }
+  *slot = h;
+  return TRUE;
+}
+
+BOOL LibStrNewBuffer(HSTRING* slot, LONG n) {
+  return LibStrAllocBuffer(slot, n < 0 ? 0 : static_cast<DWORD>(n), FALSE);
+}
+
+HSTRING LibStrFromText(LPCSTR text, DWORD n) {
+  if (!text) text = "";
+  if (n == 0) n = static_cast<DWORD>(std::strlen(text));
+  HSTRING h = HstrCreate(n + 1);
+  if (!h) return 0;
+  char* bytes = new char[n + 1];
+  std::memcpy(bytes, text, n);
+  bytes[n] = 0;
+  BOOL ok = HstrAssign(h, bytes, n + 1);
+  delete[] bytes;
+  if (!ok) {
+    HstrAddRef(h);
+    HstrRelease(h);
+    return 0;
+  }
+  return h;
+}
+
+BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n) {
+  HSTRING h = LibStrFromText(text, n);
+  if (*slot) HstrRelease(*slot);
+  *slot = 0;
+  if (!h) return FALSE;
+  HstrAddRef(h);
+  *slot = h;
+  return TRUE;
+}
+
+BOOL TevStrSetBufferLength(HSTRING* slot, LONG n) {
+  HSTRING old = *slot;
+  DWORD length = 0;
+  LPSTR bytes = old ? HstrLock(old, &length) : nullptr;
+  DWORD want = n < 0 ? 0 : static_cast<DWORD>(n);
+  HSTRING copy = NewHandle(want);
+  if (copy && bytes) {
+    DWORD keep = length < want ? length : want;
+    DWORD got = 0;
+    LPSTR dst = HstrLock(copy, &got);
+    if (dst) std::memcpy(dst, bytes, keep);
+    HstrUnlock(copy);
+  }
+  if (old) HstrUnlock(old);
+  if (old) HstrRelease(old);
+  *slot = copy;
+  return copy ? TRUE : FALSE;
+}
+
+LONG TevStrGetBufferLength(LPCSTR text) { return text ? static_cast<LONG>(std::strlen(text) + 1) : 0; }
+
+SHORT LibPassThrough(SHORT value) { return value; }
+BOOL LibStrAddRef(HSTRING string) {
+  if (!string) return FALSE;
+  HstrAddRef(string);
+  return TRUE;
+}
+BOOL LibStrRelease(HSTRING string) {
+  if (!string) return FALSE;
+  HstrRelease(string);
+  return TRUE;
+}

@@ -1,0 +1,17 @@
+// String buffers handed back through receive String parameters.
+#pragma once
+
+#include "model/string_handles.h"
+
+BOOL LibStrAllocBuffer(HSTRING* slot, DWORD n, BOOL keep);
+BOOL LibStrNewBuffer(HSTRING* slot, LONG n);
+HSTRING LibStrFromText(LPCSTR text, DWORD n);
+// Sets the slot to a new string holding the text; FALSE (the empty string
+// in the slot) when it cannot be made.
+BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n);
+BOOL TevStrSetBufferLength(HSTRING* slot, LONG n);
+// The length of a String passed as text, its terminator counted.
+LONG TevStrGetBufferLength(LPCSTR text);
+SHORT LibPassThrough(SHORT value);
+BOOL LibStrAddRef(HSTRING string);
+BOOL LibStrRelease(HSTRING string);

@@ -1,0 +1,230 @@
+#include "builtins/window_control.h"
+
+#include "builtins/services.h"
+#include "builtins/tev.h"
+#include "engine/catch_frame.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/kernel/strings.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr int kClientChildId = 0x7FF0;
+enum WindowState : LONG { kInvalid = 1, kNotVisible = 2, kMaximized = 3, kMinimized = 4, kNormal = 5 };
+
+HLOCAL appDisableList = 0;
+
+struct WaitCursor {
+  BOOL on = FALSE;
+  HCURSOR previous = 0;
+} waitCursor;
+
+bool IsPushButton(HWND window) {
+  if (!window) return false;
+  char cls[16] = {};
+  GetClassName(window, cls, sizeof cls);
+  if (lstrcmpi(cls, "Button") != 0) return false;
+  DWORD type = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool IsOwnWindow(HWND window) { return GetWindowInstance(window) == tarn::ProgramInstance(); }
+
+}  // namespace
+
+BOOL runEnterToTab = FALSE;
+
+HWND LibFrameOf(HWND window) {
+  if (window && GetDlgCtrlID(window) == kClientChildId && GetParent(window)) return GetParent(window);
+  return window;
+}
+
+BOOL TevShowWindow(HWND window) {
+  if (!window || !IsWindow(window)) return FALSE;
+  ShowWindow(LibFrameOf(window), SW_SHOW);
+  return TRUE;
+}
+
+BOOL TevHideWindow(HWND window) {
+  if (!window || !IsWindow(window)) return FALSE;
+  ShowWindow(LibFrameOf(window), SW_HIDE);
+  return TRUE;
+}
+
+BOOL TevEnableWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  EnableWindow(LibFrameOf(window), TRUE);
+  return TRUE;
+}
+
+BOOL TevDisableWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  HWND frame = LibFrameOf(window);
+  // A disabled push button must not keep the focus.
+  if (GetFocus() == frame && IsPushButton(frame)) {
+    HWND parent = GetParent(frame);
+    HWND next = GetNextDlgTabItem(parent, frame, FALSE);
+    SetFocus(IsPushButton(next) ? next : GetNextDlgTabItem(parent, frame, TRUE));
+  }
+  EnableWindow(frame, FALSE);
+  return TRUE;
+}
+
+BOOL TevIsWindowVisible(HWND window) { return IsWindow(window) && IsWindowVisible(window) ? TRUE : FALSE; }
+BOOL TevIsWindowEnabled(HWND window) {
+  return IsWindow(window) && IsWindowEnabled(LibFrameOf(window)) ? TRUE : FALSE;
+}
+
+LONG TevGetWindowState(HWND window) {
+  if (!IsWindow(window)) return kInvalid;
+  HWND frame = LibFrameOf(window);
+  if (!IsWindowVisible(frame)) return kNotVisible;
+  if (IsZoomed(frame)) return kMaximized;
+  if (IsIconic(frame)) return kMinimized;
+  return kNormal;
+}
+
+BOOL TevBringWindowToTop(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  BringWindowToTop(window);
+  return TRUE;
+}
+
+BOOL TevInvalidateWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  InvalidateRect(window, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL TevUpdateWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  UpdateWindow(LibFrameOf(window));
+  return TRUE;
+}
+
+BOOL TevIsButtonChecked(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  return SendMessage(window, BM_GETCHECK, 0, 0) ? TRUE : FALSE;
+}
+
+BOOL TevMapEnterToTab(BOOL on) {
+  runEnterToTab = on ? TRUE : FALSE;
+  return TRUE;
+}
+
+LONG TevWindowHandleToNumber(HWND window) { return window; }
+HWND TevNumberToWindowHandle(LONG value) { return static_cast<HWND>(value); }
+
+BOOL TevAbort(LONG) { RunThrow(-1); }
+
+BOOL TevMessageBeep(LONG type) {
+  MessageBeep(static_cast<UINT>(type));
+  return TRUE;
+}
+
+BOOL TevFlashWindow(HWND window, BOOL invert) {
+  if (!IsWindow(window)) return FALSE;
+  return FlashWindow(window, invert);
+}
+
+// -1 broadcasts to every top-level window; 0 is the application's own
+// windowless post, which only the main loop's mark lets through to its
+// actions.
+BOOL TevPostMsg(HWND window, LONG message, LONG wParam, LONG lParam) {
+  UINT msg = static_cast<UINT>(message);
+  WPARAM wp = static_cast<WPARAM>(wParam);
+  if (window == 0) return LibPostToAppActions(msg, wp, lParam);
+  if (window != HWND_BROADCAST && !IsWindow(window)) return FALSE;
+  return PostMessage(window, msg, wp, lParam);
+}
+
+LONG TevSendMsg(HWND window, LONG message, LONG wParam, LONG lParam) {
+  if (window != HWND_BROADCAST && !IsWindow(window)) return 0;
+  return static_cast<LONG>(SendMessage(window, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam));
+}
+
+// WM_TIMER is the language's TVM_Timer: the window's actions get it as it is.
+BOOL TevTimerSet(HWND window, LONG id, LONG milliseconds) {
+  if (!IsWindow(window) || milliseconds < 0) return FALSE;
+  return SetTimer(window, static_cast<UINT>(id), static_cast<UINT>(milliseconds), nullptr) ? TRUE : FALSE;
+}
+
+BOOL TevTimerKill(HWND window, LONG id) {
+  if (!IsWindow(window)) return FALSE;
+  return KillTimer(window, static_cast<UINT>(id));
+}
+
+LONG TevMessageBox(LPCSTR text, LPCSTR caption, LONG style) {
+  UINT type = static_cast<UINT>(style);
+  HWND sysModal = GetSysModalWindow();
+  if (sysModal && IsWindow(sysModal)) type |= MB_SYSTEMMODAL;
+  HWND active = GetActiveWindow();
+  HWND owner = active && IsOwnWindow(active) ? active : 0;
+  HLOCAL list = 0;
+  if (!(type & MB_SYSTEMMODAL)) list = LibDisableAppWindows(owner, 0, 0);
+  int answer = MessageBox(owner, text ? text : "", caption ? caption : "", type);
+  if (list) LibDisableAppWindows(0, 1, list);
+  if ((type & MB_SYSTEMMODAL) && GetSysModalWindow()) InvalidateRect(0, nullptr, TRUE);
+  return answer;
+}
+
+BOOL TevAppDisable() {
+  if (appDisableList) return FALSE;
+  appDisableList = LibDisableAppWindows(0, 0, 0);
+  return TRUE;
+}
+
+BOOL TevAppEnable() {
+  if (!appDisableList) return FALSE;
+  LibDisableAppWindows(0, 1, appDisableList);
+  appDisableList = 0;
+  return TRUE;
+}
+
+HWND TevSetFocus(HWND window) {
+  if (!IsWindow(window) || !(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) return 0;
+  HWND old = GetFocus();
+  HWND parent = GetParent(window);
+  bool buttons = IsPushButton(window) || IsPushButton(old);
+  if (!buttons || (IsPushButton(old) && GetParent(old) != parent) || !parent) {
+    SetFocus(window);
+  } else {
+    SendMessage(parent, WM_NEXTDLGCTL, window, TRUE);
+  }
+  return old;
+}
+
+HWND TevGetFocus() {
+  HWND focus = GetFocus();
+  // The edit inside a combo box stands for the combo box.
+  HWND parent = focus ? GetParent(focus) : 0;
+  if (parent) {
+    char cls[16] = {};
+    GetClassName(parent, cls, sizeof cls);
+    if (lstrcmpi(cls, "ComboBox") == 0) return parent;
+  }
+  return focus;
+}
+
+BOOL TevWaitCursor(BOOL on) {
+  if (on) {
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    if (waitCursor.on) return FALSE;
+    waitCursor.previous = previous;
+    waitCursor.on = TRUE;
+    return TRUE;
+  }
+  if (!waitCursor.on) return FALSE;
+  SetCursor(waitCursor.previous);
+  waitCursor = WaitCursor{};
+  return TRUE;
+}
+
+void LibResetWindowControlState() {
+  appDisableList = 0;
+  waitCursor = WaitCursor{};
+  runEnterToTab = FALSE;
+}

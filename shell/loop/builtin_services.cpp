@@ -1,0 +1,22 @@
+#include "shell/loop/builtin_services.h"
+
+#include "builtins/services.h"
+#include "shell/loop/dialogs.h"
+#include "shell/loop/loop_state.h"
+#include "shell/loop/main_loop.h"
+#include "shell/loop/services.h"
+#include "shell/loop/thread_messages.h"
+
+void MaiInstallBuiltinServices() {
+  LibShellServices s;
+  s.translateMessage = MaiTranslateMessage;
+  s.peekMessageWait = MaiPeekMessageWait;
+  s.postToAppActions = MaiPostToAppActions;
+  s.disableAppWindows = MaiDisableAppWindows;
+  s.outlineFrame = [] {
+    return MaiLoopWindows.outlineFrame ? *MaiLoopWindows.outlineFrame : kMaiFrameGone;
+  };
+  s.mdiClient = [] { return MaiWindow(MaiLoopWindows.mdiClient); };
+  s.outlineAccelerators = [] { return MaiAccelerators.outline; };
+  LibSetShellServices(s);
+}
