@@ -13,10 +13,9 @@
 #include "shell/frame/edit_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/line_text.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"
-
-#include <cstring>
 
 BOOL autoTileHorizontal = FALSE;
 BOOL autoTileVertical = FALSE;
@@ -98,14 +97,19 @@ LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {
       char* out = reinterpret_cast<char*>(lParam);
       out[0] = 0;
       if (HITEM first = FirstMarked()) {
-        int len = 0, level = 0;
+        int len = 0, level = 0, n = 0;
         BOOL marked = FALSE;
-        LPCSTR text = ItemGetLabelText(first, &len, &level, &marked);
-        if (text && len > 0) {
-          int n = len < kQueryTextMax ? len : kQueryTextMax;
-          std::memcpy(out, text, n);
-          out[n] = 0;
+        auto append = [&](LPCSTR text, int length) {
+          for (int i = 0; text && i < length && n < kQueryTextMax; ++i) out[n++] = text[i];
+        };
+        append(ItemGetLabelText(first, &len, &level, &marked), len);
+        int valueLength = 0;
+        LPCSTR value = OedLineValueText(first, &valueLength);  // masked for a password
+        if (value && valueLength > 0) {
+          if (n) append(" ", 1);
+          append(value, valueLength);
         }
+        out[n] = 0;
       }
       return 1;
     }
