@@ -113,6 +113,9 @@ LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {
       }
       return 1;
     }
-    default: return OedBreakpointCommand(hwnd, id);
+    default:
+      if (LRESULT done = OedBreakpointCommand(hwnd, id)) return done;
+      if (LRESULT done = OedSectionCommand(id)) return done;
+      return OedToolCommand(hwnd, id);
   }
 }

@@ -14,3 +14,11 @@ extern BOOL autoTileOneView;
 // 0 for the caller to pass on.
 LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam);
 LRESULT OedBreakpointCommand(HWND hwnd, UINT id);
+// The go-to commands 848 to 860: FALSE for any other id.
+BOOL OedGoToSection(UINT id);
+LRESULT OedSectionCommand(UINT id);
+// Designer tools, arranging, the class editor, the debugger and the
+// sister tools.
+LRESULT OedToolCommand(HWND hwnd, UINT id);
+BOOL OedIsToolCommand(UINT id);
+void OedSelectDesignTool(WORD type);

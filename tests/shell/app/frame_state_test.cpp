@@ -125,6 +125,22 @@ TEST_F(FrameStateTest, BreakpointsAreSetOnStatementsFoundAgainAndCleared) {
   for (HITEM h = app; h; h = ItemNextInTree(h)) EXPECT_FALSE(ItemHasBreakpoint(h));
 }
 
+TEST_F(FrameStateTest, TheGoToCommandsSelectTheirSectionAndTheSisterToolsSayWhenMissing) {
+  struct Case {
+    UINT id;
+    WORD type;
+  };
+  for (const Case& c : {Case{848, 223}, Case{855, 134}, Case{852, 52}}) {
+    SCOPED_TRACE(c.id);
+    Command(c.id);
+    WORD type = 0;
+    Command(890, reinterpret_cast<LPARAM>(&type));
+    EXPECT_EQ(c.type, type);
+  }
+  Command(841);
+  EXPECT_TRUE(HasBox("Unable to locate the requested application."));
+}
+
 TEST_F(FrameStateTest, ExitWhileTheApplicationRunsStopsItAndThenCloses) {
   answer = IDNO;
   RunState.running = TRUE;
