@@ -69,6 +69,7 @@ TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
   };
   for (const Case& c : cases) {
     Bytes bad = good;
+    Unmark(bad);  // the structure's checks, not the check sums
     c.spoil(bad, firstDesc);
     WriteAll(path, bad);
     WORD other = OutlCreate(0, TRUE, FALSE);
@@ -88,6 +89,7 @@ TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
 TEST_F(LoadTest, RunOnlyAndNotEditableFilesOpenOnlyWhereAllowed) {
   std::string path = Path("ro.app");
   Bytes file = Saved(path);
+  Unmark(file);
   std::memcpy(file.data() + 10, "RUNO", 4);
   tarn::put16(file.data() + 8, 0x0002);
   WriteAll(path, file);
@@ -119,6 +121,7 @@ TEST_F(LoadTest, AFullOutlineTableRefusesTheFileAndKeepsTheCurrentOutline) {
 TEST_F(LoadTest, ImagesBehindALoaderStubAreFoundOnlyAtTheirPlaces) {
   std::string path = Path("app.app");
   Bytes image = Saved(path);
+  Unmark(image);  // as the executable writer leaves an image
   for (LONG at : {5120L, 5120L + 512 * 3, 5120L + 256}) {
     SCOPED_TRACE(at);
     // The stored offsets count from the start of the executable.
