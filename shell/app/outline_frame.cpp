@@ -1,6 +1,7 @@
 #include "shell/app/outline_frame.h"
 
 #include "designer/designer.h"
+#include "engine/engine.h"
 #include "engine/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
@@ -8,6 +9,7 @@
 #include "platform/user/user.h"
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
+#include "shell/app/frame_state.h"
 #include "shell/app/make_executable.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
@@ -19,6 +21,8 @@
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/views/view_state.h"
+#include "model/error_box.h"
+#include "platform/user/winhelp.h"
 
 HWND hwndOutlineFrame = 0;
 HWND& hwndMdiClient = hwndMDIClient;
@@ -31,6 +35,7 @@ WORD oedRepaintModes[2] = {0, 0};
 namespace {
 
 constexpr WORD kPointerTool = 23;
+constexpr UINT kStoppedMessage = 2037;
 
 enum : UINT {
   kCmdNew = 514,
@@ -49,6 +54,7 @@ enum : UINT {
   kCmdStatistics = 528,
   kCmdMakeExecutable = 589,
   kCmdMakeRuntime = 588,
+  kCmdUserMode = 525,
 };
 
 BOOL CreateMdiClient(HWND frame) {
@@ -64,19 +70,41 @@ BOOL CreateMdiClient(HWND frame) {
   return TRUE;
 }
 
-void PlaceMdiClient(HWND frame) {
-  if (!hwndMdiClient) return;
-  RECT r;
-  GetClientRect(frame, &r);
-  int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
-  InflateRect(&r, bx, by);
-  SetWindowPos(hwndMdiClient, HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+// Commands the application's run would disturb wait until it has stopped.
+bool deferred(UINT id) {
+  switch (id) {
+    case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdExit:
+    case kCmdMakeExecutable: case kCmdMakeRuntime: return true;
+    default: return false;
+  }
 }
+
+// User Mode: stops the run, or saves as asked and starts it.
+void user_mode() {
+  if (RunState.running) {
+    if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
+    RunStopApplication();
+    return;
+  }
+  if (!OedQuerySave(2006)) return;
+  WORD work = 0;
+  RunApplication(&work);
+}
+
+// The private messages other parts post to the frame.
+constexpr UINT kMsgPendingGoTo = 0x3001;
+constexpr UINT kMsgAfterActivation = 0x3004;
+constexpr UINT kMsgToolOwners = 0x3008;
+constexpr UINT kMsgToolBarRefresh = 0x300C;
 
 }  // namespace
 
 LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
+  if (deferred(id) && OedDeferWhileRunning(hwnd, id, lParam, FALSE)) return 1;
+  // A window-list entry activates its view only once the edit has ended.
+  if (id >= kOedFirstMdiChildId) return EdcEndLineEdit(FALSE) ? 0 : 1;
   switch (id) {
+    case kCmdUserMode: user_mode(); return 1;
     case kCmdNew:
       OedNewApplication(FALSE);
       OedForgetUndo();
@@ -117,8 +145,40 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!CreateMdiClient(hwnd)) return 0;
       break;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) PlaceMdiClient(hwnd);
+      // The frame's own layout; the default MDI sizing would undo it.
+      if (wParam != SIZE_MINIMIZED) OedFrameLayout(hwnd);
+      OedRecordFrameState(hwnd, message, wParam);
       return 0;
+    case WM_MOVE:
+      if (!OedRecordFrameState(hwnd, message, wParam)) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && DbgIsStopped()) {
+        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
+      break;
+    case kMsgPendingGoTo:
+    case kMsgToolOwners:
+      // Their targets (the pending go-to, the designer's tool windows)
+      // answer nothing yet.
+      return 0;
+    case kMsgAfterActivation: break;
+    case kMsgToolBarRefresh: {
+      // Only the last of a burst counts.
+      MSG queued;
+      while (PeekMessage(&queued, hwnd, kMsgToolBarRefresh, kMsgToolBarRefresh, PM_REMOVE)) {
+      }
+      break;
+    }
+    case WM_QUERYENDSESSION:
+      if (DbgIsStopped()) {
+        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+      }
+      return OedQuerySave(2006);
+    case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
       break;
@@ -134,7 +194,13 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedHelpOnCurrentWord();
       return 0;
     case WM_CLOSE:
+      if (DbgIsStopped()) {
+        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+      }
       if (!OedQuerySave(2006)) return 0;
+      if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
+      MAIWINHELP(HELP_QUIT, 0);
       // The frame's own end: everything it owns goes with it, and so does
       // the program.
       hwndOutlineFrame = HWND(-1);

@@ -1,7 +1,6 @@
-// The outline frame in its least form: the environment's main window, an
-// MDI frame of the class "Tarn:OutlFrame" with its MDI client, which
-// closes the program. Its bars, tool windows and the full command set come
-// with the frame's own work.
+// The outline frame: the environment's main window, an MDI frame of the
+// class "Tarn:OutlFrame" with its MDI client and the slots of its bars,
+// which routes the menu commands and closes the program.
 #pragma once
 
 #include "platform/kernel/wintypes.h"
@@ -28,6 +27,7 @@ LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 extern HWND hwndDialogMenu;
 extern HWND hwndPopupHandler;
 
-// The frame's command dispatcher in its least form: New, Open, Exit and
-// the MDI arrangements. 1 when handled.
+// The frame's command dispatcher: the File, Run and Window rows here, the
+// rest in shell/frame. 1 when handled; 0 to pass on (window-list entries
+// go on to the default frame handling).
 LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam);

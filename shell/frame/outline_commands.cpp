@@ -21,6 +21,7 @@
 #include "platform/user/winhelp.h"
 #include "compiler/compiler.h"
 #include "shell/frame/line_editor.h"
+#include "shell/frame/window_commands.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
@@ -125,7 +126,7 @@ BOOL OedMoveItems(UINT id) {
   return moved;
 }
 
-LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
+LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
   switch (id) {
     // The Edit menu does nothing while the application runs.
     case 524: if (!running()) OedUndo(hwnd); return 1;
@@ -179,6 +180,6 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
     case 750: case 751:
       EdcOptionDisabledBox();
       return 1;
-    default: return 0;
+    default: return OedWindowCommand(hwnd, id, lParam);
   }
 }

@@ -1,0 +1,99 @@
+#include "shell/app/frame_state.h"
+
+#include "builtins/tev.h"
+#include "engine/catch_frame.h"
+#include "engine/run_state.h"
+#include "model/item_attr.h"
+#include "model/item_find.h"
+#include "model/item_record.h"
+#include "model/grammar/data_kinds.h"
+#include "model/type_info.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+#include "shell/app/outline_frame.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/outline_commands.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
+#include "shell/views/view_redraw.h"
+
+namespace {
+
+// Choice values of Outline Window State.
+constexpr WORD kStateMaximized = 0;
+constexpr WORD kStateMinimized = 1;
+constexpr WORD kStateNormal = 2;
+
+void place_bar(HWND frame, int id, int top, int height, int width) {
+  if (HWND bar = GetDlgItem(frame, id))
+    SetWindowPos(bar, 0, 0, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int bar_height(HWND frame, int id) {
+  HWND bar = GetDlgItem(frame, id);
+  if (!bar) return 0;
+  RECT r;
+  GetWindowRect(bar, &r);
+  return r.bottom - r.top;
+}
+
+// The free area the bars leave, in the frame's client coordinates.
+RECT free_area(HWND frame) {
+  RECT r;
+  GetClientRect(frame, &r);
+  if (MaiPrefGetInt(kPrefShowToolBar) && GetDlgItem(frame, kOedToolBarId)) r.top += bar_height(frame, kOedToolBarId);
+  if (MaiPrefGetInt(kPrefShowStatusBar) && GetDlgItem(frame, kOedStatusBarId))
+    r.bottom -= GetSystemMetrics(SM_CYMENU) + 1;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+}  // namespace
+
+void OedFrameLayout(HWND frame) {
+  RECT r;
+  GetClientRect(frame, &r);
+  int width = r.right - r.left;
+  place_bar(frame, kOedToolBarId, 0, bar_height(frame, kOedToolBarId), width);
+  int statusHeight = GetSystemMetrics(SM_CYMENU) + 1;
+  place_bar(frame, kOedStatusBarId, r.bottom - statusHeight, statusHeight, width);
+  OedPlaceMdiClient();
+}
+
+void OedPlaceMdiClient() {
+  HWND frame = hwndOutlineFrame;
+  if (!hwndMdiClient || !frame || frame == HWND(-1)) return;
+  RECT r = free_area(frame);
+  InflateRect(&r, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+  SetWindowPos(hwndMdiClient, HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+}
+
+BOOL OedRecordFrameState(HWND, UINT message, WPARAM sizeKind) {
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
+  if (message != WM_SIZE || temporaryPositioning || RunState.running) return TRUE;
+  WORD value;
+  switch (sizeKind) {
+    case SIZE_RESTORED: value = kStateNormal; break;
+    case SIZE_MINIMIZED: value = kStateMinimized; break;
+    case SIZE_MAXIMIZED: value = kStateMaximized; break;
+    default: return TRUE;
+  }
+  HITEM state = ItemFindByTypePath(0, itype::Application, itype::DesignOptions, itype::OutlineState);
+  if (!state) return TRUE;
+  WORD now = 0;
+  WORD len = 0;
+  BYTE* stored = ItemFindAttr(state, DK_LIST, &len);
+  if (stored && len >= 2) now = static_cast<WORD>(stored[0] | (stored[1] << 8));
+  if (stored && len >= 2 && now == value) return TRUE;
+  BYTE bytes[2] = {static_cast<BYTE>(value & 0xFF), static_cast<BYTE>(value >> 8)};
+  if (ItemStoreAttr(state, DK_LIST, bytes, 2)) OedRepaintAllViews();
+  return TRUE;
+}
+
+int OedDeferWhileRunning(HWND hwnd, WPARAM wParam, LPARAM lParam, BOOL system) {
+  if (!RunState.running) return 0;
+  PostMessage(hwnd, system ? WM_SYSCOMMAND : WM_COMMAND, wParam, lParam);
+  if (RunInCatchFrame()) TevQuit();
+  else RunState.stopRequested = TRUE;
+  return 1;
+}

@@ -1,0 +1,24 @@
+// The View, Window and Run menus' settings and queries of the frame's
+// dispatcher: automatic tiling, window push pins, sample text and design
+// scroll bars, breakpoints, and the first-marked-item queries.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+// The automatic-tiling modes; at most one is set.
+extern BOOL autoTileHorizontal;
+extern BOOL autoTileVertical;
+extern BOOL autoTileOneView;
+
+// 1 when the command is one of these (handled or refused by its guard),
+// 0 for the caller to pass on.
+LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam);
+LRESULT OedBreakpointCommand(HWND hwnd, UINT id);
+// The go-to commands 848 to 860: FALSE for any other id.
+BOOL OedGoToSection(UINT id);
+LRESULT OedSectionCommand(UINT id);
+// Designer tools, arranging, the class editor, the debugger and the
+// sister tools.
+LRESULT OedToolCommand(HWND hwnd, UINT id);
+BOOL OedIsToolCommand(UINT id);
+void OedSelectDesignTool(WORD type);
