@@ -150,6 +150,9 @@ void Metrics(HWND table, short* w) {
   w[TBL_MetricSplitTop] = w[TBL_MetricSplitHeight] = w[TBL_MetricLockedWidth] = 0;
 }
 
+// Up and Down move between rows while editing.
+LRESULT EditQuery(HWND, int query) { return query == 1; }
+
 BOOL Setup(HWND table, WORD, void** record) {
   TblInstance* inst = TblGetInstance(table);
   *record = nullptr;
@@ -162,6 +165,7 @@ BOOL Setup(HWND table, WORD, void** record) {
   set(TVM_Metrics, &Metrics);
   set(TVM_ScrollIntoView, &ScrollIntoView);
   set(TVM_RowsPerPage, &RowsPerPage);
+  set(TVM_EditQuery, &EditQuery);
   return TRUE;
 }
 
