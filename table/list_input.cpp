@@ -272,7 +272,8 @@ void Release(HWND table, int x, int y) {
     short index = RowSetVisualToIndex(inst->rows(), track.end);
     track.mode = 0;
     ReleaseCapture();
-    if (index != inst->focusRow) TblSetFocusRow(table, index, 0, FALSE, Down(VK_SHIFT), mode == 4 ? track.endSelected : 0);
+    // As with Ctrl, so the rows the drag selected stay selected.
+    if (index != inst->focusRow) TblSetFocusRow(table, index, 0, TRUE, Down(VK_SHIFT), mode == 4 ? track.endSelected : 0);
   }
 }
 
@@ -523,11 +524,11 @@ void TblListScrollIntoView(HWND table, short row, HWND column, int mode, int scr
     if (scrollMode == TBL_ScrollTop)
       target = visual;
     else if (scrollMode == TBL_ScrollBottom)
-      target = visual - page + 1;
+      target = visual - page;
     else if (visual < top)
       target = visual;
-    else if (visual >= top + page)
-      target = visual - page + 1;
+    else if (visual > top + page)
+      target = visual - page;
     else
       return;
     if (HasStyle(table, WS_VSCROLL)) {
