@@ -23,7 +23,7 @@ LPCSTR TitleOf(HWND table, TblInstance* inst, const TblColumnRecord* col) {
   return text ? text : "";
 }
 
-void DrawTitle(HWND table, TblInstance* inst, HDC dc, LPCSTR title, int left, int width, int header, bool disabled) {
+void DrawTitle(TblInstance* inst, HDC dc, LPCSTR title, int left, int width, int header, bool disabled) {
   RECT clip{left, 0, left + width, header - inst->borderY};
   int y = 2 * inst->borderX;
   for (LPCSTR at = title;;) {
@@ -41,7 +41,6 @@ void DrawTitle(HWND table, TblInstance* inst, HDC dc, LPCSTR title, int left, in
     at = next;
     y += inst->externalLeading + inst->charHeight;
   }
-  (void)table;
 }
 
 bool Reaches(const RECT& paint, int left, int right) { return right > paint.left && left < paint.right; }
@@ -51,7 +50,7 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
   int header = lv->headerHeight, rh = TblListRowHeaderWidth(inst);
   bool grey = inst->flags3 & TBF3_GrayedHeaders;
   if (rh && paint.left < rh) {
-    if (titles) DrawTitle(table, inst, dc, TitleOf(table, inst, nullptr), 0, rh, header, false);
+    if (titles) DrawTitle(inst, dc, TitleOf(table, inst, nullptr), 0, rh, header, false);
     TblPatBlt(dc, rh - inst->borderX, paint.top, inst->borderX, paint.bottom - paint.top, BLACKNESS);
   }
   if (rh) ExcludeClipRect(dc, 0, 0, rh, lv->clientHeight);
@@ -68,16 +67,12 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
       firstUnlocked = false;
       if (lv->lockedWidth) ExcludeClipRect(dc, rh, 0, rh + lv->lockedWidth, lv->clientHeight);
       x = rh + (lv->lockedWidth ? lv->lockedWidth - 1 : 0) - lv->hOffset;
-      if (lv->lockedWidth == 0) x = rh - lv->hOffset;
-      if (Visible(col) && lv->hOffset == 0 && p > 0 && lv->lockedWidth) {
-        // The locked area's edge is this column's left line.
-      }
     }
     if (!Visible(col)) continue;
     int right = x + col.width;
     if (Reaches(paint, x - 1, right + 1)) {
       if (titles && paint.top < header)
-        DrawTitle(table, inst, dc, TitleOf(table, inst, &col), x, col.width, header, LOWORD(col.flags) & COL_Disabled);
+        DrawTitle(inst, dc, TitleOf(table, inst, &col), x, col.width, header, LOWORD(col.flags) & COL_Disabled);
       bool lineHere = !((inst->flags4 & TBF4_SuppressLastColLine) && p == last);
       if (lineHere) {
         if (titles) TblPatBlt(dc, right - inst->borderX, 0, inst->borderX, header, BLACKNESS);
@@ -415,12 +410,11 @@ BOOL CreateCellWindow(HWND, WORD, HWND* container, RECT*) {
   return TRUE;
 }
 
-void ColumnFlagsChanged(HWND table, WORD column, WORD high, WORD low, BOOL on, DWORD oldFlags) {
-  (void)high;
-  (void)on;
+// Compares the column's flags now with the old ones.
+void ColumnFlagsChanged(HWND table, WORD column, WORD, WORD, BOOL, DWORD oldFlags) {
   WORD oldLow = LOWORD(oldFlags), now = oldLow;
   if (TblColumnRecord* col = TblGetColumnRecord(table, &column)) now = LOWORD(col->flags);
-  WORD changed = static_cast<WORD>((oldLow ^ now) | (low & 0));
+  WORD changed = static_cast<WORD>(oldLow ^ now);
   if (changed & (COL_Visible | COL_HiddenText | COL_RightJustify | COL_CenterJustify | COL_IndicateOverflow)) {
     if (changed & COL_Visible) {
       TblListHorizontalRange(table);
@@ -433,7 +427,6 @@ void ColumnFlagsChanged(HWND table, WORD column, WORD high, WORD low, BOOL on, D
   if (!(now & COL_Visible)) return;
   if (changed & COL_Disabled) InvalidateTitle(table, column);
   if (changed & COL_Selected) {
-    TblInstance* inst = TblGetInstance(table);
     TblListViewRecord* lv = TblListRecord(table);
     TblColumnRecord* col = TblGetColumnRecord(table, &column);
     int x = TblListColumnX(table, column) - lv->hOffset;
@@ -443,7 +436,6 @@ void ColumnFlagsChanged(HWND table, WORD column, WORD high, WORD low, BOOL on, D
       InvertRect(dc, &r);
       ReleaseDC(table, dc);
     }
-    (void)inst;
   }
 }
 

@@ -157,6 +157,13 @@ BOOL TblBeginLongCellEdit(HWND table, short row, WORD column, BOOL mouse);
 BOOL TblMakeCellWindow(HWND table, LPCSTR className, LPCSTR text, DWORD style, RECT rect, LPVOID param,
                        HWND* container);
 void TblEditorKeepVisible(HWND table);
+// Cell types of the form view (check boxes, radio groups).
+BOOL TblCellValuesMatch(const TblColumnRecord* col, LPCSTR a, LPCSTR b);
+void TblClearCellType(HWND table, TblColumnRecord* col);
+BOOL TblSetCellType(HWND table, WORD column, const TblCellTypeRecord* record);
+void TblSetCellTypeDefaults(HWND table);
+void TblApplyCellType(HWND table, TblColumnRecord* col, LPCSTR text);
+void TblToggleCheckCell(HWND table, TblColumnRecord* col, int index, short row);
 // Set when the focus cell moves to a radio-group column; the group's checked button takes the focus.
 extern BOOL tblRadioGroupFocus;
 
