@@ -3,7 +3,7 @@
 
 #include "platform/kernel/wintypes.h"
 
-constexpr WORD kAppRecordBytes = 64;
+constexpr WORD kAppRecordBytes = 46;
 constexpr int arSavedDrive = 0;
 constexpr int arSavedDirBlock = 2;     // far address of the 288-byte block
 constexpr int arSwitchW = 6;

@@ -12,6 +12,11 @@ void WndGetDcCharSize(POINT* size, HDC dc) {
     return;
   }
   size->x = tm.tmAveCharWidth;
+  // A variable-pitch font's average is taken over the alphabet.
+  if (tm.tmPitchAndFamily & 1) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    size->x = LOWORD(GetTextExtent(dc, kLetters, 52)) / 52;
+  }
   size->y = (tm.tmHeight + 1) & ~1;
 }
 

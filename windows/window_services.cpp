@@ -11,10 +11,6 @@
 WORD designShowFlag = 0;
 WORD designWindowIdCounter = 4096;
 
-namespace {
-WORD globalFlags = 0;
-}
-
 // The class Parts of the model are not built yet: applying an inserted item
 // has no window to create and no inherited values to resolve, and it
 // succeeds.
@@ -34,41 +30,29 @@ BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
 HWND WndCreateItemWindow(WORD, HITEM, HWND, int, int) { return 0; }
-BOOL WndClassTable(HINSTANCE, HINSTANCE) { return TRUE; }
 BOOL WndRegisterStatusBarClass(HINSTANCE, LPCSTR) { return TRUE; }
 BOOL WndRegisterBarClass(HINSTANCE, LPCSTR) { return TRUE; }
-void WndFreeSharedObjects() {}
-DWORD WndGetPropLongAt(HWND, WORD) { return 0; }
-DWORD WndSetPropLongAt(HWND, WORD, DWORD) { return 0; }
-WORD WndGetItemType(HWND) { return 0; }
-BOOL WndIsOwnWindow(HWND) { return FALSE; }
-BOOL WndIsTopLevelItem(HWND) { return FALSE; }
-BOOL WndIsFormClass(HWND) { return FALSE; }
-BOOL WndIsTableClass(HWND) { return FALSE; }
-BOOL WndIsChildStyle(HWND) { return FALSE; }
-BOOL WndIsClientChild(HWND) { return FALSE; }
-HWND WndGetContainerFrame(HWND) { return 0; }
-HWND WndGetClientChild(HWND) { return 0; }
-BOOL WndIsRunMode(HWND) { return FALSE; }
-BOOL WndIsGraphicType(WORD type) { return type >= 16 && type <= 18; }
-HWND WndGetInPlaceEdit() { return 0; }
-BOOL WndGetItemRect(HWND, RECT* rect) {
-  if (rect) *rect = RECT{0, 0, 0, 0};
-  return FALSE;
+BOOL WndGetItemRect(HWND window, RECT* rect) {
+  HWND parent = window && IsWindow(window) ? GetParent(window) : 0;
+  if (!parent) {
+    if (rect) *rect = RECT{0, 0, 0, 0};
+    return FALSE;
+  }
+  GetWindowRect(window, rect);
+  ScreenToClient(parent, reinterpret_cast<POINT*>(&rect->left));
+  ScreenToClient(parent, reinterpret_cast<POINT*>(&rect->right));
+  return TRUE;
 }
-void WndBringItemToTop(HWND) {}
-void WndInvalidateAll(HWND) {}
 void WndInvalidateItemArea(HITEM) {}
-void WndClearSelectionRect() {}
 void WndSetDesignFormFlags(WORD, BOOL) {}
 void WndSetDesignGridSize(int, int) {}
-void WndSetGlobalFlags(WORD bits, BOOL set) { globalFlags = static_cast<WORD>(set ? globalFlags | bits : globalFlags & ~bits); }
-BOOL WndTestGlobalFlags(WORD bits) { return (globalFlags & bits) != 0; }
-WORD WndGetEffectiveDesignTool() { return 23; }
 
 int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
 
-int WndFormatHexFar(DWORD* out, LPCSTR text) {
+int WndFormatHexFar(DWORD* out, LPCSTR text) { return WndParseHex(out, text); }
+
+int WndParseHex(DWORD* out, LPCSTR text) {
+  // The text is looked at through a bounded copy, whatever its length.
   char copy[100];
   lstrcpyn(copy, text ? text : "", sizeof copy);
   unsigned long v = 0;

@@ -1,11 +1,14 @@
 // What the application model and the shell need of the window layer: item
 // windows and their property blocks, design windows, class refreshes,
-// window tests and the unit conversions. Until the window layer creates
-// windows there are none: the tests answer FALSE, the finders 0, and the
-// updates of live windows have nothing to update.
+// window tests and the unit conversions. The item notifications have no
+// windows to update until windows are created from items.
 #pragma once
 
 #include "model/item.h"
+#include "windows/containers.h"
+#include "windows/lib_startup.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
 
 // Item notifications and class propagation.
 BOOL WndOnItemInserted(WORD outline, HITEM item);
@@ -27,40 +30,21 @@ void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);
 extern WORD designShowFlag;
 extern WORD designWindowIdCounter;
 HWND WndCreateItemWindow(WORD outline, HITEM item, HWND parent, int a, int b);
-BOOL WndClassTable(HINSTANCE instance, HINSTANCE previousInstance);
 BOOL WndRegisterStatusBarClass(HINSTANCE instance, LPCSTR name);
 BOOL WndRegisterBarClass(HINSTANCE instance, LPCSTR name);
-void WndFreeSharedObjects();
-DWORD WndGetPropLongAt(HWND window, WORD offset);
-DWORD WndSetPropLongAt(HWND window, WORD offset, DWORD value);
-WORD WndGetItemType(HWND window);
-BOOL WndIsOwnWindow(HWND window);
-BOOL WndIsTopLevelItem(HWND window);
-BOOL WndIsFormClass(HWND window);
-BOOL WndIsTableClass(HWND window);
-BOOL WndIsChildStyle(HWND window);
-BOOL WndIsClientChild(HWND window);
-HWND WndGetContainerFrame(HWND window);
-HWND WndGetClientChild(HWND window);
-BOOL WndIsRunMode(HWND window);
-BOOL WndIsGraphicType(WORD type);
-HWND WndGetInPlaceEdit();
 BOOL WndGetItemRect(HWND window, RECT* rect);
-void WndBringItemToTop(HWND window);
-void WndInvalidateAll(HWND window);
 void WndInvalidateItemArea(HITEM item);
-void WndClearSelectionRect();
 void WndSetDesignFormFlags(WORD flags, BOOL on);
 void WndSetDesignGridSize(int height, int width);
-void WndSetGlobalFlags(WORD bits, BOOL set);
-BOOL WndTestGlobalFlags(WORD bits);
-WORD WndGetEffectiveDesignTool();
 
 // Text forms of values.
 // "0x%08lX".
 int WndFormatHex(LPSTR buffer, DWORD value);
-// Non-zero when the text held a hexadecimal number.
+// 1 when the text begins with "0x" and hexadecimal digits (read into out),
+// else 0. Only the first 99 characters are looked at.
+int WndParseHex(DWORD* out, LPCSTR text);
 int WndFormatHexFar(DWORD* out, LPCSTR text);
+BOOL WndInvalidateAll(HWND window);
 // A form-unit value (thousandths of a form inch) as text with the inch sign.
 int WndFormatInches(LPSTR buffer, LONG value);
 BOOL WndParseInches(LONG* value, LPCSTR text);

@@ -80,7 +80,7 @@ void MaiShutdown() {
   Step("user windows");
   LibDestroyUserWindows();
   Step("shared drawing objects");
-  WndFreeSharedObjects();
+  WndLibExit();
   Step("outlines");
   OutlCloseAllFiles();
   OutlFreeAll();

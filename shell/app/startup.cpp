@@ -251,7 +251,7 @@ BOOL MaiLoadInterface(HINSTANCE, LPSTR, int showCommand) {
 BOOL MaiInitLibraries(HINSTANCE previousInstance) {
   if (!RegisterOleClient()) return FALSE;
   RegisterControlsLibrary();
-  if (!WndClassTable(maiInstance, previousInstance)) return FALSE;
+  if (!WndLibStartup(maiInstance, previousInstance, 0)) return FALSE;
   if (!RunWindowLayerStart(previousInstance)) return FALSE;
   if (!LoadCountryTable()) return FALSE;
   // One task runs the program here, so this is always the first instance.

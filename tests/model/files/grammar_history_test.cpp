@@ -19,14 +19,14 @@
 #include "model/item_nav.h"
 #include "model/property_records.h"
 #include "tests/model/files/file_fixture.h"
+#include "tests/support/source_tree.h"
 
 using namespace filetest;
 
 namespace {
 
 std::string Fixture(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/fixtures/" + name;
+  return testsupport::SourcePath(std::string("tests/model/files/fixtures/") + name);
 }
 
 std::string ReadText(const std::string& path) {

@@ -20,16 +20,13 @@
 #include "model/outline.h"
 #include "model/segments.h"
 #include "tests/model/files/file_fixture.h"
+#include "tests/support/source_tree.h"
 
 using namespace filetest;
 
 namespace {
 
-std::string SampleText() {
-  std::string here = __FILE__;
-  std::ifstream in(here.substr(0, here.rfind("tests/model/")) + "samples/sample.apt", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string SampleText() { return testsupport::ReadSourceFile("samples/sample.apt"); }
 
 // The sample application with its one function copied `count` times.
 std::string ManyFunctions(int count) {

@@ -12,6 +12,7 @@
 #include "model/files/text_writer.h"
 #include "model/outline.h"
 #include "tests/model/support/model_world.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ std::string Lines(std::initializer_list<const char*> lines) {
   return s;
 }
 
-std::string SampleText() {
-  std::string here = __FILE__;
-  std::ifstream in(here.substr(0, here.rfind("tests/model/")) + "samples/sample.apt", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string SampleText() { return testsupport::ReadSourceFile("samples/sample.apt"); }
 
 // Classes of every window kind and of a child object without attribute
 // lines, instances of them, and the tool bars of derived forms.

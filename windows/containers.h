@@ -1,0 +1,55 @@
+// Walks over the layer's containers (MDI windows with their client, frames
+// with their client child, forms with controls), show and enable that
+// respect table columns and MDI children, the designer's state that the
+// layer keeps, radio groups and small services.
+#pragma once
+
+#include "platform/user/user.h"
+
+HWND WndGetClientChild(HWND window);
+HWND WndGetContainerFrame(HWND window);
+HWND WndGetActiveMdiChild(HWND mdi);
+BOOL WndIsActiveMdiChild(HWND window);
+HWND WndGetTabOrderTarget(HWND window);
+void WndBringItemToTop(HWND window);
+BOOL WndShowItem(HWND window, int show);
+BOOL WndEnableItem(HWND window, BOOL enable);
+BOOL WndIsItemEnabled(HWND window);
+HWND WndFindFirstTabStop(HWND window);
+LRESULT WndResendSize(HWND window);
+
+// Design state.
+WORD WndGetDesignToolType();
+WORD WndGetEffectiveDesignTool();
+DWORD WndGetDesignTool();
+void WndSetDesignTool(WORD tool, WORD sub, BOOL columnTool, WORD columnSub);
+void WndSetGlobalFlags(WORD bits, BOOL set);
+BOOL WndTestGlobalFlags(WORD bits);
+BOOL WndIsObjectTool(WORD type);
+BOOL WndIsDesignToolSelectable(WORD type);
+BOOL WndIsTopLevelDesignWindow(HWND window);
+WORD WndGetTabOrderState(HWND window);
+WORD WndIsTopLevelEditable(HWND window);
+WORD WndIsFormEditable(HWND window);
+WORD WndCanDesignForm(HWND window);
+HWND WndGetPendingField(LONG* value);
+void WndSetPendingField(HWND field, LONG value);
+void WndClearPendingField();
+HWND WndGetInPlaceEdit();
+void WndSetInPlaceEdit(HWND edit, HWND object);
+void WndClearSelectionRect();
+BOOL WndGetToolBarBorder(HWND window, POINT* pair);
+BOOL WndSetGridSize(HWND form, int width, int height);
+void WndGetGridSize(HWND form, POINT* pair);
+BOOL WndHasInsetEditRect(HWND window);
+BOOL WndHas3dBorder(HWND window, WORD type);
+
+// Small services.
+BOOL WndSetRadioCheck(HWND button, int check);
+BOOL WndNeedsClickEvent(HWND button);
+BOOL WndFlushMessages(HWND window, UINT first, UINT last);
+LONG WndCallHost(HWND window, WORD code, WORD a, WORD b, WORD c, WORD d);
+LONG WndItemEvent(HWND window, WORD code, WORD word, LONG value);
+HLOCAL WndLocalAlloc(UINT flags, UINT size);
+HGLOBAL WndGlobalAlloc(UINT flags, DWORD size);
+void WndClearLong(HWND window, LONG* value);
