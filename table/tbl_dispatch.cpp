@@ -137,6 +137,8 @@ void OnCommand(HWND table, TblInstance* inst, WPARAM wp, LPARAM lp) {
       RowSetGetFlags(inst->rows(), inst->focusRow, &flags);
       TblNotifyOwner(table, TBN_CellChanged, GetDlgItem(table, inst->focusColumn));
       if (!(flags & ROW_Edited)) TblNotifyOwner(table, TBN_RowFirstEdit, GetDlgItem(table, inst->focusColumn));
+      if ((inst = TblGetInstance(table)))
+        TblToggleCheckCell(table, &inst->column(column), column - TBL_ColumnId, inst->focusRow);
     }
     return;
   }
@@ -707,7 +709,7 @@ bool LiveOnly(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM lp, LRE
       return true;
     }
     case TBL_SetCellType:
-      r = FALSE;  // form view cell types come with the cell types
+      r = TblSetCellType(table, static_cast<WORD>(wp), reinterpret_cast<const TblCellTypeRecord*>(lp));
       return true;
     case TBL_SwapRows:
       r = TblSwapRows(table, LoRow(lp), HiRow(lp));

@@ -147,11 +147,25 @@ void TblListViewRelease(HWND table, void* record);
 BOOL TblFormViewSetup(HWND table, WORD oldKind, void** record);
 void TblFormViewRelease(HWND table, void* record);
 
-// The editors (cell editing proper comes with the editor).
+// The editors. With the mouse flag a and b are the click point in table
+// client coordinates, else the selection to set.
 LRESULT CELLEDITWNDPROC(HWND editor, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CELLLONGWNDPROC(HWND window, UINT msg, WPARAM wp, LPARAM lp);
-BOOL TblBeginCellEdit(HWND table, short selStart, short selEnd);
-BOOL TblBeginLongCellEdit(HWND table);
+BOOL TblBeginCellEdit(HWND table, short row, WORD column, BOOL mouse, short a, short b);
+BOOL TblBeginLongCellEdit(HWND table, short row, WORD column, BOOL mouse);
+// Creates an editor window over the focus cell, in the view's container when it makes one.
+BOOL TblMakeCellWindow(HWND table, LPCSTR className, LPCSTR text, DWORD style, RECT rect, LPVOID param,
+                       HWND* container);
+void TblEditorKeepVisible(HWND table);
+// Cell types of the form view (check boxes, radio groups).
+BOOL TblCellValuesMatch(const TblColumnRecord* col, LPCSTR a, LPCSTR b);
+void TblClearCellType(HWND table, TblColumnRecord* col);
+BOOL TblSetCellType(HWND table, WORD column, const TblCellTypeRecord* record);
+void TblSetCellTypeDefaults(HWND table);
+void TblApplyCellType(HWND table, TblColumnRecord* col, LPCSTR text);
+void TblToggleCheckCell(HWND table, TblColumnRecord* col, int index, short row);
+// Set when the focus cell moves to a radio-group column; the group's checked button takes the focus.
+extern BOOL tblRadioGroupFocus;
 
 // Program-wide state of fetching.
 extern BOOL tblInFetch;

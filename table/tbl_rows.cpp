@@ -488,7 +488,6 @@ void TblSetFocusRowField(HWND table, short index) {
 }
 
 BOOL TblSetFocusCell(HWND table, short index, HWND column, short selStart, short selEnd, BOOL mouse, BOOL* refused) {
-  (void)mouse;
   if (refused) *refused = FALSE;
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
@@ -562,8 +561,9 @@ BOOL TblSetFocusCell(HWND table, short index, HWND column, short selStart, short
   inst = TblGetInstance(table);
   if (inst->focusColumn) {
     TblColumnRecord& col = inst->column(inst->focusColumn);
-    if (col.dataType == COL_DataText) return TblBeginCellEdit(table, selStart, selEnd);
-    if (col.dataType == COL_DataLong || col.dataType == COL_DataPainted) return TblBeginLongCellEdit(table);
+    if (col.dataType == COL_DataText) return TblBeginCellEdit(table, index, inst->focusColumn, mouse, selStart, selEnd);
+    if (col.dataType == COL_DataLong || col.dataType == COL_DataPainted)
+      return TblBeginLongCellEdit(table, index, inst->focusColumn, mouse);
     return TRUE;
   }
   if (GetFocus() != table && !(inst->flags4 & TBF4_KillEdit)) SetFocus(table);

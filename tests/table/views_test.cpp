@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "table/form_record.h"
 #include "table/tbl_internal.h"
 #include "table_fixture.h"
@@ -59,4 +61,37 @@ TEST_F(TableViews, PaintTakesTheTablesOverflowCharacter) {
   EXPECT_EQ(tblOverflowText[0], '*');
   EXPECT_GT(tblOverflowExtent, 0);
   EXPECT_EQ(Get(0, 0), "a text far wider than its column");
+}
+
+TEST_F(TableViews, CellTypesOfTheFormView) {
+  ASSERT_TRUE(Make(2));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 1));
+  static const BYTE check[] = "Paid\0Y\0N\0";  // label, on, off, and the final zero
+  TblCellTypeRecord rec{sizeof check, check, static_cast<DWORD>(COL_CheckBox) << 16, 5};
+  EXPECT_FALSE(Send(TBL_SetCellType, TBL_ColumnId, reinterpret_cast<LPARAM>(&rec))) << "only in the form view";
+  Send(TBL_SetView, TBL_ViewForm);
+  received.clear();
+  ASSERT_TRUE(Send(TBL_SetCellType, TBL_ColumnId, reinterpret_cast<LPARAM>(&rec)));
+  EXPECT_EQ(Count(TBN_CellTypeChanged), 1);
+  EXPECT_EQ(Send(TBL_GetCellTypeSize, TBL_ColumnId), static_cast<LRESULT>(sizeof check));
+  EXPECT_EQ(Send(TBL_GetCellTypeWord, TBL_ColumnId), 0) << "a check box has no default index";
+  BYTE copy[sizeof check] = {};
+  ASSERT_TRUE(Send(TBL_GetCellTypeData, TBL_ColumnId, reinterpret_cast<LPARAM>(copy)));
+  EXPECT_EQ(std::memcmp(copy, check, sizeof check), 0);
+  EXPECT_EQ(Send(TBL_GetCellTypeSize, TBL_ColumnId + 1), 0);
+  // A new row gets the off value.
+  ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, 1));
+  TblSetCellTypeDefaults(table);
+  EXPECT_EQ(Get(1, TBL_ColumnId), "N");
+  // A radio group replaces the check box; its default button gives the value.
+  static const BYTE radio[] = "Size\0Small\0s\0Large\0l\0";
+  rec = TblCellTypeRecord{sizeof radio, radio, static_cast<DWORD>(COL_RadioGroup | COL_IgnoreCase) << 16, 1};
+  ASSERT_TRUE(Send(TBL_SetCellType, TBL_ColumnId, reinterpret_cast<LPARAM>(&rec)));
+  TblInstance* inst = TblGetInstance(table);
+  EXPECT_FALSE(HIWORD(inst->column(TBL_ColumnId).flags) & COL_CheckBox);
+  EXPECT_EQ(Send(TBL_GetCellTypeWord, TBL_ColumnId), 1);
+  ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, 0));
+  TblSetCellTypeDefaults(table);
+  EXPECT_EQ(Get(0, TBL_ColumnId), "l");
+  EXPECT_TRUE(TblCellValuesMatch(&TblGetInstance(table)->column(TBL_ColumnId), "Y", "y"));
 }

@@ -1,0 +1,652 @@
+// The list view's input: hit tests, mouse tracking (column width, column
+// move, drag selection), the keys that move the focus row, and scrolling.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/controls.h"
+#include "platform/kernel/clock.h"
+#include "table/list_view.h"
+
+namespace {
+
+// One tracking state for the whole program: only one window holds the capture.
+struct Tracking {
+  int mode = 0;  // 0 none, 1 column width, 2 column move, 4/5 drag (de)selection, 6 row-header width
+  HWND table = 0;
+  HDC dc = 0;
+  int position = 0, offset = 0;
+  WORD column = 0;
+  RECT limits{};
+  short anchor = 0, end = 0;
+  bool endSelected = false;
+  int moves = 0;
+} track;
+
+int repeatCount = 0;
+
+bool Down(int vk) { return GetKeyState(vk) < 0; }
+
+// The column under x: its id (0 when beyond the last) and left edge.
+WORD HitColumn(HWND table, int x, int* left) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  WORD* order = TblColumnOrder(table);
+  for (int p = 0; p < inst->columnCount; ++p) {
+    WORD id = static_cast<WORD>(TBL_ColumnId + order[p]);
+    int cx = TblListColumnX(table, id);
+    if (cx < 0) continue;
+    cx -= lv->hOffset;
+    if (cx + inst->column(id).width > x) {
+      if (left) *left = cx;
+      return id;
+    }
+  }
+  return 0;
+}
+
+// A column edge at x: its column, and the edge's x - 1.
+WORD HitEdge(HWND table, int x, int* edge) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (x < TblListRowHeaderWidth(inst)) return 0;
+  for (WORD i = 0; i < inst->columnCount; ++i) {
+    WORD id = static_cast<WORD>(TBL_ColumnId + i);
+    int cx = TblListColumnX(table, id);
+    if (cx < 0) continue;
+    int e = cx - lv->hOffset + inst->column(id).width;
+    if (e - 4 <= x && x <= e + 2) {
+      *edge = e - 1;
+      return id;
+    }
+  }
+  return 0;
+}
+
+bool HitRowHeaderEdge(TblInstance* inst, int x) {
+  return (inst->rowHeaderFlags & TBL_RowHdr_Visible) && std::abs(x - inst->rowHeaderWidth) <= 3;
+}
+
+// The row index under y, or a value below 0 above the rows.
+short HitRow(HWND table, int y, bool* above) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  int k = (y - lv->headerHeight) / std::max<int>(inst->rowHeight, 1);
+  if (y < lv->headerHeight) k = -1;
+  *above = k + RowSetIndexToVisual(inst->rows(), inst->upperTop) < 0;
+  return RowSetVisualToIndex(inst->rows(), static_cast<short>(RowSetIndexToVisual(inst->rows(), inst->upperTop) + k));
+}
+
+void InvertMark(HWND table) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (track.mode == 1 || track.mode == 6) {
+    PatBlt(track.dc, track.position, 0, inst->borderX, lv->clientHeight, DSTINVERT);
+  } else if (track.mode == 2) {
+    int width = inst->column(track.column).width;
+    RECT r{track.position - 1, 0, track.position + width + 1, lv->clientHeight};
+    TblFrameRect(table, track.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), DSTINVERT, &r,
+                 POINT{inst->borderX, inst->borderY}, FALSE);
+  }
+}
+
+// Starts sizing or moving once the edit could end.
+bool BeginTracking(HWND table, int mode, WORD column, int mark, int mouse) {
+  TblInstance* inst = TblGetInstance(table);
+  inst->flags2 &= ~TBF2_EditLostFocus;
+  if (!TblEndEdit(table)) return false;
+  inst = TblGetInstance(table);
+  if (inst->flags2 & TBF2_EditLostFocus) return false;
+  TblListViewRecord* lv = TblListRecord(table);
+  track = Tracking{};
+  track.mode = mode;
+  track.table = table;
+  track.column = column;
+  track.position = mark;
+  track.offset = mark - mouse;
+  if (mode == 1) {
+    int left = TblListColumnX(table, column) + 2 * inst->charWidth - lv->hOffset;
+    track.limits = RECT{std::max(left, TblListRowHeaderWidth(inst)), 0, lv->dataWidth - 1, lv->clientHeight};
+  } else if (mode == 6) {
+    track.limits = RECT{2 * inst->charWidth, 0, lv->dataWidth - 2 * inst->charWidth - 1, lv->clientHeight};
+  }
+  SetCapture(table);
+  track.dc = GetDC(table);
+  InvertMark(table);
+  return true;
+}
+
+void EndTracking(HWND table) {
+  ReleaseCapture();
+  if (track.dc) {
+    InvertMark(table);
+    ReleaseDC(table, track.dc);
+  }
+  track.dc = 0;
+}
+
+void FocusMoved(HWND table, WORD column) {
+  TblNotifyOwner(table, TBN_FocusMoved, column ? GetDlgItem(table, column) : 0);
+}
+
+void TitlePress(HWND table, int x, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  int edge = 0;
+  WORD column = 0;
+  if (HitRowHeaderEdge(inst, x) && (inst->rowHeaderFlags & TBL_RowHdr_Sizable)) {
+    BeginTracking(table, 6, 0, inst->rowHeaderWidth, x);
+    return;
+  }
+  if ((inst->flags1 & TBF1_SizableCols) && (column = HitEdge(table, x, &edge))) {
+    BeginTracking(table, 1, column, edge, x);
+    return;
+  }
+  TblListViewRecord* lv = TblListRecord(table);
+  int left = 0;
+  column = HitColumn(table, x, &left);
+  bool overHeader = x < TblListRowHeaderWidth(inst);
+  if ((inst->flags1 & TBF1_MovableCols) && !overHeader && column && y >= lv->headerHeight - 6 &&
+      TblColumnPosition(table, column) >= inst->lockedInEffect) {
+    BeginTracking(table, 2, column, left, x);
+    return;
+  }
+  if (overHeader) {
+    if (inst->live()) TblNotifyOwner(table, TBN_CornerClick, 0);
+    return;
+  }
+  if (inst->flags1 & TBF1_SelectableCols) {
+    if (column) {
+      TblSelectColumnClick(table, column, 0, Down(VK_CONTROL), Down(VK_SHIFT), -1);
+      TblNotifyOwner(table, TBN_ColumnClickSelected, GetDlgItem(table, column));
+    }
+    return;
+  }
+  if (!inst->live() || !inst->rows()) return;
+  if (column && (LOWORD(inst->column(column).flags) & COL_Editable)) {
+    if (TblSetFocusCell(table, inst->focusRow, GetDlgItem(table, column), 0, 0x7FFF, FALSE, nullptr))
+      FocusMoved(table, column);
+  } else {
+    TblSetFocusRow(table, inst->focusRow, 0, FALSE, FALSE, 1);
+  }
+}
+
+void RowsPress(HWND table, int x, int y, bool right) {
+  TblInstance* inst = TblGetInstance(table);
+  if (!inst->live() || !inst->rows()) return;
+  bool above = false;
+  short row = HitRow(table, y, &above);
+  if (above) return;
+  int left = 0;
+  WORD column = HitColumn(table, x, &left);
+  bool overHeader = x < TblListRowHeaderWidth(inst);
+  if (!right && !overHeader && column && (LOWORD(inst->column(column).flags) & COL_Editable)) {
+    if (TblSetFocusCell(table, row, GetDlgItem(table, column), static_cast<short>(x), static_cast<short>(y), TRUE,
+                        nullptr))
+      FocusMoved(table, column);
+    return;
+  }
+  if (!TblSetFocusRow(table, row, 0, Down(VK_CONTROL), Down(VK_SHIFT), -1)) return;
+  inst = TblGetInstance(table);
+  if (Down(right ? VK_RBUTTON : VK_LBUTTON)) {
+    WORD flags = 0;
+    RowSetGetFlags(inst->rows(), inst->focusRow, &flags);
+    track = Tracking{};
+    track.mode = (inst->flags4 & TBF4_SingleSelection) || (flags & ROW_Selected) ? 4 : 5;
+    track.table = table;
+    track.anchor = RowSetIndexToVisual(inst->rows(), row);
+    track.end = RowSetIndexToVisual(inst->rows(), inst->focusRow);
+    SetCapture(table);
+  }
+  if (overHeader && !right)
+    TblNotifyOwner(table, TBN_RowHeaderClick, 0);
+  else
+    FocusMoved(table, column);
+}
+
+void DragTo(HWND table, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  RowSet* rs = inst->rows();
+  TblListViewRecord* lv = TblListRecord(table);
+  short top = RowSetIndexToVisual(rs, inst->upperTop);
+  int k = y < lv->headerHeight ? -1 : (y - lv->headerHeight) / std::max<int>(inst->rowHeight, 1);
+  int page = TblListRowsPerPage(table, 0);
+  k = std::clamp(k, -1, page + 1);
+  short visual = static_cast<short>(top + k);
+  visual = std::clamp(visual, RowSetIndexToVisual(rs, inst->upperFirst), RowSetIndexToVisual(rs, inst->upperLast));
+  if (visual == track.end) return;
+  if (inst->flags4 & TBF4_SingleSelection) {
+    TblSetFocusRow(table, RowSetVisualToIndex(rs, visual), 0, FALSE, FALSE, 1);
+    FocusMoved(table, 0);
+    track.end = visual;
+    return;
+  }
+  int step = visual > track.end ? 1 : -1;
+  for (short v = track.end;; v = static_cast<short>(v + step)) {
+    short index = RowSetVisualToIndex(rs, v);
+    WORD flags = 0;
+    RowSetGetFlags(rs, index, &flags);
+    if (!(flags & ROW_Hidden)) {
+      bool farSide = step > 0 ? v >= track.anchor : v <= track.anchor;
+      bool select = track.mode == 4 && (farSide || v == visual);
+      if (v != track.anchor || track.mode == 5) {
+        if (((flags & ROW_Selected) != 0) != select) {
+          TblSetRowFlags(table, RowSetIndexToNumber(rs, index), ROW_Selected, select);
+          FocusMoved(table, 0);
+        }
+      }
+      if (v == visual) track.endSelected = select;
+    }
+    inst = TblGetInstance(table);
+    if (v == visual) break;
+  }
+  track.end = visual;
+  TblScrollIntoView(table, RowSetIndexToNumber(rs, RowSetVisualToIndex(rs, visual)), 0, TBL_AutoScroll);
+  ++track.moves;
+}
+
+void Release(HWND table, int x, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  int mode = track.mode;
+  if (mode == 1 || mode == 6 || mode == 2) {
+    EndTracking(table);
+    track.mode = 0;
+    if (mode == 1) {
+      int width = lv->hOffset + track.position - TblListColumnX(table, track.column) + 1;
+      TblSetColumnWidth(table, track.column, width);
+    } else if (mode == 6) {
+      SendMessage(table, TBL_SetRowHeaderWidth, static_cast<WPARAM>(track.position), 0);
+    } else {
+      int left = 0;
+      WORD target = HitColumn(table, x, &left);
+      int from = TblColumnPosition(table, track.column);
+      int to = target ? TblColumnPosition(table, target) : inst->columnCount - 1;
+      if (from >= 0 && to >= 0 && from != to) TblMoveColumn(table, from, to);
+    }
+    UpdateWindow(table);
+    return;
+  }
+  if (mode == 4 || mode == 5) {
+    if (track.moves) DragTo(table, y);
+    inst = TblGetInstance(table);
+    short index = RowSetVisualToIndex(inst->rows(), track.end);
+    track.mode = 0;
+    ReleaseCapture();
+    // As with Ctrl, so the rows the drag selected stay selected.
+    if (index != inst->focusRow) TblSetFocusRow(table, index, 0, TRUE, Down(VK_SHIFT), mode == 4 ? track.endSelected : 0);
+  }
+}
+
+void MouseMove(HWND table, int x, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  if (track.mode == 1 || track.mode == 6 || track.mode == 2) {
+    int at = x + track.offset;
+    if (track.mode != 2) at = std::clamp<int>(at, track.limits.left, track.mode == 6 ? track.limits.right : 30000);
+    if (track.mode == 2) at = std::max<int>(at, -static_cast<int>(inst->column(track.column).width));
+    if (at == track.position) return;
+    InvertMark(table);
+    track.position = at;
+    InvertMark(table);
+  } else if (track.mode == 4 || track.mode == 5) {
+    SetCapture(table);
+    DragTo(table, y);
+  }
+}
+
+// The key table of the list view.
+void KeyDown(HWND table, WPARAM key) {
+  TblInstance* inst = TblGetInstance(table);
+  RowSet* rs = inst->rows();
+  if (!rs) return;
+  bool shift = Down(VK_SHIFT), control = Down(VK_CONTROL);
+  short focus = RowSetIndexToVisual(rs, inst->focusRow);
+  short top = RowSetIndexToVisual(rs, inst->upperTop);
+  short first = RowSetIndexToVisual(rs, inst->upperFirst), last = RowSetIndexToVisual(rs, inst->upperLast);
+  int page = std::max(1, TblListRowsPerPage(table, 0));
+  int target = focus, scroll = TBL_AutoScroll, select = 1;
+  bool extended = false;
+  switch (key) {
+    case VK_INSERT:
+    case VK_TAB: {
+      bool again = key == VK_INSERT ? ((inst->flags2 & TBF2_EditInsertKey) || shift || control) : (shift || control);
+      if (!again) {
+        WORD* order = TblColumnOrder(table);
+        for (int p = 0; p < inst->columnCount; ++p) {
+          WORD low = LOWORD(inst->columns()[order[p]].flags);
+          if ((low & COL_Visible) && (low & COL_Editable)) {
+            TblSetFocusCell(table, inst->focusRow, GetDlgItem(table, TBL_ColumnId + order[p]), -1, -1, FALSE, nullptr);
+            return;
+          }
+        }
+        return;
+      }
+      break;
+    }
+    case VK_SPACE: {
+      if (inst->flags4 & TBF4_SingleSelection) return;
+      WORD flags = 0;
+      RowSetGetFlags(rs, inst->focusRow, &flags);
+      short number = RowSetIndexToNumber(rs, inst->focusRow);
+      TblSetRowFlags(table, number, ROW_Selected, !(flags & ROW_Selected));
+      TblScrollIntoView(table, number, 0, TBL_AutoScroll);
+      if (focus >= first && focus <= last) FocusMoved(table, 0);
+      return;
+    }
+    case VK_PRIOR:
+      target = top - page, scroll = TBL_ScrollTop, extended = true;
+      break;
+    case VK_NEXT:
+      target = top + page, scroll = TBL_ScrollTop, extended = true;
+      break;
+    case VK_END:
+      target = last, scroll = TBL_ScrollBottom, extended = true;
+      break;
+    case VK_HOME:
+      target = first, scroll = TBL_ScrollTop, extended = true;
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      TblListScroll(table, 0, FALSE, key == VK_LEFT ? SB_PAGEUP : SB_PAGEDOWN, 0, inst->charWidth);
+      return;
+    case VK_UP:
+    case VK_DOWN: {
+      target = focus + (key == VK_UP ? -1 : 1);
+      WORD flags = 0;
+      RowSetGetFlags(rs, inst->focusRow, &flags);
+      select = (flags & ROW_Selected) ? 1 : 0;
+      break;
+    }
+    default:
+      return;
+  }
+  target = std::clamp<int>(target, first, last);
+  short old = inst->focusRow;
+  short t = static_cast<short>(target);
+  while (!TblSetFocusRow(table, RowSetVisualToIndex(rs, t), scroll, control, shift, select) && t > first) --t;
+  inst = TblGetInstance(table);
+  if (inst->focusRow == old) return;
+  FocusMoved(table, 0);
+  short now = RowSetIndexToVisual(rs, inst->focusRow);
+  if (!(inst->flags4 & TBF4_SingleSelection) && extended && shift && !control && std::abs(now - focus) > 1) {
+    int step = now > focus ? 1 : -1;
+    for (short v = focus; v != now; v = static_cast<short>(v + step)) {
+      short index = RowSetVisualToIndex(rs, v);
+      WORD flags = 0;
+      RowSetGetFlags(rs, index, &flags);
+      if (flags & ROW_Hidden) continue;
+      TblSetRowFlags(table, RowSetIndexToNumber(rs, index), ROW_Selected, TRUE);
+      FocusMoved(table, 0);
+    }
+  }
+}
+
+bool HasStyle(HWND table, DWORD bits) { return (static_cast<DWORD>(GetWindowLong(table, GWL_STYLE)) & bits) != 0; }
+
+// The pixel x of a horizontal position in average-width units.
+int PixelOfPosition(TblInstance* inst, int position) { return position * inst->charWidth; }
+
+}  // namespace
+
+void TblListVerticalRange(HWND table) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  RowSet* rs = inst->rows();
+  if (!lv || !rs) return;
+  int pane = lv->clientHeight + inst->borderY - lv->headerHeight;
+  short first = inst->upperFirst;
+  int lastVisual = inst->upperLast >= first ? RowSetIndexToVisual(rs, inst->upperLast) : first - 1;
+  int maximum = std::max<int>(lastVisual - pane / std::max<int>(inst->rowHeight, 1) - first + 1, first);
+  int position = RowSetIndexToVisual(rs, inst->upperTop);
+  bool keep = maximum == first && (inst->flags2 & TBF2_ShowVScroll);
+  if (keep) maximum = 0x7FFF;
+  int limited = keep ? first : std::min(position, maximum);
+  if (HasStyle(table, WS_VSCROLL) || maximum != first) SetScrollRange(table, SB_VERT, first, maximum, FALSE);
+  if (limited != position) {
+    if (lv->flags & TLV_SettingUp) {
+      SetScrollPos(table, SB_VERT, position, TRUE);
+      return;
+    }
+    inst->upperTop = RowSetVisualToIndex(rs, static_cast<short>(limited));
+    TblViewCommand(table, TVC_ContextRow);
+    TblListRepaintAll(table, TRUE);
+  }
+  SetScrollPos(table, SB_VERT, limited, TRUE);
+}
+
+void TblListHorizontalRange(HWND table) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (!lv) return;
+  int scrollable = lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+  int sum = 0;
+  WORD* order = TblColumnOrder(table);
+  for (int p = inst->lockedInEffect; p < inst->columnCount; ++p)
+    if (LOWORD(inst->columns()[order[p]].flags) & COL_Visible) sum += inst->columns()[order[p]].width;
+  int cw = std::max<int>(inst->charWidth, 1);
+  int maximum = std::max(0, (sum + cw - scrollable - 1) / cw);
+  SetScrollRange(table, SB_HORZ, 0, maximum, FALSE);
+  if (lv->hPos > maximum && !(lv->flags & TLV_SettingUp)) {
+    lv->hPos = static_cast<short>(maximum);
+    lv->hOffset = static_cast<short>(PixelOfPosition(inst, maximum));
+    TblListRepaintAll(table, TRUE);
+  }
+  SetScrollPos(table, SB_HORZ, lv->hPos, TRUE);
+}
+
+int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, int unit) {
+  (void)bar;
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  RowSet* rs = inst->rows();
+  int low = 0, high = 0;
+  if (vertical ? HasStyle(table, WS_VSCROLL) : HasStyle(table, WS_HSCROLL) || code >= 52)
+    GetScrollRange(table, vertical ? SB_VERT : SB_HORZ, &low, &high);
+  if (high == 0x7FFF) return 0;
+  if (vertical && !HasStyle(table, WS_VSCROLL)) return 0;
+  if (vertical && !rs) return 0;
+  int current = vertical ? RowSetIndexToVisual(rs, inst->upperTop) : lv->hPos;
+  int area = vertical ? (lv->clientHeight - lv->headerHeight)
+                      : lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+  int page = std::max(1, area / std::max(unit, 1));
+  int amount = 0;
+  switch (code) {
+    case SB_LINEUP: amount = -1; break;
+    case SB_LINEDOWN: amount = 1; break;
+    case SB_PAGEUP: amount = -page; break;
+    case SB_PAGEDOWN: amount = page; break;
+    case SB_THUMBPOSITION: amount = position - current; break;
+    case SB_TOP: amount = -30000; break;
+    case SB_BOTTOM: amount = 30000; break;
+    case 50: amount = -position; break;
+    case 51: amount = position; break;
+    case 53: amount = position - current; break;
+    default: return 0;
+  }
+  amount = std::clamp(amount, low - current, high - current);
+  if (!amount) return 0;
+  if (!inst->paintDc && !(inst->flags3 & TBF3_Fetching) && !(lv->flags & TLV_SettingUp)) UpdateWindow(table);
+  inst = TblGetInstance(table);
+  SetScrollPos(table, vertical ? SB_VERT : SB_HORZ, current + amount, TRUE);
+  POINT delta{0, 0};
+  RECT rect{};
+  if (vertical) {
+    delta.y = -amount * inst->rowHeight;
+    rect = RECT{0, lv->headerHeight, lv->dataWidth, lv->clientHeight};
+  } else {
+    delta.x = PixelOfPosition(inst, current) - PixelOfPosition(inst, current + amount);
+    rect = RECT{TblListRowHeaderWidth(inst) + (lv->lockedWidth ? lv->lockedWidth - 1 : 0), 0, lv->dataWidth,
+                lv->clientHeight};
+  }
+  bool refused = false;
+  if (auto hook = inst->hook<TblScrollHook>(TBL_HookScroll)) refused = !hook(table, &delta, &rect);
+  inst = TblGetInstance(table);
+  lv = TblListRecord(table);
+  if (vertical) {
+    inst->upperTop = RowSetVisualToIndex(rs, static_cast<short>(current + amount));
+    TblViewCommand(table, TVC_ContextRow);
+  } else {
+    lv->hPos = static_cast<short>(current + amount);
+    lv->hOffset = static_cast<short>(PixelOfPosition(inst, lv->hPos));
+  }
+  if (!refused) {
+    if (inst->paintDc || (lv->flags & TLV_SettingUp))
+      InvalidateRect(table, nullptr, TRUE);
+    else
+      ScrollWindow(table, delta.x, delta.y, nullptr, &rect);
+    // The focus frame straddles the title band's line: redraw that strip.
+    RECT strip{0, lv->headerHeight - 4 * inst->borderY, lv->dataWidth, lv->headerHeight + 3 * inst->borderY};
+    if (vertical) InvalidateRect(table, &strip, TRUE);
+  }
+  if (inst->editor) {
+    HWND shown = inst->editorContainer ? inst->editorContainer : inst->editor;
+    RECT er;
+    GetWindowRect(shown, &er);
+    POINT o{0, 0};
+    ClientToScreen(table, &o);
+    bool inside = er.bottom - o.y > lv->headerHeight && er.top - o.y < lv->clientHeight;
+    ShowWindow(shown, inside ? SW_SHOW : SW_HIDE);
+    if (!inside && GetFocus() == inst->editor) SetFocus(table);
+  }
+  if (!inst->paintDc && !(inst->flags3 & TBF3_Fetching) && !(lv->flags & TLV_SettingUp)) UpdateWindow(table);
+  return amount;
+}
+
+void TblListScrollIntoView(HWND table, short row, HWND column, int mode, int scrollMode) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  RowSet* rs = inst->rows();
+  if (mode == 2 && rs) {
+    short index = RowSetNumberToIndex(rs, row);
+    if (index < inst->upperFirst || index > inst->upperLast) return;
+    int visual = RowSetIndexToVisual(rs, index), top = RowSetIndexToVisual(rs, inst->upperTop);
+    int page = std::max(1, TblListRowsPerPage(table, 0));
+    int target = top;
+    if (scrollMode == TBL_ScrollTop)
+      target = visual;
+    else if (scrollMode == TBL_ScrollBottom)
+      target = visual - page;
+    else if (visual < top)
+      target = visual;
+    else if (visual > top + page)
+      target = visual - page;
+    else
+      return;
+    if (HasStyle(table, WS_VSCROLL)) {
+      TblListScroll(table, 0, TRUE, SB_THUMBPOSITION, target, inst->rowHeight);
+    } else if (target != top) {
+      // Without a bar the top row moves all the same.
+      target = std::clamp(target, static_cast<int>(RowSetIndexToVisual(rs, inst->upperFirst)), visual);
+      inst->upperTop = RowSetVisualToIndex(rs, static_cast<short>(target));
+      TblViewCommand(table, TVC_ContextRow);
+      TblListRepaintAll(table, TRUE);
+    }
+  } else if (mode == 3 || mode == 1) {
+    WORD id = column ? static_cast<WORD>(GetDlgCtrlID(column)) : inst->focusColumn;
+    if (!id || TblColumnLocked(table, id)) return;
+    TblColumnRecord* col = TblGetColumnRecord(table, &id);
+    int x = col ? TblListColumnX(table, id) : -1;
+    if (x < 0) return;
+    int left = TblListRowHeaderWidth(inst) + lv->lockedWidth, right = lv->dataWidth;
+    int sx = x - lv->hOffset, cw = std::max<int>(inst->charWidth, 1);
+    int move = 0;
+    if (sx < left)
+      move = -((left - sx + cw - 1) / cw);
+    else if (sx + col->width > right)
+      move = std::min((sx + col->width - right + cw - 1) / cw, (sx - left) / cw);
+    if (move) TblListScroll(table, 0, FALSE, 53, lv->hPos + move, cw);
+  }
+}
+
+BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (!lv) return FALSE;
+  int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+  *answer = 0;
+  switch (msg) {
+    case WM_SIZE:
+      if (wp == SIZE_MINIMIZED || wp == 3 || wp == 4) return FALSE;
+      lv->clientHeight = static_cast<short>(y);
+      lv->dataWidth = static_cast<short>(x - lv->barWidth);
+      TblListLockedColumns(table);
+      TblListHorizontalRange(table);
+      TblListVerticalRange(table);
+      return FALSE;
+    case WM_GETDLGCODE:
+      *answer = DLGC_WANTARROWS;
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      if (y < lv->headerHeight)
+        TitlePress(table, x, y);
+      else
+        RowsPress(table, x, y, false);
+      if ((inst = TblGetInstance(table)) && !track.mode && GetFocus() != table && !inst->editor) SetFocus(table);
+      return TRUE;
+    case WM_RBUTTONDOWN: {
+      int left = 0;
+      WORD column = HitColumn(table, x, &left);
+      HWND window = column ? GetDlgItem(table, column) : 0;
+      bool header = x < TblListRowHeaderWidth(inst);
+      if (y < lv->headerHeight)
+        TblNotifyOwner(table, header ? TBN_CornerRightClick : TBN_TitleRightClick, header ? 0 : window);
+      else
+        TblNotifyOwner(table, TBN_CellRightClick, window);
+      if ((inst = TblGetInstance(table)) && (inst->flags2 & TBF2_EditRightButton) && y >= lv->headerHeight)
+        RowsPress(table, x, y, true);
+      return FALSE;
+    }
+    case WM_LBUTTONDBLCLK: {
+      int left = 0;
+      WORD column = HitColumn(table, x, &left);
+      bool header = x < TblListRowHeaderWidth(inst);
+      if (y < lv->headerHeight) {
+        TblNotifyOwner(table, header ? TBN_CornerDoubleClick : TBN_TitleDoubleClick,
+                       header || !column ? 0 : GetDlgItem(table, column));
+      } else if (header && inst->live()) {
+        TblNotifyOwner(table, TBN_RowHeaderDoubleClick, 0);
+      } else {
+        inst->listViewByte |= lv->contextTop < y - lv->headerHeight ? 1 : 0;
+        TblNotifyOwner(table, TBN_DoubleClick, column ? GetDlgItem(table, column) : 0);
+        if ((inst = TblGetInstance(table))) inst->listViewByte &= ~1;
+      }
+      return TRUE;
+    }
+    case WM_MOUSEMOVE:
+      if (track.mode && track.table == table) MouseMove(table, x, y);
+      return track.mode != 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (track.mode && track.table == table) Release(table, x, y);
+      return TRUE;
+    case WM_KILLFOCUS:
+      if (track.mode == 4 || track.mode == 5) {
+        track.mode = 0;
+        ReleaseCapture();
+      }
+      return FALSE;
+    case WM_KEYDOWN:
+      if (!inst->live() || GetFocus() != table) return FALSE;
+      KeyDown(table, wp);
+      return TRUE;
+    case WM_VSCROLL:
+      if (lv->flags & TLV_VScrolling) return TRUE;
+      lv->flags |= TLV_VScrolling;
+      TblListScroll(table, 0, TRUE, static_cast<int>(wp), x, inst->rowHeight);
+      if ((lv = TblListRecord(table))) lv->flags &= ~TLV_VScrolling;
+      return TRUE;
+    case WM_HSCROLL:
+      ++repeatCount;
+      if (wp == SB_LINEUP || wp == SB_LINEDOWN) {
+        int step = std::min(repeatCount, (lv->dataWidth / 3) / std::max<int>(inst->charWidth, 1));
+        TblListScroll(table, 0, FALSE, wp == SB_LINEUP ? 50 : 51, std::max(step, 1), inst->charWidth);
+      } else {
+        TblListScroll(table, 0, FALSE, static_cast<int>(wp), x, inst->charWidth);
+      }
+      return TRUE;
+    case WM_NCLBUTTONDOWN:
+      repeatCount = 0;
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,199 @@
+// The list view driven by the mouse and keys on the headless screen: cell
+// edits, row selection, column sizing and moving, scrolling, and what it
+// paints compared with reference pictures.
+#include "screen_crop.h"
+#include "table/list_view.h"
+#include "table_fixture.h"
+
+namespace {
+
+class ListView : public TableTest {
+ protected:
+  // A live table of three columns and n rows with texts "r<row>c<col>".
+  void Fill(int n, WORD flagsA = TCR_Live, DWORD style = 0) {
+    titles = {"C0", "C1", "C2"};
+    columns.clear();
+    for (int i = 0; i < 3; ++i) {
+      TblColumnDescriptor d{};
+      d.width = 50;
+      d.maxLength = 40;
+      d.flags = COL_Visible | COL_Editable;
+      d.title = titles[i].c_str();
+      columns.push_back(d);
+    }
+    record = TblCreateRecord{};
+    record.columnCount = 3;
+    record.viewKind = TBL_ViewColumns;
+    record.flagsA = flagsA;
+    record.rowHeaderColumn = 0xFFFF;
+    record.columns = columns.data();
+    table = CreateWindow(TBL_ChildTableClass, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 120, owner,
+                         static_cast<HMENU>(7), tarn::ProgramInstance(), &record);
+    ASSERT_TRUE(table);
+    Send(TBL_SetRange, 0, MAKELPARAM(0, n - 1));
+    for (short r = 0; r < n; ++r)
+      for (WORD c = 0; c < 3; ++c)
+        Put(r, static_cast<WORD>(TBL_ColumnId + c), ("r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
+    Idle();
+  }
+  void Idle() { tarn::user::pump_until_idle(); }
+  TblInstance* Inst() { return TblGetInstance(table); }
+  int Header() { return TblListRecord(table)->headerHeight; }
+  int RowY(int k) { return Header() + k * Inst()->rowHeight + Inst()->rowHeight / 2; }
+  POINT Screen(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(table, &p);
+    return p;
+  }
+  void Press(int x, int y) {
+    POINT p = Screen(x, y);
+    tarn::user::inject_button_down(p.x, p.y);
+    Idle();
+  }
+  void MoveTo(int x, int y) {
+    POINT p = Screen(x, y);
+    tarn::user::inject_mouse_move(p.x, p.y);
+    Idle();
+  }
+  void Up(int x, int y) {
+    POINT p = Screen(x, y);
+    tarn::user::inject_button_up(p.x, p.y);
+    Idle();
+  }
+  void Click(int x, int y) {
+    Press(x, y);
+    Up(x, y);
+  }
+  void Key(UINT vk) {
+    tarn::user::inject_key(vk);
+    Idle();
+  }
+  bool Selected(short row) { return TblQueryRowFlags(table, row, ROW_Selected); }
+};
+
+TEST_F(ListView, ClickingACellEditsItAndAnotherCommitsIt) {
+  Fill(4);
+  Click(75, RowY(2));
+  TblInstance* inst = Inst();
+  ASSERT_TRUE(inst->editor);
+  EXPECT_EQ(inst->focusRow, 2);
+  EXPECT_EQ(inst->focusColumn, TBL_ColumnId + 1);
+  EXPECT_GE(Count(TBN_FocusMoved), 1);
+  RECT er;
+  GetWindowRect(inst->editor, &er);
+  POINT cell = Screen(50, Header() + 2 * inst->rowHeight + 2 * inst->borderX);
+  EXPECT_EQ(er.left, cell.x);
+  EXPECT_EQ(er.top, cell.y);
+  SendMessage(inst->editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed"));
+  received.clear();
+  Click(25, RowY(0));
+  inst = Inst();
+  EXPECT_EQ(inst->focusRow, 0);
+  EXPECT_EQ(inst->focusColumn, TBL_ColumnId);
+  EXPECT_EQ(Get(2, TBL_ColumnId + 1), "typed");
+  EXPECT_EQ(Count(TBN_CellWritten), 1);
+}
+
+TEST_F(ListView, RowsAreSelectedByClickDragAndShiftKeys) {
+  Fill(6);
+  for (WORD c = 0; c < 3; ++c) TblSetColumnFlags(table, FALSE, COL_Editable, 0, static_cast<WORD>(TBL_ColumnId + c));
+  // A drag from row 1 to row 3 selects the three rows; moving back deselects.
+  Press(20, RowY(1));
+  EXPECT_TRUE(Selected(1));
+  MoveTo(20, RowY(3));
+  EXPECT_TRUE(Selected(2));
+  EXPECT_TRUE(Selected(3));
+  MoveTo(20, RowY(2));
+  EXPECT_FALSE(Selected(3));
+  Up(20, RowY(2));
+  EXPECT_TRUE(Selected(1));
+  EXPECT_TRUE(Selected(2));
+  EXPECT_FALSE(Selected(3));
+  EXPECT_EQ(Inst()->focusRow, 2);
+  // Shift+Down on a selected focus row extends the selection.
+  tarn::user::inject_key_down(VK_SHIFT);
+  Key(VK_DOWN);
+  tarn::user::inject_key_up(VK_SHIFT);
+  Idle();
+  EXPECT_EQ(Inst()->focusRow, 3);
+  EXPECT_TRUE(Selected(3));
+  EXPECT_TRUE(Selected(1));
+  // A plain click selects just that row.
+  Click(20, RowY(0));
+  EXPECT_TRUE(Selected(0));
+  EXPECT_FALSE(Selected(1));
+  EXPECT_FALSE(Selected(3));
+  // Space toggles the focus row.
+  Key(VK_SPACE);
+  EXPECT_FALSE(Selected(0));
+}
+
+TEST_F(ListView, TitleEdgesSizeAndTitlesMoveColumns) {
+  Fill(2, TCR_Live | TCR_SizableCols | TCR_MovableCols);
+  int y = Header() / 3;
+  Press(49, y);
+  MoveTo(79, y);
+  Up(79, y);
+  EXPECT_EQ(Inst()->column(TBL_ColumnId).width, 80);
+  EXPECT_EQ(Count(TBN_ColumnWidth), 1);
+  // Not narrower than two average widths.
+  Press(79, y);
+  MoveTo(0, y);
+  Up(0, y);
+  EXPECT_EQ(Inst()->column(TBL_ColumnId).width, 2 * Inst()->charWidth + 1);
+  // The lowest strip of the title band moves a column.
+  int strip = Header() - 3, c0 = Inst()->column(TBL_ColumnId).width;
+  Press(c0 + 25, strip);
+  MoveTo(c0 + 80, strip);
+  Up(c0 + 80, strip);
+  WORD* order = TblColumnOrder(table);
+  EXPECT_EQ(order[0], 0);
+  EXPECT_EQ(order[1], 2);
+  EXPECT_EQ(order[2], 1);
+  EXPECT_EQ(Count(TBN_ColumnMoved), 1);
+}
+
+TEST_F(ListView, KeysAndScrollBarScrollTheRows) {
+  Fill(30, TCR_Live, WS_VSCROLL);
+  int page = TblListRowsPerPage(table, 0);
+  ASSERT_GT(page, 1);
+  SetFocus(table);
+  Send(TBL_SetFocusRow, 0, 0);
+  Idle();
+  Key(VK_NEXT);
+  EXPECT_EQ(Inst()->upperTop, page);
+  EXPECT_EQ(Inst()->focusRow, page);
+  Key(VK_END);
+  EXPECT_EQ(Inst()->focusRow, 29);
+  EXPECT_EQ(Inst()->upperTop, 29 - page);
+  Key(VK_HOME);
+  EXPECT_EQ(Inst()->focusRow, 0);
+  EXPECT_EQ(Inst()->upperTop, 0);
+  Send(WM_VSCROLL, SB_LINEDOWN);
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, 1);
+  EXPECT_EQ(GetScrollPos(table, SB_VERT), 1);
+  Send(WM_VSCROLL, SB_BOTTOM);
+  Idle();
+  int low = 0, high = 0;
+  GetScrollRange(table, SB_VERT, &low, &high);
+  EXPECT_EQ(Inst()->upperTop, high);
+  // The rows shown after scrolling are the rows at the new top.
+  Click(20, RowY(0));
+  EXPECT_EQ(Inst()->focusRow, high);
+}
+
+TEST_F(ListView, PaintedRowsTitlesSelectionAndEditor) {
+  Fill(3);
+  Send(TBL_SetRowFlags, ROW_Selected, MAKELPARAM(1, 1));
+  InvalidateRect(table, nullptr, TRUE);
+  Idle();
+  int bottom = Header() + 3 * Inst()->rowHeight + 2;
+  tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_rows");
+  // The editor over a cell, with the focus frame on its row.
+  Click(75, RowY(2));
+  ASSERT_TRUE(Inst()->editor);
+  tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_editor");
+}
+
+}  // namespace
