@@ -21,7 +21,12 @@ BOOL DbStartClient();
 // restores the database client's own start.
 void DbSetClientStarter(WORD (*starter)());
 void DbShutdown();
-BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password);
+// Fetches the library kept in the table under `name` into the file
+// `fileName` (the caller's private copy). FALSE when it cannot.
+BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName);
+// Test seam: what fetches a library (null: the database layer's own).
+void DbSetLibraryLoader(BOOL (*loader)(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password,
+                                       LPCSTR fileName));
 BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,
                     int a, int b);
 void DbShowDatabaseBrowser();

@@ -7,6 +7,7 @@
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
+#include "model/outline_state.h"
 #include "model/property_records.h"
 #include "model/segments.h"
 #include "model/type_groups.h"
@@ -104,6 +105,42 @@ BOOL StoreInitialValue(HITEM item, WORD type) {
   }
 }
 
+// A record behind the empty first record of a new shared segment.
+HITEM NewPackRecord() {
+  HITEM seg = OutlNewItemHeapSeg(0);
+  if (!seg) return 0;
+  if (!ItemAllocRecord(seg)) {
+    OutlHeapSegFree(HITEM_SEG(seg));
+    return 0;
+  }
+  HITEM rec = ItemAllocRecord(seg);
+  if (!rec) ItemFreePackedSegmentIfEmpty(HITEM_SEG(seg));
+  return rec;
+}
+
+// Near the segment limit an item of a type with a segment of its own is
+// packed like an action block: into a shared segment (one whose first
+// record stays empty) that is still below the packing size, or into a new
+// one while descriptors are left for it; 0 when there is neither.
+bool IsPackSegment(WORD d) {
+  BYTE* s = outl::Descriptor(d);
+  if (!s || !(s[heap::segFlags] & heap::sfInUse) || !(s[heap::sdKind] & heap::skItemHeap)) return false;
+  BYTE* first = ItemPtr(d, heap::kFirstItemUnit);
+  return first && !(first[Flags1] & (f1Free | f1Link | f1Protected)) && Word(first, Type) == 0;
+}
+
+HITEM PlaceInPack() {
+  WORD end = tarn::get16(OutlCurrentHeader() + ohdr::DescriptorEnd);
+  for (WORD d = static_cast<WORD>(end - heap::kDescriptorBytes); d >= ohdr::FirstDescriptor && d < end;
+       d = static_cast<WORD>(d - heap::kDescriptorBytes)) {
+    BYTE* s = OutlCurrentHeader() + d;
+    if (!(s[heap::segFlags] & heap::sfInUse) || OutlSegSize(d) >= kPackedSegmentLimit || !IsPackSegment(d)) continue;
+    if (HITEM rec = ItemAllocRecord(MAKEHITEM(d, kSegmentHandleUnit))) return rec;
+  }
+  if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return 0;
+  return NewPackRecord();
+}
+
 }  // namespace
 
 void ItemFreePackedSegmentIfEmpty(WORD desc) {
@@ -149,15 +186,7 @@ HITEM ItemPlaceForClone(HITEM parent, BOOL* packed) {
         return ItemAllocRecord(SegmentOf(actions));
     }
   }
-  HITEM seg = OutlNewItemHeapSeg(0);
-  if (!seg) return 0;
-  if (!ItemAllocRecord(seg)) {
-    OutlHeapSegFree(HITEM_SEG(seg));
-    return 0;
-  }
-  HITEM rec = ItemAllocRecord(seg);
-  if (!rec) ItemFreePackedSegmentIfEmpty(HITEM_SEG(seg));
-  return rec;
+  return NewPackRecord();
 }
 
 BOOL ItemCreateFixedChildren(HITEM item, WORD type) {
@@ -185,6 +214,12 @@ HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixe
 
   bool own = ownSegment || (ModelTypeFlagsA(type) & kTypeAOwnSegment);
   bool packType = (ModelTypeFlagsB(type) & kTypeBPacked) && !ItemTypeIsWindow(parentType);
+  // Near the outline's segment limit (outline.h) an item that would take a
+  // segment of its own is packed into a shared one, and at the last
+  // descriptors it shares its parent's segment.
+  DWORD left = own || packType ? OutlSegDescriptorsLeft() : 0;
+  if ((own || packType) && left <= kSegDescriptorsKeptForData) own = packType = false;
+  bool packOwn = own && !packType && left <= kSegDescriptorsPackedFrom;
   HITEM node = ItemAllocRecord(SegmentOf(parent));
   if (!node) return 0;
   HITEM real = node;
@@ -194,6 +229,16 @@ HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixe
     if (packed && !real) {
       ItemFreeRecord(node);
       return 0;
+    }
+  } else if (packOwn) {
+    // Below an item that is packed already the item keeps to its parent's
+    // shared segment; otherwise a shared segment, or, when none is left,
+    // its parent's.
+    real = IsPackSegment(HITEM_SEG(parent)) ? 0 : PlaceInPack();
+    packed = real != 0;
+    if (!real) {
+      own = false;
+      real = node;
     }
   }
   if (own || packType) {

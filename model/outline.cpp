@@ -236,9 +236,11 @@ WORD OutlAllocSegDescriptor(DWORD size) {
       o->header = static_cast<BYTE*>(GlobalLock(o->hHeader));
     }
     // A header that cannot grow fails this one operation; the outline and
-    // every other outline stay as they were.
+    // every other outline stay as they were. At 64 KB the outline holds
+    // all the segments it can: the message says how many.
     if (!nh) {
-      ErrBox(0, 2103);
+      if (grown > 0xFFFF) ErrMessageBox(0, kErrSegmentLimit, kErrStopStyle, static_cast<UINT>(OutlSegDescriptorLimit()));
+      else ErrBox(0, 2103);
       return 0;
     }
     DWORD actual = std::min<DWORD>(GlobalSize(nh), 0xFFFF);
@@ -253,6 +255,43 @@ WORD OutlAllocSegDescriptor(DWORD size) {
   tarn::put32(hdr + d + heap::segAlloc, size);
   outl::SetLockedBase(o, static_cast<WORD>(d), nullptr);
   return static_cast<WORD>(d);
+}
+
+namespace {
+
+// Descriptors in use, free ones below the table's end, and the end.
+void CountDescriptors(const BYTE* hdr, DWORD* used, DWORD* free, DWORD* end) {
+  *used = *free = 0;
+  *end = tarn::get16(hdr + DescriptorEnd);
+  for (DWORD d = FirstDescriptor; d + heap::kDescriptorBytes <= *end; d += heap::kDescriptorBytes)
+    ++*((hdr[d + heap::segFlags] & heap::sfInUse) ? used : free);
+}
+
+// Descriptors that the header can still take behind the table's end: it
+// grows by kGrowStep up to 64 KB, and a descriptor needs kDescriptorRoom.
+DWORD RoomBehindTable(const BYTE* hdr, DWORD end) {
+  DWORD hsize = tarn::get16(hdr + HeaderSize);
+  DWORD most = hsize + kGrowStep * ((0xFFFF - hsize) / kGrowStep);
+  if (most < kDescriptorRoom || most - kDescriptorRoom < end) return 0;
+  return (most - kDescriptorRoom - end) / heap::kDescriptorBytes + 1;
+}
+
+}  // namespace
+
+DWORD OutlSegDescriptorsLeft() {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) return 0;
+  DWORD used, free, end;
+  CountDescriptors(hdr, &used, &free, &end);
+  return free + RoomBehindTable(hdr, end);
+}
+
+DWORD OutlSegDescriptorLimit() {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) return 0;
+  DWORD used, free, end;
+  CountDescriptors(hdr, &used, &free, &end);
+  return used + free + RoomBehindTable(hdr, end);
 }
 
 BOOL OutlSetFlag02(BOOL on) {

@@ -15,8 +15,30 @@ void OutlCloseFile(BYTE* fileHandleField);
 void OutlCloseAllFiles();
 void OutlFreeAll();
 // Offset of a zeroed descriptor marked in use with the given size, growing
-// the header when needed; 0 (after the error box 2103) when it cannot grow.
+// the header when needed; 0 when it cannot grow, after the error box 2103
+// (no memory) or, when the header has reached 64 KB, kErrSegmentLimit with
+// the number of segments that the outline can hold.
 WORD OutlAllocSegDescriptor(DWORD size);
+// "An application holds at most %u segments: this change would need one
+// more, and is not made."
+constexpr UINT kErrSegmentLimit = 2191;
+// The segments of the current outline: how many more descriptors it can
+// take (free ones and those its header can grow to hold), and how many it
+// can hold at most.
+DWORD OutlSegDescriptorsLeft();
+DWORD OutlSegDescriptorLimit();
+// Near the limit, items of types that ask for a segment of their own are
+// placed as the grammar's packed types are: once no more than
+// kSegDescriptorsPackedFrom descriptors are left, in a shared segment
+// whose first record stays empty, behind a link node, with a HITEM record
+// naming the link node; once no more than kSegDescriptorsKeptForData are
+// left, in their parent's segment, as any other child. The last ones are
+// kept for the data segments (pictures, strings, compiled code) that have
+// no other place. The file holds such items as it holds packed and plain
+// items already, so nothing of the stored format changes, and the text
+// reader, placing by the same rule, can always read back what was written.
+constexpr DWORD kSegDescriptorsPackedFrom = 256;
+constexpr DWORD kSegDescriptorsKeptForData = 16;
 BOOL OutlSetFlag02(BOOL on);
 void OutlSetCountMode(BOOL ok);
 DWORD OutlCompileTotal();

@@ -323,6 +323,78 @@ void ItemReleasePropertyRecord(HITEM item) {
   ItemStoreAttr(item, DK_WINATTR, nullptr, 0);
 }
 
+namespace {
+
+// The index that FieldIndex finds for a type in a table sorted as the
+// layouts sort theirs.
+int SortedIndex(const std::vector<PropLayoutField>& sorted, WORD type) {
+  int lo = 0, hi = static_cast<int>(sorted.size()) - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    WORD t = sorted[static_cast<size_t>(mid)].type;
+    if (t == type) return mid;
+    if (t < type) lo = mid + 1;
+    else hi = mid - 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+BOOL ItemUpgradePropertyRecord(HITEM item) {
+  WORD len = 0;
+  BYTE* rec = ItemFindAttr(item, DK_WINATTR, &len);
+  if (!rec || len < 2) return FALSE;
+  WORD owner = tarn::get16(rec);
+  const PropRecordLayout* l = PropertyRecordLayout(owner);
+  if (!l || len >= l->size) return FALSE;
+  PropLayoutPlan old, now;
+  if (PropLayoutBuildEarlier(owner, old) != kPropLayoutOk || old.size != len) return FALSE;
+  if (PropLayoutBuild(owner, now) != kPropLayoutOk || now.size != l->size) return FALSE;
+  const BYTE* defaults = ChooseDefaults(item, l);
+  if (!defaults) return FALSE;
+  std::vector<BYTE> before(rec, rec + len), after(defaults, defaults + l->size);
+  // The fields in layout order: the earlier list with the added types
+  // put in; each keeps its bytes (block references and blob handles
+  // included, so the blocks and entries stay the item's).
+  const WORD* added = PropLayoutAddedAttrs(owner);
+  auto isAdded = [&](WORD t) {
+    for (const WORD* a = added; a && *a; ++a)
+      if (*a == t) return true;
+    return false;
+  };
+  size_t j = 0;
+  for (size_t i = 0; i < now.fields.size() && j < old.fields.size(); ++i) {
+    if (now.fields[i].type != old.fields[j].type) {
+      if (!isAdded(now.fields[i].type)) return FALSE;  // not the history this code knows
+      continue;
+    }
+    WORD from = old.fields[j].offset;
+    WORD to = now.fields[i].offset;
+    WORD end = j + 1 < old.fields.size() ? old.fields[j + 1].offset : old.fieldsEnd;
+    std::memcpy(after.data() + to, before.data() + from, end - from);
+    ++j;
+  }
+  if (j != old.fields.size()) return FALSE;
+  // The inherit and copy bits, by the index each type's lookup finds.
+  std::vector<PropLayoutField> sorted = old.fields;
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.type < b.type; });
+  for (const PropLayoutField& f : old.fields) {
+    int io = SortedIndex(sorted, f.type), in = FieldIndex(l, f.type);
+    if (io < 0 || in < 0) continue;
+    for (int set = 0; set < 2; ++set) {
+      WORD oldAt = set ? old.secondFlagSet : old.firstFlagSet;
+      WORD newAt = set ? l->secondFlagSet : l->firstFlagSet;
+      if (!oldAt || !newAt) continue;
+      bool on = (before[oldAt + static_cast<size_t>(io) / 8] >> (io % 8)) & 1;
+      BYTE& b = after[newAt + static_cast<size_t>(in) / 8];
+      BYTE bit = static_cast<BYTE>(1u << (in % 8));
+      b = static_cast<BYTE>(on ? b | bit : b & ~bit);
+    }
+  }
+  return ItemStoreAttr(item, DK_WINATTR, after.data(), l->size);
+}
+
 BOOL ItemCopyPropertyRecordBlocks(HITEM toItem, HITEM fromItem, WORD toOutline, WORD fromOutline) {
   struct Slot {
     WORD offset;

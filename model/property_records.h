@@ -55,6 +55,13 @@ BYTE* ItemGetPropRecord(HITEM item, WORD* ownerType, WORD* len = nullptr);
 BOOL ItemCreatePropertyRecord(HITEM item);
 BOOL ItemResetPropertyRecord(HITEM item);
 void ItemReleasePropertyRecord(HITEM item);
+// A record of an earlier layout of its owner type (PropLayoutBuildEarlier:
+// a file written before attributes joined the type) is laid out anew in
+// place: every field keeps its bytes and its inherit and copy bits, the
+// fields that joined take the values of a new record. TRUE when the record
+// was converted; FALSE when it has the current layout, or is no record of
+// an earlier one (left as it is).
+BOOL ItemUpgradePropertyRecord(HITEM item);
 // After the record bytes were copied from fromItem: the target gets its own
 // copies of the variable blocks and a blob reference for each RESOURCE
 // slot. Outline indexes 0 mean the current outline.

@@ -19,6 +19,12 @@ BOOL ReadPlain(HFILE f, BYTE* dst, DWORD size) {
 }
 
 SegImageReader readers[3] = {ReadPlain, nullptr, nullptr};
+BOOL loadQuiet = FALSE;
+SegLoadObserver loadObserver = nullptr;
+
+void LoadFailed(UINT id) {
+  if (!loadQuiet) ErrBox(0, id);
+}
 
 BYTE* InUse(WORD desc) {
   BYTE* d = outl::Descriptor(desc);
@@ -74,13 +80,13 @@ BYTE* Load(WORD desc) {
   HFILE f = static_cast<HFILE>(tarn::gets16(hdr + ohdr::FileHandle));
   if (f == HFILE_ERROR) f = ReopenByPath(hdr);
   if (f == HFILE_ERROR) {
-    ErrBox(0, kErrCannotOpenAppFile);
+    LoadFailed(kErrCannotOpenAppFile);
     return nullptr;
   }
   DWORD size = tarn::get32(d + segAlloc);
   bool itemHeap = (d[sdKind] & skItemHeap) != 0;
   if (size < kPlainDataStart || size > kMaxSegment) {
-    ErrBox(0, kErrCannotReadAppFile);
+    LoadFailed(kErrCannotReadAppFile);
     return nullptr;
   }
   UINT flags = OutlineFlags();
@@ -101,9 +107,10 @@ BYTE* Load(WORD desc) {
   if (!ok) {
     GlobalUnlock(h);
     GlobalFree(h);
-    ErrBox(0, kErrCannotReadAppFile);
+    LoadFailed(kErrCannotReadAppFile);
     return nullptr;
   }
+  if (loadObserver) loadObserver(desc, base, size);
   if (itemHeap) {
     PutW(base, hhFlags, static_cast<WORD>(OutlineFlags()));
     PutW(base, hhTile, 0);
@@ -117,6 +124,18 @@ BYTE* Load(WORD desc) {
 }
 
 }  // namespace
+
+BOOL OutlSetSegLoadQuiet(BOOL quiet) {
+  BOOL was = loadQuiet;
+  loadQuiet = quiet;
+  return was;
+}
+
+SegLoadObserver OutlSetSegLoadObserver(SegLoadObserver observer) {
+  SegLoadObserver was = loadObserver;
+  loadObserver = observer;
+  return was;
+}
 
 void OutlSetSegImageReader(int kind, SegImageReader reader) {
   if (kind >= 0 && kind < 3) readers[kind] = kind == 0 && !reader ? ReadPlain : reader;
@@ -197,6 +216,18 @@ void OutlHeapSegFree(WORD desc) {
   }
   d[segFlags] &= static_cast<BYTE>(~(sfInUse | sfStrings));
   tarn::put32(d + sdFileOffset, 0);
+  tarn::put16(d + segHandle, 0);
+  tarn::put16(d + segSegment, 0);
+  outl::SetLockedBase(outl::Current(), desc, nullptr);
+}
+
+void OutlSegRelease(WORD desc) {
+  BYTE* d = InUse(desc);
+  if (!d) return;
+  if (HGLOBAL h = tarn::get16(d + segHandle)) {
+    if (outl::LockedBase(outl::Current(), desc)) GlobalUnlock(h);
+    GlobalFree(h);
+  }
   tarn::put16(d + segHandle, 0);
   tarn::put16(d + segSegment, 0);
   outl::SetLockedBase(outl::Current(), desc, nullptr);

@@ -16,6 +16,9 @@ HITEM OutlNewItemHeapSeg(WORD extraBytes);
 // A new plain segment of bytes + 40 bytes; its descriptor, or 0.
 WORD OutlAllocHeapSeg(DWORD bytes);
 void OutlHeapSegFree(WORD descriptor);
+// Gives up the memory of a segment that is as its file has it: the
+// descriptor stays in use, and the segment is read again on next use.
+void OutlSegRelease(WORD descriptor);
 
 DWORD OutlSegSize(WORD descriptor);
 void OutlSegSetSize(WORD descriptor, DWORD size);
@@ -30,6 +33,13 @@ void OutlSegSetStringsFlag(WORD descriptor, BOOL on);
 // run-length, 2 imploded): TRUE only when the whole image was read.
 typedef BOOL (*SegImageReader)(HFILE file, BYTE* dst, DWORD size);
 void OutlSetSegImageReader(int kind, SegImageReader reader);
+// While set, a segment that cannot be read is answered null without a
+// message (the caller reports it); answers the previous setting.
+BOOL OutlSetSegLoadQuiet(BOOL quiet);
+// Called with each image as it was read from the file, before the loader
+// renews its run-time words; answers the previous observer.
+typedef void (*SegLoadObserver)(WORD descriptor, const BYTE* image, DWORD size);
+SegLoadObserver OutlSetSegLoadObserver(SegLoadObserver observer);
 
 // The string ids of the load failures.
 constexpr UINT kErrCannotOpenAppFile = 1006;

@@ -401,7 +401,8 @@ BOOL UnitHeapMoveBlock(WORD desc, WORD& block, BYTE*& base) {
   if (s == 0 || block + s > limit) return FALSE;
   WORD nb = UnitHeapAlloc(desc, static_cast<WORD>(kUnit * s - 2), base);
   if (!nb || nb == kEmptyBlock) return FALSE;
-  std::memcpy(UnitAddr(base, nb) + 2, UnitAddr(base, block) + 2, kUnit * s - 2);
+  // In a damaged heap the new block may overlap the old one.
+  std::memmove(UnitAddr(base, nb) + 2, UnitAddr(base, block) + 2, kUnit * s - 2);
   UnitHeapFree(base, block);
   block = nb;
   return TRUE;

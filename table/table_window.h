@@ -1,7 +1,34 @@
-// What the shell needs of the table window.
+// What the rest of the system calls of the table window directly: class
+// registration, the class test and the clearing of tables. Everything
+// else goes through the table's messages (table/tbl_messages.h).
 #pragma once
 
 #include "platform/kernel/wintypes.h"
+#include "platform/user/user.h"
+
+constexpr const char* TBL_TableClass = "Tarn:Table";
+constexpr const char* TBL_ChildTableClass = "Tarn:ChildTable";
+
+// A view's set-up (table, old view kind, the instance's record field) and
+// release routines, handed over by the view's class registration
+// (instance, skip flag, class-name prefix, out set-up, out release).
+typedef BOOL (*TblViewSetupProc)(HWND table, WORD oldKind, void** record);
+typedef void (*TblViewReleaseProc)(HWND table, void* record);
+typedef BOOL (*TblViewRegisterProc)(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSetupProc* setup,
+                                    TblViewReleaseProc* release);
+
+BOOL TblRegisterClasses(HINSTANCE instance, int mode, LPCSTR className, int classExtra, int windowExtra,
+                        int columnClassExtra, int columnWindowExtra, TblViewRegisterProc listView,
+                        TblViewRegisterProc formView);
+// Both table classes, as the window layer's class set-up registers them.
+BOOL TblRegisterTableClasses(HINSTANCE instance);
+BOOL TblListViewRegister(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSetupProc* setup,
+                         TblViewReleaseProc* release);
+BOOL TblFormViewRegister(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSetupProc* setup,
+                         TblViewReleaseProc* release);
+
+// 1 a table window, 2 a table column, 0 any other window.
+int TblGetClassKind(HWND window);
 
 // Fill (low word TRUE) or clear the sample rows of a table window (high
 // word; 0 for every table window).

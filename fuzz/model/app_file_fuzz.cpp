@@ -1,14 +1,17 @@
 // The binary reader on any bytes: opening, reading every segment image of
-// every kind, the string segments' heap check and the blob store's data
-// must end with a result, never fault, hang or allocate beyond what the
-// file's size allows.
+// every kind, the string segments' heap check, the blob store's data and
+// the text form of what was read (which walks the whole tree) must end
+// with a result, never fault, hang or allocate beyond what the file's size
+// allows.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "model/files/app_load.h"
 #include "model/files/blob_store.h"
 #include "model/files/outline_file.h"
 #include "model/files/seg_io.h"
+#include "model/files/text_writer.h"
 #include "model/heap_layout.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
@@ -44,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (d && OutlSegSelector(d)) StrSegHeapValid(tarn::get16(OutlCurrentHeader() + d + heap::segHandle));
     }
     BlobEnum(0, TakeData);
+    std::string text;
+    TextFormWrite(&text, TextWriteOptions{});
     OutlFree(OutlCurrentHeaderHandle());
   } else if (rec.hFile != HFILE_ERROR) {
     _lclose(rec.hFile);

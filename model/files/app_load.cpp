@@ -1,11 +1,14 @@
 #include "model/files/app_load.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "model/files/app_convert.h"
 #include "model/files/app_header.h"
+#include "model/files/file_check.h"
+#include "model/files/outline_check.h"
 #include "model/files/seg_io.h"
 #include "model/heap_layout.h"
 #include "model/item_common.h"
@@ -162,7 +165,12 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       return 0;
     }
     BYTE* hdr = OutlCurrentHeader();
-    if (_lread(r->hFile, hdr, hsize) != hsize || !HeaderBlockSound(hdr, hsize, fileSize)) {
+    bool whole = _lread(r->hFile, hdr, hsize) == hsize;
+    // A file written with check sums (file_check.h) must match them.
+    bool marked = whole && FileCheckMarked(hdr, hsize);
+    DWORD imagesCrc = marked ? tarn::get32(hdr + kCheckImagesCrc) : 0;
+    bool headerMatches = !marked || FileCheckHeader(fh, hdr, hsize) == tarn::get32(hdr + kCheckHeaderCrc);
+    if (!whole || !headerMatches || !HeaderBlockSound(hdr, hsize, fileSize)) {
       // Freeing walks the descriptor table: give it an empty one.
       std::memset(hdr, 0, hsize);
       tarn::put16(hdr + ohdr::HeaderSize, hsize);
@@ -170,9 +178,15 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       tarn::put16(hdr + ohdr::FileHandle, static_cast<WORD>(HFILE_ERROR));
       OutlFree(OutlCurrentHeaderHandle());
       OutlRestoreCurrent(previous);
-      Refuse(owner, r, kErrCannotReadFile);
+      if (!headerMatches) {
+        CloseRecord(r);
+        ErrMessageBox(owner, kErrDamagedFile, kErrStopStyle, "its header does not match its check sum");
+      } else {
+        Refuse(owner, r, kErrCannotReadFile);
+      }
       return 0;
     }
+    FileCheckClear(hdr, hsize);
     tarn::put16(hdr + ohdr::OutlineIndex, index);
     tarn::put16(hdr + ohdr::OwnerInstance, outlTaskInstance);
     tarn::put16(hdr + ohdr::Flags2, static_cast<WORD>(tarn::get16(hdr + ohdr::Flags2) & ~ohdr::fShared));
@@ -185,7 +199,16 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
       if (!(s[heap::segFlags] & heap::sfInUse)) continue;
       tarn::put16(s + heap::segHandle, 0);
       tarn::put16(s + heap::segSegment, 0);
-      s[heap::segFlags] &= static_cast<BYTE>(~(heap::sfMark20 | heap::sfMark40));
+      s[heap::segFlags] &= static_cast<BYTE>(~(heap::sfMark20 | heap::sfMark40 | heap::sfChanged));
+    }
+    // Every segment is read and the tree checked before anything uses the
+    // outline: a damaged file is refused whole, never used with parts lost.
+    std::string why;
+    if (!OutlCheckLoaded(&why, marked ? &imagesCrc : nullptr)) {
+      OutlFree(OutlCurrentHeaderHandle());
+      OutlRestoreCurrent(previous);
+      ErrMessageBox(owner, kErrDamagedFile, kErrStopStyle, why.c_str());
+      return 0;
     }
     if (!load) return index;
 

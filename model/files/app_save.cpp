@@ -5,6 +5,7 @@
 #include "model/error_box.h"
 #include "model/files/app_header.h"
 #include "model/files/blob_store.h"
+#include "model/files/file_check.h"
 #include "model/files/seg_io.h"
 #include "model/heap_layout.h"
 #include "model/item_attr.h"
@@ -15,6 +16,7 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/outline_state.h"
+#include "platform/dcl/crc32.h"
 #include "model/segments.h"
 
 using namespace appfile;
@@ -23,8 +25,9 @@ namespace {
 
 bool WriteAll(HFILE f, const void* p, UINT n) { return _lwrite(f, p, n) == n; }
 
-// Writes one segment and records where and how it went.
-bool WriteSegment(HFILE f, WORD desc) {
+// Writes one segment and records where and how it went; its image joins
+// the check sum of the images.
+bool WriteSegment(HFILE f, WORD desc, DWORD* imagesCrc) {
   BYTE* base = OutlSegSelector(desc);
   if (!base) return false;
   if (outl::Descriptor(desc)[heap::sdKind] & heap::skItemHeap) {
@@ -38,6 +41,7 @@ bool WriteSegment(HFILE f, WORD desc) {
   int kind = 0;
   DWORD written = 0;
   if (SegWriteByKind(f, base, size, &kind, &written) != size) return false;
+  *imagesCrc = FileCheckImage(*imagesCrc, base, size);
   BYTE* d = outl::Descriptor(desc);
   tarn::put32(d + heap::sdFileOffset, static_cast<DWORD>(at));
   d[heap::segFlags] = static_cast<BYTE>((d[heap::segFlags] & ~(heap::sfKindMask | heap::sfChanged)) | (kind << 1));
@@ -81,13 +85,22 @@ BOOL Save(HFILE f, bool forBuiltin) {
   hdr = OutlCurrentHeader();
   WORD hsize = tarn::get16(hdr + ohdr::HeaderSize);
   tarn::put16(fh + fhHeaderBlockSize, hsize);
+  FileCheckClear(hdr, hsize);
   bool ok = WriteAll(f, fh, kHeaderBytes) && WriteAll(f, hdr, hsize);
   {
+    DWORD imagesCrc = kCrc32Preset;
     WORD end = tarn::get16(hdr + ohdr::DescriptorEnd);
     for (WORD d = ohdr::FirstDescriptor; ok && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
-      if (OutlCurrentHeader()[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d);
+      if (OutlCurrentHeader()[d + heap::segFlags] & heap::sfInUse) ok = WriteSegment(f, d, &imagesCrc);
+    // The header block goes out again with the offsets and kinds, and with
+    // the check sums of the file (file_check.h), which stay out of memory.
     hdr = OutlCurrentHeader();
+    DWORD headerCrc = FileCheckHeader(fh, hdr, hsize);
+    std::memcpy(hdr + kCheckMark, kCheckMarkText, 4);
+    tarn::put32(hdr + kCheckHeaderCrc, headerCrc);
+    tarn::put32(hdr + kCheckImagesCrc, imagesCrc);
     ok = ok && _llseek(f, kHeaderBytes, FILE_BEGIN) == kHeaderBytes && WriteAll(f, hdr, hsize);
+    FileCheckClear(OutlCurrentHeader(), hsize);
   }
   _lclose(f);
   if (!ok) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "model/error_box.h"
@@ -66,12 +68,21 @@ WORD MakeStore() {
   return d;
 }
 
+// An entry is a block of the store that holds the entry's words and its
+// name up to a terminating zero; a data-segment record one that holds the
+// record's words. A handle of a smaller block (damage) names neither.
 BYTE* Entry(WORD h) {
   WORD d = StoreDesc();
-  return d && h ? hheap::Ptr(d, h) : nullptr;
+  BYTE* p = d && h ? hheap::Ptr(d, h) : nullptr;
+  DWORD n = p ? hheap::Size(d, h) : 0;
+  return n > static_cast<DWORD>(eName) && std::memchr(p + eName, 0, n - eName) ? p : nullptr;
 }
 
-BYTE* Record(WORD r) { return Entry(r); }
+BYTE* Record(WORD r) {
+  WORD d = StoreDesc();
+  BYTE* p = d && r ? hheap::Ptr(d, r) : nullptr;
+  return p && hheap::Size(d, r) >= kRecordBytes ? p : nullptr;
+}
 
 // Imploded data grows at most this much when exploded (a 518-byte match
 // takes at least 22 bits), so a stored original size beyond it is damage.
@@ -114,7 +125,8 @@ void UnlinkRecord(WORD r) {
     return;
   }
   (void)link;
-  for (WORD p = get16(base + sRecordList); p;) {
+  long steps = 0;
+  for (WORD p = get16(base + sRecordList); p && ++steps <= 0x8000;) {
     BYTE* pr = Record(p);
     if (!pr) return;
     if (get16(pr + rNext) == r) {
@@ -180,7 +192,8 @@ bool Place(DWORD n, WORD* rec, WORD* block) {
     *block = 0;
     return true;
   }
-  for (WORD r = get16(StoreBase() + sRecordList); r;) {
+  long steps = 0;
+  for (WORD r = get16(StoreBase() + sRecordList); r && ++steps <= 0x8000;) {
     BYTE* p = Record(r);
     if (!p) break;
     WORD next = get16(p + rNext);
@@ -299,7 +312,8 @@ WORD BlobAcquire(WORD index, LPCSTR name, WORD type) {
   WORD store = MakeStore();
   if (!store) return 0;
   if (norm[0]) {
-    for (WORD h = get16(StoreBase() + sChains + 2 * hash); h;) {
+    long steps = 0;
+    for (WORD h = get16(StoreBase() + sChains + 2 * hash); h && ++steps <= 0x8000;) {
       BYTE* e = Entry(h);
       if (!e) break;
       if (get16(e + eType) == type && std::strcmp(reinterpret_cast<char*>(e + eName), norm) == 0) {
@@ -344,7 +358,8 @@ void BlobRelease(WORD index, WORD h) {
   if (get16(base + sChains + 2 * hash) == h) {
     put16(base + sChains + 2 * hash, next);
   } else {
-    for (WORD p = get16(base + sChains + 2 * hash); p;) {
+    long steps = 0;
+    for (WORD p = get16(base + sChains + 2 * hash); p && ++steps <= 0x8000;) {
       BYTE* pe = Entry(p);
       if (!pe) break;
       if (get16(pe + eNext) == h) {
@@ -616,6 +631,51 @@ void BlobPrepareSave(WORD index) {
   hheap::Compact(store);
 }
 
+BOOL BlobStoreCheck(std::string* why) {
+  BYTE* hdr = OutlCurrentHeader();
+  WORD d = hdr ? get16(hdr + ohdr::BlobStore) : 0;
+  if (!d) return TRUE;
+  auto fail = [&](const std::string& what) {
+    *why = "the blob store " + what;
+    return FALSE;
+  };
+  auto plainSegment = [](WORD desc) {
+    BYTE* s = outl::Descriptor(desc);
+    return s && (s[heap::segFlags] & heap::sfInUse) && !(s[heap::sdKind] & heap::skItemHeap);
+  };
+  if (!StoreDesc() || !plainSegment(d)) return fail("is no store");
+  const char* what = nullptr;
+  if (!hheap::Check(d, &what)) return fail(what);
+  std::set<WORD> records, segments{d};
+  for (WORD r = get16(StoreBase() + sRecordList); r;) {
+    BYTE* p = Record(r);
+    if (!p) return fail("names a data record that is none");
+    if (!records.insert(r).second) return fail("has a loop in its data records");
+    WORD desc = get16(p + rDesc), kind = get16(p + rKind);
+    if (!plainSegment(desc) || !segments.insert(desc).second) return fail("has a data record without a segment of its own");
+    if (kind == 0) {
+      if (!hheap::Check(desc, &what)) return fail(std::string("data segment ") + what);
+    } else if (kind != 1 || OutlSegSize(desc) < heap::kPlainDataStart + kDataHeader) {
+      return fail("has a data record of an unknown kind");
+    }
+    r = get16(Record(r) + rNext);
+  }
+  std::set<WORD> entries;
+  for (WORD c = 0; c < kChains; ++c) {
+    for (WORD h = get16(StoreBase() + sChains + 2 * c); h;) {
+      BYTE* e = Entry(h);
+      if (!e) return fail("names an entry that is none");
+      if (!entries.insert(h).second) return fail("has a loop in its entries");
+      if (get16(e + eHash) != c) return fail("has an entry in another entry's chain");
+      if (get16(e + eFlags) & efData) {
+        if (!records.count(get16(e + eRecord)) || !DataBlock(e)) return fail("has an entry whose data are lost");
+      }
+      h = get16(Entry(h) + eNext);
+    }
+  }
+  return TRUE;
+}
+
 ResourceErrorReporter ItemSetResourceErrorReporter(ResourceErrorReporter r) {
   ResourceErrorReporter old = reporter;
   reporter = r;
@@ -625,8 +685,9 @@ ResourceErrorReporter ItemSetResourceErrorReporter(ResourceErrorReporter r) {
 BOOL ItemPicturesSavePrep(WORD index) {
   Scope s(index);
   if (!s.ok || !StoreBase()) return TRUE;
+  long steps = 0;
   for (int c = 0; c < kUnnamedHash; ++c)
-    for (WORD h = get16(StoreBase() + sChains + 2 * c); h;) {
+    for (WORD h = get16(StoreBase() + sChains + 2 * c); h && ++steps <= 0x8000;) {
       BYTE* e = Entry(h);
       if (!e) break;
       WORD next = get16(e + eNext);

@@ -6,6 +6,8 @@
 // and works with that outline current for its duration.
 #pragma once
 
+#include <string>
+
 #include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
@@ -91,6 +93,12 @@ WORD BlobCopyToOutline(WORD target, WORD source, WORD handle);
 BOOL BlobRefreshFromFile(WORD index, WORD handle);
 // Compacts the store and its shared data segments before a save.
 void BlobPrepareSave(WORD index);
+// The soundness check of the current outline's store after a read: its
+// handle heap and those of its data segments are whole, the data records
+// and the hash chains end, each entry stands in its own chain, and every
+// entry with data has a readable data block. FALSE with `why` ("the blob
+// store ...") for the first fault found.
+BOOL BlobStoreCheck(std::string* why);
 ResourceErrorReporter ItemSetResourceErrorReporter(ResourceErrorReporter reporter);
 // Normalises a name as the store compares names; answers its hash.
 WORD BlobNormaliseName(LPCSTR name, char* out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "model/heap_layout.h"
 #include "model/kernel_api.h"
@@ -277,6 +278,47 @@ DWORD Size(WORD desc, WORD handle) {
   BYTE* base = Base(desc, &size);
   DWORD b = base ? BlockOf(base, size, handle) : 0;
   return b ? BlockSize(base, b) - 4u : 0;
+}
+
+bool Check(WORD desc, const char** why) {
+  auto fail = [&](const char* what) {
+    *why = what;
+    return false;
+  };
+  DWORD size = 0;
+  BYTE* base = Base(desc, &size);
+  if (!base) return fail("cannot be read");
+  DWORD cb = Control(base);
+  if (size < 8 || cb < 8 || cb + cbFirstSlot > size) return fail("has no control block");
+  DWORD cbSize = BlockSize(base, cb), count = get16(base + cb + cbSlots);
+  if (cbSize < cbFirstSlot || cb + cbSize > size || cbFirstSlot + 2 * count > cbSize)
+    return fail("has a control block larger than its segment");
+  std::vector<bool> taken(count, false);
+  auto slotIndex = [&](DWORD slot) -> long {
+    if (slot < cb + cbFirstSlot || (slot - cb - cbFirstSlot) % 2) return -1;
+    DWORD i = (slot - cb - cbFirstSlot) / 2;
+    return i < count ? static_cast<long>(i) : -1;
+  };
+  for (DWORD b = cb + cbSize;;) {
+    if (b + 4 > size) return fail("has no end block");
+    DWORD s = BlockSize(base, b);
+    if (!s) break;
+    if (s < 4 || (s & 1) || b + s > size) return fail("has a block that leaves its segment");
+    if (!IsFree(base, b)) {
+      long i = slotIndex(get16(base + b + 2) >> 2);
+      if (i < 0 || taken[static_cast<size_t>(i)] || get16(base + (get16(base + b + 2) >> 2)) != b + 4)
+        return fail("has a block whose handle does not name it");
+      taken[static_cast<size_t>(i)] = true;
+    }
+    b += s;
+  }
+  DWORD n = 0;
+  for (DWORD slot = get16(base + cb + cbFreeHead); slot; slot = get16(base + slot)) {
+    long i = slotIndex(slot);
+    if (i < 0 || taken[static_cast<size_t>(i)] || ++n > count) return fail("has a broken chain of free handles");
+    taken[static_cast<size_t>(i)] = true;
+  }
+  return true;
 }
 
 void Compact(WORD desc) {

@@ -28,6 +28,12 @@ void Free(WORD desc, WORD handle);
 BYTE* Ptr(WORD desc, WORD handle);
 // Data bytes of the block (its size less the header).
 DWORD Size(WORD desc, WORD handle);
+// TRUE when the heap is whole: a control block inside the segment whose
+// slots it holds, blocks from it to an end block (size 0) that stay in the
+// segment, each block in use named by exactly one slot, and a chain of
+// free slots that ends and names no slot in use. Otherwise FALSE with a
+// phrase ("has ...") saying what was found.
+bool Check(WORD desc, const char** why);
 // Slides the blocks in use together and ends the segment 4 bytes after the
 // end marker.
 void Compact(WORD desc);

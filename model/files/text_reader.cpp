@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/class_props.h"
+#include "model/files/text_writer.h"
 #include "model/data_records.h"
 #include "model/edit_state.h"
 #include "model/files/blob_store.h"
@@ -34,6 +35,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
+#include "platform/kernel/strings.h"
 #include "platform/numlib/text.h"
 #include "platform/user/user.h"
 #include "windows/windows.h"
@@ -419,6 +421,8 @@ class Reader {
       Level& l = levels_[d];
       if (!IsComment(l.lineType)) continue;
       if (!l.item || SubtreeBytes(l.item, kCommentSplitBytes) <= kCommentSplitBytes) return true;
+      // Near the segment limit the comment stays where it is (outline.h).
+      if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return true;
       HITEM copy = OutlCopySubtree(outline_, l.parentItem, l.item, OutlCurrentHeaderHandle(), l.item, FALSE, FALSE,
                                    TRUE);
       if (!copy) return false;
@@ -597,7 +601,16 @@ class Reader {
       ItemSetClassChildRef(target, TRUE);
     }
     WORD propType = l.propertyLine ? type : kOwnTypeProperty;
-    if (value.empty() && !ItemCarriesInheritableProperty(target, type)) return true;
+    bool inheritable = ItemCarriesInheritableProperty(target, type);
+    if (value.empty() && !inheritable) return true;
+    // A LIST property that the target may take from its class stores the
+    // inherit placeholder for "Class Default", as the writer wrote it, and
+    // for an empty value, as writers before it wrote the placeholder.
+    if (inheritable && ItemTypeValueKind(type) == DK_LIST &&
+        (value.empty() || lstrcmpi(value.c_str(), TextFormClassDefaultText().c_str()) == 0)) {
+      if (!ItemStoreInheritValue(target, type)) return LineError(2016, text);
+      return true;
+    }
     if (!ItemSetDataFromTextImported(target, propType, value.c_str(), lineCount, FALSE))
       return LineError(2016, text);
     if (type == itype::ClassName) RestoreDerivedOwnText(target);

@@ -29,8 +29,6 @@ BOOL SaveTextIndented = FALSE;
 
 namespace {
 
-constexpr UINT kClassDefaultText = 21442;  // "Class Default"
-
 class Writer {
  public:
   Writer(std::string* out, const TextWriteOptions& o) : out_(*out), o_(o) {}
@@ -67,13 +65,17 @@ class Writer {
 
   // The item's value text for a property, or the class-default placeholder
   // when the value comes from the class.
+  // A LIST property that holds the inherit placeholder itself (the class
+  // defaults of a class definition and of a class window's tool bar) has
+  // no choice text of its own: it is written as the class default too, so
+  // that the reader stores the placeholder again.
   static std::string ValueOf(HITEM h, WORD propType, WORD ownType) {
     WORD t = propType == kOwnTypeProperty ? ownType : propType;
-    if (ItemInheritsProperty(h, t) && ItemPropIsInherited(h, t)) {
-      if (ItemTypeValueKind(t) != DK_LIST) return std::string();
-      char buffer[64] = "";
-      LoadString(0, kClassDefaultText, buffer, sizeof buffer);
-      return buffer[0] ? buffer : "Class Default";
+    bool list = ItemTypeValueKind(t) == DK_LIST;
+    bool placeholder = list && ItemCarriesInheritableProperty(h, t) && ItemPropList(h, t) == kInheritListValue;
+    if ((ItemInheritsProperty(h, t) && ItemPropIsInherited(h, t)) || placeholder) {
+      if (!list) return std::string();
+      return TextFormClassDefaultText();
     }
     int len = 0;
     LPCSTR text = ItemGetValueText(h, propType, FALSE, &len, nullptr);
@@ -225,6 +227,12 @@ HITEM RootItem() {
 }
 
 }  // namespace
+
+std::string TextFormClassDefaultText() {
+  char buffer[64] = "";
+  LoadString(0, kClassDefaultTextId, buffer, sizeof buffer);
+  return buffer[0] ? buffer : "Class Default";
+}
 
 void TextFormWrite(std::string* out, const TextWriteOptions& options) {
   HITEM root = RootItem();

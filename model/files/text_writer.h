@@ -20,6 +20,11 @@ struct TextWriteOptions {
   BOOL clipboard = FALSE;
 };
 
+// The value text of a LIST property that takes its value from the class:
+// "Class Default" (string 21442).
+constexpr UINT kClassDefaultTextId = 21442;
+std::string TextFormClassDefaultText();
+
 // Appends the text form of the current outline to *out.
 void TextFormWrite(std::string* out, const TextWriteOptions& options);
 // Writes the current outline to a file from its current position, in the

@@ -9,11 +9,19 @@ struct Builder {
   PropLayoutPlan& plan;
   const PropLayoutLimits& limits;
   PropLayoutStatus status = kPropLayoutOk;
+  const WORD* skip = nullptr;  // owner attributes left out (an earlier layout)
 
-  void AddList(const BYTE* list) {
+  bool Skipped(WORD b) const {
+    for (const WORD* s = skip; s && *s; ++s)
+      if (*s == b) return true;
+    return false;
+  }
+
+  void AddList(const BYTE* list, bool top = false) {
     for (int i = 0; status == kPropLayoutOk; ++i) {
       WORD b = ItemTypeListEntry(list, i);
       if (!b) break;
+      if (top && Skipped(b)) continue;
       Add(b);
     }
   }
@@ -69,12 +77,18 @@ BOOL PropLayoutHasSecondFlagSet(WORD owner) {
          ItemTypeListHas(itype::FormContents, owner, TRUE) || ItemTypeListHas(itype::TableContents, owner, TRUE);
 }
 
-PropLayoutStatus PropLayoutBuild(WORD owner, PropLayoutPlan& plan, const PropLayoutLimits& limits) {
+namespace {
+
+constexpr WORD kMdiAdded[] = {itype::StatusBarVisible, 0};
+constexpr WORD kComboAdded[] = {itype::Format, itype::InputMask, 0};
+
+PropLayoutStatus Build(WORD owner, PropLayoutPlan& plan, const PropLayoutLimits& limits, const WORD* skip) {
   plan = PropLayoutPlan{};
   plan.owner = owner;
   if (!ItemTypeHasPropertyRecord(owner)) return kPropLayoutNoRecord;
   Builder b{plan, limits};
-  b.AddList(ItemTypeAttrList(owner));
+  b.skip = skip;
+  b.AddList(ItemTypeAttrList(owner), true);
   if (b.status != kPropLayoutOk) return b.status;
   plan.flagSetBytes = static_cast<WORD>(plan.fields.size() / 8 + 1);
   plan.firstFlagSet = plan.fieldsEnd;
@@ -86,4 +100,30 @@ PropLayoutStatus PropLayoutBuild(WORD owner, PropLayoutPlan& plan, const PropLay
   if (size > static_cast<DWORD>(limits.recordBytes)) return kPropLayoutTooLarge;
   plan.size = static_cast<WORD>(size);
   return kPropLayoutOk;
+}
+
+}  // namespace
+
+PropLayoutStatus PropLayoutBuild(WORD owner, PropLayoutPlan& plan, const PropLayoutLimits& limits) {
+  return Build(owner, plan, limits, nullptr);
+}
+
+const WORD* PropLayoutAddedAttrs(WORD owner) {
+  switch (owner) {
+    case itype::MDIWindow:
+    case itype::ClassMDIWindow: return kMdiAdded;
+    case itype::ComboBox:
+    case itype::ClassComboBox: return kComboAdded;
+    default: return nullptr;
+  }
+}
+
+PropLayoutStatus PropLayoutBuildEarlier(WORD owner, PropLayoutPlan& plan, const PropLayoutLimits& limits) {
+  const WORD* added = PropLayoutAddedAttrs(owner);
+  if (!added) {
+    plan = PropLayoutPlan{};
+    plan.owner = owner;
+    return kPropLayoutNoRecord;
+  }
+  return Build(owner, plan, limits, added);
 }

@@ -60,3 +60,13 @@ BOOL PropLayoutHasSecondFlagSet(WORD owner);
 // Lays out the record of an owner type. A layout over a limit is refused
 // whole, never cut short.
 PropLayoutStatus PropLayoutBuild(WORD owner, PropLayoutPlan& plan, const PropLayoutLimits& limits = kPropLayoutLimits);
+
+// The history of the layouts: attribute types that joined an owner's
+// attribute list after files had been written with the list before them
+// (Status Bar Visible? of MDI windows and their classes; Format and Input
+// Mask of combo boxes and their classes). Zero-ended; null for an owner whose list never changed.
+const WORD* PropLayoutAddedAttrs(WORD owner);
+// The layout that the owner's records had before those attributes joined
+// its list: kPropLayoutNoRecord for an owner without an earlier layout.
+PropLayoutStatus PropLayoutBuildEarlier(WORD owner, PropLayoutPlan& plan,
+                                        const PropLayoutLimits& limits = kPropLayoutLimits);

@@ -164,7 +164,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_NCLBUTTONDOWN: return on_nclbuttondown(hwnd, wp, lp);
     case WM_NCLBUTTONDBLCLK:
-      if (static_cast<short>(wp) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+      // An icon opens to the state it left; a caption toggles maximised.
+      if (static_cast<short>(wp) == HTCAPTION && (w->style & WS_MINIMIZE))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lp);
+      else if (static_cast<short>(wp) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lp);
       else if (static_cast<short>(wp) == HTSYSMENU)
         SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);

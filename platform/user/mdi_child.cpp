@@ -53,6 +53,11 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wp, LPARAM lp) {
       child_sized(client, child, wp);
       return r;
     }
+    case WM_MOVE: {
+      LRESULT r = DefWindowProc(child, msg, wp, lp);
+      update_scroll_ranges(client);
+      return r;
+    }
     case WM_SYSCOMMAND:
       switch (wp & 0xFFF0) {
         case SC_MAXIMIZE: SendMessage(client, WM_MDIMAXIMIZE, child, 0); return 0;

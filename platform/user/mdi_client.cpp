@@ -128,6 +128,8 @@ LRESULT client_proc(HWND client, UINT msg, WPARAM wp, LPARAM lp) {
         p->window_menu = ccs->hWindowMenu;
         p->first_id = ccs->idFirstChild;
       }
+      if (cs) p->scroll_bars = static_cast<DWORD>(cs->style) & (WS_HSCROLL | WS_VSCROLL);
+      update_scroll_ranges(client);
       return 0;
     }
     case WM_NCDESTROY:
@@ -164,9 +166,23 @@ LRESULT client_proc(HWND client, UINT msg, WPARAM wp, LPARAM lp) {
       if (is_child_of(*s, child)) ShowWindow(child, SW_RESTORE);
       return 0;
     }
-    case WM_MDITILE: tile(client, static_cast<UINT>(wp)); return TRUE;
-    case WM_MDICASCADE: cascade(client, static_cast<UINT>(wp)); return TRUE;
-    case WM_MDIICONARRANGE: ArrangeIconicWindows(client); return 0;
+    case WM_MDITILE:
+      tile(client, static_cast<UINT>(wp));
+      update_scroll_ranges(client);
+      return TRUE;
+    case WM_MDICASCADE:
+      cascade(client, static_cast<UINT>(wp));
+      update_scroll_ranges(client);
+      return TRUE;
+    case WM_MDIICONARRANGE:
+      ArrangeIconicWindows(client);
+      update_scroll_ranges(client);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      scroll_children(client, msg == WM_VSCROLL, static_cast<WORD>(wp),
+                      static_cast<SHORT>(LOWORD(static_cast<DWORD>(lp))));
+      return 0;
     case WM_MDISETMENU: return set_menu(client, *s, wp, lp);
     case WM_PARENTNOTIFY:
       // A child's procedure may keep WM_DESTROY from DefMDIChildProc; the
@@ -185,6 +201,7 @@ LRESULT client_proc(HWND client, UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowPos(s->active, 0, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
+      update_scroll_ranges(client);
       return DefWindowProc(client, msg, wp, lp);
     default: return DefWindowProc(client, msg, wp, lp);
   }
@@ -256,6 +273,7 @@ void child_sized(HWND client, HWND child, WPARAM how) {
   }
   update_decorations(client);
   update_frame_title(client);
+  update_scroll_ranges(client);
 }
 
 void child_destroyed(HWND client, HWND child) {
@@ -290,6 +308,7 @@ void child_destroyed(HWND client, HWND child) {
   update_window_menu(client);
   update_decorations(client);
   update_frame_title(client);
+  update_scroll_ranges(client);
 }
 
 }  // namespace tarn::user::mdi

@@ -23,6 +23,8 @@ struct ClientState {
   bool title_saved = false;    // the frame shows a maximised child's title
   int list_base = -1;          // position of the separator before the list
   int listed = 0;              // children listed in the Window menu
+  DWORD scroll_bars = 0;       // WS_HSCROLL, WS_VSCROLL asked for at creation
+  bool scrolling = false;      // the ranges are being set or children moved
 };
 
 ClientState* client_state(HWND client);
@@ -41,6 +43,10 @@ void remove_decorations(ClientState& s);
 void update_frame_title(HWND client);
 
 void tile(HWND client, UINT flags);
+// The client's scroll bars follow its children's extent; scrolling moves
+// the children.
+void update_scroll_ranges(HWND client);
+void scroll_children(HWND client, bool vertical, WORD code, int thumb);
 void cascade(HWND client, UINT flags);
 
 }  // namespace tarn::user::mdi

@@ -56,6 +56,8 @@ Region visible_region(const Window& w, bool client) {
   while (cur && cur->hwnd != desktop_hwnd()) {
     Window* parent = get_window(cur->parent);
     if (!parent) break;
+    // The children of an icon are not drawn: only the icon shows.
+    if (parent->style & WS_MINIMIZE) return Region();
     if (parent->hwnd != desktop_hwnd()) vis = vis & Region::from_rect(client_rect_screen(*parent));
     bool clip_siblings = !(cur->style & WS_CHILD) || (cur->style & WS_CLIPSIBLINGS);
     if (clip_siblings) {
@@ -67,7 +69,7 @@ Region visible_region(const Window& w, bool client) {
     }
     cur = parent;
   }
-  if (client && (w.style & WS_CLIPCHILDREN)) {
+  if (client && (w.style & WS_CLIPCHILDREN) && !(w.style & WS_MINIMIZE)) {
     for (HWND h : w.children) {
       Window* c = get_window(h);
       if (c && (c->style & WS_VISIBLE)) vis = vis - Region::from_rect(window_rect_screen(*c));

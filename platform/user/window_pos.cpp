@@ -502,6 +502,8 @@ HWND WindowFromPoint(POINT pt) {
   for (;;) {
     HWND found = 0;
     if (cur->hwnd != desktop_hwnd() && !in_rect(client_rect_screen(*cur), pt)) break;
+    // An icon shows none of its children: the icon itself is hit.
+    if (cur->style & WS_MINIMIZE) break;
     for (HWND h : cur->children) {
       Window* c = get_window(h);
       if (!c || !(c->style & WS_VISIBLE)) continue;

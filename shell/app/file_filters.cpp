@@ -11,9 +11,13 @@ constexpr UINT kCompiledLabel = 21046;
 constexpr UINT kTextLabel = 21047;
 constexpr UINT kIndentedLabel = 21048;
 constexpr UINT kLibrariesLabel = 21091;
+constexpr UINT kRuntimeLabel = 21044;
+constexpr UINT kExecutableLabel = 21049;
 
 // Pattern kinds of EdcBuildFileFilter.
 constexpr int kAppKind = 0;
+constexpr int kRunKind = 1;
+constexpr int kExeKind = 2;
 constexpr int kAptKind = 5;
 constexpr int kLibraryKind = 6;
 
@@ -51,4 +55,8 @@ std::string MaiOpenFileFilters() {
 
 std::string MaiSaveFileFilters() {
   return Build({{kNormalLabel, kAppKind}, {kTextLabel, kAptKind}, {kIndentedLabel, kAptKind}});
+}
+
+std::string MaiBuildFileFilter(BOOL executable) {
+  return executable ? Build({{kExecutableLabel, kExeKind}}) : Build({{kRuntimeLabel, kRunKind}});
 }

@@ -14,3 +14,5 @@ enum class MaiSaveFormat { Normal = 0, Text = 1, IndentedText = 2 };
 std::string MaiOpenFileFilters();
 // Normal, Text and Indented Text.
 std::string MaiSaveFileFilters();
+// Executable, or Runtime: Make Executable's and Make Runtime's one type.
+std::string MaiBuildFileFilter(BOOL executable);

@@ -17,6 +17,7 @@
 #include "model/files/text_reader.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
@@ -29,6 +30,8 @@
 #include "shell/views/view_state.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/frame/outline_commands.h"
+#include "platform/user/menus.h"
 
 namespace {
 
@@ -37,7 +40,11 @@ constexpr UINT kNewAppMissing = 2724;
 constexpr UINT kOpenTitle = 2043;
 constexpr UINT kSaveAsTitle = 2062;
 
+// The name is kept as the file system spells it, whichever form it came
+// in (a relative name, the file dialogs' DOS form, a mix of the two).
 void SetCurrentName(LPCSTR name, BOOL untitled) {
+  std::string native;
+  if (!untitled && name && *name && tarn::ResolvePath(name, native)) name = native.c_str();
   lstrcpyn(oedCurrentFileName, untitled || !name ? maiUntitledName : name, sizeof oedCurrentFileName);
   MaiNeighbours().setFrameTitle();
 }
@@ -200,8 +207,12 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   loadingApplication = TRUE;
   MaiNeighbours().destroyAllViews();
+  // The edited application is freed only once its successor is in: a file
+  // that does not load leaves it as it was.
+  const WORD previous = OutlApplicationIndex();
+  char previousName[sizeof oedCurrentFileName];
+  lstrcpyn(previousName, oedCurrentFileName, sizeof previousName);
   SetCurrentName(name, untitled);
-  FreeEditedApplication();
 
   WORD index = 0;
   if (file && file->hFile != HFILE_ERROR) {
@@ -215,8 +226,21 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
     index = r > 0 ? static_cast<WORD>(r) : 0;
   }
   if (index) {
+    if (previous && previous != index) {
+      if (HGLOBAL h = OutlHeaderHandle(previous)) OutlFree(h);
+      OutlMakeCurrent(index);
+    }
     MarkLoaded(index, untitled);
     ClearModified(index);
+  } else if (previous && OutlIsOpen(previous)) {
+    OutlSetApplicationOutline(previous);
+    OutlMakeCurrent(previous);
+    lstrcpyn(oedCurrentFileName, previousName, sizeof oedCurrentFileName);
+    MaiNeighbours().setFrameTitle();
+    SetCursor(old);
+    loadingApplication = FALSE;
+    MaiNeighbours().restoreViews();
+    return FALSE;
   } else {
     if (RunState.executeOnly) {
       loadingApplication = FALSE;
@@ -233,6 +257,9 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   }
   SetCursor(old);
   loadingApplication = FALSE;
+  // A loaded application is placed where it says, not where the last one was.
+  temporaryPositioning = FALSE;
+  if (HMENU menu = hwndOutlineFrame ? GetMenu(hwndOutlineFrame) : 0) CheckMenuItem(menu, 602, MF_BYCOMMAND | MF_UNCHECKED);
   MaiNeighbours().restoreViews();
   return TRUE;
 }

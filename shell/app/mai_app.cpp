@@ -1,4 +1,5 @@
 #include "shell/app/mai_app.h"
+#include "shell/frame/line_editor.h"
 
 #include "compiler/compile_errors.h"
 #include "engine/catch_frame.h"
@@ -52,7 +53,7 @@ HWND MdiClient() { return hwndMdiClient; }
 BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
 const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
 const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
-                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, nullptr, nullptr,
+                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
 // Compile and run-time errors at items show the item's line; the caret

@@ -8,10 +8,16 @@
 #include "platform/user/user.h"
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
+#include "shell/app/make_executable.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
+#include "shell/frame/line_editor.h"
+#include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
+#include "shell/loop/help.h"
 #include "shell/views/view_state.h"
 
 HWND hwndOutlineFrame = 0;
@@ -41,6 +47,8 @@ enum : UINT {
   kCmdChange = 801,
   kCmdRepeatFind = 802,
   kCmdStatistics = 528,
+  kCmdMakeExecutable = 589,
+  kCmdMakeRuntime = 588,
 };
 
 BOOL CreateMdiClient(HWND frame) {
@@ -67,10 +75,16 @@ void PlaceMdiClient(HWND frame) {
 
 }  // namespace
 
-LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
+LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
   switch (id) {
-    case kCmdNew: OedNewApplication(FALSE); return 1;
-    case kCmdOpen: OedFileOpen(nullptr, FALSE, FALSE); return 1;
+    case kCmdNew:
+      OedNewApplication(FALSE);
+      OedForgetUndo();
+      return 1;
+    case kCmdOpen:
+      OedFileOpen(nullptr, FALSE, FALSE);
+      OedForgetUndo();
+      return 1;
     case kCmdSave: OedSaveApplication(FALSE); return 1;
     case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
@@ -83,15 +97,23 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM) {
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;
     case kCmdCascade: SendMessage(hwndMdiClient, WM_MDICASCADE, 0, 0); return 1;
     case kCmdArrangeIcons: SendMessage(hwndMdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
-    default: return 0;
+    case kCmdMakeExecutable: OedMakeExecutable(TRUE); return 1;
+    case kCmdMakeRuntime: OedMakeExecutable(FALSE); return 1;
+    default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
 
 LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT clip = 0;
+  if (OedClipboardOwnerMessage(hwnd, message, wParam, lParam, &clip)) return clip;
   switch (message) {
     case WM_NCCREATE:
       hwndOutlineFrame = hwnd;
       FedSetCurrentTool(kPointerTool, 0, FALSE);
+      cfOutline = maiOutlineClipFormat;
+      OedResetEditState();
+      temporaryPositioning = FALSE;
+      oedEditItemWhole = OedEditItemWhole;
       if (!CreateMdiClient(hwnd)) return 0;
       break;
     case WM_SIZE:
@@ -101,9 +123,16 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
       break;
     case WM_INITMENUPOPUP:
-      if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId)
-        OedSetEditMenuLabels(reinterpret_cast<HMENU>(wParam));
+      if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId) {
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        OedSetEditMenuLabels(popup);
+        OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(hwnd));
+        OedEditMenuEnable(hwnd, popup);
+      }
       break;
+    case kMaiHelpMessage:
+      OedHelpOnCurrentWord();
+      return 0;
     case WM_CLOSE:
       if (!OedQuerySave(2006)) return 0;
       // The frame's own end: everything it owns goes with it, and so does
@@ -112,6 +141,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
+      OedForgetUndo();
       hwndMdiClient = 0;
       hwndOutlineFrame = 0;
       PostQuitMessage(0);

@@ -1,5 +1,9 @@
 #include "shell/app/shutdown.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "builtins/tev.h"
 #include "compiler/compiler.h"
 #include "data/data_access.h"
@@ -122,6 +126,12 @@ void MaiShutdown() {
   nArgCount = 0;
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
+  if (maiDbLibraryFile[0]) {
+    std::string file = maiDbLibraryFile;
+    ::unlink(file.c_str());
+    ::rmdir(file.substr(0, file.rfind('/')).c_str());
+    maiDbLibraryFile[0] = 0;
+  }
 }
 
 void MaiExitAll() {

@@ -79,10 +79,8 @@ std::string CurrentPath() {
 // replaces the path only once it is whole: a failed build leaves no new
 // file and an old one untouched.
 BOOL BuildImage(const std::string& path, BOOL withStub) {
-  WORD work = 0;
-  if (!g_compile(&work)) return FALSE;
   BOOL changed = FALSE;
-  return AppExeWriteToPath(path.c_str(), withStub ? FALSE : TRUE, withStub, nullptr, &changed);
+  return MaiBuildImage(path.c_str(), withStub, &changed);
 }
 
 // The path with the extension of its file name replaced; the name is cut
@@ -96,6 +94,12 @@ std::string WithExtension(std::string path, const char* extension) {
 }
 
 }  // namespace
+
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed) {
+  WORD work = 0;
+  if (!g_compile(&work)) return FALSE;
+  return AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed);
+}
 
 void MaiSetBuildCompiler(BOOL (*compile)(WORD*)) { g_compile = compile ? compile : CmpCompileApplication; }
 
@@ -197,10 +201,19 @@ BOOL MaiOpenDbLibrary(LPSTR cmdLine, int showCommand) {
   // Kept for the save: every field but the password.
   wsprintf(maiDbLibraryText, "%s/%s/%s/%s/", fields.table, fields.name, fields.database, fields.user);
   lstrcpyn(maiDbPassword, fields.password, sizeof maiDbPassword);
-  BOOL ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password);
+  // The library's copy goes to a folder of this user's own, never to a
+  // fixed name in the current folder where another program could read or
+  // replace it.
+  std::string base = std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  std::string folder = base + "/tarn-dblib-XXXXXX";
+  BOOL ok = mkdtemp(folder.data()) != nullptr;
+  if (ok) {
+    lstrcpyn(maiDbLibraryFile, (folder + "/library.app").c_str(), sizeof maiDbLibraryFile);
+    ok = DbLoadAppFromDb(fields.table, fields.name, fields.database, fields.user, fields.password, maiDbLibraryFile);
+  }
   MaiWipeDbFields(&fields);
   if (!ok) return FALSE;
-  if (OedFileOpen("dbtmp3.app", FALSE, FALSE) != 1) return FALSE;
+  if (OedFileOpen(maiDbLibraryFile, FALSE, FALSE) != 1) return FALSE;
   if (!MaiRunOnlyFlag) ShowFrame(showCommand);
   return TRUE;
 }

@@ -19,3 +19,8 @@ inline constexpr char kMaiDbPasswordVariable[] = "TARN_DB_PASSWORD";
 
 // The compile of -B and -M; the compiler's own, unless a test sets another.
 void MaiSetBuildCompiler(BOOL (*compile)(WORD* work));
+// Compiles the application and writes its image to path through a
+// temporary file (behind the loader stub with `withStub`); FALSE, the
+// path untouched, when either fails. *changed tells whether resource ids
+// were given to items.
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed);

@@ -36,7 +36,7 @@ LPBYTE maiCountryTable = nullptr;
 DWORD maiOleClient = 0;
 FARPROC maiOleNotifyProc = nullptr;
 
-HICON maiViewIcons[kMaiLastViewIcon + 1];
+HICON (&maiViewIcons)[kMaiLastViewIcon + 1] = oedViewIcons;
 UINT maiOutlineClipFormat = 0;
 
 HMENU maiOutlineMenu = 0;
@@ -45,6 +45,7 @@ HGLOBAL oedLineBuffer = 0;
 
 char maiDbLibraryText[kMaiDbTextMax + 1];
 char maiDbPassword[40];
+char maiDbLibraryFile[260];
 
 char** maiArgVector = nullptr;
 int maiExitStatus = 0;
@@ -109,6 +110,7 @@ void MaiResetStartupState() {
   maiOutlineClipFormat = 0;
   maiOutlineMenu = 0;
   std::memset(maiDbLibraryText, 0, sizeof maiDbLibraryText);
+  std::memset(maiDbLibraryFile, 0, sizeof maiDbLibraryFile);
   volatile char* p = maiDbPassword;
   for (size_t i = 0; i < sizeof maiDbPassword; ++i) p[i] = 0;
   maiExitStatus = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/kernel/wintypes.h"
+#include "shell/views/view_icon.h"
 
 // Copied from the application object first thing; every resource load
 // uses it.
@@ -48,9 +49,10 @@ extern DWORD maiOleClient;
 extern FARPROC maiOleNotifyProc;
 
 // The view icons 11..29 by icon number (0 where an icon is missing).
-constexpr int kMaiFirstViewIcon = 11;
-constexpr int kMaiLastViewIcon = 29;
-extern HICON maiViewIcons[kMaiLastViewIcon + 1];
+constexpr int kMaiFirstViewIcon = kOedFirstViewIcon;
+constexpr int kMaiLastViewIcon = kOedLastViewIcon;
+// The views' own table, which their minimised windows show.
+extern HICON (&maiViewIcons)[kMaiLastViewIcon + 1];
 
 // Clipboard format of the outline clipboard block.
 extern UINT maiOutlineClipFormat;
@@ -70,6 +72,9 @@ void OedFreeLineBuffer();
 constexpr size_t kMaiDbTextMax = 165;
 extern char maiDbLibraryText[kMaiDbTextMax + 1];
 extern char maiDbPassword[40];
+// The private copy of a -D library (a file in a folder of its own that
+// only this user may enter; empty when none), removed at shutdown.
+extern char maiDbLibraryFile[260];
 
 // The argument vector as built (strArgArray advances past the switches
 // and is freed through this).

@@ -87,7 +87,10 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
       break;
     case VK_TAB:
       // A value is edited in its value editor; an item without one stays.
-      if (ItemTypeValueKind(ItemGetType(current)) != 0) return 0;
+      if (ItemTypeValueKind(ItemGetType(current)) != 0) {
+        if (oedEditItemWhole && current) oedEditItemWhole(view, current);
+        return 0;
+      }
       target = current;
       break;
     case VK_CLEAR:

@@ -18,6 +18,7 @@ BOOL sectionViewSwitching = FALSE;
 HITEM hItemAttrMenu = 0;
 HITEM hItemAttrBox = 0;
 HWND hwndAttrBoxView = 0;
+BOOL (*oedEditItemWhole)(HWND view, HITEM item) = nullptr;
 
 void OedResetViewState() {
   hwndMDIClient = hwndActiveView = hwndMainView = hwndCurObjectView = 0;

@@ -25,5 +25,9 @@ extern HITEM hItemAttrMenu;
 extern HITEM hItemAttrBox;
 extern HWND hwndAttrBoxView;
 
+// Starts the in-place edit of an item's whole line (the line editor's;
+// null until it is connected): Tab on a line with a value.
+extern BOOL (*oedEditItemWhole)(HWND view, HITEM item);
+
 // Resets every value above (program start, tests).
 void OedResetViewState();

@@ -8,6 +8,7 @@
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/views/view_icon.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
@@ -62,7 +63,7 @@ LRESULT OnPaint(HWND view) {
   PAINTSTRUCT ps;
   BeginPaint(view, &ps);
   if (memLowMemoryShowing) memDeferredRepaintPending = TRUE;
-  else if (IsIconic(view)) FillRect(ps.hdc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  else if (IsIconic(view)) OedViewPaintIcon(view, ps.hdc);
   else if (OedIsApplicationCurrent()) OedPaintView(view, &ps, 0, FALSE);
   else FillRect(ps.hdc, &ps.rcPaint, maiDisplay.hbrWindow ? maiDisplay.hbrWindow : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   EndPaint(view, &ps);
@@ -109,6 +110,7 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       if (inPlaceEdit && hwndEditView == view) SetFocus(inPlaceEdit);
       return 0;
     case WM_PAINT: return OnPaint(view);
+    case WM_QUERYDRAGICON: return OedViewIcon(view);
     case WM_CLOSE:
       if (view == hwndMainView) return 0;
       // The view that holds the line editor closes only when the edit ends.

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "model/files/blob_store.h"
+#include "model/files/outline_file.h"
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/heap_layout.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-void DumpItem(std::FILE* out, HITEM item, int depth, int maxBytes) {
+bool DumpItem(std::FILE* out, HITEM item, int depth, int maxBytes) {
   BYTE* rec = ItemPtr(item);
   if (!rec) {
     std::fprintf(out, "%*s<unreadable item %08X>\n", depth * 2, "", item);
-    return;
+    return false;
   }
   WORD type = ItemGetType(item);
   const char* label = ItemTypeIsValid(type) ? ItemTypeLabel(type) : "?";
@@ -34,17 +35,21 @@ void DumpItem(std::FILE* out, HITEM item, int depth, int maxBytes) {
     if (len > maxBytes) std::fprintf(out, " ...");
     std::fputc('\n', out);
   }
+  return true;
 }
 
 }  // namespace
 
-void DumpOutline(std::FILE* out, int maxBytes) {
+bool DumpOutline(std::FILE* out, int maxBytes) {
+  // Every segment must be readable: a dump of what could be read is no
+  // dump of the file.
+  bool whole = OutlLoadAllSegments() != FALSE;
   HITEM root = tarn::get32(OutlCurrentHeader() + ohdr::hItemTop);
   if (root) {
-    DumpItem(out, root, 0, maxBytes);
+    whole = DumpItem(out, root, 0, maxBytes) && whole;
     long count = 0;
     for (HITEM h = ItemNextInTree(root); h && count < 10000000; h = ItemNextInTree(h), ++count)
-      DumpItem(out, h, ItemLevel(h), maxBytes);
+      whole = DumpItem(out, h, ItemLevel(h), maxBytes) && whole;
   }
   BYTE* hdr = OutlCurrentHeader();
   WORD end = tarn::get16(hdr + ohdr::DescriptorEnd);
@@ -64,4 +69,5 @@ void DumpOutline(std::FILE* out, int maxBytes) {
     std::fprintf(sink, "  %u: type %u refs %u bytes %u\n", h, type, BlobGetRefs(0, h), BlobGetDataHandle(0, h));
     return TRUE;
   });
+  return whole;
 }

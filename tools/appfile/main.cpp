@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   std::string cmd = argv[i++];
   if (cmd == "dump" && i + 1 == argc) {
     if (!Open(argv[i])) return 1;
-    DumpOutline(stdout, bytes);
-    return 0;
+    if (DumpOutline(stdout, bytes)) return 0;
+    std::fprintf(stderr, "tarn_appfile: %s could not be read whole\n", argv[i]);
+    return 1;
   }
   if (cmd == "info" && i + 1 == argc) {
     AppFileInfo info;
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
   }
   if (cmd == "convert" && i + 2 == argc) {
     if (!Open(argv[i])) return 1;
-    return OutlSaveToFile(OutlCurrentIndex(), argv[i + 1], !text, TRUE) ? 0 : 1;
+    if (OutlSaveToFile(OutlCurrentIndex(), argv[i + 1], !text, TRUE)) return 0;
+    std::fprintf(stderr, "tarn_appfile: cannot write %s\n", argv[i + 1]);
+    return 1;
   }
   if (cmd == "sample" && i + 2 == argc) {
     long items = std::atol(argv[i + 1]);

@@ -19,6 +19,7 @@ from raster import Canvas, PALETTE, bmp_bytes, ico_bytes, cur_bytes, SILVER  # n
 import pictures as p  # noqa: E402
 import strip  # noqa: E402
 import toolbar as tb  # noqa: E402
+import table_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
@@ -57,6 +58,7 @@ def pictures():
     out.append(("134", "BITMAP", "toolchecked.bmp", "tool bar faces checked", tb.checked_faces(), None))
     out.append(("135", "BITMAP", "toolframes.bmp", "tool bar button frames", tb.frames(), None))
     out.append(("tarn", "BITMAP", "tarn.bmp", "start-up picture", p.splash(), None))
+    out.extend(table_art.pictures())
     return out
 
 

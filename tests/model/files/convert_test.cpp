@@ -99,11 +99,11 @@ TEST_F(ConvertTest, RefusedOrFailedConversionsLeaveTheOriginal) {
   } cases[] = {
       {"no converter", nullptr, true, 0, 421,
        {"Error ID 2066!"}, false},
-      {"an answer with a second line", "0\\nbad\\n", true, 0, 421, {"Error ID 2030!"}, true},
-      {"an answer that is not 0", "1\\n", true, 0, 421, {"Error ID 2030!"}, true},
-      {"cancelled", "0\\n", true, IDCANCEL, 421, {"?", "Error ID 2030!"}, false},
-      {"outside a conversion scope", "0\\n", false, 0, 421, {"Error ID 2030!"}, false},
-      {"a newer version", "0\\n", true, 0, 423, {"Error ID 2030!"}, false},
+      {"an answer with a second line", "0\\nbad\\n", true, 0, 421, {"Incorrect outline file version."}, true},
+      {"an answer that is not 0", "1\\n", true, 0, 421, {"Incorrect outline file version."}, true},
+      {"cancelled", "0\\n", true, IDCANCEL, 421, {"?", "Incorrect outline file version."}, false},
+      {"outside a conversion scope", "0\\n", false, 0, 421, {"Incorrect outline file version."}, false},
+      {"a newer version", "0\\n", true, 0, 423, {"Incorrect outline file version."}, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(tools + "/TQCVT421.EXE");

@@ -292,7 +292,7 @@ TEST_F(ExeWriterTest, DamagedIconFilesAreRefused) {
     WriteAll(icons, file);
     modeltest::AnswerBoxes(IDOK);
     EXPECT_FALSE(Write(Path("prog.exe"), TRUE, TRUE, icons.c_str()));
-    EXPECT_EQ("Error ID 2029!", modeltest::BoxCount() ? modeltest::LastBox().text : "");
+    EXPECT_EQ("Cannot write file - Check for free disk space.", modeltest::BoxCount() ? modeltest::LastBox().text : "");
   }
   EXPECT_FALSE(Write(Path("prog.exe"), TRUE, TRUE, Path("missing.ico").c_str()));
 }

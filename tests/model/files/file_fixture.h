@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,13 @@ inline Bytes ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const Bytes& b) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Takes the check sums out of a saved file's header block, as files
+// written before them or by the executable writer have none: a test that
+// changes a file's bytes on purpose makes it such a file first.
+inline void Unmark(Bytes& file, size_t headerAt = 0) {
+  if (file.size() >= headerAt + 16 + 394) std::fill_n(file.begin() + static_cast<long>(headerAt + 16 + 382), 12, 0);
 }
 
 class FileTest : public modeltest::ModelTest {

@@ -62,7 +62,7 @@ TEST_F(InfoTest, AShortWriteFailsTheSaveWithAMessage) {
   modeltest::AnswerBoxes(IDOK);
   EXPECT_FALSE(AppFileSaveRunOnly(f));
   ASSERT_EQ(1, modeltest::BoxCount());
-  EXPECT_EQ("Error ID 2029!", modeltest::LastBox().text);
+  EXPECT_EQ("Cannot write file - Check for free disk space.", modeltest::LastBox().text);
 }
 
 TEST_F(InfoTest, AnOutlineWithoutAFileGetsAPlaceholderThatNoImageStartsIn) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "model/files/app_save.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/resource.h"
 #include "model/string_handles.h"
 #include "tests/model/files/file_fixture.h"
 
@@ -28,7 +30,12 @@ class LoadTest : public FileTest {
   std::string Message() const { return modeltest::BoxCount() ? modeltest::LastBox().text : ""; }
 };
 
-std::string Id(int id) { return "Error ID " + std::to_string(id) + "!"; }
+// The message box text of a string-table entry, as the error box shows it.
+std::string Id(int id) {
+  char text[256] = "";
+  if (LoadString(tarn::ProgramInstance(), static_cast<UINT>(id), text, sizeof text) > 0) return text;
+  return "Error ID " + std::to_string(id) + "!";
+}
 
 TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
   std::string path = Path("good.app");
@@ -62,6 +69,7 @@ TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
   };
   for (const Case& c : cases) {
     Bytes bad = good;
+    Unmark(bad);  // the structure's checks, not the check sums
     c.spoil(bad, firstDesc);
     WriteAll(path, bad);
     WORD other = OutlCreate(0, TRUE, FALSE);
@@ -81,6 +89,7 @@ TEST_F(LoadTest, DamagedHeadersAreRefusedWithoutTouchingTheOpenOutlines) {
 TEST_F(LoadTest, RunOnlyAndNotEditableFilesOpenOnlyWhereAllowed) {
   std::string path = Path("ro.app");
   Bytes file = Saved(path);
+  Unmark(file);
   std::memcpy(file.data() + 10, "RUNO", 4);
   tarn::put16(file.data() + 8, 0x0002);
   WriteAll(path, file);
@@ -112,6 +121,7 @@ TEST_F(LoadTest, AFullOutlineTableRefusesTheFileAndKeepsTheCurrentOutline) {
 TEST_F(LoadTest, ImagesBehindALoaderStubAreFoundOnlyAtTheirPlaces) {
   std::string path = Path("app.app");
   Bytes image = Saved(path);
+  Unmark(image);  // as the executable writer leaves an image
   for (LONG at : {5120L, 5120L + 512 * 3, 5120L + 256}) {
     SCOPED_TRACE(at);
     // The stored offsets count from the start of the executable.

@@ -404,7 +404,7 @@ TEST_F(TextConversionTest, OlderTextFileIsConvertedAfterTheDeveloperAgrees) {
     std::string file(now.begin(), now.end());
     if (!c.converted) {
       EXPECT_EQ(file, old);
-      EXPECT_NE(modeltest::LastBox().text.find("2030"), std::string::npos);
+      EXPECT_NE(modeltest::LastBox().text.find("Incorrect outline file version."), std::string::npos);
       continue;
     }
     // Written back in the current version, and not modified since.

@@ -12,15 +12,12 @@
 #include "model/files/text_writer.h"
 #include "platform/kernel/file.h"
 #include "tests/model/support/model_world.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
 std::string SamplePath() {
-  // ctest names the source root; __FILE__ may be relative to the build tree.
-  const char* root = std::getenv("TARN_SOURCE_DIR");
-  if (root) return std::string(root) + "/samples/sample.apt";
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("tests/model/")) + "samples/sample.apt";
+  return testsupport::SourcePath("samples/sample.apt");
 }
 
 std::string Write(BOOL indented) {

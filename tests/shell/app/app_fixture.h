@@ -33,15 +33,12 @@
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
 #include "shell/loop/loop_state.h"
+#include "tests/support/source_tree.h"
 
 namespace apptest {
 
 inline std::string SourcePath(const std::string& rel) {
-  // ctest names the source root; __FILE__ may be relative to the build tree.
-  const char* root = std::getenv("TARN_SOURCE_DIR");
-  if (root) return std::string(root) + "/" + rel;
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("tests/shell/app/")) + rel;
+  return testsupport::SourcePath(rel);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -42,4 +42,32 @@ TEST_F(AppTest, DbLibraryTextsThatDoNotFitEndTheStart) {
   EXPECT_EQ(1, InitExitCode());
 }
 
+// The fetched library is the program's private copy: a folder only its
+// user may enter, never a fixed name in the current folder, and gone at
+// the end.
+BOOL LoadSample(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR fileName) {
+  std::error_code ec;
+  std::filesystem::copy_file("sample.apt", fileName, ec);
+  return !ec;
+}
+
+TEST_F(AppTest, ADbLibraryIsOpenedFromAPrivateCopy) {
+  DbSetLibraryLoader(LoadSample);
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  ASSERT_TRUE(Start("-D libs/main/SAMPLE/alice/pw"));
+  std::string copy = maiDbLibraryFile;
+  ::unsetenv("TMPDIR");
+  DbSetLibraryLoader(nullptr);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_FALSE(Exists(Path("dbtmp3.app")));
+  std::filesystem::path folder = std::filesystem::path(copy).parent_path();
+  EXPECT_EQ(std::filesystem::perms::owner_all,
+            std::filesystem::status(folder).permissions() & std::filesystem::perms::all);
+  EXPECT_TRUE(Exists(copy));
+  EXPECT_TRUE(OutlApplicationIndex()) << "the library is the edited application";
+  End();
+  EXPECT_FALSE(Exists(copy));
+  EXPECT_FALSE(Exists(folder.string()));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 
 #include "model/outline_header.h"
+#include "model/files/safe_replace.h"
 #include "shell/app/file_open.h"
 
 namespace {
@@ -46,6 +47,25 @@ TEST_F(AppTest, ASaveThatFailsCancelsAndSaysSo) {
   EXPECT_TRUE(HasBox("Error creating file"));
   EXPECT_TRUE(Modified());
   EXPECT_TRUE(Exists(Path("sample.apt/keep")));
+}
+
+TEST_F(AppTest, ASaveStoppedBeforeItsRenameLeavesTheOldFileWhole) {
+  ASSERT_TRUE(Start("sample.apt"));
+  const std::string original = apptest::ReadFile(Path("sample.apt"));
+  MarkModified();
+  // As if the program died between writing the new copy and renaming it.
+  AppFileSetBeforeReplaceHook([](const std::string&) { return false; });
+  EXPECT_FALSE(OedSaveApplication(FALSE));
+  AppFileSetBeforeReplaceHook(nullptr);
+  EXPECT_TRUE(HasBox("Error creating file"));
+  EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
+  EXPECT_TRUE(Modified());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find("TQT")) << "a temporary file is left: " << e.path();
+  // And the next save goes through.
+  EXPECT_TRUE(OedSaveApplication(FALSE));
+  EXPECT_FALSE(Modified());
+  EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
 }
 
 }  // namespace

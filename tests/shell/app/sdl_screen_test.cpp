@@ -6,7 +6,11 @@
 #include <cstring>
 
 #include "platform/display/display.h"
+#include "model/item_find.h"
+#include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 #include "tests/platform/user/xvfb_child.h"
 
 namespace {
@@ -50,6 +54,44 @@ TEST_F(AppTest, TheEnvironmentShowsTheSampleOnTheSdlScreen) {
   std::string report = xvfb_child::run([this] { return Check([this](const std::string& l) { return Start(l); }); });
   EXPECT_EQ("", report);
   EXPECT_TRUE(Exists(std::string(TARN_TEST_OUTPUT) + "/startup_sdl.png"));
+}
+
+// A line being typed over, as a user sees it on the SDL2 screen.
+std::string CheckLineEditor(const std::function<BOOL(const std::string&)>& start) {
+  std::string error;
+  tarn::display::Config cfg;
+  cfg.backend = "sdl";
+  cfg.width = 800;
+  cfg.height = 600;
+  tarn::display::Screen& screen = tarn::display::open_screen(cfg, &error);
+  if (std::string(screen.backend().name()) != "sdl") return "no SDL screen: " + error;
+  InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
+  if (!start("sample.apt")) return "the start failed";
+  tarn::user::pump_until_idle();
+  HITEM function = ItemFindByTypePath(0, 29, 124, 134, 135);
+  if (!function || !OedSelectItem(function, 1, 0)) return "no function to edit";
+  SetFocus(hwndActiveView);
+  SendMessage(hwndActiveView, WM_KEYDOWN, VK_TAB, 0);
+  if (!inPlaceEdit) return "Tab opened no line editor";
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(10, 0x7FFF));
+  SendMessage(inPlaceEdit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Welcome"));
+  tarn::user::pump_until_idle();
+  screen.present();
+  std::filesystem::create_directories(TARN_TEST_OUTPUT);
+  std::string shot = std::string(TARN_TEST_OUTPUT) + "/line_editor_sdl.png";
+  if (!tarn::display::write_png(shot, screen.framebuffer())) return "cannot write " + shot;
+  if (!IsWindowVisible(inPlaceEdit)) return "the line editor is not shown";
+  char text[64] = "";
+  GetWindowText(inPlaceEdit, text, sizeof text);
+  if (std::string(text) != "Function: Welcome") return std::string("the editor holds ") + text;
+  return "";
+}
+
+TEST_F(AppTest, TheLineEditorShowsOnTheSdlScreen) {
+  if (!xvfb_child::available()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string report =
+      xvfb_child::run([this] { return CheckLineEditor([this](const std::string& l) { return Start(l); }); });
+  EXPECT_EQ("", report);
 }
 
 }  // namespace

@@ -38,15 +38,12 @@
 #include "tests/model/support/model_world.h"
 #include "tests/support/view_screen.h"
 #include "windows/windows.h"
+#include "tests/support/source_tree.h"
 
 namespace viewstest {
 
 inline std::string SourcePath(const std::string& rel) {
-  // ctest names the source root; __FILE__ may be relative to the build tree.
-  const char* root = std::getenv("TARN_SOURCE_DIR");
-  if (root) return std::string(root) + "/" + rel;
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("tests/shell/views/")) + rel;
+  return testsupport::SourcePath(rel);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -1,0 +1,44 @@
+// Cut, Copy, Paste, Clear and a one-level Undo of outline items, through
+// the shared block of the clipboard's outline format; and the frame's part
+// as the clipboard's owner.
+#pragma once
+
+#include "model/item.h"
+#include "platform/kernel/wintypes.h"
+
+// What the last Clear, Cut or Paste did (0: nothing to undo).
+constexpr WORD kUndoClear = 610;
+constexpr WORD kUndoCut = 612;
+constexpr WORD kUndoPaste = 613;
+extern WORD undoKind;
+
+// The registered "Tarn:OutlFrame" format (set at start-up).
+extern UINT cfOutline;
+
+// The first marked item of the current outline (0 when none).
+HITEM FirstMarked();
+
+BOOL OedCanCutOrCopy(HWND hwnd, BOOL cut);
+BOOL OedCanPaste(HWND hwnd);
+BOOL OedCanUndo(HWND hwnd);
+
+// Each beeps when its enabling test fails; with the line editor open they
+// go to it.
+void OedCopyOrCut(HWND hwnd, BOOL cut);
+void OedClear(HWND hwnd);
+void OedPaste(HWND hwnd);
+void OedUndo(HWND hwnd);
+void OedForgetUndo();
+// The line the line editor just replaced, as it was: Undo stores it back.
+void OedRememberLineUndo(HITEM item, WORD type, LPCSTR text, BOOL labelled);
+void OedForgetPasteUndo();
+// A new frame starts with nothing to undo and nothing offered.
+void OedResetEditState();
+
+// The Edit popup's enabling as it opens (nothing while the application
+// runs), and the string of the Undo label that fits what Undo would do.
+void OedEditMenuEnable(HWND hwnd, HMENU popup);
+UINT OedUndoLabelId(HWND hwnd);
+
+// Clipboard owner messages of the frame; TRUE when handled (*result set).
+BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

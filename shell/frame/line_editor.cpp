@@ -1,0 +1,456 @@
+#include "shell/frame/line_editor.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/run_state.h"
+#include "model/display_lines.h"
+#include "model/files/subtree_ops.h"
+#include "model/keyword_index.h"
+#include "model/error_box.h"
+#include "model/grammar/item_type_grammar.h"
+#include "model/item_class.h"
+#include "model/item_flags.h"
+#include "model/item_insert.h"
+#include "model/item_labels.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/line_typing.h"
+#include "model/marks.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/outline_order.h"
+#include "model/selection.h"
+#include "model/type_info.h"
+#include "model/value_text.h"
+#include "model/change_notify.h"
+#include "platform/kernel/bytes.h"
+#include "platform/numlib/picture.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/kernel/strings.h"
+#include "platform/user/controls.h"
+#include "platform/user/user.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/views/line_paint.h"
+#include "shell/views/line_text.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
+
+BOOL newLineFlag = FALSE;
+
+namespace {
+
+constexpr UINT kEndEdit = 0x3002;
+constexpr UINT kCommitEdit = 0x3006;
+constexpr UINT kShowSelection = 0x3003;
+constexpr UINT kInsertLine = 509;
+constexpr UINT kNoEditMemory = 2101;
+constexpr UINT kUnknownItem = 2014;
+constexpr UINT kTypeNotAllowed = 2015;
+constexpr UINT kValueNotAllowed = 2016;
+
+constexpr int kEditLine = ohdr::EditorState + 12;
+constexpr int kEditOwnLines = ohdr::EditorState + 14;
+
+constexpr WORD kNumberFormatType = 239;
+constexpr WORD kDateTimeFormatType = 240;
+constexpr UINT kBadDateFormat = 2049;
+constexpr UINT kBadNumberFormat = 2050;
+
+WNDPROC editClassProc = nullptr;
+BOOL lineEditBusy = FALSE;
+// The line as it was when the edit began: Undo brings it back.
+WORD editedType = 0;
+std::string editedText;
+BOOL editLabelled = FALSE;
+BOOL editInserted = FALSE;  // the line was made by Insert Line
+
+bool picture_valid(WORD type, const std::string& picture) {
+  if (type == kDateTimeFormatType) return PicIsValidDatePicture(picture.c_str()) != 0;
+  PICBLOCK pb;
+  PicClear(&pb);
+  pb.picture = picture.c_str();
+  return PicIsValidNumberPicture(&pb) != 0;
+}
+
+HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
+
+// A line that is typed over with its keyword; a masked value is edited
+// alone, so that its keyword is not masked with it.
+BOOL shows_label(HITEM item) {
+  if (OedMasksValue(item) || ItemIsClassChildRef(item)) return FALSE;
+  WORD type = ItemGetType(item);
+  // A new line and a comment are typed over whole: their text names the type.
+  return type == itype::Insert || type == itype::Remark || ItemIsInsertableChild(item);
+}
+
+std::string line_text(HITEM item, BOOL labelled) {
+  int n = 0;
+  LPCSTR value = ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+  std::string text(value ? value : "", value ? static_cast<size_t>(n) : 0);
+  if (!labelled) return text;
+  int len = 0;
+  LPCSTR label = ItemGetLabelText(item, &len, nullptr, nullptr);
+  std::string l(label ? label : "", label ? static_cast<size_t>(len) : 0);
+  if (l.empty()) return text;
+  return text.empty() ? l : l + " " + text;
+}
+
+int ask(HITEM item, UINT id, UINT style) {
+  if (hwndEditView) SetActiveWindow(frame_window());
+  (void)item;
+  return ErrMessageBox(frame_window(), id, style | MB_ICONEXCLAMATION);
+}
+
+void mark_modified() {
+  if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
+}
+
+void remove_empty_insert(HITEM item) {
+  if (ItemGetType(item) != itype::Insert) return;
+  int n = 0;
+  ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+  if (n) return;
+  HITEM parent = ItemParent(item);
+  HITEM next = ItemNextSibling(item) ? ItemNextSibling(item) : ItemPrevSibling(item);
+  OedBeginViewUpdate();
+  EdcDeleteItem(OutlCurrentIndex(), item);
+  OedRepaintAllViews();
+  OedEndViewUpdate(0);
+  HITEM select = next ? next : parent;
+  if (select) OedSelectItem(select, 1, 0);
+}
+
+// Commits the editor's text; closes it when asked. 1 when the editor is
+// gone (or never was), 0 when it stays open.
+LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
+  if (lineEditBusy) return 1;
+  HITEM item = OutlCurrentItem();
+  BOOL hadFocus = GetFocus() == editor;
+  BOOL stored = FALSE;
+  int length = GetWindowTextLength(editor);
+  BOOL modified = static_cast<BOOL>(SendMessage(editor, EM_GETMODIFY, 0, 0)) || length == 0;
+  if (item && IsWindowEnabled(editor) && modified) {
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowText(editor, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    if (editInserted && OutlTextIsBlank(text.c_str())) {
+      // A new line left blank is not stored; it goes when the edit ends.
+    } else {
+      int rows = 1;
+      for (char c : text) rows += c == '\n';
+      lineEditBusy = TRUE;
+      int answer = OedStoreLine(&item, text.c_str(), rows, editLabelled, TRUE);
+      lineEditBusy = FALSE;
+      if (answer == kLineError) {
+        if (IsWindow(editor)) SetFocus(editor);
+        return 0;
+      }
+      stored = answer == kLineStored;
+      if (stored) {
+        OedRememberLineUndo(item, editedType, editedText.c_str(), editLabelled);
+        editedText = line_text(item, editLabelled);
+        editedType = ItemGetType(item);
+      }
+    }
+  }
+  if (!close) {
+    SendMessage(editor, EM_SETMODIFY, FALSE, 0);
+    return 1;
+  }
+  HWND view = hwndEditView;
+  destroyingLineEditor = TRUE;
+  DestroyWindow(editor);
+  destroyingLineEditor = FALSE;
+  inPlaceEdit = 0;
+  if (BYTE* hdr = OutlCurrentHeader()) tarn::put16(hdr + kEditLine, 0);
+  OutlSetCurrentItem(0, 0);
+  if (item) {
+    OedInvalidateItemViews(item, FALSE);
+    remove_empty_insert(item);
+    if (reselect && ItemPtr(item) && ItemParent(item)) OedSelectItem(item, 1, 0);
+  }
+  OedRepaintAllViews();
+  if (hadFocus && view && IsWindow(view)) SetFocus(view);
+  hwndEditView = 0;
+  OedRefreshActiveView();
+  return 1;
+}
+
+// Up on the editor's first row, or Down on its last, ends this edit and
+// opens the nearest shown line before or after that has a value. FALSE
+// (the key goes to the control) elsewhere in the text.
+bool step_to_line(HWND editor, bool down) {
+  int row = static_cast<int>(SendMessage(editor, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+  int rows = static_cast<int>(SendMessage(editor, EM_GETLINECOUNT, 0, 0));
+  if (down ? row < rows - 1 : row > 0) return false;
+  HITEM item = OutlCurrentItem();
+  HWND view = hwndEditView;
+  if (!item || !view) return false;
+  HITEM target = item;
+  do target = down ? ItemNextInOrder(target) : ItemPrevInOrder(target);
+  while (target && ItemTypeValueKind(ItemGetType(target)) == 0);
+  if (!EdcEndLineEdit(FALSE)) return true;
+  if (target && ItemPtr(target)) OedEditItemInPlace(view, target, 0x7FFF, 0x7FFF, TRUE, TRUE);
+  return true;
+}
+
+}  // namespace
+
+BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdit, BOOL focus) {
+  if (!item) return FALSE;
+  if (!EdcEndLineEdit(FALSE) || !view) return FALSE;
+  OedSelectItem(item, 1, 0);
+  BOOL editable = allowEdit && !RunState.running && !ItemIsIncluded(item);
+  if (!editable) return TRUE;
+  UpdateWindow(view);
+  RECT label, text;
+  OedItemLineRects(view, item, &label, &text, TRUE);
+  BOOL labelled = shows_label(item);
+  RECT client;
+  GetClientRect(view, &client);
+  // A typed line's text rectangle starts at its keyword.
+  RECT r{text.left, text.top, client.right, text.bottom};
+  int rows = ItemOwnLines(item) > 0 ? ItemOwnLines(item) : 1;
+  int lineHeight = text.bottom - text.top;
+  r.bottom = r.top + lineHeight * rows;
+  DWORD style = WS_CHILD | ES_AUTOHSCROLL | ES_NOHIDESEL;
+  if (OedMasksValue(item)) style |= ES_PASSWORD;  // the one single-line edit: its value never shows
+  else style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  HWND editor = CreateWindow("Edit", "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, view, 1, 0,
+                             nullptr);
+  if (!editor) {
+    ErrMessageBox(frame_window(), kNoEditMemory, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (HFONT font = OedItemFont(item)) SendMessage(editor, WM_SETFONT, font, FALSE);
+  editClassProc = SetWindowProc(editor, OEDEDITWNDPROC);
+  editedType = ItemGetType(item);
+  editLabelled = labelled;
+  editInserted = newLineFlag;
+  editedText = line_text(item, labelled);
+  SetWindowText(editor, editedText.c_str());
+  SendMessage(editor, EM_SETMODIFY, FALSE, 0);
+  OutlSetCurrentItem(item, editedType);
+  if (BYTE* hdr = OutlCurrentHeader()) {
+    tarn::put16(hdr + kEditLine, ItemLineNumber(item));
+    tarn::put16(hdr + kEditOwnLines, static_cast<WORD>(rows));
+  }
+  inPlaceEdit = editor;
+  hwndEditView = view;
+  int len = static_cast<int>(editedText.size());
+  int s = start < 0 ? 0 : start > len ? len : start, e = end < 0 || end > len ? len : end;
+  SendMessage(editor, EM_SETSEL, 0, MAKELPARAM(s, e));
+  SetWindowPos(editor, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  if (focus) SetFocus(editor);
+  UpdateWindow(editor);
+  newLineFlag = FALSE;
+  OedRefreshActiveView();
+  return TRUE;
+}
+
+BOOL OedEditItemWhole(HWND view, HITEM item) { return OedEditItemInPlace(view, item, 0, 0x7FFF, TRUE, TRUE); }
+
+BOOL OedInsertLine(HITEM item, int position) {
+  HWND view = hwndActiveView;
+  if (!view || !item || RunState.running) return FALSE;
+  HITEM parent = position == 1 ? item : ItemParent(item);
+  if (!parent || ItemIsIncluded(parent)) return FALSE;
+  // A new line may stand where the parent takes any typed child.
+  WORD parentType = ItemGetType(parent);
+  if (!ItemTypeAllowsChild(parentType, itype::Insert)) return FALSE;
+  if ((parentType == itype::ExtReturns || parentType == itype::IntReturns) && ItemFirstChild(parent)) return FALSE;
+  // Position 0: not among the leading fixed sections, unless after the
+  // last of them.
+  if (position == 0 && !ItemCanInsertAfter(item)) return FALSE;
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
+  UpdateWindow(view);
+  OutlClearSelection();
+  OedBeginViewUpdate();
+  if (position == 1 && ItemSubtreeLines(item) <= 0 && ItemFirstChild(item)) ItemRecountLines(item, kLinesExpandOne);
+  HITEM line = ItemInsert(parent, position == 1 ? 0 : item, itype::Insert, nullptr, FALSE, FALSE, FALSE);
+  OedRepaintAllViews();
+  OedEndViewUpdate(0);
+  if (!line) return FALSE;
+  if (ItemSubtreeLines(parent) <= 0) ItemRecountLines(parent, kLinesExpandOne);
+  newLineFlag = TRUE;
+  BOOL ok = OedEditItemWhole(view, line);
+  newLineFlag = ok;
+  if (ok) editInserted = TRUE;
+  return ok;
+}
+
+int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL interactive) {
+  HITEM item = *itemRef;
+  HITEM parent = ItemParent(item);
+  WORD oldType = ItemGetType(item);
+  WORD type = oldType;
+  std::string value = text ? text : "";
+  if (labelled) {
+    int at = -1;
+    type = AppFileTextLineItemType(parent, value.c_str(), &at);
+    if (!type) {
+      if (!interactive) return kLineError;
+      int answer = ask(item, kUnknownItem, MB_YESNOCANCEL);
+      if (answer == IDNO) return kLineAbandoned;
+      if (answer != IDYES) return kLineError;
+      // Kept as it was typed, as a comment.
+      type = itype::Remark;
+      at = 0;
+    }
+    value = value.substr(static_cast<size_t>(at < 0 ? 0 : at));
+    if (type == itype::Remark) {
+      size_t b = value.find_first_not_of(" \t");
+      value = b == std::string::npos ? "" : value.substr(b);
+    }
+  }
+  if (type != oldType) {
+    if (!ItemCanAddChild(parent, type, TRUE)) {
+      if (!interactive) return kLineError;
+      return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
+    }
+    if (oldType == itype::Insert && !ItemFirstChild(item)) {
+      // A new line becomes a new item of its type, made as every item is:
+      // with its initial value, property record and fixed sections.
+      OedBeginViewUpdate();
+      HITEM made = ItemInsert(parent, item, type, nullptr, TRUE, FALSE, FALSE);
+      if (made) {
+        BOOL current = OutlCurrentItem() == item;
+        ItemDelete(item);
+        item = *itemRef = made;
+        if (current) OutlSetCurrentItem(item, type);
+      }
+      OedRepaintAllViews();
+      OedEndViewUpdate(0);
+      if (!made) {
+        if (!interactive) return kLineError;
+        return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
+      }
+      oldType = 0;
+    } else {
+      ItemSetType(item, type);
+    }
+    // A new comment keeps its children as text.
+    if (type == itype::Remark && ItemFirstChild(item)) ItemConvertToText(item);
+  }
+  // Pictures the number library would refuse are not stored.
+  if ((type == kNumberFormatType || type == kDateTimeFormatType) && !value.empty() && !picture_valid(type, value)) {
+    if (interactive) {
+      std::string shown = value.substr(0, 128);
+      ErrMessageBox(frame_window(), type == kNumberFormatType ? kBadNumberFormat : kBadDateFormat,
+                    MB_OKCANCEL | MB_ICONEXCLAMATION, shown.c_str());
+    }
+    return interactive ? kLineAbandoned : kLineError;
+  }
+  if (ItemTypeValueKind(type) != 0 || !value.empty()) {
+    if (!ItemSetDataFromText(item, kOwnTypeProperty, value.c_str(), lines, FALSE)) {
+      if (oldType && type != oldType) ItemSetType(item, oldType);
+      if (!interactive) return kLineError;
+      return ask(item, kValueNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
+    }
+  }
+  ItemNotifyChanged(oldType && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
+  mark_modified();
+  OedInvalidateItemViews(item, FALSE);
+  return kLineStored;
+}
+
+BOOL OedStoreLineText(HITEM item, LPCSTR text) {
+  int rows = 1;
+  for (LPCSTR p = text; p && *p; ++p) rows += *p == '\n';
+  return OedStoreLine(&item, text, rows, shows_label(item), FALSE) == kLineStored;
+}
+
+LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC base = editClassProc;
+  auto pass = [&] { return base ? base(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam); };
+  switch (message) {
+    case kEndEdit: return commit(hwnd, TRUE, wParam != 0);
+    case kCommitEdit: return commit(hwnd, FALSE, FALSE);
+    case kShowSelection: return pass();
+    case WM_ERASEBKGND: return 0;
+    case WM_NCDESTROY:
+      if (inPlaceEdit == hwnd) inPlaceEdit = 0;
+      return pass();
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
+        // Enter on a new line opens the next one once this one is stored.
+        if (newLineFlag || editInserted) PostMessage(frame_window(), WM_COMMAND, kInsertLine, 0);
+        EdcEndLineEdit(TRUE);
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) {
+        // Escape stores like Enter; Undo brings the old line back.
+        EdcEndLineEdit(TRUE);
+        return 0;
+      }
+      if (OutlCurrentItem() && ItemTypeValueKind(ItemGetType(OutlCurrentItem())) == 5 &&
+          (wParam == VK_UP || wParam == VK_DOWN)) {
+        EdcCycleValue(wParam == VK_UP ? -1 : 1);
+        return 0;
+      }
+      if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_SHIFT) >= 0 && step_to_line(hwnd, wParam == VK_DOWN))
+        return 0;
+      return pass();
+    case WM_LBUTTONDBLCLK: {
+      // The word at the caret, between the outline's delimiters.
+      int len = GetWindowTextLength(hwnd);
+      std::string text(static_cast<size_t>(len) + 1, '\0');
+      GetWindowText(hwnd, text.data(), len + 1);
+      DWORD sel = static_cast<DWORD>(SendMessage(hwnd, EM_GETSEL, 0, 0));
+      bool shift = GetKeyState(VK_SHIFT) < 0;
+      int keep = LOWORD(sel), at = shift ? HIWORD(sel) : LOWORD(sel);
+      auto delimiter = [](char c) { return std::strchr(" ,()[]:.=\r\n\t", c) != nullptr && c != 0; };
+      int from = at, to = at;
+      while (from > 0 && !delimiter(text[static_cast<size_t>(from - 1)])) --from;
+      while (to < len && !delimiter(text[static_cast<size_t>(to)])) ++to;
+      SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(shift ? keep : from, to));
+      return 0;
+    }
+    case WM_CHAR:
+      // Enter and Escape were taken as keys; their characters are not text.
+      if (wParam == '\r' || wParam == 27) return 0;
+      if (wParam == 10) {
+        // Ctrl+Enter breaks a line that may hold several rows.
+        HITEM item = OutlCurrentItem();
+        if (!item || !ItemIsMultiLine(item)) return 0;
+        return base ? base(hwnd, WM_CHAR, '\r', lParam) : 0;
+      }
+      return pass();
+    default: return pass();
+  }
+}
+
+void OedCommentItems(BOOL comment) {
+  if (!EdcEndLineEdit(FALSE)) return;
+  LPCSTR keyword = ItemTypeLabel(itype::Remark);
+  std::string kw = keyword ? keyword : "!";
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  for (HITEM h = FirstMarked(); h;) {
+    HITEM next = ItemNextMarked(h);
+    BOOL isRemark = ItemGetType(h) == itype::Remark;
+    if (!ItemIsIncluded(h) && shows_label(h) && isRemark != comment) {
+      std::string line;
+      if (comment) {
+        line = kw + " " + line_text(h, TRUE);
+      } else {
+        int n = 0;
+        LPCSTR v = ItemGetValueText(h, kOwnTypeProperty, FALSE, &n, nullptr);
+        line.assign(v ? v : "", v ? static_cast<size_t>(n) : 0);
+        // Every leading keyword goes, with the blanks after it.
+        while (line.size() >= kw.size() && lstrcmpi(line.substr(0, kw.size()).c_str(), kw.c_str()) == 0) {
+          size_t b = line.find_first_not_of(" \t", kw.size());
+          line = b == std::string::npos ? "" : line.substr(b);
+        }
+      }
+      int rows = 1;
+      for (char c : line) rows += c == '\n';
+      if (OedStoreLine(&h, line.c_str(), rows, TRUE, TRUE) != kLineStored) break;
+      OutlSetItemMarkedCur(h, 0, FALSE);
+    }
+    h = next;
+  }
+  OedRepaintAllViews();
+  SetCursor(old);
+}

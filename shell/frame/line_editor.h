@@ -1,0 +1,40 @@
+// The in-place line editor: an Edit control laid over an outline line,
+// the commit that types the line from its keyword and stores its value,
+// and Insert Line, which opens a new line for typing.
+#pragma once
+
+#include "model/item.h"
+#include "platform/kernel/wintypes.h"
+
+// Set after Insert Line opened a new line; Enter on it opens the next one.
+extern BOOL newLineFlag;
+
+// Starts editing the item's line in `view` with the characters from
+// `start` to `end` selected (0x7FFF: the end); without editing allowed,
+// or for an included item or in user mode, only selects it. FALSE when
+// nothing could be opened.
+BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdit, BOOL focus);
+BOOL OedEditItemWhole(HWND view, HITEM item);
+
+// Inserts an empty line next to `item` (position 0 or 2 after it, 1 as its
+// first child; position 0 only where a line may follow) and starts
+// editing it. TRUE on success.
+BOOL OedInsertLine(HITEM item, int position);
+
+// Commit answers of OedStoreLine.
+constexpr int kLineStored = 0;
+constexpr int kLineAbandoned = 1;  // nothing stored; the edit ends
+constexpr int kLineError = 2;      // the editor stays open
+// Parses, checks and stores `text` as the item's line; with `labelled`
+// the text begins with the keyword that types it. `interactive` lets the
+// boxes ask; otherwise any doubt is an error. A new line typed into an
+// object is replaced by a new item: *item follows it.
+int OedStoreLine(HITEM* item, LPCSTR text, int lines, BOOL labelled, BOOL interactive);
+// Stores a text as if typed, without an editor or prompts (Change).
+BOOL OedStoreLineText(HITEM item, LPCSTR text);
+
+LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Comments (TRUE) or uncomments the marked lines, each stored as if typed;
+// stops at the first line the typing refuses.
+void OedCommentItems(BOOL comment);

@@ -1,0 +1,184 @@
+#include "shell/frame/outline_commands.h"
+
+#include "engine/run_state.h"
+#include "model/display_lines.h"
+#include "model/files/clip_block.h"
+#include "model/files/subtree_ops.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/selection.h"
+#include "platform/kernel/bytes.h"
+#include "platform/user/user.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
+#include "platform/user/menus.h"
+#include "shell/loop/help.h"
+#include "platform/user/winhelp.h"
+#include "compiler/compiler.h"
+#include "shell/frame/line_editor.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
+
+#include <vector>
+
+#include "model/item_record.h"
+#include "model/outline_order.h"
+
+BOOL temporaryPositioning = FALSE;
+
+namespace {
+
+constexpr int kStatusBarId = 2;
+constexpr int kToolBarId = 3;
+
+HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
+
+void set_check(UINT id, BOOL on) {
+  if (HWND frame = frame_window())
+    if (HMENU menu = GetMenu(frame)) CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Tool Bar and Status Bar: the preference, WIN.INI, the check mark and the bar.
+void toggle_bar(UINT id, UINT pref, int controlId) {
+  BOOL on = MaiPrefGetInt(pref) ? FALSE : TRUE;
+  MaiPrefSetInt(pref, on);
+  EdcWriteProfileInt(pref, on);
+  set_check(id, on);
+  if (HWND frame = frame_window()) OedShowFrameBar(frame, controlId, on);
+}
+
+bool running() { return RunState.running; }
+
+void mark_modified() {
+  if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
+}
+
+}  // namespace
+
+void OedShowFrameBar(HWND frame, int controlId, BOOL show) {
+  HWND bar = GetDlgItem(frame, controlId);
+  if (!bar || (IsWindowVisible(bar) != 0) == (show != 0)) return;
+  ShowWindow(bar, show ? SW_SHOWNA : SW_HIDE);
+  RECT r;
+  GetClientRect(frame, &r);
+  SendMessage(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+}
+
+void OedExpandCollapse(int mode) {
+  if (!EdcEndLineEdit(FALSE)) return;
+  HITEM first = FirstMarked();
+  if (!first) return;
+  // Expanding an item with nothing below opens a first child for typing.
+  if (mode != 0 && !ItemFirstLineChild(first)) {
+    if (!running()) OedInsertLine(first, 1);
+    return;
+  }
+  OedBeginViewUpdate();
+  for (HITEM h = first; h; h = ItemNextMarked(h)) ItemRecountLines(h, mode);
+  OedRepaintAllViews();
+  OedEndViewUpdate(0);
+  OedSetActiveViewCaret(first);
+  OedRefreshActiveView();
+}
+
+BOOL OedMoveItems(UINT id) {
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
+  HITEM first = FirstMarked();
+  if (!first) return FALSE;
+  std::vector<HITEM> originals;
+  for (HITEM h = first; h; h = ItemNextMarked(h)) originals.push_back(h);
+  if (id == kPasteMoveDown) {
+    HITEM next = ItemNextSibling(originals.back());
+    if (!next) return FALSE;  // the marked items end their list
+  }
+  HGLOBAL block = OutlCutSelection();
+  if (!block) return FALSE;
+  BOOL moved = FALSE;
+  itemMovingFlag = TRUE;
+  HITEM parent = ItemParent(first);
+  // The copies go in first; only once they are in do the originals go, so
+  // a paste that fails loses nothing.
+  if (OutlPasteSubtrees(block, static_cast<WORD>(id), parent, first, FALSE)) {
+    OedBeginViewUpdate();
+    if (OutlPasteSubtrees(block, static_cast<WORD>(id), parent, first, TRUE)) {
+      HITEM markParent = OutlMarkParent();
+      for (HITEM h : originals) ItemDelete(h);
+      // The pasted copies are the marked items now.
+      tarn::put32(OutlCurrentHeader() + ohdr::hItemMarkParent, markParent);
+      moved = TRUE;
+    }
+    OedRepaintAllViews();
+    OedEndViewUpdate(0);
+  }
+  itemMovingFlag = FALSE;
+  OutlFreeSharedBlock(block);
+  if (moved) {
+    mark_modified();
+    if (HITEM now = FirstMarked()) OedSetActiveViewCaret(now);
+    OedRefreshActiveView();
+  }
+  return moved;
+}
+
+LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM) {
+  switch (id) {
+    // The Edit menu does nothing while the application runs.
+    case 524: if (!running()) OedUndo(hwnd); return 1;
+    case 506: if (!running()) OedCopyOrCut(hwnd, TRUE); return 1;
+    case 505: if (!running()) OedCopyOrCut(hwnd, FALSE); return 1;
+    case 516: if (!running()) OedPaste(hwnd); return 1;
+    case 503: if (!running()) OedClear(hwnd); return 1;
+    case 509:
+      if (!running()) {
+        HITEM first = FirstMarked();
+        BOOL ok = FALSE;
+        for (int position = 0; first && position < 3 && !ok; ++position) ok = OedInsertLine(first, position);
+        if (ok) newLineFlag = TRUE;
+      }
+      return 1;
+    case 808: OedCommentItems(TRUE); return 1;
+    case 809: OedCommentItems(FALSE); return 1;
+    case 584: OedExpandCollapse(1); return 1;
+    case 585: OedExpandCollapse(0); return 1;
+    case 586: OedExpandCollapse(2); return 1;
+    case 580: case 581: case 582: case 583:
+      if (!running() && !OedMoveItems(id)) MessageBeep(0);
+      return 1;
+    case 771: OedHelpOnCurrentWord(); return 1;
+    case 839: toggle_bar(id, kPrefShowToolBar, kToolBarId); return 1;
+    case 817: toggle_bar(id, kPrefShowStatusBar, kStatusBarId); return 1;
+    case 602:
+      if (!running()) {
+        temporaryPositioning = !temporaryPositioning;
+        set_check(id, temporaryPositioning);
+      }
+      return 1;
+    // The help file's pages of the functions and of the messages.
+    case 773: MAIWINHELP(HELP_CONTEXT, 13061); return 1;
+    case 774: MAIWINHELP(HELP_CONTEXT, 13062); return 1;
+    case 815:
+      // Close All: every view but the main one.
+      if (EdcEndLineEdit(FALSE)) OedMdiDestroyAllChildren(hwndMainView, 0xFF);
+      return 1;
+    case 526:
+      // Compile: nothing while running or while the compiled code is current.
+      if (!running() && !(OutlCurrentHeader() && (OutlCurrentHeader()[ohdr::Flags] & ohdr::fStringsAttached)) &&
+          EdcEndLineEdit(FALSE)) {
+        HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+        WORD work = 0;
+        CmpCompileApplication(&work);
+        SetCursor(old);
+        if (HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0) SetFocus(frame);
+      }
+      return 1;
+    case 750: case 751:
+      EdcOptionDisabledBox();
+      return 1;
+    default: return 0;
+  }
+}

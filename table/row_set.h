@@ -1,0 +1,85 @@
+// The row set of a table: one entry per row in the array of its pane (the
+// upper pane, and the split pane whose indices carry the -32750 bias), the
+// removed ranges that keep row numbers stable across deletes, the hidden
+// rows, and the data blocks of fetched rows in a ring of small local heaps.
+// Rows get data only when they are needed; under the row limit or when
+// memory runs out, fetched rows that hold nothing of their own are
+// discarded and fetched again when next needed.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+constexpr int ROWSET_HeapCount = 40;
+constexpr int ROWSET_MaxEntries = 0x7FFF;
+constexpr int ROWSET_EntrySize = 8;
+constexpr short ROWSET_SplitBias = -32750;
+
+// Header flag bits.
+enum : BYTE { ROWSET_Discard = 0x01, ROWSET_OnlyDiscardable = 0x02 };
+
+struct RowSetPane {
+  HGLOBAL array;
+  BYTE* entries;
+  WORD capacity;
+  WORD removedCount;
+  HGLOBAL removed;
+  short hiddenHead;  // first hidden index of the pane, -1 = none
+};
+
+struct RowSet {
+  HWND owner;
+  WORD withData;
+  short discardable;
+  BYTE flags;
+  WORD sizeAtCreation;
+  WORD limit;
+  WORD initialDataSize;
+  WORD currentHeap;
+  WORD heaps[ROWSET_HeapCount];
+  DWORD tempRow;
+  WORD tempFlags;
+  RowSetPane upper, split;
+  RowSetPane* current;
+  WORD depth;
+  WORD splitSelected;
+  HGLOBAL self;
+};
+
+RowSet* RowSetCreate(HWND table, short size, BOOL onlyDiscardable, BOOL discard, WORD initialDataSize);
+void RowSetDestroy(RowSet* rs);
+
+// Pane selection: every entry access is bracketed by these.
+int RowSetSelectPane(RowSet* rs, int index);
+void RowSetRelease(RowSet* rs);
+
+// Conversions (special row numbers pass unchanged).
+short RowSetNumberToIndex(RowSet* rs, short number);
+short RowSetIndexToNumber(RowSet* rs, short index);
+BOOL RowSetIsRemoved(RowSet* rs, short number);
+short RowSetVisualToIndex(RowSet* rs, short visual);
+short RowSetIndexToVisual(RowSet* rs, short index);
+
+BOOL RowSetGetFlags(RowSet* rs, short index, WORD* flags);
+BOOL RowSetChangeFlags(RowSet* rs, short index, WORD flags, BOOL set);
+BOOL RowSetSetFlags(RowSet* rs, short index, WORD flags);
+
+BOOL RowSetInsert(RowSet* rs, short index, WORD flags);
+BOOL RowSetDelete(RowSet* rs, short index, WORD mode);
+BOOL RowSetSwap(RowSet* rs, short a, short b);
+void RowSetClearRemoved(RowSet* rs);
+
+BOOL RowSetNextRow(RowSet* rs, short* index, WORD on, WORD off);
+BOOL RowSetPrevRow(RowSet* rs, short* index, WORD on, WORD off);
+
+BOOL RowSetLockData(RowSet* rs, short index, BYTE** data);
+void RowSetUnlockData(RowSet* rs, short index);
+// Size of a row's data block, 0 without one.
+UINT RowSetDataSize(RowSet* rs, short index);
+
+int RowSetDiscardRows(RowSet* rs, short inProgress, int count);
+BOOL RowSetGrowCells(RowSet* rs, WORD bytes);
+BOOL RowSetInsertCellSpace(RowSet* rs, short index, UINT offset, UINT gap, UINT newSize);
+BOOL RowSetResizeData(RowSet* rs, short index, UINT size);
+
+// Memory the row set holds: arrays, lists and row-data heaps, in bytes.
+DWORD RowSetMemoryBytes(RowSet* rs);

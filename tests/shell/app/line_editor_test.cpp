@@ -1,0 +1,309 @@
+// Writing an application in the environment by keys: lines are inserted,
+// typed from their keywords and stored; Escape stores like Enter and Undo
+// brings the old line back; what was typed survives a save and a re-open.
+#include "app_fixture.h"
+
+#include <cstring>
+#include <functional>
+
+#include "model/item_find.h"
+#include "model/item_labels.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/value_text.h"
+#include "model/grammar/item_type_grammar.h"
+#include "platform/commdlg/dlg_ids.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/winhelp.h"
+#include "shell/app/file_open.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/frame/help_word.h"
+#include "shell/frame/line_editor.h"
+#include "shell/loop/main_loop.h"
+#include "shell/views/line_text.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
+
+namespace {
+
+using apptest::AppTest;
+
+class LineEditorTest : public AppTest {
+ protected:
+  void TearDown() override {
+    tarn::user::set_idle_hook(nullptr);
+    AppTest::TearDown();
+  }
+  // The program's own loop steps: accelerators and all.
+  static void Pump() {
+    for (int i = 0; i < 2000; ++i) {
+      MSG m;
+      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (!tarn::user::pump_until_idle()) return;
+        continue;
+      }
+      MaiTranslateMessage(&m);
+    }
+  }
+  static void Key(UINT vk) {
+    tarn::user::inject_key(vk);
+    Pump();
+  }
+  // Each character as the screen reports it: a key press and the
+  // character it makes.
+  static void Type(const std::string& text) {
+    constexpr UINT kAnyKey = 0xE2;
+    for (char c : text) {
+      tarn::user::inject_key_down(kAnyKey);
+      tarn::user::inject_char(c);
+      tarn::user::inject_key_up(kAnyKey);
+      Pump();
+    }
+  }
+  static void Select(HITEM h) {
+    ASSERT_TRUE(OedSelectItem(h, 1, 0));
+    SetFocus(hwndActiveView);
+  }
+  static std::string Text(HITEM h) {
+    int n = 0;
+    LPCSTR t = ItemGetValueText(h, kOwnTypeProperty, FALSE, &n, nullptr);
+    return std::string(t ? t : "", t ? static_cast<size_t>(n) : 0);
+  }
+  static std::string EditorText() {
+    char buf[200] = "";
+    GetWindowText(inPlaceEdit, buf, sizeof buf);
+    return buf;
+  }
+  static HITEM Child(HITEM parent, WORD type) {
+    for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))
+      if (ItemGetType(c) == type) return c;
+    return 0;
+  }
+  // Save As through the dialog, in the given type of the list.
+  bool SaveAs(const std::string& name, int type) {
+    bool seen = false;
+    tarn::user::set_idle_hook([&seen, name, type] {
+      HWND dlg = GetActiveWindow();
+      if (seen || !dlg || dlg == hwndOutlineFrame) return false;
+      seen = true;
+      SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+      SendMessage(dlg, WM_COMMAND, cmb1, MAKELPARAM(GetDlgItem(dlg, cmb1), CBN_SELCHANGE));
+      SetDlgItemText(dlg, edt1, name.c_str());
+      PostMessage(dlg, WM_COMMAND, IDOK, 0);
+      return true;
+    });
+    BOOL saved = OedSaveApplication(TRUE);
+    tarn::user::set_idle_hook(nullptr);
+    return saved && seen;
+  }
+};
+
+TEST_F(LineEditorTest, AnApplicationIsWrittenLineByLine) {
+  ASSERT_TRUE(Start(""));
+  HITEM globals = ItemFindByTypePath(0, 29, 124);
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  ASSERT_TRUE(globals && functions);
+
+  // "+" on a section with nothing in it opens a first line for typing.
+  Select(functions);
+  Key(VK_ADD);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Function: Greet");
+  Key(VK_RETURN);  // stored; a new line opens after it
+  HITEM greet = ItemFirstChild(functions);
+  ASSERT_TRUE(greet);
+  EXPECT_EQ(135, ItemGetType(greet)) << "typed from its keyword";
+  EXPECT_EQ("Greet", Text(greet));
+  EXPECT_TRUE(ItemFirstChild(greet)) << "a function comes with its sections";
+  ASSERT_TRUE(inPlaceEdit) << "Enter on a new line opens the next";
+  Key(VK_ESCAPE);  // left blank: not stored, and gone
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ(greet, ItemLastChild(functions));
+
+  // A form window after the global declarations, with two fields.
+  Select(globals);
+  Key(VK_INSERT);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Form Window: frmMain");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM form = ItemNextSibling(globals);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(1, ItemGetType(form));
+  EXPECT_EQ("frmMain", Text(form));
+  HITEM contents = Child(form, 114);
+  ASSERT_TRUE(contents) << "the form has its Contents section";
+  Select(contents);
+  Key(VK_ADD);
+  Type("Data Field: dfName");
+  Key(VK_RETURN);
+  Type("Pushbutton: pbOK");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM field = ItemFirstChild(contents);
+  ASSERT_TRUE(field);
+  HITEM button = ItemNextSibling(field);
+  ASSERT_TRUE(button);
+  EXPECT_EQ("dfName", Text(field));
+  EXPECT_EQ("pbOK", Text(button));
+  EXPECT_EQ(nullptr, ItemNextSibling(button) ? "a line too many" : nullptr);
+
+  // Tab edits a line with a value; Escape stores like Enter, and Undo
+  // brings the old text back.
+  Select(greet);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_EQ("Function: Greet", EditorText());
+  Type("Function: Welcome");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("Welcome", Text(greet));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 524, 0);
+  Pump();
+  EXPECT_EQ("Greet", Text(greet));
+
+  // Down on the editor's last row goes on to the next line with a value,
+  // Up back again.
+  Select(greet);
+  Key(VK_TAB);
+  Key(VK_DOWN);
+  ASSERT_TRUE(inPlaceEdit);
+  HITEM below = OutlCurrentItem();
+  EXPECT_NE(greet, below);
+  EXPECT_NE(0, ItemTypeValueKind(ItemGetType(below)));
+  Key(VK_UP);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_EQ(greet, OutlCurrentItem());
+  Key(VK_ESCAPE);
+  EXPECT_EQ("Greet", Text(greet));
+
+  // Saved in each form and read back, the application is what was typed.
+  ASSERT_TRUE(SaveAs("typed.apt", 2));
+  const std::string text = apptest::ReadFile(Path("typed.apt"));
+  for (const char* line : {"Function: Greet", "Form Window: frmMain", "Data Field: dfName", "Pushbutton: pbOK"})
+    EXPECT_NE(std::string::npos, text.find(line)) << line;
+  ASSERT_TRUE(SaveAs("typed.app", 0));
+  ASSERT_TRUE(SaveAs("indented.apt", 3));
+  const std::string indented = apptest::ReadFile(Path("indented.apt"));
+  for (const char* name : {"typed.apt", "typed.app", "indented.apt"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1, OedFileOpen(Path(name).c_str(), FALSE, FALSE));
+    ASSERT_TRUE(SaveAs("again.apt", 2));
+    EXPECT_EQ(text, apptest::ReadFile(Path("again.apt")));
+  }
+  (void)indented;
+}
+
+TEST_F(LineEditorTest, AnUnknownKeywordAsksAndYesKeepsTheLineAsAComment) {
+  ASSERT_TRUE(Start(""));
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  Select(functions);
+  Key(VK_ADD);
+  answer = IDYES;
+  Type("Nonsense here");
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("Unknown item name or not allowed here, save anyway?"));
+  HITEM line = ItemFirstChild(functions);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(188, ItemGetType(line)) << "a Remark";
+  EXPECT_EQ("Nonsense here", Text(line));
+}
+
+TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
+  ASSERT_TRUE(Start(""));
+  HITEM libraries = ItemFindByTypePath(0, 29, 130);
+  ASSERT_TRUE(libraries);
+  Select(libraries);
+  Key(VK_ADD);
+  Type("Database Include: shared");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM include = ItemFirstChild(libraries);
+  ASSERT_TRUE(include);
+  ASSERT_EQ(62, ItemGetType(include));
+  HITEM password = Child(include, 60);
+  ASSERT_TRUE(password) << "a database include comes with its password line";
+
+  Select(password);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_TRUE(GetWindowLong(inPlaceEdit, GWL_STYLE) & ES_PASSWORD) << "masked while typed";
+  EXPECT_EQ("", EditorText()) << "the value alone, without its keyword";
+  Type("s3cret");
+  Key(VK_RETURN);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("s3cret", Text(password));
+  int n = 0;
+  std::string shown = OedLineValueText(password, &n);
+  EXPECT_EQ(std::string::npos, shown.find("s3cret")) << "and shown masked: " << shown;
+}
+
+TEST_F(LineEditorTest, FormatPicturesAreCheckedBeforeTheyAreStored) {
+  ASSERT_TRUE(Start(""));
+  HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
+  ASSERT_TRUE(formats);
+  struct Case {
+    const char* line;
+    const char* box;  // null: stored
+  };
+  for (const Case& c : {Case{"Number: #,##0.00", nullptr}, Case{"Number: 0;0;0;0", "Invalid Number format: 0;0;0;0"},
+                        Case{"Date/Time: yyyy-MM-dd", nullptr}, Case{"Date/Time: 'yyyy", "Invalid Date/Time format: 'yyyy"}}) {
+    SCOPED_TRACE(c.line);
+    boxes.clear();
+    Select(ItemLastChild(formats) ? ItemLastChild(formats) : formats);
+    Key(ItemLastChild(formats) ? VK_INSERT : VK_ADD);
+    ASSERT_TRUE(inPlaceEdit);
+    Type(c.line);
+    Key(VK_ESCAPE);
+    HITEM line = ItemLastChild(formats);
+    ASSERT_TRUE(line);
+    std::string value = std::string(c.line).substr(std::string(c.line).find(':') + 2);
+    if (c.box) {
+      EXPECT_TRUE(HasBox(c.box));
+      EXPECT_NE(value, Text(line)) << "the picture is not stored";
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(value, Text(line));
+    }
+  }
+}
+
+TEST(HelpWordTest, TheWordAtTheSelectionWithoutItsTrailingMark) {
+  struct Case {
+    const char* text;
+    int start, end;
+    const char* word;
+  };
+  const std::string longWord(300, 'w');
+  for (const Case& c : {Case{"Set nVisits = nVisits + 1", 4, 11, "nVisits"}, Case{"Call SalQuit( )", 5, 13, "SalQuit"},
+                        Case{"On SAM_Click:", 3, 13, "SAM_Click"}, Case{"a, b", 0, 2, "a"},
+                        Case{"x", 0, 0, ""}, Case{longWord.c_str(), 0, 300, nullptr}}) {
+    char out[kMultiKeyRecordBytes - 3];
+    std::memset(out, 'x', sizeof out);
+    OedHelpWordAt(c.text, c.start, c.end, out, sizeof out);
+    if (c.word) EXPECT_STREQ(c.word, out) << c.text;
+    else EXPECT_EQ(std::string(sizeof out - 1, 'w'), out) << "a long word is cut to the record";
+  }
+}
+
+TEST_F(LineEditorTest, ADoubleClickSelectsTheWordAndF1LooksItUp) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  // A double click selects the word at the caret.
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(7, 7));
+  SendMessage(inPlaceEdit, WM_LBUTTONDBLCLK, 0, 0);
+  DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+  EXPECT_EQ(4, LOWORD(sel));
+  EXPECT_EQ(11, HIWORD(sel));
+  tarn::user::clear_help_requests();
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 771, 0);
+  ASSERT_FALSE(tarn::user::help_requests().empty());
+  EXPECT_EQ('L', tarn::user::help_requests().back().key_table);
+  EXPECT_EQ("nVisits", tarn::user::help_requests().back().key);
+}
+
+}  // namespace
