@@ -115,9 +115,13 @@ BOOL CmpSymbolFind(LPCSTR name, HITEM owner, SymbolInfo* out) {
   return FALSE;
 }
 
-BOOL CmpSymbolsBegin(WORD* globalsSize) {
+void CmpSymbolsClear() {
   CmpFreePackedSymbols();
   for (auto& b : buckets) b.clear();
+}
+
+BOOL CmpSymbolsBegin(WORD* globalsSize) {
+  CmpSymbolsClear();
   for (int list = 0; list < 3; ++list)
     for (LPCSTR e = CmpBuiltinListFirst(list); e; e = CmpNextBuiltinEntry(e)) {
       SymbolInfo s;

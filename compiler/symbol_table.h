@@ -71,6 +71,8 @@ BOOL CmpIsReceiveType(WORD type);
 // Building. Begin clears the table and adds the language tables' names;
 // the system variables take globals from globalsSize on, which grows.
 BOOL CmpSymbolsBegin(WORD* globalsSize);
+// Drops the compile-time records and the packed blocks.
+void CmpSymbolsClear();
 BOOL CmpSymbolAdd(LPCSTR name, const SymbolInfo& info, const FunctionSignature* signature);
 // A compile-time record of that name and owner.
 BOOL CmpSymbolFind(LPCSTR name, HITEM owner, SymbolInfo* out);
@@ -100,3 +102,10 @@ DWORD CmpSymbolValue(const SymbolCursor& cursor);
 BOOL CmpSignatureOfSymbol(DWORD symbolValue, FunctionSignature* out);
 BOOL CmpSymbolBySymbolValue(DWORD symbolValue, LPSTR name, int size, SymbolCursor* cursor);
 BOOL CmpFindNameByValue(HITEM item, LPSTR name, int size);
+
+// The declaration walk: items declare their names in the current scope
+// with the symbol class in force (set by the walk), as constants while the
+// constants are declared. FALSE with 3114, 3119 or 3120 in *error.
+extern BYTE cmpDeclareClass;
+extern BOOL cmpDeclaringConstants;
+BOOL CmpDeclareItem(HITEM item, UINT* error);

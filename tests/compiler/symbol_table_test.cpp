@@ -5,14 +5,21 @@
 #include <cstring>
 
 #include "compiler/compile_scopes.h"
+#include "compiler/parse_tree.h"
 #include "compiler_world.h"
+#include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "tests/model/support/tree_builder.h"
 
 namespace {
 
 class SymbolTableTest : public cmptest::CompilerTest {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(CmpLoadLanguageTables(0)); }
+  void SetUp() override {
+    CompilerTest::SetUp();
+    CmpSymbolsClear();
+  }
   SymbolInfo Var(HITEM owner, WORD offset) {
     SymbolInfo s;
     s.itemType = 172;
@@ -109,6 +116,45 @@ TEST_F(SymbolTableTest, LanguageTablesAndStoredBlocks) {
   tarn::put16(blocks[bucket].data() + 2, 0xFFF0);
   EXPECT_FALSE(CmpLoadPackedSymbols(blocks));
   EXPECT_FALSE(CmpLookup("hWndForm", &c, &s));
+}
+
+TEST_F(SymbolTableTest, ItemsOfAnOutlineDeclareTheirNames) {
+  OutlCreate(0, TRUE, FALSE);
+  struct {
+    WORD type;
+    const char* text;
+    UINT error;
+  } cases[] = {
+      {172, "nCount ! how many", 0}, {206, "sName", 0}, {172, "nCount", 3119},
+      {172, "2x", 3120},             {172, "", 0},      {1, "frmMain extra", 0},
+      {1, "", 3120},
+  };
+  WORD globals = 0;
+  ASSERT_TRUE(CmpSymbolsBegin(&globals));
+  CmpResetScopes();
+  for (const auto& c : cases) {
+    HITEM item = modeltest::AppendChild(modeltest::Root(), c.type);
+    if (c.text[0]) {
+      ASSERT_TRUE(ItemSetDataFromText(item, c.type, c.text, 1, FALSE)) << c.type << " " << c.text;
+    }
+    UINT error = 99;
+    EXPECT_EQ(c.error == 0, CmpDeclareItem(item, &error)) << c.text;
+    EXPECT_EQ(c.error, error) << c.text;
+  }
+  cmpDeclaringConstants = TRUE;
+  HITEM k = modeltest::AppendChild(modeltest::Root(), 172);
+  ASSERT_TRUE(ItemSetDataFromText(k, 172, "nNoValue", 1, FALSE));
+  UINT error = 0;
+  EXPECT_FALSE(CmpDeclareItem(k, &error));
+  EXPECT_EQ(3114u, error);
+  cmpDeclaringConstants = FALSE;
+  ASSERT_TRUE(CmpSymbolsPack());
+  SymbolCursor c;
+  SymbolInfo s;
+  ASSERT_TRUE(CmpLookup("nCount", &c, &s));
+  EXPECT_EQ(kValueNumber, s.valueKind);
+  ASSERT_TRUE(CmpLookup("frmMain", &c, &s));
+  EXPECT_EQ(1, s.itemType);
 }
 
 }  // namespace
