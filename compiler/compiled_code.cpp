@@ -23,6 +23,8 @@ constexpr BYTE kCompiledKinds[] = {DK_CODE, DK_CLASS_MSGS, DK_VIRTFUN};
 
 BOOL CmpCompileApplication(WORD*) { return FALSE; }
 
+LPCSTR CmpLastFailure() { return "this version has no compiler yet, so no application can be compiled"; }
+
 void CmpDiscardCompiled() {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr || !(hdr[ohdr::Flags] & ohdr::fCompiled)) return;

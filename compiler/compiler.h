@@ -14,6 +14,9 @@ WORD CmpClassTypeToObjectType(WORD classType);
 WORD CmpObjectTypeToDefClass(WORD objectType);
 
 BOOL CmpCompileApplication(WORD* work);
+// Why the last CmpCompileApplication failed, in words for a build started
+// from the command line.
+LPCSTR CmpLastFailure();
 void CmpDiscardCompiled();
 void CmpClearCompiledAttrs(HITEM item);
 void CmpBeginItem(HITEM item);

@@ -1,6 +1,7 @@
 // Number arithmetic and truth: whole values of up to 15 digits whose
 // result fits 64 bits take the fast path, the rest goes through the tools
 // library.
+#include <cstdint>
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/number_fast.h"
@@ -51,7 +52,10 @@ void Divide(const BYTE* node) {
     return;
   }
   int64_t x, y;
-  if (NumFastRead(a, &x) && NumFastRead(b, &y) && x % y == 0) {
+  // The fast path only where the machine's division is defined: a value
+  // that isZero does not see as 0 may still read as 0, and the smallest
+  // integer by -1 overflows.
+  if (NumFastRead(a, &x) && NumFastRead(b, &y) && y != 0 && !(y == -1 && x == INT64_MIN) && x % y == 0) {
     NumFastWrite(Result(node), x / y);
     return;
   }

@@ -15,6 +15,7 @@
 #include "platform/user/user.h"
 #include "platform/afx/afx.h"
 #include "shell/app/mai_app.h"
+#include "shell/app/program_end.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ void HideDbArguments(int argc, char** argv) {
   }
 }
 
+// -B among the switches (they come before the first word without '-').
+bool BuildFromCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc && argv[i][0] == '-'; ++i)
+    for (const char* p = argv[i] + 1; *p; ++p)
+      if (*p == 'b' || *p == 'B') return true;
+  return false;
+}
+
 bool HeadlessByChoice() {
   const char* d = std::getenv("TARN_DISPLAY");
   return d && std::strcmp(d, "headless") == 0;
@@ -65,12 +74,9 @@ int main(int argc, char** argv) {
   tarn::display::Config cfg = tarn::display::config_from_environment();
   tarn::display::Screen& screen = tarn::display::open_screen(cfg, &error);
   bool headless = std::strcmp(screen.backend().name(), "headless") == 0;
+  bool build = BuildFromCommandLine(argc, argv);
   if (headless && !HeadlessByChoice()) {
     // Building needs no screen; everything else does.
-    bool build = false;
-    for (int i = 1; i < argc && argv[i][0] == '-'; ++i)
-      for (const char* p = argv[i] + 1; *p; ++p)
-        if (*p == 'b' || *p == 'B') build = true;
     if (!build) {
       std::fprintf(stderr,
                    "tarnwick: no display to show the environment on%s%s.\n"
@@ -83,9 +89,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (headless) {
-    // Nobody can answer a box on no screen: the kernel writes it on
-    // stderr, and it takes its default button.
+  // A display that goes away, or SIGTERM, ends the program with its
+  // unsaved changes kept in a recovery copy.
+  MaiCatchProgramEnd();
+
+  if (headless || build) {
+    // Nobody can answer a box on no screen, nor in a build from the command
+    // line: the kernel writes it on stderr, and it takes its default button.
     tarn::SetMessageBoxHandler([](HWND, const char*, const char*, UINT type) {
       return tarn::DefaultMessageBoxAnswer(type);
     });

@@ -112,7 +112,9 @@ class Backend {
   virtual void present(const Framebuffer& fb, const RECT& dirty) = 0;
   // Moves pending input from the platform into the queue.
   virtual void pump(InputQueue& q) = 0;
-  // Waits at most timeout_ms for platform input; true when some may be there.
+  // Waits at most timeout_ms (negative: without limit) for platform input or
+  // a wake_screen(); true when something may be there. The wait blocks: it
+  // never returns early with nothing to report.
   virtual bool wait(int timeout_ms) = 0;
   // Shows the pointer with this shape (a real window's own pointer); the
   // headless back end has none to show.
@@ -148,7 +150,11 @@ class Screen {
   void present();
   // Pumps the back end, then pops one event.
   bool next_event(InputEvent& e);
+  // Waits at most timeout_ms (negative: without limit) for input.
   bool wait_event(int timeout_ms);
+  // How many times wait_event waited on the back end: tests see by it that
+  // an idle program blocked instead of spinning.
+  unsigned long waits() const { return waits_; }
 
   // Where the pointer was last seen (moves, presses and injected events).
   POINT cursor_pos() const { return cursor_; }
@@ -165,6 +171,7 @@ class Screen {
   RECT dirty_{0, 0, 0, 0};
   POINT cursor_{0, 0};
   PointerImage pointer_;
+  unsigned long waits_ = 0;
 };
 
 // The one screen of the process. open_screen replaces any open one; with an
@@ -175,5 +182,36 @@ Screen& open_screen(const Config& cfg, std::string* error = nullptr);
 Screen& screen();
 bool screen_is_open();
 void close_screen();
+
+// ---- waking and ending ----------------------------------------------------
+
+// Ends the back end's current or next wait. Safe from any thread and from a
+// signal handler.
+void wake_screen();
+// The back end's side of waking: a descriptor that becomes readable after
+// wake_screen(), and the reading that clears it.
+int wake_descriptor();
+void clear_wakes();
+
+// Why the program must end with nobody to ask: its display went away, or
+// the system told it to end (SIGTERM).
+enum class EndReason : uint8_t { DisplayLost, Terminated };
+// Runs on the program's own thread when it must end, before it ends: the
+// program keeps what it can (a routine that returns is followed by the
+// end itself). Without one, the end only says why on stderr.
+using EndHandler = void (*)(EndReason why);
+void set_end_handler(EndHandler handler);
+// Catches SIGTERM: the screen's next pump or wait ends the program through
+// the end handler; a second SIGTERM before that ends it at once.
+void catch_termination();
+// Ends the program now: the end handler, then exit status 1 for a lost
+// display, or the default action of SIGTERM. Never returns; never touches
+// the display again.
+[[noreturn]] void end_program(EndReason why);
+// True from the start of end_program: the screen then leaves its back end
+// alone (the display may be gone) while the handler keeps what it can.
+bool program_ending();
+// Runs end_program when a caught SIGTERM is pending.
+void end_if_terminated();
 
 }  // namespace tarn::display

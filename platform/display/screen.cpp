@@ -38,19 +38,21 @@ void Screen::invalidate(const RECT& r) {
 
 void Screen::set_pointer(const PointerImage& image) {
   pointer_ = image;
-  backend_->set_pointer(image);
+  if (!program_ending()) backend_->set_pointer(image);
 }
 
 void Screen::invalidate_all() { invalidate(RECT{0, 0, width(), height()}); }
 
 void Screen::present() {
+  if (program_ending()) return;
   if (dirty_.left >= dirty_.right || dirty_.top >= dirty_.bottom) return;
   backend_->present(fb_, dirty_);
   dirty_ = RECT{0, 0, 0, 0};
 }
 
 bool Screen::next_event(InputEvent& e) {
-  backend_->pump(input_);
+  end_if_terminated();
+  if (!program_ending()) backend_->pump(input_);
   if (!input_.pop(e)) return false;
   switch (e.kind) {
     case EventKind::MouseMove:
@@ -65,10 +67,13 @@ bool Screen::next_event(InputEvent& e) {
 }
 
 bool Screen::wait_event(int timeout_ms) {
-  if (!input_.empty()) return true;
+  end_if_terminated();
+  if (!input_.empty() || program_ending()) return !input_.empty();
   backend_->pump(input_);
   if (!input_.empty()) return true;
+  ++waits_;
   backend_->wait(timeout_ms);
+  end_if_terminated();
   backend_->pump(input_);
   return !input_.empty();
 }

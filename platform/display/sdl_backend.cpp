@@ -1,9 +1,13 @@
 #include "platform/display/display.h"
+#include "platform/display/display_lost.h"
 #include "platform/display/sdl_keys.h"
 
 #include <SDL2/SDL.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace tarn::display {
 
@@ -72,6 +76,7 @@ MouseButton button_from_sdl(Uint8 b) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    stop_waker();
     if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -84,6 +89,9 @@ class SdlBackend : public Backend {
   bool open(int width, int height, const std::string& title, std::string& error) {
     // Nothing else in the process uses the session bus that SDL opens.
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    // SIGTERM is the platform's own (catch_termination), never a window
+    // closed by the user.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
@@ -106,6 +114,8 @@ class SdlBackend : public Backend {
     height_ = height;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
+    end_when_display_lost(window_);
+    start_waker();
     return true;
   }
 
@@ -150,12 +160,37 @@ class SdlBackend : public Backend {
 
   bool wait(int timeout_ms) override {
     SDL_Event ev;
-    if (!SDL_WaitEventTimeout(&ev, timeout_ms)) return false;
-    pending_.push_back(ev);
+    if (!SDL_WaitEventTimeout(&ev, timeout_ms < 0 ? -1 : timeout_ms)) return false;
+    if (ev.type != wake_event_) pending_.push_back(ev);
     return true;
   }
 
  private:
+  // SDL's wait cannot watch the wake descriptor: a thread of its own does
+  // and turns each wake into an event, which SDL lets any thread push.
+  void start_waker() {
+    wake_event_ = SDL_RegisterEvents(1);
+    if (wake_event_ == static_cast<Uint32>(-1)) return;
+    waker_ = std::thread([this] {
+      pollfd p{wake_descriptor(), POLLIN, 0};
+      while (!stopping_) {
+        if (::poll(&p, 1, -1) <= 0) continue;
+        clear_wakes();
+        if (stopping_) break;
+        SDL_Event ev{};
+        ev.type = wake_event_;
+        SDL_PushEvent(&ev);
+      }
+    });
+  }
+
+  void stop_waker() {
+    if (!waker_.joinable()) return;
+    stopping_ = true;
+    wake_screen();
+    waker_.join();
+  }
+
   void translate(const SDL_Event& ev, InputQueue& q) {
     InputEvent e;
     e.time = ev.common.timestamp;
@@ -231,6 +266,9 @@ class SdlBackend : public Backend {
   SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Event> pending_;
+  Uint32 wake_event_ = static_cast<Uint32>(-1);
+  std::thread waker_;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/user/test_support.h"
 #include "platform/user/user_internal.h"
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 
 namespace tarn::user {
@@ -120,9 +122,10 @@ bool wait_for_message() {
     }
     // On the manual clock nothing comes by itself: waiting would never end.
     if (ClockIsManual()) return false;
+    // Blocks until input, a wake or the next timer; without timers only
+    // input or a wake can end it.
     long ms = ms_until_next_timer();
-    int timeout = (ms < 0 || ms > 100) ? 100 : static_cast<int>(ms);
-    wait_backend(timeout);
+    wait_backend(ms < 0 ? -1 : static_cast<int>(std::min<long>(ms, INT_MAX)));
   }
 }
 

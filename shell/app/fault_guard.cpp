@@ -78,18 +78,27 @@ std::string MaiSaveRecoveryCopy() {
   return "";
 }
 
+void MaiSayRecoveryCopy(const std::string& copy) {
+  const char* product = maiProductName[0] ? maiProductName : "tarnwick";
+  if (copy.empty()) {
+    std::fprintf(stderr, "%s: no copy of the application could be saved.\n", product);
+    return;
+  }
+  char text[300];
+  if (LoadString(maiInstance, kRecoverySaved, text, sizeof text) <= 0)
+    std::strcpy(text, "A copy of your application was saved as %.200s.");
+  char line[600];
+  std::snprintf(line, sizeof line, text, copy.c_str());
+  std::fprintf(stderr, "%s: %s\n", product, line);
+}
+
 void MaiOnFault() {
   MaiFaultGuardOff();
   if (RunState.running) RunFatalError(kFaultInRun, FALSE);
   // The window system belongs to the stopped thread: the messages go to
   // stderr.
-  std::string copy = MaiSaveRecoveryCopy();
+  MaiSayRecoveryCopy(MaiSaveRecoveryCopy());
   char text[300];
-  if (!copy.empty() && LoadString(maiInstance, kRecoverySaved, text, sizeof text) > 0) {
-    char line[600];
-    std::snprintf(line, sizeof line, text, copy.c_str());
-    std::fprintf(stderr, "%s: %s\n", maiProductName[0] ? maiProductName : "tarnwick", line);
-  }
   if (LoadString(maiInstance, kExiting, text, sizeof text) <= 0) std::strcpy(text, "Exiting due to error condition");
   FatalAppExit(0, text);
 }

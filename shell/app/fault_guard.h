@@ -25,3 +25,5 @@ void OSGPFCALLBACK(const FAULTINFO* info);
 // on, beside the application's file (in the current folder when it has
 // none). Answers the path written, empty when nothing was saved.
 std::string MaiSaveRecoveryCopy();
+// Says on stderr where the copy was saved, or that none could be.
+void MaiSayRecoveryCopy(const std::string& copy);

@@ -75,12 +75,29 @@ std::string CurrentPath() {
   return std::string(path, strnlen(path, 128));
 }
 
+// The edited application came from the start file, not from the template
+// that stands in for a file that did not open.
+bool StartFileIsOpen() {
+  BYTE* hdr = OutlHeaderOf(OutlApplicationIndex());
+  return hdr && !(hdr[ohdr::Flags2] & ohdr::fUntitled);
+}
+
+// A build from the command line says on stderr why it failed: nobody may
+// be there to read a box.
+void SayNotBuilt(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s: %s not written: %s.\n", maiProductName[0] ? maiProductName : "tarnwick", path.c_str(),
+               why.c_str());
+}
+
 // Compiles and writes the image to `path` through a temporary file that
 // replaces the path only once it is whole: a failed build leaves no new
 // file and an old one untouched.
 BOOL BuildImage(const std::string& path, BOOL withStub) {
   BOOL changed = FALSE;
-  return MaiBuildImage(path.c_str(), withStub, &changed);
+  std::string why;
+  if (MaiBuildImage(path.c_str(), withStub, &changed, &why)) return TRUE;
+  SayNotBuilt(path, why);
+  return FALSE;
 }
 
 // The path with the extension of its file name replaced; the name is cut
@@ -95,10 +112,16 @@ std::string WithExtension(std::string path, const char* extension) {
 
 }  // namespace
 
-BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed) {
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why) {
   WORD work = 0;
-  if (!g_compile(&work)) return FALSE;
-  return AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed);
+  if (!g_compile(&work)) {
+    LPCSTR failure = CmpLastFailure();
+    if (why) *why = failure && *failure ? failure : "the application could not be compiled";
+    return FALSE;
+  }
+  if (AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed)) return TRUE;
+  if (why) *why = "the file could not be written";
+  return FALSE;
 }
 
 void MaiSetBuildCompiler(BOOL (*compile)(WORD*)) { g_compile = compile ? compile : CmpCompileApplication; }
@@ -111,6 +134,15 @@ BOOL MaiOpenStartFile(LPSTR cmdLine, int showCommand) {
   OutlStateNest(TRUE);
   BOOL loaded = !token.empty() && OedFileOpen(token.c_str(), FALSE, FALSE) == 1;
   OutlStateNest(FALSE);
+  if (loaded && MaiSwitches.build && !StartFileIsOpen()) loaded = FALSE;
+  if (!loaded && MaiSwitches.build) {
+    // Building the template in its place would write an image of nothing.
+    std::fprintf(stderr, "%s: nothing built: %s.\n", maiProductName[0] ? maiProductName : "tarnwick",
+                 token.empty() ? "-B needs the application file to build"
+                               : ("\"" + token + "\" could not be opened as an application").c_str());
+    maiExitStatus = 1;
+    return FALSE;
+  }
   if (!loaded && !OedNewApplication(FALSE)) return FALSE;
   if (!MaiSwitches.build) {
     ShowFrame(showCommand);
@@ -236,7 +268,12 @@ void MaiRunAtStart() {
 
 BOOL MaiMakeRunFile() {
   std::string path = CurrentPath();
-  if (path.empty()) return FALSE;
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: no run file written: -M needs an application file that opens.\n",
+                 maiProductName[0] ? maiProductName : "tarnwick");
+    maiExitStatus = 1;
+    return FALSE;
+  }
   BOOL ok = BuildImage(WithExtension(path, MaiSwitches.compiled ? ".APP" : ".RUN"), FALSE);
   maiExitStatus = ok ? 0 : 1;
   return ok;

@@ -3,6 +3,8 @@
 // run at start, and the run file of -M.
 #pragma once
 
+#include <string>
+
 #include "model/files/app_load.h"
 #include "platform/kernel/wintypes.h"
 
@@ -21,6 +23,7 @@ inline constexpr char kMaiDbPasswordVariable[] = "TARN_DB_PASSWORD";
 void MaiSetBuildCompiler(BOOL (*compile)(WORD* work));
 // Compiles the application and writes its image to path through a
 // temporary file (behind the loader stub with `withStub`); FALSE, the
-// path untouched, when either fails. *changed tells whether resource ids
-// were given to items.
-BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed);
+// path untouched, when either fails, and *why (when given) says which in
+// words for the command line. *changed tells whether resource ids were
+// given to items.
+BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why = nullptr);

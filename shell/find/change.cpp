@@ -1,6 +1,7 @@
 #include <string>
 
 #include "editors/editors.h"
+#include "engine/run_state.h"
 #include "model/change_notify.h"
 #include "model/error_box.h"
 #include "model/item_flags.h"
@@ -19,7 +20,10 @@ using namespace edcfind;
 namespace edcfind {
 
 void EnableChangeButtons(HWND dialog) {
-  BOOL on = EditorWritable() && edcSearch.matchSelected;
+  // Without a line editor the match is changed in its item, as Change All
+  // changes it; the outline is not changed while an application runs.
+  BOOL changeable = LineEditor() ? EditorWritable() : !RunState.running;
+  BOOL on = changeable && edcSearch.matchSelected;
   EnableWindow(GetDlgItem(dialog, kChangeThenFindButton), on);
   EnableWindow(GetDlgItem(dialog, kChangeButton), on);
 }
@@ -52,6 +56,13 @@ void EdcChangeInEditor(HWND dialog, BOOL thenFind) {
     SendMessage(editor, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(EdcChangeTextValue()));
     SendMessage(editor, EM_SETSEL, 0, MAKELONG(start, start + ChangeLength()));
     SendMessage(editor, EM_SETMODIFY, TRUE, 0);
+  } else if (!edcSearch.matchSelected || RunState.running ||
+             !StoreChange(dialog, edcSearch.currentItem, edcSearch.currentField, CurrentPosition() - FindLength())) {
+    // The match just shown ends before the current position; a refused
+    // value was reported and nothing changed.
+    edcSearch.matchSelected = FALSE;
+    EnableChangeButtons(dialog);
+    return;
   }
   edcSearch.matchSelected = FALSE;
   edcSearch.justChanged = TRUE;
@@ -80,12 +91,21 @@ BOOL EdcChangeOne(HWND dialog) {
     SetCurrentPosition(position + findLen);
     return TRUE;
   }
+  BOOL stored = StoreChange(dialog, item, field, position);
+  SetCurrentPosition(position + changeLen);
+  return stored;
+}
+
+namespace edcfind {
+
+BOOL StoreChange(HWND dialog, HITEM item, WORD field, int position) {
+  int findLen = FindLength();
   std::string text;
   if (!FieldText(item, field, FALSE, &text)) {
     ErrBox(dialog, 2110);
     return FALSE;
   }
-  if (position + findLen > static_cast<int>(text.size())) return FALSE;
+  if (position < 0 || position + findLen > static_cast<int>(text.size())) return FALSE;
   std::string changed = text.substr(0, position) + EdcChangeTextValue() + text.substr(position + findLen);
   WORD type = ItemGetType(item);
   WORD prop = field == kEdcOwnText ? type : field;
@@ -102,13 +122,13 @@ BOOL EdcChangeOne(HWND dialog) {
       services.selectItemTextRange(item, field, position, findLen);
     }
     ErrMessageBox(dialog, 2016, MB_OK | MB_ICONSTOP);
-    SetCurrentPosition(position + changeLen);
     return FALSE;
   }
   if (!typed) {
     ItemRefreshViews(item, prop);
     ItemNotifyChanged(0, item, field, FALSE);
   }
-  SetCurrentPosition(position + changeLen);
   return TRUE;
 }
+
+}  // namespace edcfind

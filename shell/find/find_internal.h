@@ -21,9 +21,14 @@ BOOL FieldText(HITEM item, WORD field, BOOL fromEditor, std::string* text);
 // fields when it owns a property record.
 std::vector<WORD> FieldsOf(HITEM item);
 void ForgetSearchStart();
-// Enables 903 and 902 only when the line editor is open and writable and
-// a match is selected.
+// Enables 903 and 902 only when a match is selected and can be changed:
+// in the open line editor when it is writable, else in the item itself
+// while no application runs.
 void EnableChangeButtons(HWND dialog);
+// Replaces the find text at `position` of the item's field by the change
+// text and stores it as Change All does; FALSE (after its box) when the
+// text cannot be had or the field refuses the value.
+BOOL StoreChange(HWND dialog, HITEM item, WORD field, int position);
 
 inline WORD FindLength() { return EdcStateWord(eds::FindLength); }
 inline WORD ChangeLength() { return EdcStateWord(eds::ChangeLength); }

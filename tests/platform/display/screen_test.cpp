@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 using namespace tarn::display;
@@ -82,4 +85,24 @@ TEST(Screen, WritesPng) {
   EXPECT_EQ(bytes[23], 3);
   EXPECT_FALSE(write_png("/nonexistent-dir/x.png", fb));
   std::remove(path.c_str());
+}
+
+// An idle headless screen sleeps until its time is up or something wakes
+// it (a signal, another thread): it never answers early with nothing.
+TEST(Screen, HeadlessWaitBlocksUntilWoken) {
+  Config cfg;
+  cfg.backend = "headless";
+  Screen& s = open_screen(cfg);
+  std::atomic<bool> woken{false};
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    woken = true;
+    wake_screen();
+  });
+  EXPECT_TRUE(s.backend().wait(-1));
+  EXPECT_TRUE(woken) << "the wait ended before anything woke it";
+  waker.join();
+  // Woken and cleared: the next wait lasts its time and reports nothing.
+  EXPECT_FALSE(s.backend().wait(1));
+  close_screen();
 }

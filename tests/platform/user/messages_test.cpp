@@ -1,5 +1,6 @@
 #include "user_fixture.h"
 
+#include "platform/display/display.h"
 #include "platform/kernel/clock.h"
 
 using namespace tarn::user;
@@ -180,6 +181,23 @@ TEST_F(UserTest, TimersFollowTheTestClock) {
 }
 
 static std::vector<UINT> g_callback_ids;
+// On the real clock an idle GetMessage sleeps on the screen until its timer
+// is due: one wait or a few, never a spin through the queue.
+TEST_F(UserTest, GetMessageBlocksUntilTheNextTimer) {
+  HWND h = top();
+  tarn::display::Screen& screen = tarn::display::screen();
+  ASSERT_STREQ(screen.backend().name(), "headless");
+  tarn::SetRealClock();
+  SetTimer(h, 3, 40, nullptr);
+  unsigned long before = screen.waits();
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+  tarn::SetManualClock(1000);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_GE(screen.waits() - before, 1u);
+  EXPECT_LE(screen.waits() - before, 4u) << "the wait spun";
+}
+
 static void timer_callback(HWND, UINT msg, UINT id, DWORD) {
   EXPECT_EQ(msg, WM_TIMER + 0u);
   g_callback_ids.push_back(id);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app_fixture.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -68,18 +69,49 @@ TEST_F(AppTest, RunFileNamesAndTheStartThatFollows) {
   EXPECT_FALSE(Exists(Path("sample.RUN")));
 }
 
-// The program itself, started as the user starts it, without a screen.
-int RunProgram(const std::string& args) {
-  std::string cmd = "TARN_DISPLAY=headless '" TARN_PROGRAM "' " + args + " >/dev/null 2>&1";
+// The program itself, started as the user starts it (without a screen
+// unless `env` gives one); its standard error goes to err.txt. A program
+// still running after a minute waits for something and is ended.
+int RunProgram(const std::string& args, const std::string& env = "TARN_DISPLAY=headless") {
+  std::string cmd = "env " + env + " timeout 60 '" TARN_PROGRAM "' " + args + " >/dev/null 2>err.txt";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(AppTest, TheProgramsBuildFailsWithAFailingStatus) {
-  EXPECT_EQ(1, RunProgram("-B sample.apt"));
-  EXPECT_FALSE(Exists(Path("sample.EXE")));
-  EXPECT_EQ(1, RunProgram("-M sample.apt"));
-  EXPECT_FALSE(Exists(Path("sample.RUN")));
+// A build from the command line that fails says why on stderr.
+TEST_F(AppTest, TheProgramsBuildFailsWithAFailingStatusAndSaysWhy) {
+  apptest::WriteFile(Path("notes.txt"), "Not an application at all.\n");
+  struct Case {
+    const char* args;
+    const char* missing;  // the file that must not be written
+    const char* said;     // what stderr says
+  };
+  const Case cases[] = {
+      {"-B sample.apt", "sample.EXE", "sample.EXE not written: this version has no compiler yet"},
+      {"-M sample.apt", "sample.RUN", "sample.RUN not written: this version has no compiler yet"},
+      {"-B notes.txt", "notes.EXE", "nothing built: \"notes.txt\" could not be opened as an application"},
+      {"-B", "untitled.EXE", "nothing built: -B needs the application file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(1, RunProgram(c.args));
+    EXPECT_FALSE(Exists(Path(c.missing)));
+    std::string err = apptest::ReadFile(Path("err.txt"));
+    EXPECT_NE(std::string::npos, err.find(c.said)) << err;
+  }
+}
+
+// On a real screen too a command-line build never waits for a box to be
+// answered.
+TEST_F(AppTest, ABuildOnTheSdlScreenNeverWaitsOnABox) {
+  if (!testsupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  testsupport::Xvfb server;
+  ASSERT_TRUE(server.start());
+  apptest::WriteFile(Path("notes.txt"), "Not an application at all.\n");
+  EXPECT_EQ(1, RunProgram("-B notes.txt", "DISPLAY=" + server.display() +
+                                              " TARN_DISPLAY=sdl SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0"));
+  std::string err = apptest::ReadFile(Path("err.txt"));
+  EXPECT_NE(std::string::npos, err.find("could not be opened as an application")) << err;
 }
 
 TEST_F(AppTest, WithoutADisplayTheProgramSaysSoAndFails) {

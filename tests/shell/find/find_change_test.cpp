@@ -122,6 +122,40 @@ TEST_F(ChangeTest, ChangeInTheEditorThenFindAndChange) {
   editorWritable = FALSE;
   Press(d, IDOK);  // wraps to the variable, which ends the edit
   EXPECT_EQ(editor, 0);
+  EXPECT_TRUE(Enabled(d, kChangeButton));  // changed in the item itself now
+}
+
+// Without a line editor the match that Find Next selected is changed in its
+// item: by the buttons and by Enter, which presses "Change, then Find".
+TEST_F(ChangeTest, WithoutAnEditorTheFoundMatchIsChangedInItsItem) {
+  HITEM statement = Find("nVisits = nVisits + 1");
+  OutlSetCurrentItem(statement, ItemGetType(statement));
+  HWND d = OpenChange("nVisits", "nCount");
+  EXPECT_FALSE(Enabled(d, kChangeButton));
+  Press(d, IDOK);
+  EXPECT_TRUE(Enabled(d, kChangeButton));
+  EXPECT_TRUE(Enabled(d, kChangeThenFindButton));
+  Press(d, kChangeButton);
+  EXPECT_EQ(Own(statement), "nCount = nVisits + 1");
+  EXPECT_FALSE(Enabled(d, kChangeButton));  // no match is selected now
+
+  Press(d, IDOK);  // the second match in the line
+  ASSERT_TRUE(Enabled(d, kChangeThenFindButton));
+  SetFocus(GetDlgItem(d, kChangeTextEdit));
+  tarn::user::inject_key(VK_RETURN);
+  MSG m;
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+    if (!IsDialogMessage(d, &m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  EXPECT_EQ(Own(statement), "nCount = nCount + 1");
+  EXPECT_TRUE(boxes.empty());
+
+  // While an application runs the outline stays as it is.
+  Press(d, IDOK);
+  RunState.running = TRUE;
+  Press(d, kCaseCheck);
   EXPECT_FALSE(Enabled(d, kChangeButton));
 }
 
