@@ -365,7 +365,7 @@ TEST_F(ExpressionCompileTest, DeclarationsRefuseBadTextsAndDuplicates) {
       {"nA", FALSE, 0},          {"nA", FALSE, 3119},        {"na", FALSE, 0},
       {"nArr[10] ! ten", FALSE, 0}, {"nB [*]", FALSE, 0},    {"nC[1:*]x", FALSE, 3120},
       {"9lives", FALSE, 3120},   {"nD!x", FALSE, 3120},      {"nE 5", FALSE, 3120},
-      {std::string(33, 'a').c_str(), FALSE, 3120}, {"nK", TRUE, 3114}, {"nK = 1", TRUE, 0},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", FALSE, 3120}, {"nK", TRUE, 3114}, {"nK = 1", TRUE, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.id, CmpDeclareName(c.text, s, c.constant)) << c.text;
   s.owner = 8;
