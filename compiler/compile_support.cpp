@@ -1,0 +1,48 @@
+#include "compiler/compile_support.h"
+
+#include "engine/error_at_item.h"
+
+int CmpReportError(HITEM item, int position, UINT id) { return RunErrorAtItem(item, position, id); }
+int CmpReportErrorText(HITEM item, int position, UINT id, LPCSTR text) {
+  return RunErrorAtItemLong(item, position, id, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+int CmpReportErrorText2(HITEM item, int position, UINT id, LPARAM value, LPARAM text) {
+  return RunErrorAtItemLong2(item, position, id, value, text);
+}
+int CmpReportErrorChar(HITEM item, int position, UINT id, int ch) { return RunErrorAtItemChar(item, position, id, ch); }
+int CmpReportErrorInt(HITEM item, int position, UINT id, int value) { return RunErrorAtItemInt(item, position, id, value); }
+
+BYTE CmpOperandMode(const BYTE* node) { return node[3] & 0x0F; }
+BOOL CmpNodeOffsetFlag(const BYTE* node) { return (node[3] & 0x80) != 0; }
+void CmpSetNodeKindBits(BYTE* node, BYTE kind) { node[3] |= kind & 0x0F; }
+void CmpSetNodeOffsetFlag(BYTE* node) { node[3] |= 0x80; }
+void CmpClearNodeOffsetFlag(BYTE* node) { node[3] &= 0x7F; }
+
+BOOL CmpAddSize(WORD* total, WORD size) {
+  DWORD sum = static_cast<DWORD>(*total) + size;
+  if (static_cast<WORD>(sum) == 0xFFFF) return FALSE;
+  *total = static_cast<WORD>(sum);
+  return TRUE;
+}
+
+namespace {
+std::vector<BYTE> constants;
+DWORD constantCount = 0;
+}  // namespace
+
+BOOL CmpAppendConstants(const void* data, DWORD length) {
+  const BYTE* p = static_cast<const BYTE*>(data);
+  try {
+    constants.insert(constants.end(), p, p + length);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  ++constantCount;
+  return TRUE;
+}
+const std::vector<BYTE>& CmpConstantArea() { return constants; }
+DWORD CmpConstantCount() { return constantCount; }
+void CmpClearConstantArea() {
+  constants.clear();
+  constantCount = 0;
+}

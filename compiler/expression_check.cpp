@@ -1,0 +1,198 @@
+#include "compiler/expression_check.h"
+
+#include <utility>
+#include <vector>
+
+#include "compiler/code_emission.h"
+#include "compiler/compile_errors.h"
+#include "compiler/parse_tree.h"
+#include "platform/kernel/bytes.h"
+
+BYTE cmpReturnKind = kValueNumber;
+
+namespace {
+
+constexpr UINT kNumericRequired = 3100;
+constexpr UINT kBooleanExpected = 3101;
+constexpr UINT kComparisonTypes = 3102;
+constexpr UINT kConcatStrings = 3103;
+constexpr UINT kNegationType = 3121;
+constexpr UINT kReturnMismatch = 3127;
+constexpr UINT kAssignTarget = 3013;
+constexpr UINT kInvalidExpression = 3157;
+constexpr BYTE kRefBoolean = 0x20;
+constexpr WORD kCodeToBoolean = 242;
+
+BYTE Kind(WORD node) { return CmpNodeByte(node, ptn::ValueKind); }
+int Position(WORD node) { return CmpNodeWord(node, ptn::Position); }
+WORD Operand(WORD node, int i) { return CmpNodeWord(node, ptn::Operands + 2 * i); }
+void SetOperand(WORD node, int i, WORD v) { CmpSetNodeWord(node, ptn::Operands + 2 * i, v); }
+void SetCode(WORD node, WORD code) { CmpSetNodeWord(node, ptn::Link1, code); }
+WORD Code(WORD node) { return CmpNodeWord(node, ptn::Link1); }
+
+void Arithmetic(WORD node) {
+  BYTE l = Kind(Operand(node, 0)), r = Kind(Operand(node, 1));
+  WORD c = Code(node);
+  BYTE result = kValueNumber;
+  if (l == kValueNumber && r == kValueDateTime && c == 1) {
+    WORD a = Operand(node, 0);
+    SetOperand(node, 0, Operand(node, 1));
+    SetOperand(node, 1, a);
+    SetCode(node, 2);
+    result = kValueDateTime;
+  } else if (l == kValueDateTime && r == kValueNumber && (c == 1 || c == 3)) {
+    SetCode(node, c == 1 ? 2 : 4);
+    result = kValueDateTime;
+  } else if (l == kValueDateTime && r == kValueDateTime && c == 3) {
+    SetCode(node, 5);
+  } else if (l != kValueNumber || r != kValueNumber) {
+    CmpErrorAt(Position(node), kNumericRequired);
+  }
+  CmpSetValueKind(node, result);
+}
+
+void Comparison(WORD node) {
+  BYTE k = Kind(Operand(node, 0));
+  if (k != Kind(Operand(node, 1))) CmpErrorAt(Position(node), kComparisonTypes);
+  WORD c = Code(node);
+  if (k == kValueString) c += 6;
+  else if (k == kValueDateTime) c += 12;
+  else if (k == kValueHandle) {
+    c += 18;
+    if (c != 33 && c != 36) CmpErrorAt(Position(node), kComparisonTypes);
+  }
+  SetCode(node, c);
+  CmpSetValueKind(node, kValueNumber);
+  CmpSetNodeByte(node, ptn::RefFlags, CmpNodeByte(node, ptn::RefFlags) | kRefBoolean);
+}
+
+void ReturnValue(WORD node) {
+  BYTE k = Kind(Operand(node, 0));
+  if (k != cmpReturnKind) CmpErrorAt(Position(node), kReturnMismatch);
+  static const WORD kCodes[] = {0, 120, 121, 119, 118};
+  if (k > kValueDateTime) CmpErrorAt(Position(node), kReturnMismatch);
+  SetCode(node, kCodes[k]);
+  CmpSetValueKind(node, k);
+}
+
+void Operator(WORD node) {
+  int n = CmpNodeByte(node, ptn::Count);
+  for (int i = 0; i < n; ++i) {
+    WORD o = Operand(node, i);
+    CmpCheckExpr(&o, 0, FALSE);
+    SetOperand(node, i, o);
+  }
+  switch (CmpNodeByte(node, ptn::RuleClass)) {
+    case kClassArithmetic: Arithmetic(node); break;
+    case kClassComparison: Comparison(node); break;
+    case kClassConcat:
+      if (Kind(Operand(node, 0)) != kValueString || Kind(Operand(node, 1)) != kValueString)
+        CmpErrorAt(Position(node), kConcatStrings);
+      CmpSetValueKind(node, kValueString);
+      break;
+    case kClassNegation:
+      if (Kind(Operand(node, 0)) != kValueNumber) CmpErrorAt(Position(node), kNegationType);
+      CmpSetValueKind(node, kValueNumber);
+      break;
+    case kClassReturn: ReturnValue(node); break;
+    default: break;
+  }
+}
+
+// Flattens a left-nested chain of the same operator into one node.
+WORD LogicalChain(WORD node) {
+  WORD code = Code(node);
+  std::vector<WORD> operands;
+  WORD at = node;
+  std::vector<WORD> rights;
+  while (CmpNodeByte(at, ptn::Kind) == kNodeLogical && Code(at) == code) {
+    rights.push_back(Operand(at, 1));
+    at = Operand(at, 0);
+  }
+  operands.push_back(at);
+  for (auto r = rights.rbegin(); r != rights.rend(); ++r) operands.push_back(*r);
+  WORD result = node;
+  if (operands.size() > 2) {
+    result = CmpNewOperator(static_cast<int>(operands.size()), kClassLogical, code);
+    CmpSetNodeWord(result, ptn::Position, Position(node));
+    for (size_t i = 0; i < operands.size(); ++i) SetOperand(result, static_cast<int>(i), operands[i]);
+  }
+  CmpSetNodeByte(result, ptn::Kind, kNodeOperator);
+  for (size_t i = 0; i < operands.size(); ++i) {
+    WORD o = operands[i];
+    CmpCheckExpr(&o, kValueNumber, TRUE);
+    SetOperand(result, static_cast<int>(i), o);
+  }
+  CmpSetValueKind(result, kValueNumber);
+  return result;
+}
+
+}  // namespace
+
+WORD CmpCheckBoolean(WORD node) {
+  BYTE k = Kind(node);
+  if (k == kValueNumber) return node;
+  if (k != kValueString && k != kValueHandle && k != kValueDateTime) CmpErrorAt(0, kBooleanExpected);
+  WORD c = CmpNewOperatorNoClass(1, kCodeToBoolean);
+  CmpSetNodeWord(c, ptn::Position, Position(node));
+  CmpSetNodeByte(c, ptn::Mode, k);
+  SetOperand(c, 0, node);
+  LPBYTE slot = CmpAllocTree(2);
+  slot[0] = slot[1] = 0;
+  CmpSetNodeWord(c, ptn::ValueOffset, CmpTreeOffset(slot));
+  CmpSetNodeByte(c, ptn::ValueSize, 2);
+  CmpSetNodeByte(c, ptn::ValueKind, kValueNumber);
+  return c;
+}
+
+void CmpCheckExpr(WORD* node, BYTE expected, BOOL wantBoolean) {
+  WORD n = *node;
+  switch (CmpNodeByte(n, ptn::Kind)) {
+    case kNodeOperator: Operator(n); break;
+    case kNodeLiteral: break;
+    case kNodeName: n = CmpCheckName(n, expected); break;
+    case kNodeLogical: n = LogicalChain(n); break;
+    case kNodeQualifier: {
+      WORD inner = CmpNodeWord(n, ptn::Link1);
+      CmpCheckExpr(&inner, expected, wantBoolean);
+      n = inner;
+      break;
+    }
+    case kNodeNot: {
+      WORD o = Operand(n, 0);
+      CmpCheckExpr(&o, kValueNumber, TRUE);
+      SetOperand(n, 0, o);
+      CmpSetNodeByte(n, ptn::Kind, kNodeOperator);
+      SetCode(n, 12);
+      CmpSetValueKind(n, kValueNumber);
+      break;
+    }
+    case kNodeConstant: {
+      WORD value = CmpNodeWord(n, ptn::Link2);
+      CmpCheckExpr(&value, expected, FALSE);
+      n = value;
+      break;
+    }
+    case kNodeSet: {
+      BYTE target = CmpNodeByte(CmpNodeWord(n, ptn::Link1), ptn::Kind);
+      if (target != kNodeName && target != kNodeArrayElement && target != 13) CmpErrorAt(Position(n), kAssignTarget);
+      CmpErrorAt(Position(n), kInvalidExpression);  // assignments: the reference checker's
+    }
+    case kNodeArrayElement:
+    case kNodeCall:
+    case 13: CmpErrorAt(Position(n), kInvalidExpression);  // the reference and call checkers'
+    default: break;
+  }
+  if (wantBoolean && Kind(n) != kValueNumber) n = CmpCheckBoolean(n);
+  *node = n;
+}
+
+BYTE CmpCheckTree(BOOL wantBoolean) {
+  LPBYTE base = CmpTreeBase();
+  CmpSetAllocOffset(tarn::get16(base + 3));
+  WORD root = tarn::get16(base + 1);
+  CmpCheckExpr(&root, 0, wantBoolean);
+  tarn::put16(base + 1, root);
+  tarn::put16(base + 3, CmpAllocOffset());
+  return Kind(root);
+}

@@ -1,0 +1,385 @@
+// Expressions of small outlines compiled to code blocks and run by the
+// engine. An outline is given as lines "scope class type declaration":
+// scope 0 is the global scope, other numbers stand for the windows and
+// functions that own the names.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/code_emission.h"
+#include "compiler/compile_scopes.h"
+#include "compiler/expression_check.h"
+#include "compiler/language_tables.h"
+#include "compiler/node_codes.h"
+#include "compiler/parse_tree.h"
+#include "compiler/symbol_table.h"
+#include "compiler_world.h"
+#include "engine/evaluator.h"
+#include "engine/opcode_table.h"
+#include "engine/opcodes.h"
+#include "engine/registers.h"
+#include "engine/run_state.h"
+#include "model/string_handles.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+
+namespace {
+
+constexpr WORD kNumberVar = 172, kStringVar = 206, kDateTimeVar = 58, kBooleanVar = 37, kWindowVar = 234;
+
+class ExpressionCompileTest : public cmptest::CompilerTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(CmpLoadLanguageTables(0)); }
+  void SetUp() override {
+    CompilerTest::SetUp();
+    ASSERT_TRUE(RunAllocEvalStack());
+    ASSERT_TRUE(RunInitOpcodeTable());
+    RunState.quietEvaluation = TRUE;
+    for (auto& a : areas_) {
+      a.handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2048);
+      a.far = GlobalLockFar(a.handle);
+    }
+    RunRegs = EngineRegisters{};
+    RunRegs.globals = areas_[0].far;
+    RunRegs.locals = areas_[1].far;
+    RunRegs.params = areas_[2].far;
+    RunRegs.formData = areas_[3].far;
+    CmpClearConstantValues();
+  }
+  void TearDown() override {
+    RunRegs = EngineRegisters{};
+    for (auto& a : areas_) {
+      GlobalUnlock(a.handle);
+      GlobalFree(a.handle);
+    }
+    RunFreeOpcodeTable();
+    RunFreeEvalStack();
+    RunState.quietEvaluation = FALSE;
+    CompilerTest::TearDown();
+  }
+
+  // Declares the outline: "scope class type text"; "const" as the type
+  // declares a Number constant whose value expression is evaluated.
+  void Declare(const char* outline) {
+    WORD globals = 0;
+    ASSERT_TRUE(CmpSymbolsBegin(&globals));
+    sizes_[0] = globals;
+    std::istringstream in(outline);
+    std::string line;
+    std::vector<std::pair<HITEM, std::string>> constants;
+    HITEM nextItem = 1000;
+    while (std::getline(in, line)) {
+      std::istringstream l(line);
+      unsigned scope = 0, cls = 0;
+      std::string type;
+      if (!(l >> scope >> cls >> type)) continue;
+      std::string text;
+      std::getline(l, text);
+      SymbolInfo s;
+      s.item = ++nextItem;
+      s.owner = scope;
+      s.flags = static_cast<WORD>(cls);
+      BOOL constant = type == "const";
+      s.itemType = constant ? kNumberVar : static_cast<WORD>(std::stoi(type));
+      int area = AreaOf(cls);
+      s.value = sizes_[area];
+      sizes_[area] = static_cast<WORD>(sizes_[area] + CmpValueSizeOfType(s.itemType));
+      ASSERT_EQ(0u, CmpDeclareName(text.c_str(), s, constant)) << line;
+      char name[65];
+      BOOL array = FALSE;
+      CmpParseDeclaration(text.c_str(), FALSE, name, &array);
+      offsets_[std::string(name) + "@" + std::to_string(scope)] = {area, s.value};
+      if (constant) constants.push_back({s.item, text.substr(text.find('=') + 1)});
+    }
+    ASSERT_TRUE(CmpSymbolsPack());
+    // Constants in declaration order, each from the ones before it.
+    for (auto& [item, value] : constants) {
+      std::vector<BYTE> block;
+      ASSERT_EQ(0u, Compile(value.c_str(), {}, &block)) << value;
+      BYTE v[13];
+      WORD size = 13;
+      ASSERT_TRUE(CmpEvalConstExpr(block.data(), static_cast<DWORD>(block.size()), kValueNumber, v, &size));
+      CmpSetConstantValue(item, v, 13);
+    }
+  }
+  static int AreaOf(unsigned cls) { return cls == kSymLocal ? 1 : cls == kSymParameter ? 2 : cls == kSymWindow ? 3 : 0; }
+
+  // 0 and the block, or the error id.
+  UINT Compile(const char* text, std::vector<HITEM> scopes, std::vector<BYTE>* block, BOOL condition = FALSE) {
+    UINT id = static_cast<UINT>(RunGuarded([&] {
+      CmpEnterScopes(scopes.data(), static_cast<int>(scopes.size()));
+      condition ? CmpParseAs288b(text) : CmpParseAs288(text);
+      CmpCheckTree(condition);
+      HGLOBAL h = CmpEmitCode();
+      if (!h) RunThrow(3019);
+      LPBYTE base = CmpTreeBase();
+      block->assign(base, base + tarn::get16(base + 3));
+    }));
+    return id;
+  }
+
+  void SetNum(const char* name, int scope, const char* text) {
+    NUMBER n;
+    NumFromText(&n, text);
+    std::memcpy(Var(name, scope), n.b, 13);
+  }
+  void SetStr(const char* name, int scope, const std::string& s) {
+    HSTRING h = HstrCreate(static_cast<DWORD>(s.size() + 1));
+    HstrAssign(h, s.c_str(), static_cast<DWORD>(s.size() + 1));
+    HstrAddRef(h);  // the variable holds one reference
+    tarn::put32(Var(name, scope), h);
+  }
+  BYTE* Var(const char* name, int scope) {
+    auto [area, offset] = offsets_.at(std::string(name) + "@" + std::to_string(scope));
+    return static_cast<BYTE*>(FarResolve(FarAdd(areas_[area].far, offset), 13));
+  }
+
+  // The value as text: Numbers as numbers, Strings quoted, or "!id".
+  std::string Run(const char* text, std::vector<HITEM> scopes = {}) {
+    std::vector<BYTE> block;
+    if (UINT id = Compile(text, scopes, &block)) return "!" + std::to_string(id);
+    // A fresh frame: its String slots hold the empty string.
+    std::memset(GlobalLock(RunEvalStack), 0, kEvalStackBytes);
+    GlobalUnlock(RunEvalStack);
+    if (int thrown = RunGuarded([&] { RunExecCode(block.data(), static_cast<DWORD>(block.size()), FALSE); }))
+      return "thrown " + std::to_string(thrown);
+    const BYTE* v = RunRootValue(block.data());
+    if (rootKind_ == kValueString) {
+      DWORD len = 0;
+      LPSTR p = HstrLock(tarn::get32(v), &len);
+      std::string s = p && len ? std::string(p, len - 1) : std::string();
+      HstrUnlock(tarn::get32(v));
+      return "'" + s + "'";
+    }
+    NUMBER n;
+    std::memcpy(n.b, v, 13);
+    if (NumIsNull(&n)) return "NULL";
+    char buf[64];
+    NumToText(&n, buf, sizeof buf);
+    return buf;
+  }
+
+  struct Area {
+    HGLOBAL handle = 0;
+    FARADDR far = 0;
+  } areas_[4];
+  WORD sizes_[4] = {};
+  std::map<std::string, std::pair<int, DWORD>> offsets_;
+  BYTE rootKind_ = kValueNumber;
+};
+
+// Globals, window variables of form 7, a function 9 inside it with a
+// parameter and locals; form 8 has a variable of the same name.
+const char* kOutline =
+    "0 4 172 nTotal\n"
+    "0 4 206 sName\n"
+    "0 4 const nMax = 10\n"
+    "0 4 const nTwiceMax = nMax * 2 + 1\n"
+    "0 4 172 nShadow\n"
+    "7 3 172 nCount\n"
+    "7 3 172 nShadow\n"
+    "8 3 172 nCount\n"
+    "9 2 172 nParam\n"
+    "9 1 172 nLocal\n"
+    "9 1 172 nShadow ! the innermost\n";
+
+TEST_F(ExpressionCompileTest, ValuesOfNamesInTheirScopes) {
+  Declare(kOutline);
+  SetNum("nTotal", 0, "5");
+  SetNum("nCount", 7, "3");
+  SetNum("nParam", 9, "4");
+  SetNum("nLocal", 9, "6");
+  struct Case {
+    const char* text;
+    std::vector<HITEM> scopes;
+    const char* value;
+  } cases[] = {
+      {"1 + 2 * 3", {}, "7"},
+      {"nTotal * 2", {}, "10"},
+      {"nMax + nTwiceMax", {}, "31"},
+      {"TRUE + 1", {}, "2"},
+      {"nCount + nTotal", {7}, "8"},
+      {"nParam * nLocal - nCount", {7, 9}, "21"},
+      {"nCount", {}, "!3111"},           // a window variable outside its window
+      {"nLocal", {7}, "!3111"},          // a local outside its function
+      {"a OR b", {}, "!3111"},
+      {"nTotal > 4 AND nCount < 4", {7}, "1"},
+      {"NOT nTotal = 5", {}, "0"},
+      {"-nTotal + 1", {}, "-4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value, Run(c.text, c.scopes)) << c.text;
+}
+
+TEST_F(ExpressionCompileTest, InnerScopesShadowOuterOnes) {
+  Declare(kOutline);
+  SetNum("nShadow", 9, "1");
+  SetNum("nShadow", 7, "2");
+  std::vector<BYTE> block;
+  // The global, the form's and the local nShadow read three areas.
+  const struct {
+    std::vector<HITEM> scopes;
+    BYTE flags;
+  } cases[] = {{{}, 0x85}, {{7}, 0x84}, {{7, 9}, 0x81}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(0u, Compile("nShadow", c.scopes, &block));
+    EXPECT_EQ(OP_GETVNUM, block[7 + 2]);
+    EXPECT_EQ(c.flags, block[7 + 3]);
+  }
+  EXPECT_EQ("1", Run("nShadow", {7, 9}));
+  EXPECT_EQ("2", Run("nShadow", {7}));
+}
+
+TEST_F(ExpressionCompileTest, StringsAndConversionsToTruth) {
+  Declare(kOutline);
+  SetStr("sName", 0, "Ada");
+  EXPECT_EQ("1", Run("sName = 'Ada'"));
+  EXPECT_EQ("1", Run("sName > 'Ab'"));
+  rootKind_ = kValueString;
+  EXPECT_EQ("'Ada Lovelace'", Run("sName || ' Lovelace'"));
+  rootKind_ = kValueNumber;
+  std::vector<BYTE> block;
+  ASSERT_EQ(0u, Compile("sName", {}, &block, TRUE));
+  EXPECT_EQ(OP_CNVTOBOOLEAN, block[7 + 2]);
+  EXPECT_EQ(kValueString, block[7 + 3]);
+  ASSERT_EQ(0u, Compile("nTotal", {}, &block, TRUE));
+  EXPECT_EQ(OP_GETVNUM, block[7 + 2]);
+}
+
+TEST_F(ExpressionCompileTest, TypeErrorsAtTheirIds) {
+  Declare(kOutline);
+  const struct {
+    const char* text;
+    UINT id;
+  } cases[] = {
+      {"sName + 1", 3100},       {"2020-01-01 + 2020-01-02", 3100}, {"1 - 2020-01-01", 3100},
+      {"sName = 1", 3102},       {"hWndForm < hWndForm", 3102},     {"1 || 'a'", 3103},
+      {"-sName", 3121},          {"SqlPrepare", 3191},            {"nUndeclared", 3111},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> block;
+    EXPECT_EQ(c.id, Compile(c.text, {}, &block)) << c.text;
+  }
+}
+
+TEST_F(ExpressionCompileTest, DateArithmeticChoosesItsOperator) {
+  Declare("");
+  const struct {
+    const char* text;
+    BYTE op;
+  } cases[] = {
+      {"1 + 2020-01-01", OP_PLUSDATE},
+      {"2020-01-01 + 1", OP_PLUSDATE},
+      {"2020-01-01 - 1", OP_SUBTRACTDATE},
+      {"2020-01-03 - 2020-01-01", OP_SUBTRACTDATEDATE},
+      {"hWndForm = hWndForm", OP_EQH},
+      {"'a' < 'b'", OP_LESSS},
+      {"0x10 | 1 & 3", OP_LOGICALAND},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> block;
+    ASSERT_EQ(0u, Compile(c.text, {}, &block)) << c.text;
+    EXPECT_EQ(c.op, block[7 + 2]) << c.text;
+  }
+  std::vector<BYTE> block;
+  ASSERT_EQ(0u, Compile("1 + 2020-01-01", {}, &block));
+  EXPECT_EQ(0, block[7 + 7 + 2]);  // the date is operand 0, a leaf right after the node
+}
+
+TEST_F(ExpressionCompileTest, LogicalChainsFlatten) {
+  Declare("0 4 172 a\n0 4 172 b\n0 4 172 c\n");
+  std::vector<BYTE> block;
+  ASSERT_EQ(0u, Compile("a OR b OR c", {}, &block));
+  EXPECT_EQ(OP_OR, block[7 + 2]);
+  EXPECT_EQ(3, block[7 + 4]);
+  ASSERT_EQ(0u, Compile("a OR (b OR c)", {}, &block));
+  EXPECT_EQ(2, block[7 + 4]);
+  ASSERT_EQ(0u, Compile("a OR b AND c OR a", {}, &block));
+  EXPECT_EQ(3, block[7 + 4]);
+}
+
+TEST_F(ExpressionCompileTest, ConstantExpressionsFoldAndEvaluate) {
+  Declare(kOutline);
+  std::vector<BYTE> block;
+  // A single literal: one leaf at 7 and its value, no temporaries.
+  ASSERT_EQ(0u, Compile("nMax", {}, &block));
+  EXPECT_EQ(7, tarn::get16(&block[1]));
+  EXPECT_EQ(7u + 3 + 13, block.size());
+  EXPECT_EQ(0, tarn::get16(&block[5]));
+  EXPECT_EQ(0, block[7 + 2]);
+  BYTE v[13];
+  WORD size = 0;
+  ASSERT_EQ(0u, Compile("2 * 3 + 1", {}, &block));
+  ASSERT_TRUE(CmpEvalConstExpr(block.data(), static_cast<DWORD>(block.size()), kValueNumber, v, &size));
+  NUMBER n;
+  std::memcpy(n.b, v, 13);
+  char text[32];
+  NumToText(&n, text, sizeof text);
+  EXPECT_STREQ("7", text);
+  EXPECT_EQ(13, size);
+  ASSERT_EQ(0u, Compile("nTotal + 1", {}, &block));
+  EXPECT_FALSE(CmpEvalConstExpr(block.data(), static_cast<DWORD>(block.size()), kValueNumber, v, &size));
+  // Eight Numbers' temporaries and more evaluate in the block's own frame.
+  ASSERT_EQ(0u, Compile("1+1+1+1+1+1+1+1+1+1+1+1", {}, &block));
+  EXPECT_GT(tarn::get16(&block[5]), 100);
+  ASSERT_TRUE(CmpEvalConstExpr(block.data(), static_cast<DWORD>(block.size()), kValueNumber, v, &size));
+  std::memcpy(n.b, v, 13);
+  NumToText(&n, text, sizeof text);
+  EXPECT_STREQ("12", text);
+}
+
+TEST_F(ExpressionCompileTest, TemporariesAndScopesHaveLimits) {
+  Declare("");
+  auto sum = [](int additions) {
+    std::string s = "1";
+    for (int i = 0; i < additions; ++i) s += "+1";
+    return s;
+  };
+  std::vector<BYTE> block;
+  EXPECT_EQ(0u, Compile(sum(86).c_str(), {}, &block));
+  EXPECT_EQ(86 * 13, tarn::get16(&block[5]));
+  EXPECT_EQ(3019u, Compile(sum(87).c_str(), {}, &block));
+  std::vector<HITEM> deep;
+  for (HITEM i = 1; i <= 19; ++i) deep.push_back(i);
+  EXPECT_EQ(0u, Compile("1", deep, &block));
+  deep.push_back(20);
+  EXPECT_EQ(3019u, Compile("1", deep, &block));
+}
+
+TEST_F(ExpressionCompileTest, DeclarationsRefuseBadTextsAndDuplicates) {
+  WORD globals = 0;
+  ASSERT_TRUE(CmpSymbolsBegin(&globals));
+  SymbolInfo s;
+  s.itemType = kNumberVar;
+  s.flags = kSymWindow;
+  s.owner = 7;
+  const struct {
+    const char* text;
+    BOOL constant;
+    UINT id;
+  } cases[] = {
+      {"nA", FALSE, 0},          {"nA", FALSE, 3119},        {"na", FALSE, 0},
+      {"nArr[10] ! ten", FALSE, 0}, {"nB [*]", FALSE, 0},    {"nC[1:*]x", FALSE, 3120},
+      {"9lives", FALSE, 3120},   {"nD!x", FALSE, 3120},      {"nE 5", FALSE, 3120},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", FALSE, 3120}, {"nK", TRUE, 3114}, {"nK = 1", TRUE, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.id, CmpDeclareName(c.text, s, c.constant)) << c.text;
+  s.owner = 8;
+  EXPECT_EQ(0u, CmpDeclareName("nA", s, FALSE));  // another owner
+  LONG lo = 0, hi = 0;
+  EXPECT_TRUE(CmpParseArrayBounds("x[10]", &lo, &hi));
+  EXPECT_EQ(0, lo);
+  EXPECT_EQ(9, hi);
+  EXPECT_TRUE(CmpParseArrayBounds("x[2:5] ! c", &lo, &hi));
+  EXPECT_EQ(2, lo);
+  EXPECT_EQ(5, hi);
+  EXPECT_TRUE(CmpParseArrayBounds("x[1:*]", &lo, &hi));
+  EXPECT_EQ(static_cast<LONG>(0x80000000u), hi);
+  EXPECT_FALSE(CmpParseArrayBounds("x[3] y", &lo, &hi));
+}
+
+}  // namespace
