@@ -123,7 +123,8 @@ class Checker {
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) return false;
-      if (udv && i == n - 1 && !NodeIsConstant(b_ + at)) return false;  // read from the code
+      // MAKEUDVREF's class item is read from the code: a constant inside the block.
+      if (udv && i == n - 1 && (at + 3 > len_ || !NodeIsConstant(b_ + at))) return false;
       if (!Node(at, slots[i].kind, slots[i].computed, depth + 1)) return false;
     }
     return true;
