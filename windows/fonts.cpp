@@ -117,23 +117,23 @@ void WndGetFontCharSize(HFONT font, POINT* size) {
   DeleteDC(ic);
 }
 
-void FrmGetTypeFont(WORD outline, WORD type, WndFontSpec* spec) {
+void FrmGetTypeFont(WORD outline, WORD type, WndFontSpec* desc) {
   WndFontSpec s{};
   s.enh = FONT_EnhDefault;
   if (outline && WndHostTypeFont(outline, type, s.face, &s.size, &s.enh)) {
-    *spec = s;
+    *desc = s;
     return;
   }
   WORD slot = WndGetTypeFontSlot(type);
   if (slot && slot <= cache.size() && cache[slot - 1].font != kFree) s = cache[slot - 1].asked;
-  *spec = s;
+  *desc = s;
 }
 
-BOOL FrmSetTypeFont(WORD type, BOOL, const WndFontSpec& spec, BOOL repaint) {
+BOOL FrmSetTypeFont(WORD type, BOOL, const WndFontSpec& desc, BOOL repaint) {
   if (WndTypeSlot(type) < 0) return TRUE;
   WORD slot = 0;
-  if (!AllDefault(spec)) {
-    int i = Lookup(0, true, spec, spec);
+  if (!AllDefault(desc)) {
+    int i = Lookup(0, true, desc, desc);
     if (i < 0) return FALSE;
     slot = static_cast<WORD>(i + 1);
   }
@@ -151,25 +151,25 @@ BOOL FrmSetTypeFont(WORD type, BOOL, const WndFontSpec& spec, BOOL repaint) {
   return TRUE;
 }
 
-void FrmCompleteFontSpec(WORD outline, WORD type, const WndFontSpec* parent, WndFontSpec* spec) {
-  if (!type || (spec->face[0] && spec->size && !(spec->enh & 1))) return;
+void FrmCompleteFontSpec(WORD outline, WORD type, const WndFontSpec* parent, WndFontSpec* desc) {
+  if (!type || (desc->face[0] && desc->size && !(desc->enh & 1))) return;
   WndFontSpec def;
   FrmGetTypeFont(outline, type, &def);
-  if (!spec->face[0]) lstrcpy(spec->face, def.face);
-  if (!spec->size) spec->size = def.size;
-  if (spec->enh & 1) spec->enh = def.enh;
+  if (!desc->face[0]) lstrcpy(desc->face, def.face);
+  if (!desc->size) desc->size = def.size;
+  if (desc->enh & 1) desc->enh = def.enh;
   if (parent) {
-    if (!spec->face[0]) lstrcpy(spec->face, parent->face);
-    if (!spec->size) spec->size = parent->size;
-    if (spec->enh & 1) spec->enh = parent->enh;
+    if (!desc->face[0]) lstrcpy(desc->face, parent->face);
+    if (!desc->size) desc->size = parent->size;
+    if (desc->enh & 1) desc->enh = parent->enh;
   }
 }
 
-HFONT FrmGetFont(HWND source, WORD type, BOOL isChild, const WndFontSpec& spec, const WndFontSpec* parent) {
-  WndFontSpec completed = spec;
+HFONT FrmGetFont(HWND source, WORD type, BOOL isChild, const WndFontSpec& desc, const WndFontSpec* parent) {
+  WndFontSpec completed = desc;
   FrmCompleteFontSpec(WndHostOutlineOfWindow(source), type, isChild ? parent : nullptr, &completed);
   if (!completed.face[0] && !completed.size && (completed.enh & 1)) return 0;
-  int i = Lookup(isChild ? source : 0, false, spec, completed);
+  int i = Lookup(isChild ? source : 0, false, desc, completed);
   return i < 0 ? 0 : cache[i].font;
 }
 
@@ -184,37 +184,37 @@ BOOL FrmFindCachedFont(HFONT font, WndFontSpec* asked, WndFontSpec* completed) {
   return FALSE;
 }
 
-void FrmGetWindowFontSpec(HWND window, WndFontSpec* spec) {
+void FrmGetWindowFontSpec(HWND window, WndFontSpec* desc) {
   WndFontSpec s{};
   s.enh = FONT_EnhDefault;
   HFONT font = static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0));
   FrmFindCachedFont(font, &s, nullptr);
   FrmCompleteFontSpec(WndHostOutlineOfWindow(window), WndGetItemType(window), nullptr, &s);
-  *spec = s;
+  *desc = s;
 }
 
 namespace {
 // The effective (completed) description of a form, for its controls.
-void FormSpec(HWND form, WndFontSpec* spec) {
-  spec->face[0] = 0;
-  spec->size = 0;
-  spec->enh = FONT_EnhDefault;
+void FormSpec(HWND form, WndFontSpec* desc) {
+  desc->face[0] = 0;
+  desc->size = 0;
+  desc->enh = FONT_EnhDefault;
   HFONT font = static_cast<HFONT>(SendMessage(form, WM_GETFONT, 0, 0));
-  if (!FrmFindCachedFont(font, nullptr, spec)) FrmGetWindowFontSpec(form, spec);
+  if (!FrmFindCachedFont(font, nullptr, desc)) FrmGetWindowFontSpec(form, desc);
 }
 }  // namespace
 
 BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOOL repaint, BOOL rescale) {
   if (WndIsScrollBarClass(window)) return FALSE;
-  WndFontSpec spec{};
-  lstrcpyn(spec.face, face ? face : "", sizeof spec.face);
-  spec.size = size;
-  spec.enh = enhancement;
+  WndFontSpec desc{};
+  lstrcpyn(desc.face, face ? face : "", sizeof desc.face);
+  desc.size = size;
+  desc.enh = enhancement;
   bool child = WndIsFormChildControl(window);
   WndFontSpec parent;
   HWND source = child ? GetParent(window) : window;
   if (child) FormSpec(source, &parent);
-  HFONT font = FrmGetFont(source, WndGetItemType(window), child, spec, child ? &parent : nullptr);
+  HFONT font = FrmGetFont(source, WndGetItemType(window), child, desc, child ? &parent : nullptr);
   POINT before;
   if (rescale) WndGetFontCharSize(static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)), &before);
   SendMessage(window, WM_SETFONT, font, FALSE);

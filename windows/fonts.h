@@ -32,14 +32,14 @@ HFONT WndCreateFont(HDC dc, LPCSTR face, int points, WORD enhancement);
 // The character size pair of a font (0: the system font).
 void WndGetFontCharSize(HFONT font, POINT* size);
 
-void FrmGetTypeFont(WORD outline, WORD type, WndFontSpec* spec);
-BOOL FrmSetTypeFont(WORD type, BOOL isControl, const WndFontSpec& spec, BOOL repaint);
-void FrmCompleteFontSpec(WORD outline, WORD type, const WndFontSpec* parent, WndFontSpec* spec);
+void FrmGetTypeFont(WORD outline, WORD type, WndFontSpec* desc);
+BOOL FrmSetTypeFont(WORD type, BOOL isControl, const WndFontSpec& desc, BOOL repaint);
+void FrmCompleteFontSpec(WORD outline, WORD type, const WndFontSpec* parent, WndFontSpec* desc);
 // The cached font for the description, 0 for the system font.
-HFONT FrmGetFont(HWND source, WORD type, BOOL isChild, const WndFontSpec& spec, const WndFontSpec* parent);
+HFONT FrmGetFont(HWND source, WORD type, BOOL isChild, const WndFontSpec& desc, const WndFontSpec* parent);
 // The window's own description as it was asked, defaults completed from
 // its type.
-void FrmGetWindowFontSpec(HWND window, WndFontSpec* spec);
+void FrmGetWindowFontSpec(HWND window, WndFontSpec* desc);
 // The description behind a cached font: what was asked (asked) or the
 // completed one; FALSE for a font the cache does not hold.
 BOOL FrmFindCachedFont(HFONT font, WndFontSpec* asked, WndFontSpec* completed);
