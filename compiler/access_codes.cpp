@@ -1,10 +1,9 @@
 #include "compiler/access_codes.h"
 
-#include <cstring>
 #include <initializer_list>
 
-#include "model/item_find.h"
-#include "model/value_text.h"
+#include "model/data_records.h"
+#include "model/grammar/data_kinds.h"
 
 namespace {
 
@@ -100,13 +99,13 @@ BYTE CmpFieldClass(BYTE valueKind) {
 }
 
 BYTE CmpFieldValueKind(HITEM item) {
+  // The Data Type choices: 1 Date/Time, 2 Number, 4 String, 6 Long String.
   constexpr WORD kDataType = 57;
-  HITEM dataType = item ? ItemFindChildOfType(item, kDataType, FALSE) : 0;
-  if (!dataType) return 2;
-  int len = 0;
-  LPCSTR text = ItemGetValueText(dataType, kDataType, FALSE, &len, nullptr);
-  if (!text) return 2;
-  if (!std::strncmp(text, "Number", 6)) return 1;
-  if (!std::strncmp(text, "Date", 4)) return 4;
-  return 2;
+  WORD choice = 4;
+  if (item && !ItemFindAttrRecord(item, kDataType, DK_LIST, &choice, sizeof choice)) choice = 4;
+  switch (choice) {
+    case 1: return 4;
+    case 2: return 1;
+    default: return 2;
+  }
 }

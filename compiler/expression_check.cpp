@@ -20,6 +20,7 @@ constexpr UINT kComparisonTypes = 3102;
 constexpr UINT kConcatStrings = 3103;
 constexpr UINT kNegationType = 3121;
 constexpr UINT kReturnMismatch = 3127;
+constexpr UINT kBadlyFormed = 3144;
 constexpr BYTE kRefBoolean = 0x20;
 constexpr WORD kCodeToBoolean = 242;
 
@@ -157,6 +158,8 @@ void CmpCheckExpr(WORD* node, BYTE expected, BOOL wantBoolean) {
     case kNodeSet: n = CmpCheckAssignment(n); break;
     case kNodeLogical: n = LogicalChain(n); break;
     case kNodeQualifier: {
+      // A parenthesised reference stands alone; it takes no qualifier.
+      if (CmpNodeWord(n, ptn::Link2)) CmpErrorAt(Position(n), kBadlyFormed);
       WORD inner = CmpNodeWord(n, ptn::Link1);
       CmpCheckExpr(&inner, expected, wantBoolean);
       n = inner;

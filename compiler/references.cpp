@@ -88,6 +88,13 @@ BOOL WindowScopeClass(const SymbolInfo& s, BOOL withMdi) {
   return (c == kSymMdiChild || c == kSymToolBarChild) && !ItemIsClassDef(s.owner);
 }
 
+// The value kind of a symbol; a field's is its data type.
+BYTE KindOf(const SymbolInfo& s) {
+  DeclaringTypeAccess t{};
+  if (!s.valueKind && CmpTypeAccess(s.itemType, &t) && !t.valueClass) return CmpFieldValueKind(s.item);
+  return s.valueKind;
+}
+
 // hWnd.Name: every window symbol of that name must agree.
 void SemiQualifiedLookup(WORD node, SymbolInfo* out, WORD* number) {
   BOOL withMdi = !CmpDesignOption(kUse40ScopeRules);
@@ -100,7 +107,7 @@ void SemiQualifiedLookup(WORD node, SymbolInfo* out, WORD* number) {
       *out = s;
       *number = static_cast<WORD>(CmpSymbolValue(cursor));
       found = TRUE;
-    } else if (s.itemType != out->itemType || s.valueKind != out->valueKind ||
+    } else if (s.itemType != out->itemType || KindOf(s) != KindOf(*out) ||
                (s.flags & kSymArray) != (out->flags & kSymArray)) {
       CmpErrorAtLong(Position(node), kInconsistentSemi, NameArg(node));
     }
@@ -300,8 +307,7 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     found = CmpSearchScopeChain(name, &s, &where) || AnyWindowLookup(node, &s);
   }
   if (!found) CmpErrorAtLong(Position(node), ownerCall ? kUndefinedFunction : kUndefined, NameArg(node));
-  DeclaringTypeAccess t{};
-  if (!s.valueKind && CmpTypeAccess(s.itemType, &t) && !t.valueClass) s.valueKind = CmpFieldValueKind(s.item);
+  s.valueKind = KindOf(s);
   CmpSetNodeSymbol(node, s);
   tarn::put32(CmpNode(node) + ptn::FoundThrough, where);
   CmpSetNodeByte(node, ptn::Resolution, static_cast<BYTE>(resolution | ptn::fResolved));

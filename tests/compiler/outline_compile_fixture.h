@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "engine/opcode_table.h"
 #include "engine/registers.h"
 #include "engine/run_state.h"
+#include "model/edit_state.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
 #include "model/item_common.h"
@@ -59,6 +61,7 @@ class OutlineCompileTest : public CompilerTest {
     RunRegs.formData = areas_[3].far;
     CmpClearConstantValues();
     CmpClearContextItems();
+    ASSERT_TRUE(EditStateCreate());
     BuildOutline();
   }
   void TearDown() override {
@@ -72,6 +75,7 @@ class OutlineCompileTest : public CompilerTest {
     RunState.quietEvaluation = FALSE;
     CmpClearContextItems();
     cmpCurrentItem = 0;
+    EditStateFree();
     CompilerTest::TearDown();
   }
 
@@ -240,6 +244,52 @@ class OutlineCompileTest : public CompilerTest {
       return "'" + s + "'";
     }
     return NumText(v);
+  }
+
+  // The emitted tree as text: OPCODE/flags(operand, ...); a constant leaf
+  // as k and its first word (bare under the nodes whose leaves are item
+  // handles or symbol numbers); an empty slot as -.
+  static std::string Shape(const std::vector<BYTE>& b, WORD at = 0, bool bare = false) {
+    if (!at) at = tarn::get16(&b[1]);
+    const BYTE* node = &b[at];
+    if (!node[2]) return bare ? "k" : "k" + std::to_string(tarn::get16(&b[tarn::get16(node)]));
+    int n = node[4];
+    char flags[8];
+    std::snprintf(flags, sizeof flags, "%X", node[3]);
+    std::string name = RunOpcodeName(node[2]);
+    std::string s = name + "/" + flags;
+    if (!n) return s;
+    bool items = name == "GETHITEMHND" || name == "GETHITEM" || name == "GETITEMVIASYMANDHWND" ||
+                 name == "CHECKWINDOWHITEM" || name == "GETPARENTHWNDBYHITEM";
+    s += "(";
+    for (int i = 0; i < n; ++i) {
+      WORD o = i == 0 ? static_cast<WORD>(at + 5 + 2 * (n - 1)) : tarn::get16(node + 5 + 2 * (i - 1));
+      s += (i ? "," : "") + (o ? Shape(b, o, items) : std::string("-"));
+    }
+    return s + ")";
+  }
+  // "@name.scope" in a text becomes the variable's offset, "#n" the first
+  // word of the Number n.
+  std::string Expand(std::string text) {
+    for (size_t at; (at = text.find('#')) != std::string::npos;) {
+      size_t end = text.find_first_not_of("0123456789", at + 1);
+      NUMBER n;
+      NumFromText(&n, text.substr(at + 1, end - at - 1).c_str());
+      text.replace(at, end - at, std::to_string(tarn::get16(n.b)));
+    }
+    for (size_t at; (at = text.find('@')) != std::string::npos;) {
+      size_t dot = text.find('.', at);
+      size_t end = text.find_first_not_of("0123456789", dot + 1);
+      std::string name = text.substr(at + 1, dot - at - 1);
+      int scope = std::stoi(text.substr(dot + 1, end - dot - 1));
+      text.replace(at, end - at, std::to_string(offsets_.at(name + "@" + std::to_string(scope)).second));
+    }
+    return text;
+  }
+  std::string ShapeOf(const char* text, std::vector<unsigned> scopes = {}, Start start = kExpression) {
+    std::vector<BYTE> block;
+    if (UINT id = Compile(text, scopes, &block, start)) return "!" + std::to_string(id);
+    return Shape(block);
   }
 
   // The root code node's opcode and flag byte.
