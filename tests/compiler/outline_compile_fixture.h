@@ -150,6 +150,7 @@ class OutlineCompileTest : public CompilerTest {
       items_[std::string(name) + "@" + std::to_string(scope)] = s.item;
       if (constant) constants.push_back({s.item, text.substr(text.find('=') + 1)});
     }
+    for (auto& [name, info] : extraNames_) ASSERT_EQ(0u, CmpDeclareName(name.c_str(), info, FALSE)) << name;
     ASSERT_TRUE(CmpSymbolsPack());
     // Constants in declaration order, each from the ones before it.
     for (auto& [item, value] : constants) {
@@ -259,7 +260,7 @@ class OutlineCompileTest : public CompilerTest {
     std::string name = RunOpcodeName(node[2]);
     std::string s = name + "/" + flags;
     if (!n) return s;
-    bool items = name == "GETHITEMHND" || name == "GETHITEM" || name == "GETITEMVIASYMANDHWND" ||
+    bool items = name == "GETHITEMHND" || name == "INTFUN" || name == "INTFUNSETIND" || name == "EXTFUN" || name == "GETHITEM" || name == "GETITEMVIASYMANDHWND" ||
                  name == "CHECKWINDOWHITEM" || name == "GETPARENTHWNDBYHITEM";
     s += "(";
     for (int i = 0; i < n; ++i) {
@@ -305,6 +306,7 @@ class OutlineCompileTest : public CompilerTest {
   std::map<std::string, HITEM> items_;
   std::map<unsigned, HITEM> scopes_;
   std::map<HITEM, HITEM> contents_;
+  std::vector<std::pair<std::string, SymbolInfo>> extraNames_;  // declared with the outline
   HITEM app_ = 0, globals_ = 0;
   int objects_ = 0;
   BYTE rootKind_ = kValueNumber;
