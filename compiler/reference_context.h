@@ -63,5 +63,8 @@ WORD CmpNewFunctionRef(WORD callNode);
 // The element's array name resolved (3105 when it is no array); its
 // symbol part is copied into the element node.
 WORD CmpArrayElementSymbol(WORD elementNode);
+// Checks the parsed tree in the compile buffer (its handle) and rewrites
+// its root; errors are thrown on.
+HGLOBAL CmpEvaluateExpression(HGLOBAL tree, BYTE* valueKind, BOOL wantBoolean);
 // The value kind and long-string flag of a checked tree's root.
 int CmpRootValueInfo(HGLOBAL tree, BYTE* valueKind, BOOL* longString);

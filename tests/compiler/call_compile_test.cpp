@@ -15,7 +15,8 @@ const char* kOutline =
     "0 4 172 nTotal\n"
     "0 4 206 sName\n"
     "0 4 234 hWndSaved\n"
-    "9 2 172 nParam\n";
+    "9 2 172 nParam\n"
+    "7 3 4 fldName\n";
 
 class CallCompileTest : public OutlineCompileTest {
  protected:
@@ -34,6 +35,10 @@ class CallCompileTest : public OutlineCompileTest {
     CType(Text(ext, itype::ExtNumber, ""), 25);
     CType(Text(ext, itype::ExtRetNumber, ""), 41);
     CType(Text(modeltest::AppendChild(extSum_, itype::ExtReturns), itype::ExtNumber, ""), 27);
+    // frmA(Number nWp, Receive Number nWr) as window parameters.
+    HITEM wp = modeltest::AppendChild(Scope(7), itype::WindowParameters);
+    Param(wp, kNumberVar, "nWp", 0);
+    Param(wp, 195, "nWr", 13);
     SymbolInfo s;
     s.item = extSum_;
     s.itemType = itype::ExtFunName;
@@ -78,7 +83,7 @@ TEST_F(CallCompileTest, ArgumentsConvertAndReceiveParametersWriteBack) {
       // The caller's own parameter is written through the caller's base.
       {"fnGlobal(nParam, nParam)", {7, 9},
        "INTFUN/0(k,GETVNUM/82(k@nParam.9),-,GETVNUM/82(k@nParam.9),PUTVNUM/83(k@nParam.9,GETVNUM/82(k13)))"},
-      {"TevCreateWindow(frmA, hWndSaved)", {},
+      {"TevCreateWindow(frmB, hWndSaved)", {},
        "CNVHANDLEHAN/0(EXTFUN/0(k,CNVTEMPTEMP/0(GETHITEM/0(k)),-,CNVHANHAN/0(GETVHAN/85(k@hWndSaved.0)),-))"},
       // A window function of the current form needs no binding; from
       // another form it is called through that form's window.
@@ -88,9 +93,23 @@ TEST_F(CallCompileTest, ArgumentsConvertAndReceiveParametersWriteBack) {
   for (const auto& c : cases) EXPECT_EQ(Expand(c.shape), ShapeOf(c.text, c.scopes)) << c.text;
 }
 
+TEST_F(CallCompileTest, WindowParametersAndHandleArguments) {
+  // A receive window parameter takes the variable's address; a field where
+  // a window handle is wanted gives its window.
+  EXPECT_EQ(Expand("CNVHANDLEHAN/0(EXTFUN/0(k,CNVTEMPTEMP/0(GETHITEM/0(k)),-,CNVHANHAN/0(GETVHAN/85(k@hWndSaved.0)),-,"
+                   "CNVNUMNUMBER/0(GETVNUM/85(k@nTotal.0)),-,CNVTEMPTEMP/0(GETVADDR/85(k@nTotal.0)),-))"),
+            ShapeOf("TevCreateWindow(frmA, hWndSaved, nTotal, nTotal)"));
+  EXPECT_EQ("!3110", ShapeOf("TevCreateWindow(frmA, hWndSaved, nTotal)"));
+  EXPECT_EQ("!3017", ShapeOf("TevCreateWindow(frmA, hWndSaved, nTotal, 1)"));
+  EXPECT_EQ("!3152", ShapeOf("TevCreateWindow(frmA, hWndSaved, 1, nParam)", {7, 9}));
+  EXPECT_EQ("CNVHANDLEHAN/0(EXTFUN/0(k,CNVTEMPTEMP/0(GETHITEM/0(k)),-,CNVHANHAN/0(GETFHND/1(k101)),-))",
+            ShapeOf("TevCreateWindow(frmB, fldName)", {7}));
+  EXPECT_EQ("!3015", ShapeOf("TevCreateWindow(frmB, nTotal)"));
+}
+
 TEST_F(CallCompileTest, WindowCreationByNameBecomesItsStringForm) {
   std::vector<BYTE> block;
-  ASSERT_EQ(0u, Compile("TevCreateWindow(frmA, hWndSaved)", {}, &block));
+  ASSERT_EQ(0u, Compile("TevCreateWindow(frmB, hWndSaved)", {}, &block));
   EXPECT_EQ(28, DescriptorNumber(block));
   ASSERT_EQ(0u, Compile("TevCreateWindow(sName, hWndSaved)", {}, &block));
   EXPECT_EQ(546, DescriptorNumber(block));

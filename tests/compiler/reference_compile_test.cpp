@@ -3,6 +3,7 @@
 // assignments.
 #include "outline_compile_fixture.h"
 
+#include "compiler/reference_context.h"
 #include "compiler/references.h"
 #include "model/property_records.h"
 #include "model/value_text.h"
@@ -119,6 +120,40 @@ TEST_F(ReferenceCompileTest, AssignmentsWriteTheirTargets) {
       {"TevStrLength(sName) = 1", {}, "!3013"},
   };
   for (const auto& c : cases) EXPECT_EQ(Expand(c.shape), ShapeOf(c.text, c.scopes, kSet)) << c.text;
+}
+
+TEST_F(ReferenceCompileTest, ContextsSayWhereTheNameAndTheStatementLive) {
+  auto context = [&](const char* text, std::vector<unsigned> scopes) {
+    RefContext c;
+    EXPECT_EQ(0, RunGuarded([&] {
+      EnterContext(scopes);
+      CmpParseAs288(text);
+      LPBYTE base = CmpTreeBase();
+      CmpSetAllocOffset(tarn::get16(base + 3));
+      WORD root = tarn::get16(base + 1);
+      CmpResolveName(root, 0);
+      CmpRefContext(root, &c);
+    })) << text;
+    return c;
+  };
+  HITEM formA = Scope(7), formB = Scope(8);
+  // Locals and parameters have no object; the owner is the current window.
+  RefContext c = context("nLocal", {7, 9});
+  EXPECT_EQ(0u, c.object);
+  EXPECT_EQ(formA, c.ownerWindow);
+  EXPECT_EQ(0u, context("nTotal", {}).ownerWindow);
+  c = context("nCount", {7});
+  EXPECT_EQ(formA, c.object);
+  EXPECT_EQ(formA, c.topWindow);
+  // Another form's name: the owner window becomes that form.
+  c = context("frmB.nCount", {7});
+  EXPECT_EQ(formB, c.topWindow);
+  EXPECT_EQ(formB, c.ownerWindow);
+  EXPECT_TRUE(c.ownerReplaced);
+  EXPECT_EQ(formB, c.firstQualifierItem);
+  // Through a handle: the handle expression is recorded.
+  c = context("hWndSaved.fldName", {7});
+  EXPECT_NE(0, c.handleQualifier);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Called names resolved into their functions, references turned into
 // window handles, constants folded into literals, function-reference
-// constants, array names of elements.
+// constants, array names of elements, and the checking of a parsed tree.
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "compiler/code_emission.h"
+#include "engine/catch_frame.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_check.h"
@@ -221,4 +222,11 @@ int CmpRootValueInfo(HGLOBAL tree, BYTE* valueKind, BOOL* longString) {
     GlobalUnlock(tree);
   }
   return 13;
+}
+
+HGLOBAL CmpEvaluateExpression(HGLOBAL tree, BYTE* valueKind, BOOL wantBoolean) {
+  BYTE kind = 0;
+  if (int code = RunGuarded([&] { kind = CmpCheckTree(wantBoolean); })) RunThrow(code);
+  if (valueKind) *valueKind = kind;
+  return tree;
 }
