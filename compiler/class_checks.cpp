@@ -136,7 +136,9 @@ BOOL ResolveClass(HITEM cls, LPARAM, LPVOID) {
 }  // namespace
 
 BOOL CmpResolveClassReferences() {
-  BOOL ok = ClsBuildNameTable();
+  // An application without a Class Definitions section has no classes.
+  BOOL table = ClsBuildNameTable();
+  BOOL ok = table || !ClsClassDefinesSection();
   if (ok && !CmpForEachClass(ResolveClass, 0, nullptr)) {
     if (!RunState.quietEvaluation) CmpReportError(0, 0, kClassesFailed);
     ok = FALSE;
@@ -146,7 +148,7 @@ BOOL CmpResolveClassReferences() {
     if (ItemIsClassRef(w) && ClsClassOf(w, FALSE) != ClsClassOf(w, TRUE)) StoreHitem(w, itype::ClassName, ClsClassOf(w, TRUE));
     return ResolveBelow(w, FALSE);
   });
-  CmpFreeClassNameTable();
+  if (table) CmpFreeClassNameTable();
   return ok;
 }
 

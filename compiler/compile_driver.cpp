@@ -247,7 +247,7 @@ BOOL CompileCode() {
   }
   {
     Phase app(kApplicationActions);
-    if (HITEM actions = CmpChildOfType(CmpApplicationItem(), kAppActions))
+    if (HITEM actions = CmpGlobalSection(kAppActions))
       if (!CmpCompileStatements(actions)) return FALSE;
   }
   {
