@@ -1,7 +1,9 @@
 // The compile driver: the whole application in a fixed sequence of phases,
 // each announced in the status box; with the declarations still valid only
 // the statements not marked compiled are compiled again.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/msgbox.h"
@@ -45,11 +47,12 @@ constexpr UINT kCompiling = 3501, kExecutableCode = 3502, kApplicationActions = 
                kMessageActions = 3509, kSymbolTable = 3510, kVariablesPhase = 3511, kWindowActions = 3512,
                kResourcesPhase = 3539, kClassMessages = 3540, kExternalFunctionsPhase = 3541, kNamedMenus = 3631;
 constexpr UINT kNoMemory = 3301, kVariablesFailed = 3170, kConstantExpected = 3107, kConstantRequired = 3118,
-               kDuplicateOn = 3125, kSectionFull = 2112, kCannotLoadResource = 3151;
+               kDuplicateOn = 3125, kSectionFull = 2112, kCannotLoadResource = 3151,
+               kCannotOpenIcon = 3201, kBadIcon = 3202;
 constexpr WORD kConstants = 52, kSystemConstants = 208, kUserConstants = 222, kIntFunctions = 134,
                kIntFunName = 135, kIntLocals = 136, kIntParameters = 137, kIntReturns = 138, kDoActions = 70,
                kClassDefines = 244, kAppActions = 28, kOnActions = 173, kOnMessage = 174, kTplMethods = 340,
-               kNamedMenusList = 299, kResources = 406, kResFile = 410;
+               kNamedMenusList = 299, kResources = 406, kResFile = 410, kIconFile = 128;
 
 std::string lastFailure;
 
@@ -233,6 +236,40 @@ BOOL CompileResources() {
   return TRUE;
 }
 
+// A window's icon file stored as its icon picture; no file clears it.
+BOOL LoadIconFile(HITEM window) {
+  char path[260] = "";
+  ItemGetChildText(window, kIconFile, path, sizeof path);
+  WORD index = OutlCurrentIndex();
+  if (!path[0]) {
+    if (ItemGetPicture(index, window, kIconFile)) ItemClearPicture(index, window, kIconFile);
+    return TRUE;
+  }
+  std::FILE* f = std::fopen(path, "rb");
+  UINT error = f ? 0 : kCannotOpenIcon;
+  std::vector<BYTE> bytes;
+  if (f) {
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size <= 0 || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = kBadIcon;
+    std::fclose(f);
+  }
+  WORD h = error ? 0 : ItemSetPicture(index, window, kIconFile, path, 2, bytes.data(), static_cast<DWORD>(bytes.size()));
+  if (!h) {
+    ItemClearPicture(index, window, kIconFile);
+    if (error) {
+      cmpLastErrorId = error;
+      cmpLastErrorItem = window;
+      CmpReportError(window, 0, error);
+    }
+    return FALSE;
+  }
+  BlobSetFlag(index, h, TRUE);
+  return TRUE;
+}
+
 BOOL CompileCode() {
   Phase phase(kExecutableCode);
   if (!CompileResources()) return FALSE;
@@ -256,7 +293,7 @@ BOOL CompileCode() {
       if (CmpIsClassDefType(ItemGetType(c)) && !CompileSubtree(c)) return FALSE;
   }
   Phase windows(kWindowActions);
-  return CmpForEachTopWindow([](HITEM w) { return CompileSubtree(w); });
+  return CmpForEachTopWindow([](HITEM w) { return CompileSubtree(w) && LoadIconFile(w); });
 }
 
 // Drops what a failed compile leaves: no symbol table, declarations not

@@ -180,6 +180,7 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {"Global Declarations\n  Application Actions\n    On TVM_Create\n    On 4097\n",
        "Error... Duplicate ON message. @ On 4097"},
       {"Form Window: frmA\n  Class: clsNowhere\n", "Error... Does not reference a defined class. @ clsNowhere: frmA"},
+      {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",
        "Error... Cannot find external library. @ Library name: libtarn_nowhere.so"},
