@@ -259,3 +259,10 @@ BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   Checker check(block, size, temps);
   return check.Node(tarn::get16(block + codeblk::Root), wantTruth ? K_NUM : K_ANY, false, 0);
 }
+
+BOOL RunNodeLeavesString(const BYTE* node) {
+  BYTE op = NodeOpcode(node);
+  if (op == OP_CONST || op >= kOpcodeCount) return FALSE;
+  if (op == OP_ARRAYOBJECTVAR) return (NodeFlags(node) & kHasOffset) && (NodeFlags(node) & kModeMask) == 2;
+  return kShapes.s[op].result == K_STR;
+}
