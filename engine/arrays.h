@@ -23,7 +23,7 @@ constexpr LONG kArrDynamic = static_cast<LONG>(0x80000000u);
 constexpr LONG kArrEmpty = -1;
 // A dynamic array grows on demand up to this many elements; an index past
 // it is a run-time error, not an attempt to allocate whatever it asks.
-constexpr DWORD kArrMaxElements = 1048576;
+constexpr DWORD kArrMaxElements = 1000000;
 
 constexpr UINT kErrArrayBounds = 3204;    // "Array reference out of bounds." OK continues, Cancel stops
 constexpr UINT kErrArrayTooLarge = 3655;  // an index past the growth limit of a dynamic array
