@@ -166,7 +166,7 @@ bool Resize(ArrayDescriptor& d, DWORD n) {
 
 // The slot of index, growing a dynamic array; -1 when out of bounds.
 // Growth leaves room for 16 more beyond the index and keeps the highest
-// index stored as the array's upper bound.
+// index used as the array's upper bound.
 long long SlotOf(WORD id, LONG index) {
   ArrayDescriptor* d = Find(id);
   if (!d) return -1;
@@ -179,9 +179,16 @@ long long SlotOf(WORD id, LONG index) {
       RunFatalError(kErrArrayTooLarge, TRUE);
       return -1;
     }
-    LONG upper = d->upper;
+    // Filling an array in a loop should not copy it for every 16 elements:
+    // the block grows by half at least (the slots are not visible, the
+    // upper bound is).
+    long long half = d->count + d->count / 2;
+    if (half > static_cast<long long>(kArrMaxElements)) half = kArrMaxElements;
+    LONG upper = d->upper, lower = d->lower;
     BYTE empty = d->flags & kEmptyFlag;
-    if (!ArrSetBounds(id, d->lower, static_cast<LONG>(d->lower + wanted - 1))) return -1;
+    if (!(half > wanted && ArrSetBounds(id, lower, static_cast<LONG>(lower + half - 1))) &&
+        !ArrSetBounds(id, lower, static_cast<LONG>(lower + wanted - 1)))
+      return -1;
     d = Find(id);
     d->upper = upper;
     d->flags = static_cast<BYTE>((d->flags & ~kEmptyFlag) | empty);
