@@ -4,6 +4,8 @@
 #include "engine/catch_frame.h"
 #include "engine/formats.h"
 #include "engine/frame_strings.h"
+#include "engine/globals_store.h"
+#include "engine/handler_services.h"
 #include "evaluator_fixture.h"
 
 namespace {
@@ -203,6 +205,47 @@ TEST_F(EvaluatorTest, TheRootStringPassesToItsTaker) {
   ASSERT_TRUE(RunExecCode(block.data(), DWORD(block.size()), FALSE));
   EXPECT_EQ(s, RunTakeRootString(block.data()));  // a constant's handle gains a reference
   EXPECT_EQ(2, HSGetRef(s));
+}
+
+TEST_F(EvaluatorTest, GlobalsByNameAndByOffset) {
+  static const RunHandlerServices kNames = [] {
+    RunHandlerServices s = RunHandlers();
+    s.globalByName = [](LPCSTR name, WORD* offset, BYTE* kind) -> BOOL {
+      const struct {
+        const char* name;
+        WORD offset;
+        BYTE kind;
+      } kGlobals[] = {{"SqlDatabase", 0, 2}, {"nCount", 4, 1}, {"dWhen", 17, 4}, {"oThing", 30, 7}};
+      for (const auto& g : kGlobals)
+        if (std::strcmp(g.name, name) == 0) {
+          *offset = g.offset;
+          *kind = g.kind;
+          return TRUE;
+        }
+      return FALSE;
+    };
+    return s;
+  }();
+  RunSetHandlerServices(&kNames);
+  RunRegs.globals = varsFar;
+  EXPECT_EQ(varsFar, RunGetGlobalsBase());
+  HSTRING db = Str("A_DATABASE_NAME_LONGER_THAN_ITS_BUFFER");
+  tarn::put32(Var(0), db);
+  NUMBER n;
+  NumFromText(&n, "300");
+  RunSetGlobalNumber(4, &n);
+  RunSetGlobalHandle(40, 0x55AA);
+  EXPECT_EQ(0x55AA, tarn::get16(Var(40)));
+  char text[16];
+  WORD value = 0;
+  ASSERT_TRUE(RunGetVarValueByName("SqlDatabase", text, sizeof text, &value));
+  EXPECT_STREQ("A_DATABASE_NAME", text);  // cut to the buffer, never past it
+  ASSERT_TRUE(RunGetVarValueByName("nCount", text, sizeof text, &value));
+  EXPECT_EQ(300, value);
+  EXPECT_TRUE(RunGetVarValueByName("dWhen", text, sizeof text, &value));
+  EXPECT_FALSE(RunGetVarValueByName("oThing", text, sizeof text, &value));
+  EXPECT_FALSE(RunGetVarValueByName("nothing", text, sizeof text, &value));
+  RunSetHandlerServices(nullptr);
 }
 
 }  // namespace
