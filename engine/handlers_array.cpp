@@ -77,25 +77,32 @@ void PutElement(const BYTE* node) {
   if (!Index(node, &index) || !ArrPutElement(Size, OperandValue(node, 2), index, id)) OutOfBounds(kCancelWrite);
 }
 
+// The element takes a reference on the new handle and gives up the old
+// one; FALSE, nothing changed, when there is no such element.
+bool ReplaceString(WORD id, LONG index, HSTRING h) {
+  BYTE old[4] = {};
+  WORD length = 4;
+  if (!ArrGetElement(&length, old, index, id)) return false;
+  BYTE slot[4];
+  tarn::put32(slot, h);
+  HstrAddRef(h);
+  if (!ArrPutElement(4, slot, index, id)) {
+    HstrRelease(h);
+    return false;
+  }
+  HstrRelease(tarn::get32(old));
+  return true;
+}
+
 void PutString(const BYTE* node) {
   WORD id = OperandWord(node, 0);
   const BYTE* value = CmpNodeOperand(node, 2);
-  HSTRING h = tarn::get32(RunNodeValue(value));
-  LONG index = 0;
-  BYTE old[4] = {};
-  WORD length = 4;
   if (!Holds(id, true)) {
     RunClearTemp(value);
     return;
   }
-  bool ok = Index(node, &index) && ArrGetElement(&length, old, index, id);
-  if (ok) {
-    BYTE slot[4];
-    tarn::put32(slot, h);
-    HstrAddRef(h);
-    if (ArrPutElement(4, slot, index, id)) HstrRelease(tarn::get32(old));
-    else HstrRelease(h);
-  }
+  LONG index = 0;
+  bool ok = Index(node, &index) && ReplaceString(id, index, tarn::get32(RunNodeValue(value)));
   RunClearTemp(value);
   if (!ok) OutOfBounds(kCancelWrite);
 }
@@ -153,17 +160,7 @@ void RunSetGlobalStringElement(BOOL create, HSTRING handle, LONG index, WORD off
     id = ArrCreate(4, 0, kArrDynamic, ARR_STRING, 0);
     tarn::put16(var, id);
   }
-  BYTE old[4] = {};
-  WORD length = 4;
-  if (!ArrGetElement(&length, old, index, id)) {
-    OutOfBounds(kCancelWrite);
-    return;
-  }
-  BYTE slot[4];
-  tarn::put32(slot, handle);
-  HstrAddRef(handle);
-  if (ArrPutElement(4, slot, index, id)) HstrRelease(tarn::get32(old));
-  else HstrRelease(handle);
+  if (!ReplaceString(id, index, handle)) OutOfBounds(kCancelWrite);
 }
 
 void RunSetArrayHandlers() {
