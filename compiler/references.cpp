@@ -130,13 +130,12 @@ BOOL AnyWindowLookup(WORD node, SymbolInfo* out) {
   return count == 1;
 }
 
+// A parenthesised reference stands for its inner one; it takes no
+// qualifier of its own.
 WORD Unparenthesise(WORD q) {
   while (q && Kind(q) == kNodeQualifier) {
-    WORD inner = CmpNodeWord(q, ptn::Link1);
-    if (Kind(inner) == kNodeName && CmpNodeWord(inner, ptn::Link2) && Kind(q) == kNodeQualifier &&
-        CmpNodeWord(q, ptn::Link2))
-      CmpErrorAt(Position(q), kBadlyFormed);
-    q = inner;
+    if (CmpNodeWord(q, ptn::Link2)) CmpErrorAt(Position(q), kBadlyFormed);
+    q = CmpNodeWord(q, ptn::Link1);
   }
   return q;
 }
@@ -328,8 +327,10 @@ WORD ChildChain(HITEM p, HITEM s, WORD base, int depth) {
   return CmpNewRefOp(127, kValueHandle, window, CmpNewWordConstant(ItemGetDlgItem(s)));
 }
 
+}  // namespace
+
 // The window of a symbol that lives in another window.
-WORD OtherWindow(const RefContext& c, WORD w, WORD node) {
+WORD CmpWindowExpression(const RefContext& c, WORD w, WORD node) {
   HITEM p = c.ownerWindow, s = c.topWindow;
   WORD expr = w;
   if (w && ItemIsMdiWindowKind(p) && p != s && ItemIsTopWindow(s))
@@ -350,6 +351,8 @@ WORD OtherWindow(const RefContext& c, WORD w, WORD node) {
   if (expr && !cmpCompilingAtRunTime) return expr;
   return CmpNewRefOp(128, kValueHandle, CmpNewItemConstant(s));
 }
+
+namespace {
 
 // The window of a child object of a class definition.
 WORD ClassObjectWindow(const RefContext& c, WORD w, WORD node) {
@@ -444,7 +447,7 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
     done = TRUE;
   }
   if (!done) {
-    a.window = OtherWindow(c, w, node);
+    a.window = CmpWindowExpression(c, w, node);
     a.kind = kAccessWindow;
     if (byPointer && family == kFamilyOffset) a.viaPointer = TRUE;
   }

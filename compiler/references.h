@@ -17,6 +17,10 @@ WORD CmpCheckArrayElement(WORD node, WORD value);
 WORD CmpCheckObjectArrayMember(WORD node, WORD value);
 WORD CmpCheckAssignment(WORD setNode);
 
+// The window of a symbol that lives in another window than the statement's
+// (w: the checked handle qualifier, or 0).
+WORD CmpWindowExpression(const struct RefContext& context, WORD w, WORD node);
+
 // The symbol part of a name node.
 void CmpSetNodeSymbol(WORD node, const SymbolInfo& symbol);
 SymbolInfo CmpNodeSymbol(WORD node);
