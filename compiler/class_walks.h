@@ -8,3 +8,5 @@
 BOOL CmpDerivesFrom(HITEM cls, HITEM base);
 // 0 when the base is the class itself or not a base of it.
 WORD CmpBaseOffset(HITEM cls, HITEM base);
+// The instance data size of a class (its bases included).
+WORD CmpClassInstanceSize(HITEM cls);

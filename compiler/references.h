@@ -24,6 +24,10 @@ WORD CmpWindowExpression(const struct RefContext& context, WORD w, WORD node);
 // The symbol part of a name node.
 void CmpSetNodeSymbol(WORD node, const SymbolInfo& symbol);
 SymbolInfo CmpNodeSymbol(WORD node);
+// An array declaration's bounds and element size (isArray FALSE for a
+// plain variable); FALSE after 3193 at the declaration item.
+BOOL CmpArrayBounds(HITEM item, WORD* elementSize, BOOL* isArray, LONG* lower, LONG* upper);
+
 // Bind and INTO placeholders ("__I..", "__B..") of SQL and report texts:
 // their offset and value kind, set before the text's expressions compile.
 void CmpPresetPlaceholder(LPCSTR name, WORD offset, BYTE valueKind);
