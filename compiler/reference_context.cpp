@@ -68,6 +68,14 @@ WORD CmpHandleQualifier(WORD nameNode) {
   return 0;
 }
 
+BOOL CmpWindowsUnrelated(HITEM a, HITEM b) {
+  HITEM first = ItemEnclosingTopWindow(a), second = ItemEnclosingTopWindow(b);
+  if (first == second) return FALSE;
+  if (!ItemIsClassDef(second)) return TRUE;
+  HITEM cls = ItemIsClassDef(first) ? first : ClassOfReference(first);
+  return !cls || !CmpDerivesFrom(cls, second);
+}
+
 BOOL CmpCheckDerivation(WORD node, HITEM cls, HITEM base, BOOL currentObjectForm) {
   if (cls == base || CmpDerivesFrom(cls, base)) return TRUE;
   // Both names are shown; the first buffer would be overwritten by the second.

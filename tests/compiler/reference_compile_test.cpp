@@ -168,6 +168,8 @@ TEST_F(ReferenceCompileTest, ContextsSayWhereTheNameAndTheStatementLive) {
   EXPECT_EQ(formB, c.ownerWindow);
   EXPECT_TRUE(c.ownerReplaced);
   EXPECT_EQ(formB, c.firstQualifierItem);
+  EXPECT_FALSE(CmpWindowsUnrelated(Item("fldName", 7), Item("nCount", 7)));
+  EXPECT_TRUE(CmpWindowsUnrelated(Item("fldName", 7), Item("fldName", 8)));
   // Through a handle: the handle expression is recorded.
   c = context("hWndSaved.fldName", {7});
   EXPECT_NE(0, c.handleQualifier);
