@@ -1,5 +1,7 @@
 #include "compiler/expression_check.h"
 
+#include <cstring>
+
 #include <utility>
 #include <vector>
 
@@ -138,10 +140,12 @@ WORD CmpCheckBoolean(WORD node) {
   CmpSetNodeWord(c, ptn::Position, Position(node));
   CmpSetNodeByte(c, ptn::Mode, k);
   SetOperand(c, 0, node);
-  LPBYTE slot = CmpAllocTree(2);
-  slot[0] = slot[1] = 0;
+  // The truth is a whole Number: a narrower slot would let it spill into
+  // the results of the nodes after it.
+  LPBYTE slot = CmpAllocTree(13);
+  std::memset(slot, 0, 13);
   CmpSetNodeWord(c, ptn::ValueOffset, CmpTreeOffset(slot));
-  CmpSetNodeByte(c, ptn::ValueSize, 2);
+  CmpSetNodeByte(c, ptn::ValueSize, 13);
   CmpSetNodeByte(c, ptn::ValueKind, kValueNumber);
   return c;
 }

@@ -3,6 +3,9 @@
 // folding and the limits of a block.
 #include "outline_compile_fixture.h"
 
+#include <cstring>
+
+#include "engine/formats.h"
 #include "engine/opcodes.h"
 
 namespace {
@@ -125,6 +128,58 @@ TEST_F(ExpressionCompileTest, DateArithmeticChoosesItsOperator) {
   std::vector<BYTE> block;
   ASSERT_EQ(0u, Compile("1 + 2020-01-01", {}, &block));
   EXPECT_EQ(0, block[7 + 7 + 2]);  // the date is operand 0, a leaf right after the node
+}
+
+// Each operator by operand kind, compiled and run: the opcodes that the
+// checker chose for dates, bitwise operators and strings give their values.
+TEST_F(ExpressionCompileTest, OperatorsRunByTheirOperandKinds) {
+  Declare("0 4 206 sName\n0 4 58 dWhen\n0 4 172 nFlags\n");
+  SetStr("sName", 0, "abc");
+  NUMBER when;
+  ASSERT_GT(FmtTextToDateTime("2020-02-28", &when), 0);
+  std::memcpy(Var("dWhen", 0), when.b, 13);
+  SetNum("nFlags", 0, "12");
+  const struct {
+    const char* text;
+    const char* value;
+  } cases[] = {
+      {"2020-03-01 - 2020-02-01", "29"},
+      {"dWhen - 2020-02-27", "1"},
+      {"(dWhen + 2) - dWhen", "2"},
+      {"(2 + dWhen) - 2020-03-01", "0"},
+      {"(dWhen - 28) - 2020-01-31", "0"},
+      {"nFlags & 10", "8"},
+      {"nFlags | 3", "15"},
+      {"sName < 'abd'", "1"},
+      {"sName < 'ab'", "0"},
+      {"sName = 'ABC'", "0"},
+      {"sName || 'd' > sName", "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value, Run(c.text)) << c.text;
+}
+
+TEST_F(ExpressionCompileTest, ConditionsOverStringsHandlesAndDates) {
+  Declare("0 4 206 sName\n0 4 206 sEmpty\n0 4 58 dWhen\n0 4 234 hWnd\n");
+  SetStr("sName", 0, "x");
+  const struct {
+    const char* text;
+    BOOL truth;
+  } cases[] = {
+      {"sName", TRUE},  {"sEmpty", FALSE}, {"dWhen", FALSE},         {"hWnd", FALSE},
+      {"NOT sEmpty", TRUE}, {"sName AND sEmpty", FALSE}, {"sEmpty OR sName", TRUE},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> block;
+    ASSERT_EQ(0u, Compile(c.text, {}, &block, kCondition)) << c.text;
+    BOOL truth = FALSE;
+    EXPECT_EQ(0, RunGuarded([&] { truth = RunExecCode(block.data(), static_cast<DWORD>(block.size()), TRUE); }))
+        << c.text;
+    EXPECT_EQ(c.truth, truth) << c.text;
+  }
+  // Each truth is a whole Number in its own slot.
+  std::vector<BYTE> block;
+  ASSERT_EQ(0u, Compile("sName AND sEmpty", {}, &block, kCondition));
+  EXPECT_GE(tarn::get16(&block[5]), 13 * 3 + 4 * 2);
 }
 
 TEST_F(ExpressionCompileTest, LogicalChainsFlatten) {
