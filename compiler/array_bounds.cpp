@@ -2,7 +2,7 @@
 // variables.
 #include <cstring>
 
-#include "compiler/class_walks.h"
+#include "compiler/class_checks.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/references.h"
@@ -17,7 +17,8 @@ BOOL CmpArrayBounds(HITEM item, WORD* elementSize, BOOL* isArray, LONG* lower, L
   *isArray = FALSE;
   *lower = *upper = 0;
   WORD type = ItemGetType(item);
-  *elementSize = type == kClsObjFunction ? CmpClassInstanceSize(CmpClassNamedBy(item)) : CmpValueSizeOfType(type);
+  *elementSize = CmpValueSizeOfType(type);
+  if (type == kClsObjFunction && !CmpClassInstanceSize(CmpClassNamedBy(item), elementSize)) return FALSE;
   int len = 0;
   LPCSTR text = ItemGetValueText(item, type, FALSE, &len, nullptr);
   const char* open = text ? std::strchr(text, '[') : nullptr;

@@ -21,6 +21,10 @@ WORD CmpCheckAssignment(WORD setNode);
 // (w: the checked handle qualifier, or 0).
 WORD CmpWindowExpression(const struct RefContext& context, WORD w, WORD node);
 
+// TRUE while an expression is compiled inside the running application
+// (SQL bind expressions).
+extern BOOL cmpCompilingAtRunTime;
+
 // The symbol part of a name node.
 void CmpSetNodeSymbol(WORD node, const SymbolInfo& symbol);
 SymbolInfo CmpNodeSymbol(WORD node);
