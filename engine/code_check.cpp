@@ -82,7 +82,7 @@ class Checker {
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) {
-        if (op == OP_INTFUN && i > 0) continue;
+        if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0) continue;
         return false;
       }
       if (!Node(at, shape.operand, false, depth + 1)) return false;

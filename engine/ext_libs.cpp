@@ -1,5 +1,80 @@
 #include "engine/ext_libs.h"
 
-// No library is loaded before the run-time engine exists, so there is
-// nothing to release yet.
+#include <cstring>
+#include <strings.h>
+
+#include "engine/catch_frame.h"
+#include "model/data_records.h"
+#include "model/error_box.h"
+#include "model/item_nav.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/value_text.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/system.h"
+#include "platform/kernel/msgbox.h"
+
+// No library outlives its run, so there is nothing to release.
 int ExtLibsReleaseOutline(WORD) { return 1; }
+
+namespace {
+
+bool IsKernel(LPCSTR name) { return name && strcasecmp(name, "kernel.exe") == 0; }
+
+// The child of a type among the real children of an item.
+HITEM ChildOfType(HITEM parent, WORD type) {
+  for (HITEM c = parent ? ItemFirstRealChild(parent) : 0; c; c = ItemNextRealSibling(c))
+    if (ItemGetType(c) == type) return c;
+  return 0;
+}
+
+}  // namespace
+
+HINSTANCE RunLoadLibraryQuiet(LPCSTR name) {
+  UINT previous = SetErrorMode(0x8000);
+  HINSTANCE module = LoadLibrary(name);
+  SetErrorMode(previous);
+  return module;
+}
+
+HINSTANCE RunLoadLibrary(LPCSTR name) {
+  if (IsKernel(name)) return static_cast<HINSTANCE>(GetModuleHandle("KERNEL"));
+  return RunLoadLibraryQuiet(name);
+}
+
+void RunFreeLibrary(LPCSTR name, HINSTANCE module) {
+  if (!IsKernel(name) && module) FreeLibrary(module);
+}
+
+void RunErrorThrow(UINT id) {
+  ErrMessageBox(0, id, MB_OK | MB_ICONEXCLAMATION);
+  if (RunInCatchFrame()) RunThrow(static_cast<int>(id));
+}
+
+BOOL RunLoadLibraries(BOOL load, HITEM stop) {
+  const BYTE* header = OutlCurrentHeader();
+  if (!header) return TRUE;
+  HITEM root = tarn::get32(header);  // the header's first field is the root item
+  HITEM ext = ChildOfType(ChildOfType(root, itype::Globals), itype::ExtFunctions);
+  if (!ext) return TRUE;
+  for (HITEM lib = ItemFirstRealChild(ext); lib && lib != stop; lib = ItemNextRealSibling(lib)) {
+    if (ItemGetType(lib) != itype::LibraryName) continue;
+    char name[81] = {};
+    int len = 0;
+    ItemTextCopy(lib, kOwnTypeProperty, name, sizeof name, FALSE, &len);
+    if (!load) {
+      RunFreeLibrary(name, static_cast<HINSTANCE>(ItemWindow(lib)));
+      ItemSetWindow(lib, 0);
+      continue;
+    }
+    HINSTANCE module = name[0] ? RunLoadLibrary(name) : 0;
+    if (module < 32) {
+      RunLoadLibraries(FALSE, lib);
+      ErrMessageBox(0, kErrLibraryNotFound, MB_OK | MB_ICONEXCLAMATION, static_cast<LPCSTR>(name));
+      return FALSE;
+    }
+    ItemSetWindow(lib, static_cast<HWND>(module));
+  }
+  return TRUE;
+}

@@ -209,6 +209,11 @@ BOOL RunInitOpcodeTable() {
   RunSetCompareHandlers();
   RunSetVariableHandlers();
   RunSetStringHandlers();
+  RunSetInternalCallHandlers();
+  RunSetReturnHandlers();
+  RunSetObjectCallHandlers();
+  RunSetExternalCallHandlers();
+  RunSetConvertHandlers();
   return TRUE;
 }
 

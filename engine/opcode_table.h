@@ -40,3 +40,8 @@ void RunSetNumberHandlers();
 void RunSetCompareHandlers();
 void RunSetVariableHandlers();
 void RunSetStringHandlers();
+void RunSetInternalCallHandlers();
+void RunSetReturnHandlers();
+void RunSetObjectCallHandlers();
+void RunSetExternalCallHandlers();
+void RunSetConvertHandlers();

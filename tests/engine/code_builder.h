@@ -21,6 +21,7 @@ struct N {
   std::vector<N> ops;
   std::vector<BYTE> value;  // a constant leaf's bytes
   int result = -1;          // a fixed result offset (shared slots); -1 = a fresh one
+  bool empty = false;       // an empty operand slot (offset 0)
 };
 
 inline N Num(const char* text) {
@@ -87,7 +88,7 @@ class CodeBuilder {
     b_[at + 4] = static_cast<BYTE>(count);
     if (count > 0) Emit(n.ops[0]);
     for (int i = 1; i < count; ++i) {
-      WORD o = Emit(n.ops[i]);
+      WORD o = n.ops[i].empty ? 0 : Emit(n.ops[i]);
       tarn::put16(&b_[at + 5 + 2 * (i - 1)], o);
     }
     return at;
