@@ -17,6 +17,7 @@
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/type_info.h"
+#include "model/grammar/data_kinds.h"
 
 namespace enginetest {
 
