@@ -6,11 +6,11 @@
 #include "engine/catch_frame.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
+#include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
-#include "platform/kernel/bytes.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/msgbox.h"
@@ -21,13 +21,6 @@ int ExtLibsReleaseOutline(WORD) { return 1; }
 namespace {
 
 bool IsKernel(LPCSTR name) { return name && strcasecmp(name, "kernel.exe") == 0; }
-
-// The child of a type among the real children of an item.
-HITEM ChildOfType(HITEM parent, WORD type) {
-  for (HITEM c = parent ? ItemFirstRealChild(parent) : 0; c; c = ItemNextRealSibling(c))
-    if (ItemGetType(c) == type) return c;
-  return 0;
-}
 
 }  // namespace
 
@@ -53,10 +46,8 @@ void RunErrorThrow(UINT id) {
 }
 
 BOOL RunLoadLibraries(BOOL load, HITEM stop) {
-  const BYTE* header = OutlCurrentHeader();
-  if (!header) return TRUE;
-  HITEM root = tarn::get32(header);  // the header's first field is the root item
-  HITEM ext = ChildOfType(ChildOfType(root, itype::Globals), itype::ExtFunctions);
+  if (!OutlCurrentHeader()) return TRUE;
+  HITEM ext = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::ExtFunctions);
   if (!ext) return TRUE;
   for (HITEM lib = ItemFirstRealChild(ext); lib && lib != stop; lib = ItemNextRealSibling(lib)) {
     if (ItemGetType(lib) != itype::LibraryName) continue;

@@ -72,6 +72,11 @@ class CallTest : public EvaluatorTest {
     EvaluatorTest::TearDown();
   }
 
+  // The child of a type, made when there is none.
+  static HITEM Section(HITEM parent, WORD type) {
+    HITEM c = Child(parent, type);
+    return c ? c : ItemAppendChild2(parent, type);
+  }
   static HITEM Child(HITEM parent, WORD type) {
     for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))
       if (ItemGetType(c) == type) return c;

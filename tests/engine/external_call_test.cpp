@@ -223,10 +223,7 @@ TEST_F(CallTest, BuiltInsReceiveTheContractsFormsThroughTheDispatchTable) {
 }
 
 TEST_F(CallTest, LibrariesLoadForARunAndTheKernelIsNeverLoaded) {
-  HITEM globals = Child(root, itype::Globals);
-  if (!globals) globals = ItemAppendChild2(root, itype::Globals);
-  HITEM ext = Child(globals, itype::ExtFunctions);
-  if (!ext) ext = ItemAppendChild2(globals, itype::ExtFunctions);
+  HITEM ext = Section(Section(Section(root, itype::Application), itype::Globals), itype::ExtFunctions);
   ASSERT_NE(0u, ext);
   HITEM kernel = ItemAppendChild2(ext, itype::LibraryName);
   ItemSetAttr(kernel, kOwnTypeProperty, DK_TEXT, "KERNEL.EXE", 11);

@@ -2,6 +2,9 @@
 
 #include "call_fixture.h"
 #include "engine/object_call.h"
+#include "model/class_names.h"
+
+#include <cstring>
 
 namespace {
 
@@ -144,6 +147,57 @@ TEST_F(CallTest, LateBoundCallWithoutAnImplementationIsSkippedAndTheBlockStaysAs
   EXPECT_EQ(-1, Run(Op(OP_INTFUN, {Op(OP_INTFUNSETLATE, {desc(0)}, 5, 0)})));
   ASSERT_EQ(1u, boxes.size());
   EXPECT_NE(std::string::npos, boxes[0].text.find("or a class derived from the mentioned class"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace enginetest;
+
+// Two classes implement the late-bound function 77 each in their own way;
+// one code block calls whichever the current object's class has.
+class LateBindingTest : public CallTest {
+ protected:
+  HITEM ClassWith(const char* name, HITEM fn) {
+    HITEM cls = ItemAppendChild2(Section(Section(Section(root, itype::Application), itype::Globals), itype::ClassDefines), itype::ClassFunction);
+    ItemSetAttr(cls, kOwnTypeProperty, DK_TEXT, name, WORD(std::strlen(name) + 1));
+    BYTE table[2 + 14] = {1, 0, 77, 0};
+    tarn::put32(table + 4, fn);
+    ItemStoreAttr(cls, 29, table, sizeof table);
+    return cls;
+  }
+  HITEM ObjectOf(const char* className) {
+    HITEM obj = ItemAppendChild2(root, itype::ClsObjFunction);
+    ItemSetAttr(obj, itype::ClassName, DK_TEXT, className, WORD(std::strlen(className) + 1));
+    return obj;
+  }
+  HITEM Returning(const char* value) {
+    return Function(RK_NUMBER, {}, {}, {Block(Op(OP_PUTRETURNNUM, {Num(value)}, 0))});
+  }
+};
+
+TEST_F(LateBindingTest, TheObjectsClassChoosesTheImplementationAtEachEvaluation) {
+  ClassWith("Circle", Returning("1"));
+  ClassWith("Square", Returning("2"));
+  HITEM circle = ObjectOf("Circle"), square = ObjectOf("Square");
+  ASSERT_EQ("Circle", ClsClassNameOf(circle));
+  ASSERT_NE(0u, ClsFindClassByName("Square"));
+  N call = Op(OP_INTFUN, {Op(OP_INTFUNSETLATE, {Bytes({0, 0, 0, 0, 0, 77, 0, 0, 0, 0, 0, 1, 0})}, 5, 0)});
+  const std::vector<BYTE> stored = Block(call);
+  std::vector<BYTE> code = stored;
+  struct Case {
+    HITEM object;
+    const char* want;
+  } kCases[] = {{circle, "1"}, {square, "2"}, {circle, "1"}};
+  for (const Case& c : kCases) {
+    RunSetCurrentWindowItem(c.object);
+    ASSERT_EQ(0, RunGuarded([&] { RunExecCode(code.data(), DWORD(code.size()), FALSE); }));
+    EXPECT_EQ(c.want, NumText(RunRootValue(code.data())));
+  }
+  EXPECT_EQ(stored, code);
+  EXPECT_TRUE(boxes.empty());
+  RunSetCurrentWindowItem(0);
 }
 
 }  // namespace
