@@ -91,13 +91,23 @@ void Ref8(const BYTE* node) { Tag(node, 8, In(node)); }
 void Copy4(const BYTE* node) { std::memcpy(RunNodeResult(node), In(node), 4); }
 
 // By reference: the operand's temporary becomes the C value and the
-// argument is a far pointer to it.
+// argument is a far pointer to it. A constant has no temporary: its bytes
+// are the stored code's and are never written.
+bool HasTemp(const BYTE* node) {
+  if (!NodeIsConstant(CmpNodeOperand(node, 0))) return true;
+  RunFatalError(kErrDamagedCode, TRUE);
+  BYTE zero[4] = {};
+  Tag(node, 4, zero);
+  return false;
+}
 void PassTemp(const BYTE* node) {
+  if (!HasTemp(node)) return;
   FARADDR at = FarAddrFromPtr(RunNodeValue(CmpNodeOperand(node, 0)));
   Tag(node, 4, &at);
 }
 template <class T, T (*Get)(const NUMBER*)>
 void RefNumber(const BYTE* node) {
+  if (!HasTemp(node)) return;
   BYTE* temp = const_cast<BYTE*>(In(node));
   T v = Get(reinterpret_cast<const NUMBER*>(temp));
   std::memset(temp, 0, 13);
@@ -136,6 +146,7 @@ void StringText(const BYTE* node) {
 // A receive string is a buffer of the length the handle has; a field's
 // text gets the field's maximum data length first.
 void StringBuffer(const BYTE* node) {
+  if (!HasTemp(node)) return;
   const BYTE* operand = CmpNodeOperand(node, 0);
   HSTRING h = tarn::get32(In(node));
   if (h && NodeOpcode(operand) == OP_GETFSTR) {

@@ -158,6 +158,31 @@ TEST_F(ExternalCallTest, StructuresArePackedAsDeclared) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ExternalCallTest, DamagedCallsAreRefusedAndNeverWriteTheirCode) {
+  struct Case {
+    const char* name;
+    N call;
+  };
+  const Case kCases[] = {
+      // A receive argument over a literal would write into the code.
+      {"by-reference literal", Ext(Desc(library, 0, 7, CT_VOID), {Cnv(OP_CNVRNUMLPLONG, Num("1"), 5), Empty()}, 2)},
+      {"receive string literal", Ext(Desc(library, 0, 5, CT_VOID), {Cnv(OP_CNVRSTRLPSTR, Dword(Str("ab")), 5), Empty()}, 2)},
+      // A Number conversion of a 2-byte constant would read past it.
+      {"short constant", Ext(Desc(library, 0, 1, CT_INT), {Cnv(OP_CNVNUMINT, Word(1), 3), Empty()}, 2)},
+      {"descriptor cut short", Op(OP_EXTFUN, {Bytes({0, 0, 0, 0})}, 2)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RunState.halted = FALSE;
+    boxes.clear();
+    const std::vector<BYTE> stored = Block(c.call);
+    EXPECT_EQ(-1, Run(c.call));
+    EXPECT_EQ(stored, block);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Unrecoverable Error: The code of this statement is damaged and cannot be run.", boxes[0].text);
+  }
+}
+
 TEST_F(ExternalCallTest, AMissingFunctionStopsTheRun) {
   EXPECT_EQ(-1, Run(Ext(Desc(library, 0, 99, CT_VOID), {}, 2)));
   ASSERT_EQ(1u, boxes.size());
