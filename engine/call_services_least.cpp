@@ -1,5 +1,7 @@
 // Least forms of the services in call_services.h, replaced by the run
 // context, the statement interpreter, run start and the database layer.
+// Each is weak, so that the real one, wherever it is linked, takes its
+// place.
 #include <cstring>
 #include <vector>
 
@@ -13,7 +15,7 @@
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"
 
-WORD RunMessageDepth = 0;
+[[gnu::weak]] WORD RunMessageDepth = 0;
 
 namespace {
 
@@ -28,9 +30,9 @@ bool IsStringVar(WORD type) {
 
 }  // namespace
 
-void RunPushContext() { contexts.push_back(RunRegs); }
+[[gnu::weak]] void RunPushContext() { contexts.push_back(RunRegs); }
 
-void RunPopContext() {
+[[gnu::weak]] void RunPopContext() {
   if (contexts.empty()) return;
   const EngineRegisters& r = contexts.back();
   // The call's own bases are restored by the call itself.
@@ -44,15 +46,15 @@ void RunPopContext() {
   contexts.pop_back();
 }
 
-void RunStoreSystemVars() {}
+[[gnu::weak]] void RunStoreSystemVars() {}
 
-void RunSetWindowContext(HWND window, int) {
+[[gnu::weak]] void RunSetWindowContext(HWND window, int) {
   RunRegs.hWndItem = window;
   RunRegs.hWndForm = window;
 }
 
 // Each real child's code block in turn; a Return statement ends the walk.
-BOOL RunActions(HITEM item) {
+[[gnu::weak]] BOOL RunActions(HITEM item) {
   HITEM s = ItemFirstRealChild(item);
   if (!s) return FALSE;
   for (; s; s = ItemNextRealSibling(s)) {
@@ -67,13 +69,13 @@ BOOL RunActions(HITEM item) {
   return TRUE;
 }
 
-BOOL RunInitVariable(FARADDR block, WORD extra, HITEM item) {
+[[gnu::weak]] BOOL RunInitVariable(FARADDR block, WORD extra, HITEM item) {
   WORD width = IsStringVar(ItemGetType(item)) ? 4 : static_cast<WORD>(ItemGetInt(item));
   if (void* p = FarResolve(FarAdd(block, extra + ItemGetVarOffset(item)), width ? width : 1)) std::memset(p, 0, width);
   return TRUE;
 }
 
-void RunFreeVariable(FARADDR block, WORD extra, HITEM item) {
+[[gnu::weak]] void RunFreeVariable(FARADDR block, WORD extra, HITEM item) {
   if (!IsStringVar(ItemGetType(item))) return;
   if (BYTE* p = static_cast<BYTE*>(FarResolve(FarAdd(block, extra + ItemGetVarOffset(item)), 4))) {
     HstrRelease(tarn::get32(p));
@@ -81,10 +83,10 @@ void RunFreeVariable(FARADDR block, WORD extra, HITEM item) {
   }
 }
 
-HITEM DbSetYieldContext(HITEM item) {
+[[gnu::weak]] HITEM DbSetYieldContext(HITEM item) {
   HITEM previous = yieldContext;
   yieldContext = item;
   return previous;
 }
 
-LONG TevGetMaxDataLength(HWND) { return -1; }
+[[gnu::weak]] LONG TevGetMaxDataLength(HWND) { return -1; }

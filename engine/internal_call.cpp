@@ -188,6 +188,10 @@ void IntFun(const BYTE* node) {
   });
 
   RunPopContext();
+  // The callee's bases stay current until its write-backs have run,
+  // whatever the context record keeps.
+  RunRegs.locals = locals;
+  RunRegs.params = params;
   RunStoreSystemVars();
   RunRegs.callerParams = savedParams;
   DbSetYieldContext(savedYield);
