@@ -32,6 +32,7 @@ const ChildCase kChildren[] = {
     {"Tarn:Push", "OK", {245, 192, 315, 221}, WS_TABSTOP, true},
     {"Tarn:ListBox", "", {105, 96, 210, 192}, LBS_NOTIFY | WS_BORDER, true},
     {"Tarn:Check", "Paid", {224, 96, 308, 120}, BS_CHECKBOX, false},
+    {"Tarn:Text", "", {224, 144, 294, 168}, ES_AUTOHSCROLL | WS_TABSTOP, true},
 };
 
 void ExpectFormTree(HWND form, bool run) {
@@ -106,16 +107,16 @@ TEST_F(ItemCreate, UserModeSendsCreateToEveryChildBeforeCreateComplete) {
   Open("tests/windows/apps/create.apt");
   HWND form = Build(Find("Form Window:", "frmMain"), TRUE);
   ASSERT_TRUE(form);
-  ASSERT_EQ(size_t{10}, Calls().size());
+  ASSERT_EQ(size_t{11}, Calls().size());
   HWND c = GetWindow(form, GW_CHILD);
-  for (size_t i = 0; i < 8; ++i, c = GetWindow(c, GW_HWNDNEXT)) {
+  for (size_t i = 0; i < 9; ++i, c = GetWindow(c, GW_HWNDNEXT)) {
     EXPECT_EQ(c, Calls()[i].window) << i;
     EXPECT_EQ(TVM_Create, Calls()[i].message) << i;
   }
-  EXPECT_EQ(form, Calls()[8].window);
-  EXPECT_EQ(TVM_Create, Calls()[8].message);
   EXPECT_EQ(form, Calls()[9].window);
-  EXPECT_EQ(TVM_CreateComplete, Calls()[9].message);
+  EXPECT_EQ(TVM_Create, Calls()[9].message);
+  EXPECT_EQ(form, Calls()[10].window);
+  EXPECT_EQ(TVM_CreateComplete, Calls()[10].message);
   // The first tab stop took the focus.
   EXPECT_EQ(GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT), GetFocus());
 
