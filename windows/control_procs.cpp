@@ -12,6 +12,8 @@
 #include "windows/containers.h"
 #include "windows/drawing.h"
 #include "windows/fonts.h"
+#include "windows/form_services.h"
+#include "windows/geometry.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -127,6 +129,7 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
           if (single && !(style & WS_VISIBLE)) return 0;
           LRESULT r = CallBase(window, message, wParam, lParam);
           if (!SetPending(window, 0)) return 0;
+          WndScrollIntoView(window);
           WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
           return r;
         }
@@ -279,7 +282,17 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
   if (UserMode(window, message)) {
     switch (message) {
       case WM_SETFOCUS:
+        if (!(type >= 16 && type <= 18) || (SendMessage(window, 1026, 0, 0) & 0x80)) WndScrollIntoView(window);
         if (type != 15) WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+        break;
+      case WM_KEYDOWN:
+        if (wParam == VK_NEXT || wParam == VK_PRIOR) {
+          HWND form = GetParent(window);
+          POINT units;
+          WndGetScrollUnits(form, &units);
+          WndScrollPageKey(form, wParam == VK_NEXT, &units);
+          return 0;
+        }
         break;
       case WM_KILLFOCUS:
         focusLost = true;
@@ -423,6 +436,14 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_KEYDOWN:
+      if (wParam == VK_NEXT || wParam == VK_PRIOR) {
+        POINT units;
+        WndGetScrollUnits(window, &units);
+        WndScrollPageKey(window, wParam == VK_NEXT, &units);
+        return 0;
+      }
+      break;
     case WM_COMMAND:
       if (user && wParam < 0xF000 && FrmControlNotify(window, HIWORD(lParam), static_cast<HWND>(LOWORD(lParam))))
         return 0;

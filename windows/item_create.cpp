@@ -187,16 +187,17 @@ void SendCreate(HWND window) {
   if (IsWindow(window)) h.sendToActions(window, TVM_Create, 0, 0);
 }
 
+// Each column item gets the column window of its descriptor and the
+// column window its item and actions.
 void CreateTableColumns(WORD outline, HITEM table, HWND window) {
-  HITEM contents = ItemFindChildOfType(table, itype::TableContents, FALSE);
-  int position = 0;
-  for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c; c = ItemNextRealSibling(c)) {
-    if (ItemGetType(c) != itype::TableColumn) continue;
-    HWND column = static_cast<HWND>(SendMessage(window, TBL_GetColumnWindow, position++, 0));
+  std::vector<HITEM> columns = WndTableColumnItems(table);
+  std::vector<WORD> place = WndPlaceTableColumns(columns);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    HWND column = static_cast<HWND>(SendMessage(window, TBL_GetColumnWindow, place[i], 0));
     if (!column) continue;
-    ItemSetWindow(c, column);
+    ItemSetWindow(columns[i], column);
+    WndApplyActions(outline, columns[i], column);
   }
-  (void)outline;
 }
 
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters);

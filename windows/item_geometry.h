@@ -3,6 +3,8 @@
 // item in the current outline.
 #pragma once
 
+#include <vector>
+
 #include "model/item.h"
 #include "platform/user/user.h"
 
@@ -27,5 +29,9 @@ int WndGetCreateClassName(WORD outline, HITEM item, BOOL etched, LPSTR out);
 // The table creation record of a table item: a moveable global block
 // (unlocked), 0 when it cannot be made.
 HGLOBAL WndBuildTableRecord(WORD outline, HITEM item, BOOL run);
+// The column items of a table in outline order, and the descriptor each
+// one fills (current outline).
+std::vector<HITEM> WndTableColumnItems(HITEM table);
+std::vector<WORD> WndPlaceTableColumns(const std::vector<HITEM>& columns);
 // A dialog box of a class definition shown in design.
 BOOL WndIsClassDesignDialog(HITEM item);

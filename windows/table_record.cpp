@@ -41,10 +41,7 @@ DWORD ColumnFlags(HITEM column) {
 
 HGLOBAL Build(HITEM item, BOOL run) {
   WORD type = ItemGetType(item);
-  HITEM contents = ItemFindChildOfType(item, itype::TableContents, FALSE);
-  std::vector<HITEM> columns;
-  for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c; c = ItemNextRealSibling(c))
-    if (ItemGetType(c) == itype::TableColumn) columns.push_back(c);
+  std::vector<HITEM> columns = WndTableColumnItems(item);
   WORD n = static_cast<WORD>(columns.size());
   DWORD size = sizeof(TblCreateRecord) + (n + 1u) * sizeof(TblColumnDescriptor) + n * static_cast<DWORD>(kTitleSlot);
   HGLOBAL block = MemGlobalAlloc(GHND, size);
@@ -86,20 +83,10 @@ HGLOBAL Build(HITEM item, BOOL run) {
   rec->columns = desc;
 
   POINT sys = wndSys.charSize.x ? wndSys.charSize : POINT{8, 16};
-  std::vector<bool> used(n + 1u, false);
-  WORD next = 0;
+  std::vector<WORD> place = WndPlaceTableColumns(columns);
   for (WORD i = 0; i < n; ++i) {
     HITEM c = columns[i];
-    // A compiled column id places the column; an id past the descriptors
-    // (a damaged or foreign file) is placed in order instead.
-    WORD at = 0xFFFF;
-    WORD id = static_cast<WORD>(ItemGetDlgItem(c) & 0x0FFF);
-    if (ItemHasAttrRecord(c, DK_DLGITEM) && id < n && !used[id]) at = id;
-    if (at == 0xFFFF) {
-      while (next < n && used[next]) ++next;
-      at = next;
-    }
-    used[at] = true;
+    WORD at = place[i];
     TblColumnDescriptor& d = desc[at];
     LONG width = 0;
     if (WndAttrCoord(c, itype::ColumnWidth, &width)) d.width = static_cast<WORD>(WndUnitsToPixels(sys.x, sys.y, FALSE, width));
@@ -115,5 +102,34 @@ HGLOBAL Build(HITEM item, BOOL run) {
 }
 
 }  // namespace
+
+std::vector<HITEM> WndTableColumnItems(HITEM table) {
+  HITEM contents = ItemFindChildOfType(table, itype::TableContents, FALSE);
+  std::vector<HITEM> columns;
+  for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c; c = ItemNextRealSibling(c))
+    if (ItemGetType(c) == itype::TableColumn) columns.push_back(c);
+  return columns;
+}
+
+std::vector<WORD> WndPlaceTableColumns(const std::vector<HITEM>& columns) {
+  WORD n = static_cast<WORD>(columns.size());
+  // A compiled column id places its column; an id past the descriptors (a
+  // damaged or foreign file) or one taken already leaves the column to the
+  // free descriptors, in outline order, once the placed ones are known.
+  std::vector<bool> used(n + 1u, false);
+  std::vector<WORD> place(n, 0xFFFF);
+  for (WORD i = 0; i < n; ++i) {
+    WORD id = static_cast<WORD>(ItemGetDlgItem(columns[i]) & 0x0FFF);
+    if (ItemHasAttrRecord(columns[i], DK_DLGITEM) && id < n && !used[id]) place[i] = id, used[id] = true;
+  }
+  WORD next = 0;
+  for (WORD i = 0; i < n; ++i) {
+    if (place[i] != 0xFFFF) continue;
+    while (next < n && used[next]) ++next;
+    place[i] = next;
+    used[next] = true;
+  }
+  return place;
+}
 
 HGLOBAL WndBuildTableRecord(WORD outline, HITEM item, BOOL run) { return OutlCall(outline, Build, item, run); }
