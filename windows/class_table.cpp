@@ -33,7 +33,7 @@ WndClassEntry wndClassTable[WND_CLASS_TYPES] = {
     {16, {REC("Tarn:Frame", "Tarn:RealFrame"), NONE}},
     {17, {REC("Tarn:Line", "Tarn:RealLine"), NONE}},
     {18, {REC("Tarn:Pict", "Tarn:RealFrame"), NONE}},
-    {19, {{"Tarn:MDIFrame", ITEM_PROC, "", nullptr}, NONE}},
+    {19, {{"Tarn:MDIFrame", FEDMDIWNDPROC, "", nullptr}, NONE}},
     {20, {REC("Tarn:OptButton", "Button"), NONE}},
     {21, {REC("Tarn:SpinField", "Edit"), NONE}},
     {22, {REC("Tarn:DefaultCustControl", "Static"), NONE}},

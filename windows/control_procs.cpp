@@ -466,3 +466,34 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
   return result;
 }
+
+LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr))) return 0;
+  }
+  LRESULT result = 0;
+  if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  switch (message) {
+    case WM_NCCREATE:
+      // The frame's client holds its MDI children; without it there is no frame.
+      if (!DefWindowProc(window, message, wParam, lParam) || !WndCreateMdiClient(window)) {
+        FrmFreeObjectWindow(window);
+        return 0;
+      }
+      return 1;
+    case WM_ERASEBKGND: return 0;
+    default: break;
+  }
+  if (IsWindow(window) && WndHostPostFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  result = DefFrameProc(window, GetDlgItem(window, WND_CLIENT_CHILD_ID), message, wParam, lParam);
+  if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+  return result;
+}

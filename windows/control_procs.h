@@ -7,6 +7,9 @@
 #include "platform/user/user.h"
 
 LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// MDI windows: their client is made at creation; the rest goes to the
+// frame procedure.
+LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // One procedure for every control type; the type comes from the class.
 LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,6 +1,8 @@
 // Styles, rectangles and table creation records computed from items.
 #include "tests/windows/app_fixture.h"
 
+#include <algorithm>
+
 #include "model/data_records.h"
 #include "model/item_attr.h"
 #include "model/type_info.h"
@@ -122,6 +124,46 @@ TEST_F(ItemGeometry, ColumnIdsPastTheDescriptorsArePlacedInOrder) {
   EXPECT_EQ(3, SendMessage(w, TBL_GetColumnCount, 0, 0));
   EXPECT_EQ(static_cast<HWND>(SendMessage(w, TBL_GetColumnWindow, 1, 0)), ItemWindow(Find("Column:", "colId")));
   EXPECT_EQ(static_cast<HWND>(SendMessage(w, TBL_GetColumnWindow, 0, 0)), ItemWindow(Find("Column:", "colName")));
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(ItemGeometry, MdiWindowsMakeTheChildrenOfTheirMode) {
+  Open("tests/windows/apps/styles.apt");
+  HITEM mdi = Find("MDI Window:", "mdiMain");
+  ASSERT_NE(mdi, 0u);
+  struct ModeCase {
+    BOOL run;
+    std::vector<std::string> titles;
+  };
+  for (const ModeCase& m : {ModeCase{FALSE, {"Shown", "Later"}}, ModeCase{TRUE, {"Shown"}}}) {
+    SCOPED_TRACE(m.run ? "user mode" : "design mode");
+    Calls().clear();
+    HWND frame = Build(mdi, m.run);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ("Tarn:MDIFrame", Class(frame));
+    EXPECT_EQ("Workspace", Text(frame));
+    HWND client = GetDlgItem(frame, 0x7FF0);
+    ASSERT_TRUE(client);
+    std::vector<std::string> titles;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (Class(c) == "Tarn:Form") titles.push_back(Text(c));
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> want = m.titles;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, titles);
+    // The frame hears TVM_Create before its children exist.
+    if (m.run) {
+      ASSERT_FALSE(Calls().empty());
+      EXPECT_EQ(frame, Calls().front().window);
+      EXPECT_EQ(TVM_Create, Calls().front().message);
+    }
+    DestroyWindow(frame);
+  }
 }
 
 }  // namespace
