@@ -76,6 +76,7 @@ class AppTest : public ::testing::Test {
     ::setenv("TARN_DATADIR", dir.c_str(), 1);
     Reset();
     std::filesystem::copy_file(SourcePath("samples/sample.apt"), dir + "/sample.apt");
+    WriteBrokenApp(dir);
     tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
       boxes.push_back({text ? text : "", type});
       return answer ? answer : tarn::DefaultMessageBoxAnswer(type);

@@ -14,7 +14,6 @@ BOOL CompileSucceeds(WORD*) { return TRUE; }
 
 TEST_F(AppTest, BuildEndsWithoutTheLoopAndItsStatusTellsTheOutcome) {
   // An application that does not compile is not built.
-  apptest::WriteBrokenApp(dir);
   EXPECT_FALSE(Start("-B broken.apt"));
   EXPECT_EQ(1, InitExitCode());
   EXPECT_FALSE(Exists(Path("broken.EXE")));
@@ -65,7 +64,6 @@ TEST_F(AppTest, RunFileNamesAndTheStartThatFollows) {
   }
 
   // A run file that cannot be compiled ends the start with a failure.
-  apptest::WriteBrokenApp(dir);
   EXPECT_FALSE(Start("-M broken.apt"));
   EXPECT_EQ(1, InitExitCode());
   EXPECT_FALSE(Exists(Path("broken.RUN")));
@@ -83,7 +81,6 @@ int RunProgram(const std::string& args, const std::string& env = "TARN_DISPLAY=h
 // A build from the command line that fails says why on stderr.
 TEST_F(AppTest, TheProgramsBuildFailsWithAFailingStatusAndSaysWhy) {
   apptest::WriteFile(Path("notes.txt"), "Not an application at all.\n");
-  apptest::WriteBrokenApp(dir);
   struct Case {
     const char* args;
     const char* missing;  // the file that must not be written

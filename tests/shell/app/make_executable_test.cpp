@@ -68,7 +68,6 @@ TEST_F(MakeExecutableTest, TheImagesAreWrittenWholeUnderTheChosenNames) {
 }
 
 TEST_F(MakeExecutableTest, WhenTheCompileFailsOrOnCancelNothingIsWritten) {
-  apptest::WriteBrokenApp(dir);
   ASSERT_TRUE(Start("broken.apt"));
   std::ofstream(Path("sample.run")) << "an older build";
   for (const char* name : {"sample.run", ""}) {
