@@ -166,7 +166,7 @@ BOOL StoreFunctionRecord(HITEM f) {
   tarn::put32(r + 8, locals);
   HITEM ret = ItemFirstRealChild(CmpChildOfType(f, kIntReturns));
   BYTE kind = ret ? CmpValueKindOfType(ItemGetType(ret)) : 0;
-  tarn::put16(r + 12, kind ? kind : kValueNumber);
+  tarn::put16(r + 12, kind ? kind : static_cast<BYTE>(kValueNumber));
   tarn::put16(r + 14, locals ? ItemGetVarOffset(locals) : 0);
   tarn::put16(r + 16, params ? ItemGetVarOffset(params) : 0);
   if (ItemStoreAttr(f, DK_STRUCT, r, sizeof r)) return TRUE;

@@ -64,7 +64,7 @@ BYTE ReturnKindOf(HITEM item) {
       HITEM returns = CmpChildOfType(a, kIntReturns);
       HITEM first = ItemFirstRealChild(returns);
       BYTE kind = first ? CmpValueKindOfType(ItemGetType(first)) : 0;
-      return kind ? kind : kValueNumber;
+      return kind ? kind : static_cast<BYTE>(kValueNumber);
     }
   return kValueNumber;
 }
