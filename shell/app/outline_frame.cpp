@@ -6,10 +6,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/user.h"
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
 #include "shell/app/frame_state.h"
+#include "shell/app/frame_status.h"
+#include "shell/app/status_bar.h"
 #include "shell/app/make_executable.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
@@ -20,6 +23,8 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
 #include "platform/user/winhelp.h"
@@ -143,6 +148,21 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       temporaryPositioning = FALSE;
       oedEditItemWhole = OedEditItemWhole;
       if (!CreateMdiClient(hwnd)) return 0;
+      if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;
+      SetDlgItemText(hwnd, kOedStatusBarId, "");
+      if (MaiPrefGetInt(kPrefShowStatusBar)) ShowWindow(GetDlgItem(hwnd, kOedStatusBarId), SW_SHOWNA);
+      break;
+    case WM_MENUSELECT:
+      OedFrameMenuSelect(wParam, LOWORD(lParam));
+      break;
+    case WM_SETCURSOR: {
+      BOOL handled = FALSE;
+      LRESULT r = OedFrameSetCursor(hwnd, reinterpret_cast<HWND>(wParam), lParam, &handled);
+      if (handled) return r;
+      break;
+    }
+    case WM_TIMER:
+      OedFrameTimer(hwnd, wParam);
       break;
     case WM_SIZE:
       // The frame's own layout; the default MDI sizing would undo it.

@@ -1,4 +1,5 @@
 #include "shell/app/start_file.h"
+#include "shell/app/frame_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,8 @@ std::string NextWord(const char*& text) {
 }
 
 void ShowFrame(int showCommand) {
-  if (!IsWindowVisible(hwndOutlineFrame)) ShowWindow(hwndOutlineFrame, showCommand);
+  if (!IsWindowVisible(hwndOutlineFrame))
+    ShowWindow(hwndOutlineFrame, OedRecordedFrameShow(hwndOutlineFrame, showCommand));
   MaiNeighbours().refreshViews();
   MaiNeighbours().updateFrameNow();
   UpdateWindow(hwndOutlineFrame);
