@@ -14,6 +14,7 @@
 #include "shell/app/frame_status.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/make_executable.h"
+#include "shell/app/menu_state.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
@@ -152,6 +153,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetDlgItemText(hwnd, kOedStatusBarId, "");
       if (MaiPrefGetInt(kPrefShowStatusBar)) ShowWindow(GetDlgItem(hwnd, kOedStatusBarId), SW_SHOWNA);
       break;
+    case WM_CREATE:
+      OedBuildArrangeMenus(hwnd);
+      break;
+    case WM_INITMENU:
+      OedInitFrameMenu(hwnd, reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_MENUSELECT:
       OedFrameMenuSelect(wParam, LOWORD(lParam));
       break;

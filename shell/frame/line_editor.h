@@ -20,6 +20,9 @@ BOOL OedEditItemWhole(HWND view, HITEM item);
 // first child; position 0 only where a line may follow) and starts
 // editing it. TRUE on success.
 BOOL OedInsertLine(HITEM item, int position);
+// Whether Insert Line could open a line at that position, or at any.
+BOOL OedCanInsertLineAt(HITEM item, int position);
+BOOL OedCanInsertLine(HITEM item);
 
 // Commit answers of OedStoreLine.
 constexpr int kLineStored = 0;
