@@ -16,6 +16,7 @@
 #include "platform/user/menus.h"
 #include "shell/app/menu_state.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -40,6 +41,7 @@ class MenuStateTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    autoTileHorizontal = autoTileVertical = autoTileOneView = FALSE;
     ASSERT_TRUE(Start("sample.apt"));
   }
   void TearDown() override {
