@@ -19,6 +19,7 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
@@ -133,6 +134,12 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case kCmdArrangeIcons: SendMessage(hwndMdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
     case kCmdMakeExecutable: OedMakeExecutable(TRUE); return 1;
     case kCmdMakeRuntime: OedMakeExecutable(FALSE); return 1;
+    // Tools: a new top-level window item.
+    case 403: OedNewTopLevelWindowItem(1); return 1;
+    case 405: OedNewTopLevelWindowItem(2); return 1;
+    case 406: OedNewTopLevelWindowItem(66); return 1;
+    case 407: OedNewTopLevelWindowItem(19); return 1;
+    case 408: OedNewTopLevelWindowItem(274); return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
@@ -187,9 +194,10 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
       break;
     case kMsgPendingGoTo:
+      OedRunPendingGoTo();
+      return 0;
     case kMsgToolOwners:
-      // Their targets (the pending go-to, the designer's tool windows)
-      // answer nothing yet.
+      // The designer's tool windows are not there yet to be given back.
       return 0;
     case kMsgAfterActivation: break;
     case kMsgToolBarRefresh: {

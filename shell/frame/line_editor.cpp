@@ -97,6 +97,12 @@ std::string line_text(HITEM item, BOOL labelled) {
   return text.empty() ? l : l + " " + text;
 }
 
+}  // namespace
+
+BOOL OedLineShowsKeyword(HITEM item) { return shows_label(item); }
+
+namespace {
+
 int ask(HITEM item, UINT id, UINT style) {
   if (hwndEditView) SetActiveWindow(frame_window());
   (void)item;

@@ -36,6 +36,18 @@ int OedStoreLine(HITEM* item, LPCSTR text, int lines, BOOL labelled, BOOL intera
 // Stores a text as if typed, without an editor or prompts (Change).
 BOOL OedStoreLineText(HITEM item, LPCSTR text);
 
+// TRUE when the editor shows the line's keyword before its value (a
+// typed line, a new line, a comment): positions in the value then lie one
+// keyword and a blank further on.
+BOOL OedLineShowsKeyword(HITEM item);
+// Opens the item's line for editing with the characters from start to end
+// of its value selected (end -1: the value's end; a negative start: the
+// name that ends at end).
+BOOL OedEditItemRange(HWND view, HITEM item, int start, int end);
+// Shows a character range of an item's text: in the open editor when it
+// edits that item, else by opening one (length -1: to the text's end).
+BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length);
+
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Comments (TRUE) or uncomments the marked lines, each stored as if typed;
