@@ -20,6 +20,7 @@
 #include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
+#include "shell/frame/view_mouse.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
@@ -155,6 +156,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedResetEditState();
       temporaryPositioning = FALSE;
       oedEditItemWhole = OedEditItemWhole;
+      OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
       if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;
       SetDlgItemText(hwnd, kOedStatusBarId, "");
