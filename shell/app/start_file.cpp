@@ -1,5 +1,6 @@
 #include "shell/app/start_file.h"
 #include "shell/app/frame_state.h"
+#include "shell/frame/view_set.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,7 @@ std::string NextWord(const char*& text) {
 void ShowFrame(int showCommand) {
   if (!IsWindowVisible(hwndOutlineFrame))
     ShowWindow(hwndOutlineFrame, OedRecordedFrameShow(hwndOutlineFrame, showCommand));
+  OedFitMainView();
   MaiNeighbours().refreshViews();
   MaiNeighbours().updateFrameNow();
   UpdateWindow(hwndOutlineFrame);

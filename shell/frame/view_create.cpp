@@ -26,6 +26,8 @@ extern WORD oedAnimationInterval;
 namespace {
 
 constexpr UINT kMainViewTitle = 5501;
+// The main view made to fill the client, until it is moved or sized.
+HWND fillingMainView = 0;
 
 HINSTANCE Instance() { return hwndMDIClient ? static_cast<HINSTANCE>(GetWindowWord(hwndMDIClient, GWW_HINSTANCE)) : 0; }
 
@@ -88,6 +90,7 @@ HWND OedCreateOutlineView(LPCSTR title, HITEM root, int kind) {
   HWND view = OedCreateViewWindow(hwndMDIClient, title ? title : "", p, x, y, cx, cy, 0);
   if (!view) return 0;
   EdcSaveChildRect(view);
+  if (fillClient) fillingMainView = view;
   if (maximise) {
     SendMessage(hwndMDIClient, WM_MDIMAXIMIZE, view, 0);
     ShowWindow(view, SW_SHOWMAXIMIZED);
@@ -95,6 +98,15 @@ HWND OedCreateOutlineView(LPCSTR title, HITEM root, int kind) {
     ShowWindow(view, SW_SHOWNOACTIVATE);
   }
   return view;
+}
+
+void OedFitMainView() {
+  HWND v = fillingMainView;
+  if (!v || v != hwndMainView || !IsWindow(v) || IsZoomed(v) || IsIconic(v) || OedCountViews(kViewMaskAny) != 1) return;
+  RECT r;
+  GetClientRect(hwndMDIClient, &r);
+  MoveWindow(v, 0, 0, r.right, r.bottom, TRUE);
+  EdcSaveChildRect(v);
 }
 
 void OedAutoTile() {

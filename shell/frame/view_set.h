@@ -17,6 +17,9 @@ constexpr int kOedMainViewKind = 1;
 
 HWND OedCreateOutlineView(LPCSTR title, HITEM root, int kind);
 void OedAutoTile();
+// The default main view, alone and as it was made, fills the client again
+// (the frame is sized only when it is first shown).
+void OedFitMainView();
 HWND OedFirstOpenView();
 void OedRestoreViews();
 // Brings an item into sight in the main view while the run animates; with
