@@ -3,7 +3,9 @@
 // cannot make, and the tool-palette positions.
 #include "app_fixture.h"
 
+#include "model/attr_cache.h"
 #include "model/item_find.h"
+#include "windows/windows.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/marks.h"
@@ -106,6 +108,28 @@ TEST_F(FrameBarTest, ANewWindowItemThatGetsNoWindowLeavesNoTrace) {
   for (HITEM c = ItemFirstChild(app); c; c = ItemNextSibling(c)) ++after;
   EXPECT_EQ(before, after);
   EXPECT_TRUE(IsWindow(hwndOutlineFrame));
+}
+
+TEST_F(FrameBarTest, TheFrameRecordsItsRectangleAndIsPlacedThereAgain) {
+  ShowWindow(hwndOutlineFrame, SW_RESTORE);
+  MoveWindow(hwndOutlineFrame, 40, 30, 520, 400, TRUE);
+  tarn::user::pump_until_idle();
+  HITEM position = ItemFindByTypePath(0, 29, 64, 177);
+  ASSERT_TRUE(position);
+  ItemRect r{};
+  ASSERT_TRUE(ItemWindowRect(position, &r, wndCharSize.y > 0 ? wndCharSize.y : 16, wndCharSize.x > 0 ? wndCharSize.x : 8));
+  EXPECT_FALSE(r.positionDefault || r.sizeDefault);
+  EXPECT_NEAR(40, r.left, 2);
+  EXPECT_NEAR(520, r.width, 2);
+  // Moved while positioning is temporary, it is placed back where it was.
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 602, 0);
+  MoveWindow(hwndOutlineFrame, 0, 0, 300, 200, TRUE);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 602, 0);
+  EXPECT_EQ(SW_SHOWNORMAL, OedRecordedFrameShow(hwndOutlineFrame, SW_SHOWNORMAL));
+  RECT now;
+  GetWindowRect(hwndOutlineFrame, &now);
+  EXPECT_NEAR(40, now.left, 2);
+  EXPECT_NEAR(400, now.bottom - now.top, 2);
 }
 
 TEST(ToolPositions, ObjectTypesAndPositionsMapBothWays) {
