@@ -59,6 +59,18 @@ inline std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The text form without the saved view layout, whose rectangles depend on
+// the screen the views were shown on.
+inline std::string WithoutViewLayout(std::string text) {
+  for (const char* tag : {".data VIEWINFO\r\n", ".data VIEWSIZE\r\n"}) {
+    size_t at = text.find(tag);
+    if (at == std::string::npos) continue;
+    size_t end = text.find(".enddata\r\n", at);
+    if (end != std::string::npos) text.erase(at, end + 10 - at);
+  }
+  return text;
+}
+
 struct Box {
   std::string text;
   UINT type;
