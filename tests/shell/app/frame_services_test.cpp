@@ -98,15 +98,18 @@ TEST_F(FrameBarTest, TwoGoTosBeforeTheLoopRunsQueueOneMessageAndTheSecondWins) {
   EXPECT_EQ("nVisits", std::string(text).substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
 }
 
-TEST_F(FrameBarTest, ANewWindowItemThatGetsNoWindowLeavesNoTrace) {
+TEST_F(FrameBarTest, ANewWindowItemGetsItsDesignWindow) {
   HITEM app = ItemFindByTypePath(0, 29);
-  int before = 0;
-  for (HITEM c = ItemFirstChild(app); c; c = ItemNextSibling(c)) ++before;
-  // The window layer makes no design windows yet: the new item goes again.
-  EXPECT_EQ(0, OedNewTopLevelWindowItem(1));
-  int after = 0;
-  for (HITEM c = ItemFirstChild(app); c; c = ItemNextSibling(c)) ++after;
-  EXPECT_EQ(before, after);
+  auto count = [&] {
+    int n = 0;
+    for (HITEM c = ItemFirstChild(app); c; c = ItemNextSibling(c)) ++n;
+    return n;
+  };
+  int before = count();
+  HWND window = OedNewTopLevelWindowItem(1);
+  ASSERT_NE(0, window);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(before + 1, count());
   EXPECT_TRUE(IsWindow(hwndOutlineFrame));
 }
 
