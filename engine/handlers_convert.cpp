@@ -234,17 +234,6 @@ void ResLong(const BYTE* node) { Tools().fromLong(OutNum(node), Read<int32_t>(no
 void ResInt(const BYTE* node) { Tools().fromLong(OutNum(node), Read<int16_t>(node)); }
 void ResChar(const BYTE* node) { Tools().fromLong(OutNum(node), Read<signed char>(node)); }
 void ResDword(const BYTE* node) { Tools().fromULong(OutNum(node), Read<uint32_t>(node)); }
-void ToBoolean(const BYTE* node) {
-  const BYTE* v = Temp(node);
-  BOOL truth = FALSE;
-  switch (NodeFlags(node) & 0x0F) {
-    case 2: truth = HstrGetLength(tarn::get32(v)) >= 2; break;
-    case 3: truth = tarn::get16(v) != 0; break;
-    case 4: truth = (v[0] & 0x0F) != 0; break;
-    default: break;
-  }
-  Tools().fromShort(OutNum(node), truth ? 1 : 0);
-}
 
 // Keeps the by-reference size the table was made with.
 void Set(BYTE op, RunHandler h) { RunSetOpcode(op, h, 0, 0, 0, OpcodeTable[op].byRefSize); }
@@ -317,5 +306,4 @@ void RunSetConvertHandlers() {
   Set(OP_CNVHANDLEHAN, BackHandle);
   Set(OP_CNVHSTRINGSTR, Copy4);
   Set(OP_CNVTEMPLATEHITEM, Copy4);
-  Set(OP_CNVTOBOOLEAN, ToBoolean);
 }

@@ -38,7 +38,7 @@ class MakeExecutableTest : public AppTest {
   std::vector<std::string> Others() const {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().filename() != "sample.apt" && e.path().filename() != "WIN.INI")
+      if (e.path().filename() != "sample.apt" && e.path().filename() != "broken.apt" && e.path().filename() != "WIN.INI")
         out.push_back(e.path().filename().string());
     return out;
   }
@@ -67,8 +67,8 @@ TEST_F(MakeExecutableTest, TheImagesAreWrittenWholeUnderTheChosenNames) {
   }()) << "no temporary file is left";
 }
 
-TEST_F(MakeExecutableTest, WithoutACompilerOrOnCancelNothingIsWritten) {
-  ASSERT_TRUE(Start("sample.apt"));
+TEST_F(MakeExecutableTest, WhenTheCompileFailsOrOnCancelNothingIsWritten) {
+  ASSERT_TRUE(Start("broken.apt"));
   std::ofstream(Path("sample.run")) << "an older build";
   for (const char* name : {"sample.run", ""}) {
     SCOPED_TRACE(name);
@@ -76,7 +76,8 @@ TEST_F(MakeExecutableTest, WithoutACompilerOrOnCancelNothingIsWritten) {
     ASSERT_TRUE(Command(588, name));
     EXPECT_EQ("an older build", apptest::ReadFile(Path("sample.run")));
     for (const apptest::Box& b : boxes)
-      EXPECT_NE(std::string::npos, b.text.find("replace")) << "the compiler says why, not this command: " << b.text;
+      EXPECT_TRUE(b.text.find("replace") != std::string::npos || b.text.find("Invalid expression.") != std::string::npos)
+          << "the compiler says why, not this command: " << b.text;
   }
   EXPECT_EQ(std::vector<std::string>{"sample.run"}, Others());
 }
