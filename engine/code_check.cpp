@@ -64,6 +64,17 @@ struct Shapes {
     for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
     set({OP_CONCAT}, K_STR, K_STR, 2, 2);
     set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
+    // Argument conversions of calls: their results are tagged C values.
+    set({OP_CNVBOOLEANBOOL, OP_CNVDATDAT, OP_CNVNUMBYTE, OP_CNVNUMCHAR, OP_CNVNUMDOUBLE, OP_CNVNUMDWORD,
+         OP_CNVNUMFLOAT, OP_CNVNUMINT, OP_CNVNUMLONG, OP_CNVNUMNUMBER, OP_CNVNUMWORD},
+        K_ANY, K_NUM, 1, 1);
+    set({OP_CNVHANHAN}, K_ANY, K_HAN, 1, 1);
+    set({OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID, OP_CNVHSTRINGHSTRING}, K_ANY, K_STR, 1, 1);
+    set({OP_CNVTEMPTEMP}, K_ANY, K_PTR, 1, 1);
+    set({OP_CNVUDVREFUDVREF}, K_ANY, K_REF, 1, 1);
+    for (int op = OP_CNVRHANLPHAN; op <= OP_CNVHSTRINGHSTRING; ++op)
+      if (s[op].minOperands == 0) set({op}, K_ANY, K_ANY, 1, 1);
+    set({OP_CNVUNLOCKUNREF}, K_ANY, K_ANY, 1, 1);
     auto special = [&](int op, Kind result, Special sp, Kind stored) {
       Shape sh{result, K_ANY, 0, 255, sp};
       sh.stored = stored;
@@ -101,17 +112,6 @@ struct Shapes {
     fixed({OP_PUTARRAYNUM, OP_PUTARRAYDAT}, K_ANY, {K_HAN, K_NUM, K_NUM});
     fixed({OP_PUTARRAYSTR}, K_ANY, {K_HAN, K_NUM, K_STR});
     fixed({OP_PUTARRAYHAN}, K_ANY, {K_HAN, K_NUM, K_HAN});
-    // Argument conversions of calls: their results are tagged C values.
-    set({OP_CNVBOOLEANBOOL, OP_CNVDATDAT, OP_CNVNUMBYTE, OP_CNVNUMCHAR, OP_CNVNUMDOUBLE, OP_CNVNUMDWORD,
-         OP_CNVNUMFLOAT, OP_CNVNUMINT, OP_CNVNUMLONG, OP_CNVNUMNUMBER, OP_CNVNUMWORD},
-        K_ANY, K_NUM, 1, 1);
-    set({OP_CNVHANHAN}, K_ANY, K_HAN, 1, 1);
-    set({OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID, OP_CNVHSTRINGHSTRING}, K_ANY, K_STR, 1, 1);
-    set({OP_CNVTEMPTEMP}, K_ANY, K_PTR, 1, 1);
-    set({OP_CNVUDVREFUDVREF}, K_ANY, K_REF, 1, 1);
-    for (int op = OP_CNVRHANLPHAN; op <= OP_CNVHSTRINGHSTRING; ++op)
-      if (s[op].minOperands == 0) set({op}, K_ANY, K_ANY, 1, 1);
-    set({OP_CNVUNLOCKUNREF}, K_ANY, K_ANY, 1, 1);
     var(OP_GETVDAT, K_NUM);
     var(OP_GETVNUM, K_NUM);
     var(OP_GETVHAN, K_HAN);

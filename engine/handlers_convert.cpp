@@ -234,7 +234,6 @@ void ResLong(const BYTE* node) { Tools().fromLong(OutNum(node), Read<int32_t>(no
 void ResInt(const BYTE* node) { Tools().fromLong(OutNum(node), Read<int16_t>(node)); }
 void ResChar(const BYTE* node) { Tools().fromLong(OutNum(node), Read<signed char>(node)); }
 void ResDword(const BYTE* node) { Tools().fromULong(OutNum(node), Read<uint32_t>(node)); }
-
 // Keeps the by-reference size the table was made with.
 void Set(BYTE op, RunHandler h) { RunSetOpcode(op, h, 0, 0, 0, OpcodeTable[op].byRefSize); }
 
