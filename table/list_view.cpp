@@ -93,6 +93,7 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
 void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
+  if (!rs) return;  // nothing to paint before the row set is made
   int rh = TblListRowHeaderWidth(inst), header = lv->headerHeight, height = inst->rowHeight;
   bool grey = inst->flags3 & TBF3_GrayedHeaders;
   short top = RowSetIndexToVisual(rs, inst->upperTop);
