@@ -282,7 +282,7 @@ BOOL PaintShape(HWND form, FrmDrawnRecord* rec, const RECT* rect, LPARAM param) 
   HBRUSH brush = FrmSetDrawnColors(form, type, p->dc, rec->Colors());
   if (type == 16) {
     if (!*p->region) *p->region = WndClientMinusChildren(form);
-    FrmPaintFrame(0, *p->region, brush, os, rect, form, p->dc);
+    FrmPaintFrame(0, 0, *p->region, brush, os, rect, form, p->dc);
   } else {
     if (!brush) SetTextColor(p->dc, GetSysColor(COLOR_WINDOWTEXT));
     FrmDrawLine(p->dc, rect->left, rect->top, rect->right, rect->bottom, os);

@@ -1,6 +1,7 @@
 #include "windows/frame_painter.h"
 
 #include "windows/drawing.h"
+#include "windows/pic_content.h"
 
 namespace {
 COLORREF BrushColor(HBRUSH brush) {
@@ -108,7 +109,7 @@ void FrmDrawEtchedBorder(HDC dc, HRGN ring, HBRUSH frame, HBRUSH background, BOO
   DeleteObject(dark);
 }
 
-void FrmPaintFrame(HWND, HRGN region, HBRUSH brush, DWORD style, const RECT* rect, HWND parent, HDC dc) {
+void FrmPaintFrame(WORD content, HWND window, HRGN region, HBRUSH brush, DWORD style, const RECT* rect, HWND parent, HDC dc) {
   int saved = SaveDC(dc);
   HBRUSH own = 0;
   if (!brush) {
@@ -148,7 +149,20 @@ void FrmPaintFrame(HWND, HRGN region, HBRUSH brush, DWORD style, const RECT* rec
     DeleteObject(ring);
     DeleteObject(frame);
   }
-  FillRgn(dc, inner, brush);
+  if (!content) {
+    FillRgn(dc, inner, brush);
+  } else {
+    SelectClipRgn(dc, inner);
+    if (region) {
+      HRGN both = CreateRectRgn(0, 0, 0, 0);
+      CombineRgn(both, inner, region, RGN_AND);
+      SelectClipRgn(dc, both);
+      DeleteObject(both);
+    }
+    const PicContent* c = PicGetContent(content);
+    BOOL disabled = window && (GetWindowLong(window, GWL_STYLE) & WS_DISABLED) && c && c->frames <= 1;
+    PicDraw(window, content, dc, brush, &in, FALSE, disabled);
+  }
   RestoreDC(dc, saved);
   DeleteObject(outer);
   DeleteObject(inner);

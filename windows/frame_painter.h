@@ -22,8 +22,9 @@
 int FrmObjectBorderWidth(DWORD objectStyle);
 
 // Paints a frame's border ring and fills its inside with the brush (0: the
-// window colour aligned to the parent).
-void FrmPaintFrame(HWND window, HRGN region, HBRUSH brush, DWORD objectStyle, const RECT* rect, HWND parent, HDC dc);
+// window colour aligned to the parent), or has the picture content (0 for
+// none) paint itself inside the ring.
+void FrmPaintFrame(WORD content, HWND window, HRGN region, HBRUSH brush, DWORD objectStyle, const RECT* rect, HWND parent, HDC dc);
 void FrmDrawBorder3D(HDC dc, HRGN clip, HRGN ring, HBRUSH background, HBRUSH frame, BOOL inset, BOOL round, int w,
                      int h);
 void FrmDrawEtchedBorder(HDC dc, HRGN ring, HBRUSH frame, HBRUSH background, BOOL round);

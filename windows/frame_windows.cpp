@@ -9,6 +9,7 @@
 #include "windows/drawing.h"
 #include "windows/drawn_objects.h"
 #include "windows/frame_painter.h"
+#include "windows/pic_content.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -108,6 +109,51 @@ LRESULT Common(HWND w, UINT message, WPARAM wParam, LPARAM lParam, bool* handled
 
 // --- frames and pictures ---
 
+WORD Content(HWND w) { return static_cast<WORD>(GetWindowWord(w, 4)); }
+
+WORD MakeContent(HWND w) {
+  if (WORD h = Content(w)) return h;
+  WORD h = PicCreateContent();
+  SetWindowWord(w, 4, h);
+  return h;
+}
+
+bool IsPictureMessage(UINT m) {
+  return (m >= WM_CUT && m <= WM_UNDO) || m == 1032 || m == 1033 || (m >= PIC_SETCONTENT && m <= PIC_SETDISABLEDLOOK &&
+                                                                     m != 1581);
+}
+
+// A picture message: the content record is made on demand by the messages
+// that give it something to hold.
+LRESULT PictureMessage(HWND w, UINT m, WPARAM wParam, LPARAM lParam) {
+  WORD h = Content(w);
+  switch (m) {
+    case 1033:
+    case PIC_SETMODIFIED:
+      if (!h && wParam) h = MakeContent(w);
+      break;
+    case PIC_SETCONTENT: {
+      auto* n = reinterpret_cast<const PicNewContent*>(lParam);
+      bool empty = !n || !n->data || (n->flags & PIC_KIND_MASK) == PIC_KIND_EMPTY;
+      if (!h && empty) return TRUE;
+      if (!h) h = MakeContent(w);
+      break;
+    }
+    case PIC_SETFIT: h = MakeContent(w); break;
+    case PIC_GETKIND: if (!h) return 0xFFFF; break;
+    case PIC_GETTRANSPARENT: if (!h) return PIC_NO_TRANSPARENT; break;
+    case PIC_GETDESCRIPTION:
+      if (!h && lParam && wParam) *reinterpret_cast<char*>(lParam) = 0;
+      break;
+    default: break;
+  }
+  if (!h) return 0;
+  LRESULT r = PicContentMessage(w, h, m, wParam, lParam);
+  if (m == PIC_SETCONTENT || m == PIC_SETFIT || m == PIC_SETFRAME || m == PIC_SETFRAMES || m == WM_CLEAR)
+    InvalidateInParent(w, TRUE);
+  return r;
+}
+
 HRGN FrameRegion(HWND w, WPARAM kind, const RECT* given) {
   RECT r = given ? *given : ObjectRect(w);
   if (!given) {
@@ -167,7 +213,7 @@ void PaintFrameInto(HWND w, const FrmPaintRecord* rec) {
   HBRUSH brush = FrmGetWindowColors(w, &text, &background);
   int saved = SaveDC(rec->dc);
   if (brush) SetTextColor(rec->dc, text);
-  FrmPaintFrame(w, rec->clip, brush, Style(w), &r, GetParent(w), rec->dc);
+  FrmPaintFrame(IsPicture(w) ? Content(w) : 0, w, rec->clip, brush, Style(w), &r, GetParent(w), rec->dc);
   if (IsPicture(w) && (Style(w) & FRM_OS_FOCUS_MARK) && GetFocus() == w) {
     HRGN outer = CreateRectRgnIndirect(&r);
     RECT in = Deflated(r, FrmObjectBorderWidth(Style(w)));
@@ -212,6 +258,7 @@ LRESULT FrmRealFrameProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled;
   LRESULT r = Common(w, message, wParam, lParam, &handled);
   if (handled) return r;
+  if (IsPicture(w) && IsPictureMessage(message)) return PictureMessage(w, message, wParam, lParam);
   switch (message) {
     case WM_NCHITTEST:
       if (IsPicture(w) && RunMode(w)) return PictureNcHitTest(w, lParam);
@@ -248,6 +295,12 @@ LRESULT FrmRealFrameProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsPicture(w)) break;
       Click(w, message, lParam);
       return 0;
+    case WM_NCDESTROY:
+      if (IsPicture(w) && Content(w)) {
+        PicDestroyContent(w, Content(w));
+        SetWindowWord(w, 4, 0);
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (IsPicture(w) && (Style(w) & FRM_OS_FOCUS_MARK)) {

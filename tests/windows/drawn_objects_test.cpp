@@ -197,18 +197,18 @@ TEST_F(DrawnObjects, ShadowsAndEtchingFollowTheStyle) {
   HBRUSH white = CreateSolidBrush(kWhite);
   // Inset drop shadow on white: frame colour upper left, light grey lower right.
   SetTextColor(dc, kRed);
-  FrmPaintFrame(0, 0, white, 0x0402, &r, form, dc);
+  FrmPaintFrame(0, 0, 0, white, 0x0402, &r, form, dc);
   EXPECT_EQ(kRed, GetPixel(dc, 20, 40));
   EXPECT_EQ(kRed, GetPixel(dc, 40, 20));
   EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), GetPixel(dc, 79, 50));
   EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), GetPixel(dc, 50, 69));
   EXPECT_EQ(kWhite, GetPixel(dc, 50, 45));
   // Raised: the other way round.
-  FrmPaintFrame(0, 0, white, MAKELONG(2, FRM_OS_RAISED), &r, form, dc);
+  FrmPaintFrame(0, 0, 0, white, MAKELONG(2, FRM_OS_RAISED), &r, form, dc);
   EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), GetPixel(dc, 20, 40));
   EXPECT_EQ(kRed, GetPixel(dc, 79, 50));
   // Etched with a low-word border bit: one plain ring in the frame colour.
-  FrmPaintFrame(0, 0, white, MAKELONG(0x0202, FRM_OS_ETCHED), &r, form, dc);
+  FrmPaintFrame(0, 0, 0, white, MAKELONG(0x0202, FRM_OS_ETCHED), &r, form, dc);
   EXPECT_EQ(kRed, GetPixel(dc, 21, 40));
   EXPECT_EQ(kRed, GetPixel(dc, 78, 50));
   ReleaseDC(form, dc);
