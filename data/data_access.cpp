@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+#include "builtins/contract.h"
+#include "builtins/yield.h"
+#include "data/sql_builtins.h"
+#include "data/sql_handles.h"
+#include "engine/app_record.h"
+
 #include "model/error_box.h"
 #include "model/memory.h"
 #include "platform/dbclient/dbapiw.h"
@@ -13,7 +19,7 @@ HWND dbBrowserWindow = 0;
 namespace {
 LPBYTE messageBuffer = nullptr;
 bool clientStarted = false;
-WORD StartOwnClient() { return tarn::dbclient::DbwStartup(nullptr); }
+WORD StartOwnClient() { return tarn::dbclient::DbwStartup(SQLYIELDPROC); }
 WORD (*startClient)() = StartOwnClient;
 }  // namespace
 
@@ -21,16 +27,25 @@ void DbSetClientStarter(WORD (*starter)()) {
   startClient = starter ? starter : StartOwnClient;
 }
 
+BOOL SQLYIELDPROC() {
+  if (!TevYieldQueryState()) return 0;
+  BOOL result = LibYieldMessages();
+  return result;
+}
+
 BOOL DbAllocCursorBlock() {
+  LibInstallBuiltins(DbSqlBuiltinTable());
+  DbCursorTableCreate();
   if (!DbCursorBlock) DbCursorBlock = static_cast<LPBYTE>(MemAllocFar(kCursorBlockBytes));
   return DbCursorBlock != nullptr;
 }
 void DbFreeCursorBlock() {
+  DbCursorTableFree();
   MemFarFree(DbCursorBlock);
   DbCursorBlock = nullptr;
 }
 BOOL DbCursorBlockReady() { return TRUE; }
-void DbCursorCleanup() {}
+void DbCursorCleanup() { DbCloseAll(); }
 
 BOOL DbStartClient() {
   if (!messageBuffer) messageBuffer = static_cast<LPBYTE>(MemAllocFar(kDbMessageBufferBytes));
