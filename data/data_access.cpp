@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/client_api.h"
 #include "builtins/contract.h"
 #include "builtins/yield.h"
 #include "data/sql_builtins.h"
@@ -19,7 +20,7 @@ HWND dbBrowserWindow = 0;
 namespace {
 LPBYTE messageBuffer = nullptr;
 bool clientStarted = false;
-WORD StartOwnClient() { return tarn::dbclient::DbwStartup(SQLYIELDPROC); }
+WORD StartOwnClient() { return DbApi().Startup(SQLYIELDPROC); }
 WORD (*startClient)() = StartOwnClient;
 }  // namespace
 
@@ -57,7 +58,7 @@ BOOL DbStartClient() {
       return TRUE;
     }
     char text[512] = "";
-    if (tarn::dbclient::DbwErrorText(code, text) != 0) text[0] = 0;
+    if (DbApi().ErrorText(code, text) != 0) text[0] = 0;
     int answer = ErrMessageBox(0, kDbNotAvailableId, MB_ABORTRETRYIGNORE | MB_ICONSTOP, static_cast<int>(code),
                                static_cast<LPCSTR>(text));
     if (answer == IDRETRY) continue;
@@ -66,7 +67,7 @@ BOOL DbStartClient() {
   }
 }
 void DbShutdown() {
-  if (clientStarted) tarn::dbclient::DbwShutdown();
+  if (clientStarted) DbApi().Shutdown();
   clientStarted = false;
   MemFarFree(messageBuffer);
   messageBuffer = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/client_api.h"
 #include "builtins/string_buffers.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
@@ -46,7 +47,7 @@ LONG LockTimeoutValue(DWORD v) { return v == 0x0000FFFF ? -1 : static_cast<LONG>
 
 void ErrorTextOf(LONG error, char text[512], BOOL* found) {
   WORD code = static_cast<WORD>(error < 0 ? -error : error);
-  *found = DbwErrorText(code, text) == 0;
+  *found = DbApi().ErrorText(code, text) == 0;
   if (!*found) {
     char format[128];
     if (LoadString(tarn::ProgramInstance(), kNotInErrorFile, format, sizeof format) <= 0)
@@ -104,7 +105,7 @@ BOOL SqlConnectBuiltin(WORD* h) { return SqlConnect(h); }
 BOOL SqlDisconnectBuiltin(WORD h) { return SqlDisconnect(h); }
 BOOL SqlClearImmediateBuiltin() { return SqlClearImmediate(); }
 
-BOOL SqlCommit(WORD h) { return DbCheckHandle(h) && DbwCommit(Cursor(h)) == 0; }
+BOOL SqlCommit(WORD h) { return DbCheckHandle(h) && DbApi().Commit(Cursor(h)) == 0; }
 
 LONG SqlErrorBuiltin(WORD h) { return SqlError(h); }
 
@@ -133,14 +134,14 @@ BOOL SqlGetError(WORD h, LONG* error, HSTRING* text) {
 BOOL SqlGetErrorPosition(WORD h, LONG* position) {
   if (!DbCheckHandle(h)) return FALSE;
   WORD p = 0;
-  DbwErrorPosition(Cursor(h), &p);
+  DbApi().ErrorPosition(Cursor(h), &p);
   *position = p;
   return TRUE;
 }
 BOOL SqlGetRollbackFlag(WORD h, BOOL* flag) {
   if (!DbCheckHandle(h)) return FALSE;
   BYTE b = 0;
-  DbwRollbackFlag(Cursor(h), &b);
+  DbApi().RollbackFlag(Cursor(h), &b);
   *flag = b != 0;
   return TRUE;
 }
@@ -148,7 +149,7 @@ BOOL SqlErrorText(LONG error, LONG parts, HSTRING* text, LONG maximum, LONG* len
   if (maximum < 0 || maximum > 0xFFFE) return FALSE;
   std::string buffer(static_cast<size_t>(maximum) + 1, '\0');
   WORD got = 0;
-  WORD rc = DbwErrorReasonRemedy(static_cast<WORD>(error < 0 ? -error : error), static_cast<WORD>(parts & 6),
+  WORD rc = DbApi().ErrorReasonRemedy(static_cast<WORD>(error < 0 ? -error : error), static_cast<WORD>(parts & 6),
                                  buffer.data(), static_cast<WORD>(maximum), &got);
   *length = got;
   LibStrSetText(text, buffer.c_str(), 0);
@@ -158,27 +159,27 @@ BOOL SqlExecutionPlan(WORD h, HSTRING* text, LONG maximum) {
   if (!DbCheckHandle(h)) return FALSE;
   if (maximum < 0 || maximum > 0xFFFE) return FALSE;
   std::string buffer(static_cast<size_t>(maximum) + 1, '\0');
-  WORD rc = DbwPlan(Cursor(h), buffer.data(), static_cast<WORD>(maximum + 1));
+  WORD rc = DbApi().Plan(Cursor(h), buffer.data(), static_cast<WORD>(maximum + 1));
   LibStrSetText(text, buffer.c_str(), 0);
   return rc == 0;
 }
 
 BOOL SqlGetResultSetCount(WORD h, LONG* count) {
   if (!DbCheckHandle(h)) return FALSE;
-  if (DbwResultSetCount(Cursor(h), count)) return PathResult(h);
+  if (DbApi().ResultSetCount(Cursor(h), count)) return PathResult(h);
   return TRUE;
 }
-BOOL SqlGetModifiedRows(WORD h, LONG* count) { return DbCheckHandle(h) && DbwRowsAffected(Cursor(h), count) == 0; }
+BOOL SqlGetModifiedRows(WORD h, LONG* count) { return DbCheckHandle(h) && DbApi().RowsAffected(Cursor(h), count) == 0; }
 
 BOOL SqlSetResultSet(WORD h, BOOL on) {
   if (!DbCheckHandle(h)) return FALSE;
   DbCursorRecord* r = DbRecord(h);
   if (!on) {
     r->resultSetRow = -1;
-    return DbwEndResultSet(r->cursor, "", 0) == 0;
+    return DbApi().EndResultSet(r->cursor, "", 0) == 0;
   }
   if (r->resultSetRow != -1) return TRUE;
-  BOOL ok = DbwStartResultSet(r->cursor) == 0 && DbwScrollResultSet(r->cursor) == 0;
+  BOOL ok = DbApi().StartResultSet(r->cursor) == 0 && DbApi().ScrollResultSet(r->cursor) == 0;
   r->resultSetRow = ok ? 0 : -1;
   return ok;
 }
@@ -188,21 +189,21 @@ BOOL SqlSetIsolationLevel(WORD h, LPCSTR level) {
   char current[40] = "";
   WORD length = 0;
   std::string wanted = level ? level : "";
-  if (DbwGetParameter(Cursor(h), kParamIsolation, current, &length) == 0 && length &&
+  if (DbApi().GetParameter(Cursor(h), kParamIsolation, current, &length) == 0 && length &&
       wanted.compare(0, length, current, length) == 0 && wanted.size() == length)
     return TRUE;
   if (wanted.size() > 39) wanted.resize(39);
-  if (DbwSetIsolation(Cursor(h), wanted.c_str())) return PathResult(h);
+  if (DbApi().SetIsolation(Cursor(h), wanted.c_str())) return PathResult(h);
   return TRUE;
 }
 BOOL SqlSetLockTimeout(WORD h, LONG seconds) {
-  return DbCheckHandle(h) && DbwSetLockTimeout(Cursor(h), static_cast<SHORT>(seconds)) == 0;
+  return DbCheckHandle(h) && DbApi().SetLockTimeout(Cursor(h), static_cast<SHORT>(seconds)) == 0;
 }
 BOOL SqlSetInMessage(WORD h, LONG size) {
-  return DbCheckHandle(h) && DbwSetInMessage(Cursor(h), static_cast<WORD>(size)) == 0;
+  return DbCheckHandle(h) && DbApi().SetInMessage(Cursor(h), static_cast<WORD>(size)) == 0;
 }
 BOOL SqlSetOutMessage(WORD h, LONG size) {
-  return DbCheckHandle(h) && DbwSetOutMessage(Cursor(h), static_cast<WORD>(size)) == 0;
+  return DbCheckHandle(h) && DbApi().SetOutMessage(Cursor(h), static_cast<WORD>(size)) == 0;
 }
 
 BOOL SqlGetParameterAll(WORD h, LONG parameter, LONG* value, HSTRING* text, BOOL number) {
@@ -210,13 +211,13 @@ BOOL SqlGetParameterAll(WORD h, LONG parameter, LONG* value, HSTRING* text, BOOL
   if (number) {
     DWORD v = 0;
     WORD length = 0;
-    if (DbwGetParameter(Cursor(h), static_cast<WORD>(parameter), &v, &length)) return FALSE;
+    if (DbApi().GetParameter(Cursor(h), static_cast<WORD>(parameter), &v, &length)) return FALSE;
     *value = parameter == kParamLockTimeout ? LockTimeoutValue(v) : static_cast<LONG>(v);
     return TRUE;
   }
   char buffer[50] = "";
   WORD length = 0;
-  if (DbwGetParameter(Cursor(h), static_cast<WORD>(parameter), buffer, &length)) return FALSE;
+  if (DbApi().GetParameter(Cursor(h), static_cast<WORD>(parameter), buffer, &length)) return FALSE;
   buffer[std::min<WORD>(length, 49)] = 0;
   return LibStrSetText(text, buffer, 0);
 }
@@ -230,19 +231,19 @@ BOOL SqlSetParameterAll(WORD h, LONG parameter, LONG value, LPCSTR text, BOOL nu
   if (!DbCheckHandle(h)) return FALSE;
   if (number) {
     DWORD v = static_cast<DWORD>(value);
-    return DbwSetParameter(Cursor(h), static_cast<WORD>(parameter), &v, 4) == 0;
+    return DbApi().SetParameter(Cursor(h), static_cast<WORD>(parameter), &v, 4) == 0;
   }
   const char* t = text ? text : "";
   WORD length = static_cast<WORD>(std::strlen(t));
   // Length 0 would read as a number: an empty text goes as its zero.
-  return DbwSetParameter(Cursor(h), static_cast<WORD>(parameter), t, length ? length : 1) == 0;
+  return DbApi().SetParameter(Cursor(h), static_cast<WORD>(parameter), t, length ? length : 1) == 0;
 }
 BOOL SqlSetParameter(WORD h, LONG parameter, LONG value, LPCSTR) {
   if (!DbCheckHandle(h)) return FALSE;
   const DbpRow* row = FindDbp(parameter);
   if (!row || !row->settable) return FALSE;
   DWORD v = static_cast<DWORD>(value);
-  return DbwSetParameter(Cursor(h), row->parameter, &v, 0) == 0;
+  return DbApi().SetParameter(Cursor(h), row->parameter, &v, 0) == 0;
 }
 
 BOOL SqlStore(WORD h, LPCSTR name, LPCSTR command) {
@@ -251,7 +252,7 @@ BOOL SqlStore(WORD h, LPCSTR name, LPCSTR command) {
   for (char& c : text)
     if (c == '\r') c = ' ';
   const char* n = name ? name : "";
-  if (DbwStore(Cursor(h), n, 0, text.c_str(), 0)) return PathResult(h);
+  if (DbApi().Store(Cursor(h), n, 0, text.c_str(), 0)) return PathResult(h);
   return TRUE;
 }
 
@@ -259,7 +260,7 @@ BOOL SqlRetrieve(WORD h, LPCSTR name, LPCSTR bindNames, LPCSTR intoNames) {
   if (!DbCheckHandle(h)) return FALSE;
   // Releasing after the retrieve would release the retrieved statement.
   DbReleaseStatement(h);
-  if (DbwRetrieve(Cursor(h), name ? name : "", 0)) return PathResult(h);
+  if (DbApi().Retrieve(Cursor(h), name ? name : "", 0)) return PathResult(h);
   std::vector<std::string> into;
   if (DbIsQuery(h)) into = DbScanIntoNames(intoNames ? intoNames : "");
   if (into.size() > kDbMaxIntoNames) into.resize(kDbMaxIntoNames);
@@ -268,13 +269,13 @@ BOOL SqlRetrieve(WORD h, LPCSTR name, LPCSTR bindNames, LPCSTR intoNames) {
 }
 
 BOOL SqlDropStoredCmd(WORD h, LPCSTR name) {
-  return DbCheckHandle(h) && DbwDropStored(Cursor(h), name ? name : "", 0) == 0;
+  return DbCheckHandle(h) && DbApi().DropStored(Cursor(h), name ? name : "", 0) == 0;
 }
 
 BOOL DbSetCursorName(WORD h, LPCSTR name) {
   char buffer[40] = "";
   std::strncpy(buffer, name ? name : "", 39);
-  return DbwSetCursorName(Cursor(h), buffer, static_cast<WORD>(std::strlen(buffer))) == 0;
+  return DbApi().SetCursorName(Cursor(h), buffer, static_cast<WORD>(std::strlen(buffer))) == 0;
 }
 BOOL SqlOpen(WORD h, LPCSTR cursorName) {
   if (!DbCheckHandle(h)) return FALSE;

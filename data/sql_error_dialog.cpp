@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/client_api.h"
 #include "builtins/tev.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
@@ -42,11 +43,11 @@ void Fill(HWND dialog) {
   char text[512] = "";
   DbCursorRecord* r = DbRecord(reportedHandle);
   if (r) {
-    DbwErrorPosition(r->cursor, &position);
-    DbwRollbackFlag(r->cursor, &rolledBack);
+    DbApi().ErrorPosition(r->cursor, &position);
+    DbApi().RollbackFlag(r->cursor, &rolledBack);
   }
   WORD code = static_cast<WORD>(dbState.lastError < 0 ? -dbState.lastError : dbState.lastError);
-  if (DbwErrorText(code, text) != 0) {
+  if (DbApi().ErrorText(code, text) != 0) {
     char format[128];
     if (LoadString(tarn::ProgramInstance(), kNotInErrorFile, format, sizeof format) <= 0)
       std::strcpy(format, "SQL Error %d");
@@ -66,7 +67,7 @@ void Fill(HWND dialog) {
   }
   static char reason[2048];
   WORD length = 0;
-  if (DbwErrorReasonRemedy(code, kPartReason | kPartRemedy, reason, sizeof reason, &length) == 0 && length)
+  if (DbApi().ErrorReasonRemedy(code, kPartReason | kPartRemedy, reason, sizeof reason, &length) == 0 && length)
     SetDlgItemText(dialog, kReasonBox, reason);
   PostMessage(dialog, WM_USER, 0, 0);
 }

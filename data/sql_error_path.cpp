@@ -1,5 +1,6 @@
 #include "data/sql_error_path.h"
 
+#include "data/client_api.h"
 #include "data/sql_handles.h"
 #include "engine/engine.h"
 #include "engine/run_state.h"
@@ -37,7 +38,7 @@ LONG SqlError(WORD h) {
   DbCursorRecord* r = h != kDbNoHandle ? DbRecord(h) : nullptr;
   if (r) {
     WORD code = 0;
-    DbwReturnCode(r->cursor, &code);
+    DbApi().ReturnCode(r->cursor, &code);
     return code;
   }
   return dbState.lastConnectResult ? dbState.lastConnectResult : kDbNoHandle;
@@ -54,9 +55,9 @@ LONG DbSqlErrorPath(WORD h) {
   if (RunState.running) {
     WORD position = 0;
     if (DbCursorRecord* r = DbRecord(h)) {
-      DbwErrorPosition(r->cursor, &position);
+      DbApi().ErrorPosition(r->cursor, &position);
       BYTE rolledBack = 0;
-      DbwRollbackFlag(r->cursor, &rolledBack);
+      DbApi().RollbackFlag(r->cursor, &rolledBack);
       if (rolledBack) dbState.lastError = static_cast<SHORT>(-dbState.lastError);
     }
     LPARAM lParam = static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(dbState.lastError)) |

@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 
+#include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
 #include "data/sql_statement.h"
@@ -125,7 +126,7 @@ BOOL DbConnectCursor(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
     rc = kErrBadConnectText;
     DbFatalError(kConnectTextTooLong, static_cast<int>(kDbMaxConnectText));
   } else {
-    rc = DbwConnectParts(&r->cursor, use.database.c_str(), use.user.c_str(), use.password.c_str(), noRecovery != 0);
+    rc = DbApi().ConnectParts(&r->cursor, use.database.c_str(), use.user.c_str(), use.password.c_str(), noRecovery != 0);
   }
   dbState.lastConnectResult = rc;
   r->connectIdentity = Identity(vars.database, vars.user, vars.password);
@@ -136,12 +137,12 @@ BOOL DbConnectCursor(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
   }
   r->flags |= kDbConnected;
   LONG size = 0;
-  if (DbReadSystemNumber("SqlInMessage", &size) && size) DbwSetInMessage(r->cursor, static_cast<WORD>(size));
-  if (DbReadSystemNumber("SqlOutMessage", &size) && size) DbwSetOutMessage(r->cursor, static_cast<WORD>(size));
+  if (DbReadSystemNumber("SqlInMessage", &size) && size) DbApi().SetInMessage(r->cursor, static_cast<WORD>(size));
+  if (DbReadSystemNumber("SqlOutMessage", &size) && size) DbApi().SetOutMessage(r->cursor, static_cast<WORD>(size));
   LONG resultSet = 0;
   r->resultSetRow = -1;
   if (DbReadSystemNumber("SqlResultSet", &resultSet) && resultSet) {
-    if (DbwStartResultSet(r->cursor) == 0 && DbwScrollResultSet(r->cursor) == 0) r->resultSetRow = 0;
+    if (DbApi().StartResultSet(r->cursor) == 0 && DbApi().ScrollResultSet(r->cursor) == 0) r->resultSetRow = 0;
   }
   std::string level;
   if (DbReadSystemString("SqlIsolationLevel", &level) && !level.empty()) {
@@ -151,14 +152,14 @@ BOOL DbConnectCursor(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
   }
   DWORD brand = 0;
   WORD length = 0;
-  if (DbwGetParameter(r->cursor, kParamBrand, &brand, &length) == 0) r->brand = brand;
+  if (DbApi().GetParameter(r->cursor, kParamBrand, &brand, &length) == 0) r->brand = brand;
   if (r->brand != kOwnServerBrand) {
     DWORD zero = 0;
-    DbwSetParameter(r->cursor, kParamOption5106, &zero, 4);
+    DbApi().SetParameter(r->cursor, kParamOption5106, &zero, 4);
   }
   if (r->brand == kBrandSybase) {
     DWORD one = 1;
-    DbwSetParameter(r->cursor, kParamOption3018, &one, 4);
+    DbApi().SetParameter(r->cursor, kParamOption3018, &one, 4);
   }
   return TRUE;
 }
@@ -211,7 +212,7 @@ void DbReleaseBindValues(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   if (!r || !(r->flags & kDbPrepared)) return;
   r->bindValues.clear();
-  DbwRelease(r->cursor);
+  DbApi().Release(r->cursor);
 }
 void DbReleaseIntoValues(WORD h) {
   DbCursorRecord* r = DbRecord(h);
@@ -250,9 +251,9 @@ BOOL SqlDisconnect(WORD h) {
   DbReleaseStatement(h);
   DbForgetStatementText(h);
   r->connectIdentity.clear();
-  if (r->resultSetRow != -1) DbwEndResultSet(r->cursor, "", 0);
+  if (r->resultSetRow != -1) DbApi().EndResultSet(r->cursor, "", 0);
   r->flags = 0;
-  WORD rc = DbwDisconnect(r->cursor);
+  WORD rc = DbApi().Disconnect(r->cursor);
   if (rc && RunState.running) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   FreeSlot(h);
   return TRUE;
@@ -266,7 +267,7 @@ void DbCloseHandle(WORD h) {
   BYTE flags = r->flags;
   r->flags = 0;
   if (flags & (kDbHeld | kDbConnected)) {
-    if (RunState.halted) DbwRollback(r->cursor);
+    if (RunState.halted) DbApi().Rollback(r->cursor);
     // Flags 0 make the disconnect skip nothing but the busy marks.
     SqlDisconnect(h);
   } else {
@@ -337,7 +338,7 @@ BOOL DbImmediate(LPCSTR text, DbImmediateKind kind, WORD* used) {
       DbReleaseBindValues(h);
       DbReleaseIntoValues(h);
       r->statementText.clear();
-      DbwDisconnect(r->cursor);
+      DbApi().Disconnect(r->cursor);
       r->flags &= static_cast<BYTE>(~(kDbPrepared | kDbConnected));
       ok = DbConnectCursor(&reported, nullptr, nullptr, nullptr);
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/client_api.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
 #include "data/sql_scan.h"
@@ -87,19 +88,19 @@ void AssignString(const DbColumnEntry& e, HSTRING s) {
 }
 
 WORD WriteLong(WORD cursor, const char* bytes, DWORD length) {
-  if (length + 1 <= kDbLongWriteWhole) return DbwWriteLong(cursor, bytes, static_cast<WORD>(length));
+  if (length + 1 <= kDbLongWriteWhole) return DbApi().WriteLong(cursor, bytes, static_cast<WORD>(length));
   for (DWORD at = 0; at < length; at += kDbLongWritePiece) {
     WORD piece = static_cast<WORD>(std::min<DWORD>(kDbLongWritePiece, length - at));
-    if (WORD rc = DbwWriteLong(cursor, bytes + at, piece)) return rc;
+    if (WORD rc = DbApi().WriteLong(cursor, bytes + at, piece)) return rc;
   }
   return 0;
 }
 
 // A string bound through the long operations: TRUE when it was bound.
 BOOL BindLong(WORD cursor, BYTE number, const std::string& text) {
-  DbwBindLong(cursor, number);
+  DbApi().BindLong(cursor, number);
   if (WriteLong(cursor, text.data(), static_cast<DWORD>(text.size()))) return FALSE;
-  return DbwEndLong(cursor) == 0;
+  return DbApi().EndLong(cursor) == 0;
 }
 
 std::string StringText(HSTRING s) {
@@ -116,7 +117,7 @@ std::string StringText(HSTRING s) {
 BOOL DbIsQuery(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   BYTE type = 0;
-  return r && DbwCommandType(r->cursor, &type) == 0 && type == kCmdSelect;
+  return r && DbApi().CommandType(r->cursor, &type) == 0 && type == kCmdSelect;
 }
 
 BOOL DbPrepare(WORD h, LPCSTR text, BOOL execute) {
@@ -138,7 +139,7 @@ BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute) {
     case kScanNameTooLong: return DbFatalError(kNameTooLong, static_cast<int>(kDbMaxNameChars));
     case kScanTooManyNames: return DbFatalError(kTooManyNames, static_cast<int>(kDbMaxBindNames));
   }
-  if (DbwCompile(r->cursor, scanned.text.c_str(), 0)) return ErrorResult(h, quiet);
+  if (DbApi().Compile(r->cursor, scanned.text.c_str(), 0)) return ErrorResult(h, quiet);
   if (!DbCompileNamedColumns(h, scanned.into, scanned.binds)) return FALSE;
   if (execute && !DbExecute(h, TRUE)) return ErrorResult(h, quiet);
   return TRUE;
@@ -174,7 +175,7 @@ BOOL DbBindValues(WORD h) {
         }
         BYTE length = static_cast<BYTE>(e.dataKind == kDbKindDateTime ? (c & 0x0F) : c);
         if (length > 12) length = 12;
-        if (DbwBind(r->cursor, number, slot + 1, length, 0, kind)) return FALSE;
+        if (DbApi().Bind(r->cursor, number, slot + 1, length, 0, kind)) return FALSE;
         break;
       }
       case kDbKindString: {
@@ -185,7 +186,7 @@ BOOL DbBindValues(WORD h) {
           if (BindLong(r->cursor, number, text)) break;
           if (text.size() >= kShortStringLimit) return FALSE;
         }
-        if (DbwBind(r->cursor, number, text.c_str(), static_cast<BYTE>(text.size() + 1), 0, kKindString)) return FALSE;
+        if (DbApi().Bind(r->cursor, number, text.c_str(), static_cast<BYTE>(text.size() + 1), 0, kKindString)) return FALSE;
         break;
       }
       default: return FALSE;
@@ -203,7 +204,7 @@ void DbSetSelectBuffers(WORD h) {
     BYTE* slot = r->intoValues.data() + e.offset;
     bool digits = e.dataKind == kDbKindNumber || e.dataKind == kDbKindDateTime;
     BYTE length = static_cast<BYTE>(digits ? 12 : std::min<WORD>(e.size - 1, 255));
-    DbwSetSelectBuffer(r->cursor, static_cast<BYTE>(i + 1), e.dataKind, digits ? slot + 1 : slot, length);
+    DbApi().SetSelectBuffer(r->cursor, static_cast<BYTE>(i + 1), e.dataKind, digits ? slot + 1 : slot, length, 0, 0, 0, 0, 0);
   }
 }
 
@@ -211,7 +212,7 @@ BOOL DbExecute(WORD h, BOOL quiet) {
   if (!DbCheckHandle(h)) return FALSE;
   DbCursorRecord* r = DbRecord(h);
   if ((r->flags & kDbPrepared) && !DbBindValues(h)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  if (DbwExecute(r->cursor)) {
+  if (DbApi().Execute(r->cursor)) {
     r->flags &= static_cast<BYTE>(~kDbExecuted);
     return ErrorResult(h, quiet);
   }
@@ -232,25 +233,25 @@ BOOL DbAssignIntoValues(WORD h) {
     if (e.flags & kDbEntryLong) {
       DWORD total = 0;
       std::string text;
-      if (DbwLongLength(r->cursor, column, &total) == 0 && total) {
+      if (DbApi().LongLength(r->cursor, column, &total) == 0 && total) {
         text.resize(total);
         DWORD got = 0;
         bool pieces = total >= kDbLongReadWhole;
-        if (pieces) DbwSetInMessage(r->cursor, 0x4400);
+        if (pieces) DbApi().SetInMessage(r->cursor, 0x4400);
         while (got < total) {
           WORD asked = static_cast<WORD>(pieces ? std::min<DWORD>(kDbLongReadPiece, total - got) : total);
           WORD n = 0;
-          if (DbwReadLong(r->cursor, column, text.data() + got, asked, &n)) {
+          if (DbApi().ReadLong(r->cursor, column, text.data() + got, asked, &n)) {
             DbSqlErrorPath(h);
             break;
           }
           if (!n) break;
           got += n;
         }
-        if (pieces) DbwSetInMessage(r->cursor, 0);
+        if (pieces) DbApi().SetInMessage(r->cursor, 0);
         text.resize(got);
       }
-      DbwEndLong(r->cursor);
+      DbApi().EndLong(r->cursor);
       AssignString(e, NewString(text.data(), static_cast<DWORD>(text.size())));
       continue;
     }
@@ -269,18 +270,18 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   DbCursorRecord* r = DbRecord(h);
   if (!r) return FALSE;
   if (!(r->flags & kDbPrepared)) {
-    if (DbwExecute(r->cursor) == 0) return FALSE;
+    if (DbApi().Execute(r->cursor) == 0) return FALSE;
     return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   }
   if (!sequential && r->resultSetRow != -1) {
-    WORD rc = DbwPosition(r->cursor, r->resultSetRow);
+    WORD rc = DbApi().Position(r->cursor, r->resultSetRow);
     if (rc) {
       *code = rc == kPositionEnd ? kFetchEnd : rc;
       if (*code == kFetchEnd || *code == kFetchUpdated || *code == kFetchDeleted) return FALSE;
       return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
     }
   }
-  WORD rc = DbwFetch(r->cursor);
+  WORD rc = DbApi().Fetch(r->cursor);
   *code = rc;
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
@@ -291,7 +292,7 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
       if (e.flags & kDbEntryLong) continue;
       BYTE* slot = r->intoValues.data() + e.offset;
       BYTE length = 0, status = 0;
-      DbwFetchedLength(r->cursor, static_cast<BYTE>(i + 1), &length, &status);
+      DbApi().FetchedLength(r->cursor, static_cast<BYTE>(i + 1), &length, &status);
       if (e.dataKind == kDbKindString) {
         HSTRING s = NewString(reinterpret_cast<const char*>(slot), length);
         if (s) HstrAddRef(s);

@@ -73,6 +73,52 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
   return TRUE;
 }
 
+BOOL DbEvaluateExpression(LPCSTR text, HITEM scope, BYTE* kind, BYTE value[13]) {
+  std::memset(value, 0, 13);
+  *kind = 0;
+  std::vector<BYTE> block;
+  int code = RunGuarded([&] {
+    CmpEnterItemScope(scope);
+    CmpParseAs288(text);
+    *kind = CmpCheckTree(FALSE);
+    if (!CmpEmitCode()) RunThrow(3019);
+    LPBYTE base = CmpTreeBase();
+    block.assign(base, base + tarn::get16(base + codeblk::Size));
+  });
+  if (code) return FALSE;
+  code = RunGuarded([&] {
+    if (!RunExecCode(block.data(), static_cast<DWORD>(block.size()), FALSE)) RunThrow(-1);
+  });
+  if (code) return FALSE;
+  const BYTE* root = block.data() + tarn::get16(block.data() + codeblk::Root);
+  const BYTE* result = RunRootValue(block.data());
+  if (*kind != kDbValueString) {
+    std::memcpy(value, result, 13);
+    return TRUE;
+  }
+  // A copy of its own: the temporary's reference goes, a constant stays.
+  HSTRING h = tarn::get32(result);
+  HSTRING copy = h ? RunCopyString(h) : 0;
+  if (copy) HstrAddRef(copy);
+  if (h && !NodeIsConstant(root)) HstrRelease(h);
+  tarn::put32(value, copy);
+  return TRUE;
+}
+
+BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray) {
+  *isArray = FALSE;
+  SymbolInfo s;
+  HITEM where = 0;
+  BOOL found = FALSE;
+  RunGuarded([&] {
+    CmpEnterItemScope(scope);
+    found = CmpSearchScopeChain(text, &s, &where);
+  });
+  if (!found || (s.flags & (kSymConstant | kSymBuiltin | kSymSystemConstant))) return FALSE;
+  *isArray = (s.flags & kSymArray) != 0;
+  return TRUE;
+}
+
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   if (var.code.empty()) return nullptr;
   if (!RunExecCode(var.code.data(), static_cast<DWORD>(var.code.size()), FALSE)) return nullptr;

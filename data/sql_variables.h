@@ -38,6 +38,13 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
 // leads nowhere (the engine has reported that).
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width);
 
+// Evaluates an expression of the application in the scope of a statement:
+// its value kind and value (13 bytes; a String as a new handle with one
+// reference in the first four). FALSE after a compile or run error.
+BOOL DbEvaluateExpression(LPCSTR text, HITEM scope, BYTE* kind, BYTE value[13]);
+// The name is a variable in the scope; *isArray tells an array.
+BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray);
+
 // Value access through a compiled reference.
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]);
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]);

@@ -260,6 +260,22 @@ TEST_P(SqlTest, WrongPasswordReportsAgainstNoHandle) {
   EXPECT_EQ(dbState.errorStatement.find("wrong"), std::string::npos);
 }
 
+TEST_P(SqlTest, ALostConnectionGoesToTheApplication) {
+  if (GetParam() == kSqlite) GTEST_SKIP() << "a SQLite file has no connection to lose";
+  WORD lost = Connect(), killer = Connect();
+  LONG code = 0;
+  ASSERT_TRUE(SqlPrepareAndExecute(lost, "SELECT pg_backend_pid() INTO :nOut"));
+  ASSERT_TRUE(SqlFetchNext(lost, &code));
+  SetNum("nId", Num("nOut").c_str());
+  ASSERT_TRUE(SqlPrepareAndExecute(killer, "SELECT pg_terminate_backend(:nId)"));
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlPrepareAndExecute(lost, "SELECT 1"));
+  ASSERT_FALSE(seen_.empty());
+  EXPECT_EQ(seen_.back().handle, lost);
+  EXPECT_NE(seen_.back().code, 0);
+  EXPECT_TRUE(SqlPrepareAndExecute(killer, "SELECT 1"));
+}
+
 TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
   WORD h = Connect();
   MakeItems(h);
