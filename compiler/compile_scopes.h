@@ -18,8 +18,6 @@ int CmpScopeDepth();
 // The scopes of a statement: the global scope, then the scope items given
 // outermost first (the compile driver finds them from the outline).
 void CmpEnterScopes(const HITEM* scopes, int count);
-// The scopes of a statement written at an item, found from the outline.
-void CmpEnterItemScope(HITEM item);
 // The innermost declaration of the name; where = the scope it was found in.
 BOOL CmpSearchScopeChain(LPCSTR name, SymbolInfo* out, HITEM* where);
 // In the global scope alone.

@@ -22,6 +22,8 @@ const DbClientApi own = {
     &DbwFetch,
     &DbwFetchedLength,
     &DbwGetParameter,
+    &DbwListDatabases,
+    &DbwListDatabasesOn,
     &DbwLongLength,
     &DbwPlan,
     &DbwPosition,

@@ -24,6 +24,8 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwFetch) Fetch;
   decltype(&tarn::dbclient::DbwFetchedLength) FetchedLength;
   decltype(&tarn::dbclient::DbwGetParameter) GetParameter;
+  decltype(&tarn::dbclient::DbwListDatabases) ListDatabases;
+  decltype(&tarn::dbclient::DbwListDatabasesOn) ListDatabasesOn;
   decltype(&tarn::dbclient::DbwLongLength) LongLength;
   decltype(&tarn::dbclient::DbwPlan) Plan;
   decltype(&tarn::dbclient::DbwPosition) Position;

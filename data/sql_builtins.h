@@ -47,6 +47,8 @@ BOOL SqlContextClearBuiltin(WORD h);
 BOOL SqlExtractArgs(LONG wParam, LONG lParam, WORD* h, LONG* error, LONG* position);
 LONG SqlGetCursorBuiltin(WORD h);
 LONG SqlPLSQLExecute(LONG array);
+BOOL SqlXDirectory(LONG number, LONG array);
+BOOL SqlDirectoryByName(LPCSTR server, LONG array);
 BOOL SqlPLSQLCommand(WORD h, LPCSTR command);
 
 // The library cursor's name (at most 39 characters).

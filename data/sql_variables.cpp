@@ -5,6 +5,7 @@
 #include "compiler/code_emission.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/expression_check.h"
+#include "compiler/item_scope.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "compiler/symbol_table.h"

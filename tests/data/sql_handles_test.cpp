@@ -2,6 +2,7 @@
 // limits, and the error values of failed connects.
 #include "data/sql_builtins.h"
 #include "data_world.h"
+#include "engine/arrays.h"
 
 namespace datatest {
 namespace {
@@ -115,6 +116,32 @@ TEST_F(HandleTest, ErrorTexts) {
   HSTRING x = SqlGetErrorTextX(601);
   EXPECT_NE(x, 0u);
   HstrRelease(x);
+}
+
+TEST_F(HandleTest, DirectoriesFillAStringArray) {
+  for (int i = 0; i < 11; ++i) tarn::dbclient::testing::make_sqlite(dirs_.data() + "/db" + std::to_string(i) + ".db", "");
+  WORD id = ArrCreate(4, 0, 3, ARR_STRING, 0);
+  ASSERT_NE(id, 0);
+  ASSERT_TRUE(SqlXDirectory(0, id));
+  LONG lower = -1, upper = -1;
+  EXPECT_EQ(ArrGetInfo(id, nullptr, nullptr, &lower, &upper), 12);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(upper, 11);
+  std::vector<std::string> names;
+  for (LONG i = 0; i <= upper; ++i) {
+    BYTE slot[4] = {};
+    WORD length = 4;
+    ASSERT_TRUE(ArrGetElement(&length, slot, i, id));
+    DWORD n = 0;
+    HSTRING h = tarn::get32(slot);
+    LPSTR text = HstrLock(h, &n);
+    names.push_back(text ? text : "");
+    HstrUnlock(h);
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "shop"), names.end()) << names[0];
+  ASSERT_TRUE(SqlXDirectory(0, id));  // again: the old names are released
+  EXPECT_EQ(ArrGetInfo(id, nullptr, nullptr, &lower, &upper), 12);
+  ArrFree(id);
 }
 
 TEST_F(HandleTest, TheBuiltinsAreRegisteredByNumber) {
