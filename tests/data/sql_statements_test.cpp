@@ -315,6 +315,38 @@ TEST_P(SqlTest, ParametersAndIsolation) {
   EXPECT_TRUE(SqlSetLockTimeout(h, 5));
 }
 
+TEST_P(SqlTest, PlansNamedCursorsAndSettings) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "SELECT name FROM items INTO :sOut WHERE id = :nId"));
+  HSTRING plan = 0;
+  EXPECT_TRUE(SqlExecutionPlan(h, &plan, 2000));
+  ASSERT_NE(plan, 0u);
+  DWORD n = 0;
+  LPSTR text = HstrLock(plan, &n);
+  EXPECT_GT(std::strlen(text), 0u);
+  HstrUnlock(plan);
+  HstrRelease(plan);
+  SetNum("nId", "1");
+  EXPECT_TRUE(SqlOpen(h, "cur1"));
+  EXPECT_TRUE(SqlClose(h));
+  ASSERT_TRUE(SqlPrepare(h, "DELETE FROM items"));
+  EXPECT_FALSE(SqlOpen(h, "cur2"));  // not a query
+  EXPECT_TRUE(SqlSetInMessage(h, 4096));
+  EXPECT_TRUE(SqlSetOutMessage(h, 4096));
+  EXPECT_TRUE(SqlSetParameterAll(h, 3007, 1, "", TRUE));
+  LONG value = 0;
+  HSTRING none = 0;
+  EXPECT_TRUE(SqlGetParameterAll(h, 3007, &value, &none, TRUE));
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(SqlSetParameterAll(h, 3001, 0, "CS", FALSE));
+  BOOL rolledBack = TRUE;
+  answer_ = FALSE;
+  SqlPrepareAndExecute(h, "SELECT * FROM no_such_table");
+  EXPECT_TRUE(SqlGetRollbackFlag(h, &rolledBack));
+  EXPECT_FALSE(rolledBack);
+}
+
 TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {
   WORD h = Connect();
   EXPECT_FALSE(SqlPLSQLCommand(h, "proc(1, 2)"));
