@@ -80,6 +80,25 @@ HSTRING NewString(const char* bytes, DWORD length) {
   return s;
 }
 
+// Writes the text into the variable's own string when no one else holds
+// it, which spares a string a row; FALSE when it cannot.
+BOOL ReuseString(const DbColumnEntry& e, const char* bytes, DWORD length) {
+  DWORD held = 0;
+  if (!length || !DbReadString(e.var, &held) || !held || HSGetRef(held) != 1 || HstrIsConstant(held)) return FALSE;
+  DWORD room = 0;
+  LPSTR p = HstrLock(held, &room);
+  if (p && room != length + 1) {
+    HstrUnlock(held);
+    if (!HstrSetLength(held, length + 1)) return FALSE;
+    p = HstrLock(held, &room);
+  }
+  if (!p) return FALSE;
+  std::memcpy(p, bytes, length);
+  p[length] = 0;
+  HstrUnlock(held);
+  return TRUE;
+}
+
 // Gives the variable a new string and drops the layer's own reference.
 void AssignString(const DbColumnEntry& e, HSTRING s) {
   if (s) HstrAddRef(s);
@@ -258,7 +277,10 @@ BOOL DbAssignIntoValues(WORD h) {
     switch (e.dataKind) {
       case kDbKindNumber:
       case kDbKindDateTime: DbWriteNumber(e.var, slot); break;
-      case kDbKindString: AssignString(e, tarn::get32(slot)); break;
+      case kDbKindString:
+        if (e.flags & kDbEntryAssigned) e.flags &= static_cast<BYTE>(~kDbEntryAssigned);
+        else AssignString(e, tarn::get32(slot));
+        break;
       default: break;
     }
   }
@@ -285,7 +307,8 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = rc;
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  std::vector<HSTRING> made;
+  std::vector<HSTRING>& made = r->fetchedStrings;
+  made.clear();
   if (!(r->flags & kDbTableFill)) {
     for (size_t i = 0; i < r->into.size(); ++i) {
       DbColumnEntry& e = r->into[i];
@@ -294,6 +317,10 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
       BYTE length = 0, status = 0;
       DbApi().FetchedLength(r->cursor, static_cast<BYTE>(i + 1), &length, &status);
       if (e.dataKind == kDbKindString) {
+        if (ReuseString(e, reinterpret_cast<const char*>(slot), length)) {
+          e.flags |= kDbEntryAssigned;
+          continue;
+        }
         HSTRING s = NewString(reinterpret_cast<const char*>(slot), length);
         if (s) HstrAddRef(s);
         made.push_back(s);

@@ -10,6 +10,7 @@
 #include "compiler/parser.h"
 #include "compiler/symbol_table.h"
 #include "engine/catch_frame.h"
+#include "engine/code_check.h"
 #include "engine/code_block.h"
 #include "engine/evaluator.h"
 #include "engine/opcodes.h"
@@ -70,6 +71,16 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
   if (out->valueKind == kDbValueString && CmpSearchScopeChain(name, &s, &where))
     out->longString = (s.flags & kSymLongString) != 0;
   root[2] = OP_GETVADDR;
+  if (!RunCheckCode(block.data(), static_cast<DWORD>(block.size()), FALSE)) {
+    *error = kUndefinedSymbol;
+    return FALSE;
+  }
+  out->direct = TRUE;
+  int n = NodeOperandCount(root);
+  for (int i = 0; i < n; ++i) {
+    const BYTE* operand = i == 0 ? root + NodeHeadBytes(n) : block.data() + NodeOperandWord(root, i);
+    if (!NodeIsConstant(operand)) out->direct = FALSE;
+  }
   out->code = std::move(block);
   return TRUE;
 }
@@ -122,6 +133,14 @@ BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray) {
 
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   if (var.code.empty()) return nullptr;
+  if (var.direct) {
+    // The engine's addressing of the running context, without a frame.
+    const BYTE* saved = RunRegs.codeBase;
+    RunRegs.codeBase = var.code.data();
+    FARADDR addr = RunOperandAddress(var.code.data() + tarn::get16(var.code.data() + codeblk::Root));
+    RunRegs.codeBase = saved;
+    return static_cast<BYTE*>(FarResolve(addr, width));
+  }
   if (!RunExecCode(var.code.data(), static_cast<DWORD>(var.code.size()), FALSE)) return nullptr;
   FARADDR addr = tarn::get32(RunRootValue(var.code.data()));
   return static_cast<BYTE*>(FarResolve(addr, width));

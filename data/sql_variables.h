@@ -24,6 +24,9 @@ struct DbVariableRef {
   BYTE valueKind = 0;
   BOOL longString = FALSE;
   WORD size = 0;  // of the variable's storage
+  // The root's operands are constants (a variable at a fixed offset of a
+  // block the registers name): its address needs no evaluation.
+  BOOL direct = FALSE;
 };
 
 BYTE DbValueKindToDataKind(BYTE valueKind);
