@@ -1,5 +1,6 @@
 #include "compiler/item_scope.h"
 
+#include "compiler/compile_context.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "model/item_class.h"
@@ -45,6 +46,11 @@ void CmpEnterItemScope(HITEM item) {
     }
   }
   cmpContext.form = NearestForm(item);
+  // What the reference and call checkers read.
+  cmpCurrentClass = cmpContext.cls;
+  cmpCurrentObject = cmpContext.object;
+  cmpCurrentWindow = ItemEnclosingTopWindow(item);
+  cmpCurrentMdiWindow = cmpContext.mdi;
 }
 
 BOOL CmpLookupAtCurrentItem(LPCSTR name, SymbolInfo* out) {
