@@ -1,4 +1,6 @@
 #include "data/sql_builtins.h"
+#include "data/sql_error_path.h"
+#include "data/sql_handles.h"
 
 namespace {
 
@@ -16,19 +18,19 @@ const LibBuiltin kSqlTable[] = {
     {5, "SqlExists", P(SqlExists)},
     {6, "SqlFetchPrevious", P(SqlFetchPrevious)},
     {7, "SqlFetchRow", P(SqlFetchRow)},
-    {9, "SqlDisconnect", P(SqlDisconnectBuiltin)},
-    {11, "SqlError", P(SqlErrorBuiltin)},
+    {9, "SqlDisconnect", P(SqlDisconnect)},
+    {11, "SqlError", P(SqlError)},
     {12, "SqlGetErrorText", P(SqlGetErrorText)},
-    {13, "SqlConnect", P(SqlConnectBuiltin)},
+    {13, "SqlConnect", P(SqlConnect)},
     {14, "SqlGetErrorPosition", P(SqlGetErrorPosition)},
     {15, "SqlGetRollbackFlag", P(SqlGetRollbackFlag)},
     {16, "SqlSetIsolationLevel", P(SqlSetIsolationLevel)},
     {43, "SqlExtractArgs", P(SqlExtractArgs)},
-    {93, "SqlClearImmediate", P(SqlClearImmediateBuiltin)},
+    {93, "SqlClearImmediate", P(SqlClearImmediate)},
     {102, "SqlClose", P(SqlClose)},
     {103, "SqlOpen", P(SqlOpen)},
     {117, "SqlXDirectory", P(SqlXDirectory)},
-    {197, "SqlGetCursor", P(SqlGetCursorBuiltin)},
+    {197, "SqlGetCursor", P(SqlGetCursor)},
     {202, "SqlSetResultSet", P(SqlSetResultSet)},
     {212, "SqlSetLockTimeout", P(SqlSetLockTimeout)},
     {213, "SqlGetResultSetCount", P(SqlGetResultSetCount)},
@@ -46,8 +48,8 @@ const LibBuiltin kSqlTable[] = {
     {447, "SqlSetOutMessage", P(SqlSetOutMessage)},
     {448, "SqlPrepareAndExecute", P(SqlPrepareAndExecute)},
     {476, "SqlGetErrorTextX", P(SqlGetErrorTextX)},
-    {522, "SqlContextClear", P(SqlContextClearBuiltin)},
-    {523, "SqlContextSet", P(SqlContextSetBuiltin)},
+    {522, "SqlContextClear", P(SqlContextClear)},
+    {523, "SqlContextSet", P(SqlContextSet)},
     {524, "SqlImmediateContext", P(SqlImmediateContext)},
     {534, "SqlErrorText", P(SqlErrorText)},
     {535, "SqlExecutionPlan", P(SqlExecutionPlan)},

@@ -101,13 +101,9 @@ BOOL SqlFetchPrevious(WORD h, LONG* code) {
 }
 BOOL SqlFetchRow(WORD h, LONG row, LONG* code) { return Fetch(h, code, row, true); }
 
-BOOL SqlConnectBuiltin(WORD* h) { return SqlConnect(h); }
-BOOL SqlDisconnectBuiltin(WORD h) { return SqlDisconnect(h); }
-BOOL SqlClearImmediateBuiltin() { return SqlClearImmediate(); }
 
 BOOL SqlCommit(WORD h) { return DbCheckHandle(h) && DbApi().Commit(Cursor(h)) == 0; }
 
-LONG SqlErrorBuiltin(WORD h) { return SqlError(h); }
 
 BOOL SqlGetErrorText(LONG error, HSTRING* text) {
   char buffer[512];
@@ -285,8 +281,6 @@ BOOL SqlOpen(WORD h, LPCSTR cursorName) {
 }
 BOOL SqlClose(WORD h) { return DbCheckHandle(h) && DbSetCursorName(h, ""); }
 
-BOOL SqlContextSetBuiltin(WORD h) { return SqlContextSet(h); }
-BOOL SqlContextClearBuiltin(WORD h) { return SqlContextClear(h); }
 
 BOOL SqlExtractArgs(LONG wParam, LONG lParam, WORD* h, LONG* error, LONG* position) {
   *h = static_cast<WORD>(wParam);
@@ -295,5 +289,4 @@ BOOL SqlExtractArgs(LONG wParam, LONG lParam, WORD* h, LONG* error, LONG* positi
   return DbIsValidHandle(static_cast<WORD>(wParam));
 }
 
-LONG SqlGetCursorBuiltin(WORD h) { return SqlGetCursor(h); }
 LONG SqlPLSQLExecute(LONG array) { return array; }

@@ -25,7 +25,7 @@ TEST_F(HandleTest, InvalidHandlesAreRefusedWithTheFatalBox) {
     EXPECT_FALSE(SqlExecute(h)) << h;
     EXPECT_EQ(FatalBoxes("Invalid cursor."), 1) << h;
   }
-  EXPECT_EQ(SqlGetCursorBuiltin(100), -1);
+  EXPECT_EQ(SqlGetCursor(100), -1);
 }
 
 TEST_F(HandleTest, NinetyNineHandlesThenNoneRemains) {
@@ -89,12 +89,12 @@ TEST_F(HandleTest, FailedConnectsReportAgainstNoHandle) {
 
 TEST_F(HandleTest, ImmediateStatementsReconnectWhenTheLoginChanges) {
   EXPECT_TRUE(SqlImmediate("INSERT INTO t VALUES (1)"));
-  WORD cursor = static_cast<WORD>(SqlGetCursorBuiltin(99));
+  WORD cursor = static_cast<WORD>(SqlGetCursor(99));
   EXPECT_TRUE(SqlImmediate("INSERT INTO t VALUES (2)"));
-  EXPECT_EQ(SqlGetCursorBuiltin(99), cursor);
+  EXPECT_EQ(SqlGetCursor(99), cursor);
   UseDatabase("SHOP", "someone");
   EXPECT_TRUE(SqlImmediate("INSERT INTO t VALUES (3)"));
-  EXPECT_NE(SqlGetCursorBuiltin(99), cursor);
+  EXPECT_NE(SqlGetCursor(99), cursor);
 }
 
 TEST_F(HandleTest, ErrorTexts) {
@@ -146,7 +146,7 @@ TEST_F(HandleTest, DirectoriesFillAStringArray) {
 
 TEST_F(HandleTest, TheBuiltinsAreRegisteredByNumber) {
   LibInstallBuiltins(DbSqlBuiltinTable());
-  EXPECT_EQ(LibFindBuiltin(13), reinterpret_cast<LIBPROC>(SqlConnectBuiltin));
+  EXPECT_EQ(LibFindBuiltin(13), reinterpret_cast<LIBPROC>(SqlConnect));
   EXPECT_EQ(LibFindBuiltin(448), reinterpret_cast<LIBPROC>(SqlPrepareAndExecute));
   EXPECT_NE(LibFindBuiltin(291), nullptr);  // the registry's own stay
   WORD previous = 0;
