@@ -32,6 +32,9 @@ LIBPROC LibFindBuiltin(WORD number);
 // layer's Sql built-ins), in the same form; installed at start-up.
 void LibInstallBuiltins(const LibBuiltin* family);
 
+// Fills the engine's dispatch table from the registration table (start-up).
+void LibInstallDispatchTable();
+
 // Calls the built-in of a number with the forms above; the signature is the
 // implementation's own. Answers R{} when the number has no implementation.
 template <class R, class... Args>

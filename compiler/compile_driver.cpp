@@ -9,7 +9,6 @@
 #include "platform/kernel/msgbox.h"
 #include "compiler/class_checks.h"
 #include "compiler/code_emission.h"
-#include "compiler/compile_context.h"
 #include "compiler/compile_statements.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
@@ -343,7 +342,7 @@ BOOL Compile(WORD* declarationsWereValid) {
   cmpLastErrorItem = 0;
   CmpResetCancel();
   cmpContext = CmpItemContext{};
-  cmpObjectsAreScopes = !CmpDesignOption(kUse40ScopeRules);
+  cmpObjectsAreScopes = !CmpDesignOptionYes(439);
   if (!CmpResolveClassReferences()) return FALSE;
   // Code kept from the last compile is valid only while the detached
   // string segments hold this outline's strings.

@@ -1,6 +1,5 @@
 #include "compiler/item_scope.h"
 
-#include "compiler/compile_context.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "model/item_class.h"
@@ -46,11 +45,6 @@ void CmpEnterItemScope(HITEM item) {
     }
   }
   cmpContext.form = NearestForm(item);
-  // What the reference and call checkers read.
-  cmpCurrentClass = cmpContext.cls;
-  cmpCurrentObject = cmpContext.object;
-  cmpCurrentWindow = ItemEnclosingTopWindow(item);
-  cmpCurrentMdiWindow = cmpContext.mdi;
 }
 
 BOOL CmpLookupAtCurrentItem(LPCSTR name, SymbolInfo* out) {

@@ -40,3 +40,10 @@ BOOL CmpIsFormKind(WORD t) { return (t >= 1 && t <= 3) || t == 66 || (t >= 246 &
 BOOL CmpIsClassDefType(WORD t) {
   return (t >= 245 && t <= 260) || (t >= 282 && t <= 284) || (t >= 288 && t <= 290) || (t >= 324 && t <= 327);
 }
+
+BOOL CmpDesignOptionYes(WORD optionType) {
+  constexpr WORD kDesignOptions = 64;
+  HITEM option = CmpChildOfType(CmpChildOfType(CmpApplicationItem(), kDesignOptions), optionType);
+  std::string text = CmpItemText(option);
+  return !text.empty() && (text[0] == 'Y' || text[0] == 'y');
+}

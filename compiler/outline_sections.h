@@ -25,6 +25,9 @@ BOOL CmpIsClassDefType(WORD type);
 template <class F>
 BOOL CmpForEachTopWindow(F fn, BOOL withMdi = TRUE);
 
+// Yes/No design option under Application / Design-time Settings.
+BOOL CmpDesignOptionYes(WORD optionType);
+
 #include "model/item_nav.h"
 template <class F>
 BOOL CmpForEachTopWindow(F fn, BOOL withMdi) {
