@@ -3,6 +3,7 @@
 #include "data/sql_builtins.h"
 #include "data_world.h"
 #include "engine/arrays.h"
+#include "engine/builtin_table.h"
 
 namespace datatest {
 namespace {
@@ -149,6 +150,8 @@ TEST_F(HandleTest, TheBuiltinsAreRegisteredByNumber) {
   EXPECT_EQ(LibFindBuiltin(13), reinterpret_cast<LIBPROC>(SqlConnect));
   EXPECT_EQ(LibFindBuiltin(448), reinterpret_cast<LIBPROC>(SqlPrepareAndExecute));
   EXPECT_NE(LibFindBuiltin(291), nullptr);  // the registry's own stay
+  LibInstallDispatchTable();
+  EXPECT_EQ(RunGetFunctionAddress(0, 13), reinterpret_cast<FARPROC>(SqlConnect));
   WORD previous = 0;
   for (const LibBuiltin* e = DbSqlBuiltinTable(); e->number; ++e) {
     EXPECT_GT(e->number, previous);
