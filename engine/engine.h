@@ -29,6 +29,17 @@ void RunTakeStringSegments();
 BOOL RunWindowLayerStart(HINSTANCE previousInstance);
 void RunWindowLayerStop();
 
+// The run context around nested work (the SQL error path's handler):
+// saved and restored registers, the context's wParam and lParam, their
+// copy in the system variables, and the statements under an item (TRUE
+// when a Return ended them, with its value as a 32-bit number).
+void RunPushContext();
+void RunPopContext();
+void RunSetContextParams(WPARAM wParam, LPARAM lParam);
+void RunStoreSystemVars();
+BOOL RunExecHandlerBlock(HITEM item);
+LONG RunReturnValueLong();
+
 // Instance variables.
 BOOL RunCreateInstanceVar(LPARAM value, WORD offset, HITEM variable);
 BOOL RunReleaseInstanceVar(LPARAM value, WORD offset, HITEM variable);
