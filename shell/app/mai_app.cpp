@@ -18,6 +18,7 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup.h"
@@ -114,6 +115,7 @@ void MaiConnectShellLibraries() {
   hooks.outlineFrame = [] { return hwndOutlineFrame; };
   hooks.activateWindow = [](HWND w) { SetActiveWindow(w); };
   RunSetShellHooks(hooks);
+  MaiInstallRunHooks();
 }
 
 BOOL MaiApp::InitInstance() {
