@@ -67,7 +67,9 @@ TEST_F(AppTest, TheBarAndPositioningTogglesKeepTheirCheckMarks) {
       SendMessage(hwndOutlineFrame, WM_COMMAND, c.id, 0);
       bool now = round == 0 ? !before : before;
       EXPECT_EQ(now, checked(c.id));
-      if (c.key) EXPECT_EQ(now ? 1 : 0, GetProfileInt("Tarnwick", c.key, -1));
+      if (c.key) {
+        EXPECT_EQ(now ? 1 : 0, GetProfileInt("Tarnwick", c.key, -1));
+      }
     }
   }
 }
