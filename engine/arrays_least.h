@@ -6,6 +6,6 @@
 #include "model/string_handles.h"
 #include "platform/kernel/wintypes.h"
 
-WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, LPVOID extra);
-BOOL RunFreeAllArrays();
-BOOL RunSetGlobalStringElement(BOOL create, HSTRING handle, LONG index, WORD offset);
+WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra);
+void ArrFreeAll();
+void RunSetGlobalStringElement(BOOL create, HSTRING handle, LONG index, WORD offset);

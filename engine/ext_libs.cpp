@@ -3,7 +3,3 @@
 // No library is loaded before the run-time engine exists, so there is
 // nothing to release yet.
 int ExtLibsReleaseOutline(WORD) { return 1; }
-
-// Until external calls exist no application's library is loaded.
-BOOL RunLoadExtLibraries() { return TRUE; }
-void RunFreeExtLibraries() {}

@@ -127,8 +127,7 @@ BOOL RunInitVarStorage(FARADDR block, const VarInitRecord& r, WORD extra) {
   if (r.array) {
     bool objects = r.kind == kKindObject;
     WORD size = objects && r.elementSize == 0 ? 1 : r.elementSize;
-    WORD id = ArrCreate(size, r.lower, r.upper, r.kind,
-                        objects ? reinterpret_cast<LPVOID>(static_cast<uintptr_t>(r.classItem)) : nullptr);
+    WORD id = ArrCreate(size, r.lower, r.upper, r.kind, objects ? r.classItem : 0);
     if (!id) return FALSE;
     tarn::put16(p, id);
     return TRUE;

@@ -11,7 +11,7 @@
 #include "engine/arrays_least.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
-#include "engine/ext_libs.h"
+#include "engine/ext_libs_least.h"
 #include "engine/fatal_error.h"
 #include "engine/registers.h"
 #include "engine/call_services.h"
@@ -82,8 +82,11 @@ void FillArguments() {
     DWORD len = static_cast<DWORD>(std::strlen(text)) + 1;
     HSTRING h = HstrCreate(len);
     if (h) HstrAssign(h, text, len);
+    // The element takes a reference of its own; this one is held only
+    // across the store.
     HstrAddRef(h);
-    if (!RunSetGlobalStringElement(TRUE, h, i, array)) HstrRelease(h);
+    RunSetGlobalStringElement(TRUE, h, i, array);
+    HstrRelease(h);
   }
 }
 
@@ -106,8 +109,8 @@ void CreateAutoWindows() {
 }
 
 void FailStart(HCURSOR previous) {
-  RunFreeExtLibraries();
-  RunFreeAllArrays();
+  RunLoadLibraries(FALSE, 0);
+  ArrFreeAll();
   RunFreeGlobals();
   if (frame.createDesignWindows) frame.createDesignWindows();
   if (previous) SetCursor(previous);
@@ -164,7 +167,7 @@ BOOL RunApplication(WORD* work) {
   HstrFlush();
   // The compile binds the system variables when it ran; binding again
   // costs five lookups and keeps the places right in either case.
-  if (!RunCreateGlobals() || !RunBindSystemVars() || !RunLoadExtLibraries()) {
+  if (!RunCreateGlobals() || !RunBindSystemVars() || !RunLoadLibraries(TRUE, 0)) {
     FailStart(previous);
     return FALSE;
   }
@@ -198,8 +201,8 @@ void RunStopApplication() {
   if (!RunState.running) return;
   TevYieldEnable(FALSE);
   if (!RunState.halted) RunGuarded([] { RunSendToActions(0, TVM_AppExit, 0, 0); });
-  RunFreeExtLibraries();
-  RunFreeAllArrays();
+  RunLoadLibraries(FALSE, 0);
+  ArrFreeAll();
   RunFreeGlobals();
   NotifyRtSupport(TQ_ORD_APPSTARTED, 0);
   NotifyRtSupport(TQ_ORD_APPPATH, 0);

@@ -1,0 +1,3 @@
+#include "engine/ext_libs_least.h"
+
+BOOL RunLoadLibraries(BOOL, HITEM) { return TRUE; }
