@@ -148,7 +148,7 @@ BOOL FindActions(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Found* f) {
       if (shown && IsWindow(shown)) f->target = shown;
     }
   }
-  if (!f->actions && !f->menuItem) {
+  if (!f->actions) {
     f->actions = FindOn(static_cast<HITEM>(WndGetPropLongAt(f->target, kPropFirstOn)), msg);
     if (!f->actions) {
       DWORD action = 0;
