@@ -1,10 +1,18 @@
 #include "compiler/compile_scopes.h"
 
 #include "compiler/compile_errors.h"
+#include "compiler/compiler.h"
+#include "compiler/bounded_text.h"
+#include "model/class_model.h"
+#include "model/item_class.h"
+#include "model/item_record.h"
+#include "platform/kernel/strings.h"
 
 namespace {
 
 constexpr UINT kTooComplex = 3019;
+constexpr UINT kRedundantlyInherited = 3148;
+constexpr UINT kBoxText = 3175;
 
 HITEM entries[kScopeStackEntries];
 int top = -1;
@@ -57,16 +65,67 @@ void CmpEnterScopes(const HITEM* scopes, int count) {
   for (int i = 0; i < count; ++i) CmpPushScope(scopes[i]);
 }
 
+namespace {
+
+// One class searched for the name, as the scope of its own declarations.
+struct ClassSearch {
+  LPCSTR name;
+  SymbolInfo found;
+  HITEM cls = 0;
+  BOOL redundant = FALSE;
+};
+
+BOOL ClassDeclares(HITEM cls, LPVOID data) {
+  auto* s = static_cast<ClassSearch*>(data);
+  SymbolCursor cursor;
+  SymbolInfo info;
+  if (!CmpLookup(s->name, &cursor, &info)) return FALSE;
+  if (info.owner != cls && !CmpLookupOwned(cls, &cursor, &info)) return FALSE;
+  s->found = info;
+  s->cls = cls;
+  return TRUE;
+}
+
+void ReportRedundant(HITEM cls, HITEM first, HITEM second, LPVOID data) {
+  auto* s = static_cast<ClassSearch*>(data);
+  s->redundant = TRUE;
+  char cname[64], a[64], b[64];
+  lstrcpyn(cname, CmpClassDefName(cls), sizeof cname);
+  lstrcpyn(a, CmpClassDefName(first), sizeof a);
+  lstrcpyn(b, CmpClassDefName(second), sizeof b);
+  char text[513];
+  CmpFormatBounded(text, sizeof text, kRedundantlyInherited, {s->name, cname, a, b});
+  CmpErrorText(kBoxText, text);
+}
+
+}  // namespace
+
 BOOL CmpSearchScopeChain(LPCSTR name, SymbolInfo* out, HITEM* where) {
+  BOOL passedObject = FALSE;
   for (int i = top; i > floorAt; --i) {
     SymbolCursor cursor;
     SymbolInfo s;
     if (!CmpLookup(name, &cursor, &s)) return FALSE;
-    if (s.owner == entries[i] || CmpLookupOwned(entries[i], &cursor, &s)) {
+    HITEM scope = entries[i];
+    if (s.owner == scope || CmpLookupOwned(scope, &cursor, &s)) {
       *out = s;
-      if (where) *where = entries[i];
+      if (where) *where = scope;
       return TRUE;
     }
+    if (!scope) continue;
+    // The classes of a class definition, and of an object made from a
+    // class while no enclosing design object hides it.
+    BOOL classDef = ItemIsClassDef(scope);
+    BOOL object = ItemIsClassRef(scope) && !ItemIsClassChildRef(scope);
+    if (classDef || (object && (saveDepth >= 0 || !passedObject))) {
+      ClassSearch search{name};
+      if (ClsFindInBases(scope, ClassDeclares, &search, ReportRedundant, FALSE) && search.cls) {
+        *out = search.found;
+        if (where) *where = scope;
+        return TRUE;
+      }
+    }
+    if (ItemIsObjectOrObjFunction(scope)) passedObject = TRUE;
   }
   return FALSE;
 }

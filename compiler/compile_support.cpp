@@ -20,7 +20,7 @@ void CmpClearNodeOffsetFlag(BYTE* node) { node[3] &= 0x7F; }
 
 BOOL CmpAddSize(WORD* total, WORD size) {
   DWORD sum = static_cast<DWORD>(*total) + size;
-  if (static_cast<WORD>(sum) == 0xFFFF) return FALSE;
+  if (sum >= 0xFFFF) return FALSE;  // a wrapped sum would pass for a small one
   *total = static_cast<WORD>(sum);
   return TRUE;
 }
@@ -45,4 +45,14 @@ DWORD CmpConstantCount() { return constantCount; }
 void CmpClearConstantArea() {
   constants.clear();
   constantCount = 0;
+}
+void CmpResetConstantArea(DWORD reserved) {
+  CmpClearConstantArea();
+  constants.assign(reserved, 0);
+}
+void CmpSetConstantAreaWord(DWORD at, WORD value) {
+  if (at + 2 <= constants.size()) {
+    constants[at] = static_cast<BYTE>(value);
+    constants[at + 1] = static_cast<BYTE>(value >> 8);
+  }
 }

@@ -19,7 +19,7 @@ void CmpSetNodeOffsetFlag(BYTE* codeNode);
 void CmpClearNodeOffsetFlag(BYTE* codeNode);
 
 // Adds size to a 16-bit total; FALSE (total unchanged) when the sum would
-// be 0xFFFF, the mark of a size not yet computed.
+// reach 0xFFFF, the mark of a size not yet computed, or pass it.
 BOOL CmpAddSize(WORD* total, WORD size);
 
 // The constant area of a compile: appended bytes and their count.
@@ -27,3 +27,6 @@ BOOL CmpAppendConstants(const void* data, DWORD length);
 const std::vector<BYTE>& CmpConstantArea();
 DWORD CmpConstantCount();
 void CmpClearConstantArea();
+// Empties the area but for `reserved` zero bytes at its start (not counted).
+void CmpResetConstantArea(DWORD reserved);
+void CmpSetConstantAreaWord(DWORD at, WORD value);

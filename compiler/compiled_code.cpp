@@ -1,6 +1,9 @@
 #include <cstring>
 
 #include "compiler/compiler.h"
+#include "compiler/expression_check.h"
+#include "compiler/stored_symbols.h"
+#include "compiler/symbol_table.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"
@@ -21,21 +24,15 @@ namespace {
 constexpr BYTE kCompiledKinds[] = {DK_CODE, DK_CLASS_MSGS, DK_VIRTFUN};
 }
 
-BOOL CmpCompileApplication(WORD*) { return FALSE; }
-
-LPCSTR CmpLastFailure() { return "this version has no compiler yet, so no application can be compiled"; }
-
 void CmpDiscardCompiled() {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr || !(hdr[ohdr::Flags] & ohdr::fCompiled)) return;
-  for (int i = 0; i < ohdr::kSymbolBucketCount; ++i) {
-    int at = ohdr::SymbolBuckets + 2 * i;
-    if (WORD desc = tarn::get16(OutlCurrentHeader() + at)) OutlHeapSegFree(desc);
-    tarn::put16(OutlCurrentHeader() + at, 0);
-  }
+  CmpFreePackedSymbols();
+  CmpFreeStoredSymbols();
+  CmpClearConstantValues();
   hdr = OutlCurrentHeader();
   hdr[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fCompiled);
-  tarn::put32(hdr + ohdr::CompileTotal, 0xFFFFFFFFu);
+  OutlSetCountMode(FALSE);
 }
 
 void CmpClearCompiledAttrs(HITEM item) {

@@ -1,11 +1,15 @@
 #include "compiler/expression_check.h"
 
+#include <cstring>
+
 #include <utility>
 #include <vector>
 
+#include "compiler/call_check.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_errors.h"
 #include "compiler/parse_tree.h"
+#include "compiler/references.h"
 #include "platform/kernel/bytes.h"
 
 BYTE cmpReturnKind = kValueNumber;
@@ -18,8 +22,7 @@ constexpr UINT kComparisonTypes = 3102;
 constexpr UINT kConcatStrings = 3103;
 constexpr UINT kNegationType = 3121;
 constexpr UINT kReturnMismatch = 3127;
-constexpr UINT kAssignTarget = 3013;
-constexpr UINT kInvalidExpression = 3157;
+constexpr UINT kBadlyFormed = 3144;
 constexpr BYTE kRefBoolean = 0x20;
 constexpr WORD kCodeToBoolean = 242;
 
@@ -137,10 +140,12 @@ WORD CmpCheckBoolean(WORD node) {
   CmpSetNodeWord(c, ptn::Position, Position(node));
   CmpSetNodeByte(c, ptn::Mode, k);
   SetOperand(c, 0, node);
-  LPBYTE slot = CmpAllocTree(2);
-  slot[0] = slot[1] = 0;
+  // The truth is a whole Number: a narrower slot would let it spill into
+  // the results of the nodes after it.
+  LPBYTE slot = CmpAllocTree(13);
+  std::memset(slot, 0, 13);
   CmpSetNodeWord(c, ptn::ValueOffset, CmpTreeOffset(slot));
-  CmpSetNodeByte(c, ptn::ValueSize, 2);
+  CmpSetNodeByte(c, ptn::ValueSize, 13);
   CmpSetNodeByte(c, ptn::ValueKind, kValueNumber);
   return c;
 }
@@ -150,9 +155,15 @@ void CmpCheckExpr(WORD* node, BYTE expected, BOOL wantBoolean) {
   switch (CmpNodeByte(n, ptn::Kind)) {
     case kNodeOperator: Operator(n); break;
     case kNodeLiteral: break;
-    case kNodeName: n = CmpCheckName(n, expected); break;
+    case kNodeName: n = CmpBuildReference(n, expected); break;
+    case kNodeArrayElement: n = CmpCheckArrayElement(n, 0); break;
+    case kNodeObjectArrayMember: n = CmpCheckObjectArrayMember(n, 0); break;
+    case kNodeCall: n = CmpCheckCall(n); break;
+    case kNodeSet: n = CmpCheckAssignment(n); break;
     case kNodeLogical: n = LogicalChain(n); break;
     case kNodeQualifier: {
+      // A parenthesised reference stands alone; it takes no qualifier.
+      if (CmpNodeWord(n, ptn::Link2)) CmpErrorAt(Position(n), kBadlyFormed);
       WORD inner = CmpNodeWord(n, ptn::Link1);
       CmpCheckExpr(&inner, expected, wantBoolean);
       n = inner;
@@ -173,14 +184,6 @@ void CmpCheckExpr(WORD* node, BYTE expected, BOOL wantBoolean) {
       n = value;
       break;
     }
-    case kNodeSet: {
-      BYTE target = CmpNodeByte(CmpNodeWord(n, ptn::Link1), ptn::Kind);
-      if (target != kNodeName && target != kNodeArrayElement && target != 13) CmpErrorAt(Position(n), kAssignTarget);
-      CmpErrorAt(Position(n), kInvalidExpression);  // assignments: the reference checker's
-    }
-    case kNodeArrayElement:
-    case kNodeCall:
-    case 13: CmpErrorAt(Position(n), kInvalidExpression);  // the reference and call checkers'
     default: break;
   }
   if (wantBoolean && Kind(n) != kValueNumber) n = CmpCheckBoolean(n);

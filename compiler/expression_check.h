@@ -17,10 +17,6 @@ BYTE CmpCheckTree(BOOL wantBoolean);
 // type; Number outside functions). Set by the compile driver.
 extern BYTE cmpReturnKind;
 
-// Names: resolves a name node (no qualifier) through the compile scopes
-// into an access node or a folded constant (the reference checker's
-// least form).
-WORD CmpCheckName(WORD node, BYTE expected);
 // The value of a user constant, once the driver has evaluated it.
 void CmpSetConstantValue(HITEM item, const BYTE* bytes, BYTE size);
 void CmpClearConstantValues();

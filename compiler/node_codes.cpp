@@ -137,3 +137,12 @@ WORD CmpNodePartner(WORD nodeCode) {
   if (!filled) CmpFillNodeCodeTable();
   return nodeCode < kNodeCodeCount ? table[nodeCode].partner : 0;
 }
+
+WORD CmpConversionCode(BYTE opcode) {
+  if (!filled) CmpFillNodeCodeTable();
+  for (WORD c = 134; c <= 206; ++c)
+    if (table[c].opcode == opcode && !(c >= 193 && c <= 196)) return c;
+  for (WORD c : {240, 242, 270})
+    if (table[c].opcode == opcode) return c;
+  return 0;
+}

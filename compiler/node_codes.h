@@ -15,3 +15,5 @@ void CmpFillNodeCodeTable();
 BOOL CmpNodeOpcode(WORD nodeCode, BYTE* opcode, BYTE* flags, BOOL* usesMode);
 BOOL CmpConstantAllowed(WORD nodeCode);
 WORD CmpNodePartner(WORD nodeCode);
+// The conversion or run-time window node code of an opcode (0 when none).
+WORD CmpConversionCode(BYTE opcode);

@@ -22,6 +22,7 @@ constexpr int SymbolClass = 17;   // byte
 constexpr int DataOffset = 18;    // word
 constexpr int RefFlags = 21;      // byte
 constexpr int Flags2 = 22;        // byte
+constexpr int SymbolFlags = 23;   // word: the symbol's flags (names)
 constexpr int Link1 = 25;         // word: operators' node code, names' text
 constexpr int Link2 = 27;         // word; operators: byte rule class, byte mode
 constexpr int RuleClass = 27;
@@ -34,9 +35,23 @@ constexpr int FoundThrough = 35;  // dword
 constexpr int LateBound = 39;     // word
 constexpr int Resolution = 41;    // byte
 constexpr int ColumnMark = 43;    // word
+constexpr int SymbolNumber = 31;  // word: the symbol's number in the packed table
+// Resolution flags.
+constexpr BYTE fWindowOperand = 0x01;
+constexpr BYTE fHandleInChain = 0x02;
+constexpr BYTE fSemiQualified = 0x04;
+constexpr BYTE fResolved = 0x80;
 // Function-call nodes.
-constexpr int StatementFlags = 40;  // byte
+constexpr int StatementFlags = 40;  // byte: the call flags
+constexpr BYTE fCallInternal = 0x01;
+constexpr BYTE fCallBuiltin = 0x02;
 constexpr BYTE fCallStatement = 0x04;
+constexpr BYTE fCallSignatureIndex = 0x08;
+// Filled by the call-name resolution (the function item is the declaring
+// item, its number or ordinal the data offset).
+constexpr int CallReturnCType = 31;  // byte
+constexpr int CallSymbolValue = 32;  // dword
+constexpr int CallResultKind = 36;   // byte
 // List elements: link 1 the expression, link 2 the next element.
 constexpr int FirstElement = 29;  // word
 }  // namespace ptn
@@ -54,6 +69,7 @@ enum ParseNodeKind : BYTE {
   kNodeConstant = 10,
   kNodeLogical = 11,
   kNodeQualifier = 12,
+  kNodeObjectArrayMember = 13,  // a[i].member, made by the reference checker
   kNodeNot = 14,
 };
 

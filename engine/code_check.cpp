@@ -19,21 +19,43 @@ enum Kind : BYTE {
 };
 constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8};
 
+enum Special : BYTE {
+  S_NONE,
+  S_VARIABLE,  // operands by addressing mode; a store adds its value last
+  S_FIELD,     // operands by field selector; a store adds its value last
+  S_TRUTH,     // CNVTOBOOLEAN: the operand's kind is in the flags
+  S_OBJECT_VAR,  // ARRAYOBJECTVAR: read or write by flags bit 7
+};
+
 struct Shape {
   Kind result = K_ANY;
   Kind operand = K_ANY;  // every operand slot
   BYTE minOperands = 0;
   BYTE maxOperands = 255;
-  bool variable = false;  // a variable-access node: operands by addressing mode
+  Special special = S_NONE;
+  Kind stored = K_NONE;  // the value slot of a store (S_VARIABLE, S_FIELD)
+  BYTE fixed = 0;        // operands of their own kinds, each in `each`
+  Kind each[4] = {};
 };
 
 struct Shapes {
   Shape s[kOpcodeCount];
   Shapes() {
     auto set = [&](std::initializer_list<int> ops, Kind result, Kind operand, int lo, int hi) {
-      for (int op : ops) s[op] = Shape{result, operand, BYTE(lo), BYTE(hi), false};
+      for (int op : ops) s[op] = Shape{result, operand, BYTE(lo), BYTE(hi)};
     };
-    set({OP_PLUS, OP_SUBTRACT, OP_TIMES, OP_DIVIDE}, K_NUM, K_NUM, 2, 2);
+    auto fixed = [&](std::initializer_list<int> ops, Kind result, std::initializer_list<Kind> kinds) {
+      for (int op : ops) {
+        Shape sh{result, K_ANY, BYTE(kinds.size()), BYTE(kinds.size())};
+        sh.fixed = BYTE(kinds.size());
+        int i = 0;
+        for (Kind k : kinds) sh.each[i++] = k;
+        s[op] = sh;
+      }
+    };
+    set({OP_PLUS, OP_SUBTRACT, OP_TIMES, OP_DIVIDE, OP_PLUSDATE, OP_SUBTRACTDATE, OP_SUBTRACTDATEDATE, OP_LOGICALAND,
+         OP_LOGICALOR},
+        K_NUM, K_NUM, 2, 2);
     set({OP_NEGATE, OP_NOT}, K_NUM, K_NUM, 1, 1);
     set({OP_OR, OP_AND}, K_NUM, K_NUM, 1, 255);
     for (int op = OP_LESSN; op <= OP_NOTEQN; ++op) set({op}, K_NUM, K_NUM, 2, 2);
@@ -42,7 +64,43 @@ struct Shapes {
     for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
     set({OP_CONCAT}, K_STR, K_STR, 2, 2);
     set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
-    auto var = [&](int op, Kind result) { s[op] = Shape{result, K_ANY, 0, 255, true}; };
+    auto special = [&](int op, Kind result, Special sp, Kind stored) {
+      Shape sh{result, K_ANY, 0, 255, sp};
+      sh.stored = stored;
+      s[op] = sh;
+    };
+    auto var = [&](int op, Kind result) { special(op, result, S_VARIABLE, K_NONE); };
+    special(OP_PUTVDAT, K_ANY, S_VARIABLE, K_NUM);
+    special(OP_PUTVNUM, K_ANY, S_VARIABLE, K_NUM);
+    special(OP_PUTVHAN, K_ANY, S_VARIABLE, K_HAN);
+    special(OP_PUTVSTR, K_ANY, S_VARIABLE, K_STR);
+    special(OP_GETFHND, K_HAN, S_FIELD, K_NONE);
+    special(OP_GETFNUM, K_NUM, S_FIELD, K_NONE);
+    special(OP_GETFDAT, K_NUM, S_FIELD, K_NONE);
+    special(OP_GETFSTR, K_STR, S_FIELD, K_NONE);
+    special(OP_GETSCROLL, K_NUM, S_FIELD, K_NONE);
+    special(OP_GETCHECK, K_NUM, S_FIELD, K_NONE);
+    special(OP_PUTFNUM, K_ANY, S_FIELD, K_NUM);
+    special(OP_PUTFDAT, K_ANY, S_FIELD, K_NUM);
+    special(OP_PUTFSTR, K_ANY, S_FIELD, K_STR);
+    special(OP_PUTSCROLL, K_ANY, S_FIELD, K_NUM);
+    special(OP_PUTCHECK, K_ANY, S_FIELD, K_NUM);
+    special(OP_CNVTOBOOLEAN, K_NUM, S_TRUTH, K_NONE);
+    special(OP_ARRAYOBJECTVAR, K_ANY, S_OBJECT_VAR, K_NONE);
+    fixed({OP_GETHWNDFORM, OP_GETHWNDMDI, OP_GETPARENTHWNDBYLEVEL, OP_GETDLGID, OP_GETCOLUMNDLGID}, K_HAN, {});
+    fixed({OP_GETHITEM}, K_PTR, {K_PTR});
+    fixed({OP_GETHITEMHND, OP_GETPARENTHWNDBYHITEM}, K_HAN, {K_PTR});
+    fixed({OP_GETPARENTHWNDBYHITEMIND, OP_CHECKWINDOWHITEM}, K_HAN, {K_HAN, K_PTR});
+    fixed({OP_GETITEMVIASYMANDHWND}, K_HAN, {K_HAN, K_HAN});
+    fixed({OP_CHECKSQLCONTEXT, OP_CHECKSQLOBJECT}, K_HAN, {K_PTR, K_HAN});
+    set({OP_GETHITEMOFDLG}, K_PTR, K_HAN, 0, 1);
+    fixed({OP_GETARRAYNUM, OP_GETARRAYDAT}, K_NUM, {K_HAN, K_NUM});
+    fixed({OP_GETARRAYSTR}, K_STR, {K_HAN, K_NUM});
+    fixed({OP_GETARRAYHAN}, K_HAN, {K_HAN, K_NUM});
+    fixed({OP_ARRAYUDVADDR}, K_PTR, {K_HAN, K_NUM});
+    fixed({OP_PUTARRAYNUM, OP_PUTARRAYDAT}, K_ANY, {K_HAN, K_NUM, K_NUM});
+    fixed({OP_PUTARRAYSTR}, K_ANY, {K_HAN, K_NUM, K_STR});
+    fixed({OP_PUTARRAYHAN}, K_ANY, {K_HAN, K_NUM, K_HAN});
     var(OP_GETVDAT, K_NUM);
     var(OP_GETVNUM, K_NUM);
     var(OP_GETVHAN, K_HAN);
@@ -54,6 +112,11 @@ struct Shapes {
   }
 };
 const Shapes kShapes;
+
+struct Slot {
+  Kind kind;
+  bool computed;
+};
 
 class Checker {
  public:
@@ -78,14 +141,20 @@ class Checker {
     Kind leaves = shape.result == K_ANY ? expect : shape.result;  // what the parent reads
     if (!Fits(NodeResultOffset(node), leaves, temps_, false)) return false;
     if (n < shape.minOperands || n > shape.maxOperands) return false;
-    if (shape.variable) return Variable(node, off, head, depth);
+    switch (shape.special) {
+      case S_VARIABLE: return Variable(node, off, head, depth, shape.stored);
+      case S_FIELD: return Field(node, off, head, depth, shape.stored);
+      case S_TRUTH: return Truth(node, off, head, depth);
+      case S_OBJECT_VAR: return ObjectVariable(node, off, head, depth);
+      case S_NONE: break;
+    }
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) {
         if (op == OP_INTFUN && i > 0) continue;
         return false;
       }
-      if (!Node(at, shape.operand, false, depth + 1)) return false;
+      if (!Node(at, shape.fixed ? shape.each[i] : shape.operand, false, depth + 1)) return false;
     }
     return true;
   }
@@ -104,20 +173,18 @@ class Checker {
   // Operands by addressing mode: a window handle (modes 8, 11) or a far
   // address (mode 10) first, then the offset when flags bit 7 says so;
   // MAKEUDVREF ends with its class item constant.
-  bool Variable(const BYTE* node, DWORD off, DWORD head, int depth) {
+  bool Variable(const BYTE* node, DWORD off, DWORD head, int depth, Kind stored) {
     BYTE flags = NodeFlags(node);
     BYTE mode = flags & kModeMask;
     if (mode == 0 || mode > AM_CLASS_INSTANCE) return false;
-    struct Slot {
-      Kind kind;
-      bool computed;
-    } slots[3];
+    Slot slots[4];
     int count = 0;
     if (mode == AM_WINDOW_INSTANCE || mode == AM_CLASS_INSTANCE) slots[count++] = {K_HAN, true};
     if (mode == AM_INDIRECT) slots[count++] = {K_PTR, false};
     if (flags & kHasOffset) slots[count++] = {K_HAN, false};
     bool udv = NodeOpcode(node) == OP_MAKEUDVREF;
     if (udv) slots[count++] = {K_PTR, false};
+    if (stored != K_NONE) slots[count++] = {stored, false};
     int n = NodeOperandCount(node);
     if (n != count) return false;
     for (int i = 0; i < n; ++i) {
@@ -125,9 +192,55 @@ class Checker {
       if (!at) return false;
       // MAKEUDVREF's class item is read from the code: a constant inside the block.
       if (udv && i == n - 1 && (at + 3 > len_ || !NodeIsConstant(b_ + at))) return false;
-      if (!Node(at, slots[i].kind, slots[i].computed, depth + 1)) return false;
+    }
+    return Slots(node, off, head, depth, slots, n);
+  }
+
+  bool Slots(const BYTE* node, DWORD off, DWORD head, int depth, const Slot* slots, int n) {
+    if (NodeOperandCount(node) != n) return false;
+    for (int i = 0; i < n; ++i) {
+      DWORD at = Operand(node, off, head, i);
+      if (!at || !Node(at, slots[i].kind, slots[i].computed, depth + 1)) return false;
     }
     return true;
+  }
+
+  // Field selectors: 1 a child of hWndForm, 3 of hWndMDI (an id); 2 a child
+  // of a computed window (the window, an id); 4 hWndItem itself.
+  bool Field(const BYTE* node, DWORD off, DWORD head, int depth, Kind stored) {
+    Slot slots[3];
+    int count = 0;
+    switch (NodeFlags(node) & kFieldSelectorMask) {
+      case 1:
+      case 3: slots[count++] = {K_HAN, false}; break;
+      case 2:
+        slots[count++] = {K_HAN, false};
+        slots[count++] = {K_HAN, false};
+        break;
+      case 4: break;
+      default: return false;
+    }
+    if (stored != K_NONE) slots[count++] = {stored, false};
+    return Slots(node, off, head, depth, slots, count);
+  }
+
+  // The operand's kind: 2 a string, 3 a handle, 4 a Date/Time.
+  bool Truth(const BYTE* node, DWORD off, DWORD head, int depth) {
+    BYTE kind = NodeFlags(node) & kModeMask;
+    Slot slot = {kind == 2 ? K_STR : kind == 3 ? K_HAN : kind == 4 ? K_NUM : K_ANY, false};
+    return Slots(node, off, head, depth, &slot, 1);
+  }
+
+  // The array, the index and the member's offset; a write adds its value.
+  // The value kind (flags low bits) is 1 Number, 2 String, 3 handle, 4 date.
+  bool ObjectVariable(const BYTE* node, DWORD off, DWORD head, int depth) {
+    BYTE flags = NodeFlags(node);
+    BYTE kind = flags & kModeMask;
+    if (kind < 1 || kind > 4) return false;
+    Kind value = kind == 2 ? K_STR : kind == 3 ? K_HAN : K_NUM;
+    if ((flags & kHasOffset) && !Fits(NodeResultOffset(node), value, temps_, false)) return false;
+    Slot slots[4] = {{K_HAN, false}, {K_NUM, false}, {K_HAN, false}, {value, false}};
+    return Slots(node, off, head, depth, slots, (flags & kHasOffset) ? 3 : 4);
   }
 
   const BYTE* b_;
@@ -145,4 +258,11 @@ BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   if (size < codeblk::kHeaderBytes || size > length || temps >= kEvalFrameBytes) return FALSE;
   Checker check(block, size, temps);
   return check.Node(tarn::get16(block + codeblk::Root), wantTruth ? K_NUM : K_ANY, false, 0);
+}
+
+BOOL RunNodeLeavesString(const BYTE* node) {
+  BYTE op = NodeOpcode(node);
+  if (op == OP_CONST || op >= kOpcodeCount) return FALSE;
+  if (op == OP_ARRAYOBJECTVAR) return (NodeFlags(node) & kHasOffset) && (NodeFlags(node) & kModeMask) == 2;
+  return kShapes.s[op].result == K_STR;
 }

@@ -16,3 +16,7 @@ constexpr int kMaxNodeNesting = 512;
 // tree of the block's size can have). With wantTruth the root's
 // value must be a Number.
 BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth);
+
+// TRUE when the computed node's result is a string handle (a temporary
+// that owns one reference).
+BOOL RunNodeLeavesString(const BYTE* node);

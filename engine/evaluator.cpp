@@ -5,6 +5,7 @@
 #include "engine/catch_frame.h"
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
+#include "engine/frame_strings.h"
 #include "engine/opcode_table.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
@@ -92,6 +93,7 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   int code = RunGuarded([&] { RunEvalNode(root); });
   BOOL result = TRUE;
   if (wantTruth && !code) result = !RunIsFalse(root);
+  if (code) RunReleaseFrameStrings(block);
   RunStackOffset -= kEvalFrameBytes;
   RunRegs.frameBase = FrameAt(RunStackOffset);
   RunRegs.codeBase = savedCode;

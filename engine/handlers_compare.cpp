@@ -29,23 +29,38 @@ void CompareHandles(const BYTE* node) {
   SetFlag(node, a < b ? -1 : a > b ? 1 : 0);
 }
 
-// Byte order of the texts; the operands' temporaries are released.
+// Unsigned bytes from the first up to operand 1's terminator: the first
+// that differs decides, so a shorter text orders below a longer one that
+// it begins (its terminator is the lower byte). Case counts. The
+// operands' temporaries are released.
 void CompareStrings(const BYTE* node) {
   const BYTE* x = CmpNodeOperand(node, 0);
   const BYTE* y = CmpNodeOperand(node, 1);
   RunLockedString a(tarn::get32(RunNodeValue(x)));
   RunLockedString b(tarn::get32(RunNodeValue(y)));
   int order = 0;
-  if (a.ok() && b.ok()) {
-    DWORD n = a.length() < b.length() ? a.length() : b.length();
-    int c = std::memcmp(a.text(), b.text(), n);
-    order = c ? c : a.length() < b.length() ? -1 : a.length() > b.length() ? 1 : 0;
+  {  // a string that cannot be read compares as the empty one
+    const auto* p = reinterpret_cast<const unsigned char*>(a.text());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.text());
+    DWORD la = a.length(), lb = b.length();
+    for (DWORD i = 0; i <= lb; ++i) {
+      unsigned pa = i < la ? p[i] : 0;  // 0: a's terminator
+      unsigned qb = i < lb ? q[i] : 0;
+      if (pa != qb) {
+        order = pa < qb ? -1 : 1;
+        break;
+      }
+      if (i >= la) {  // a ended, equal up to its terminator
+        order = la < lb ? -1 : 0;
+        break;
+      }
+    }
   }
   a.unlock();
   b.unlock();
   RunClearTemp(x);
   RunClearTemp(y);
-  SetFlag(node, order < 0 ? -1 : order > 0 ? 1 : 0);
+  SetFlag(node, order);
 }
 
 struct Flags {

@@ -46,7 +46,7 @@ void Divide(const BYTE* node) {
   const NUMBER* a = Num(node, 0);
   const NUMBER* b = Num(node, 1);
   NUMBER r;
-  if (Tools().isZero(b)) {
+  if (Tools().isNull(b) || Tools().isZero(b)) {
     Tools().setNull(Result(node));  // the harmless result, whatever the answer
     RunFatalError(kErrDivisionByZero, FALSE);
     return;
@@ -86,6 +86,18 @@ void And(const BYTE* node) {
   SetTruth(node, truth);
 }
 
+// Bitwise on the values as unsigned 32-bit integers; a value that is no
+// such integer (NULL, negative, too large) counts as 0.
+template <class Op>
+void Bitwise(const BYTE* node, Op op) {
+  uint32_t x = 0, y = 0;
+  if (Tools().toULong(Num(node, 0), &x) != NUM_OK) x = 0;
+  if (Tools().toULong(Num(node, 1), &y) != NUM_OK) y = 0;
+  Tools().fromULong(Result(node), op(x, y));
+}
+void LogicalAnd(const BYTE* node) { Bitwise(node, [](uint32_t x, uint32_t y) { return x & y; }); }
+void LogicalOr(const BYTE* node) { Bitwise(node, [](uint32_t x, uint32_t y) { return x | y; }); }
+
 }  // namespace
 
 void RunSetNumberHandlers() {
@@ -97,4 +109,6 @@ void RunSetNumberHandlers() {
   RunSetOpcode(OP_NOT, Not, 0, 0, 0, 0);
   RunSetOpcode(OP_OR, Or, 0, 0, 0, 0);
   RunSetOpcode(OP_AND, And, 0, 0, 0, 0);
+  RunSetOpcode(OP_LOGICALAND, LogicalAnd, 0, 0, 0, 0);
+  RunSetOpcode(OP_LOGICALOR, LogicalOr, 0, 0, 0, 0);
 }

@@ -15,7 +15,7 @@ void Concat(const BYTE* node) {
     RunLockedString a(tarn::get32(RunNodeValue(x)));
     RunLockedString b(tarn::get32(RunNodeValue(y)));
     DWORD total = a.length() + b.length();
-    if (a.ok() && b.ok() && total > 0 && (joined = HstrCreate(total + 1))) {
+    if (total > 0 && (joined = HstrCreate(total + 1))) {  // an unreadable operand counts as empty
       DWORD len = 0;
       if (LPSTR out = HstrLock(joined, &len)) {
         std::memcpy(out, a.text(), a.length());

@@ -5,6 +5,7 @@
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"
+#include "engine/operand_values.h"
 #include "engine/strings.h"
 #include "platform/kernel/far_address.h"
 
@@ -40,6 +41,33 @@ void MakeObjectRef(const BYTE* node) {
   tarn::put32(out + 4, tarn::get32(RunNodeValue(item)));
 }
 
+// Stores: the value is the last operand slot.
+BYTE* Target(const BYTE* node, DWORD width) {
+  FARADDR addr = RunOperandAddress(node);
+  if (void* p = FarResolve(addr, width)) return static_cast<BYTE*>(p);
+  RunFatalError(kErrCodeExecution, FALSE);
+  return nullptr;
+}
+
+template <DWORD Width>
+void Store(const BYTE* node) {
+  if (BYTE* v = Target(node, Width)) std::memcpy(v, RunNodeValue(LastOperand(node)), Width);
+}
+
+// The variable gives up its handle and takes one reference on the new
+// one; the value's temporary keeps its own until it is released, so a
+// variable assigned to itself keeps its string.
+void StoreString(const BYTE* node) {
+  const BYTE* value = LastOperand(node);
+  HSTRING h = tarn::get32(RunNodeValue(value));
+  if (BYTE* v = Target(node, 4)) {
+    HstrAddRef(h);
+    HstrRelease(tarn::get32(v));
+    tarn::put32(v, h);
+  }
+  RunClearTemp(value);
+}
+
 void Noop(const BYTE*) {}
 
 }  // namespace
@@ -54,4 +82,8 @@ void RunSetVariableHandlers() {
   RunSetOpcode(OP_GETVUDVREF, Copy<8>, 0, 0, 0, 0);
   RunSetOpcode(OP_MAKEUDVREF, MakeObjectRef, 0, 0, 0, 0);
   RunSetOpcode(OP_NOOP, Noop, 0, 0, 0, 0);
+  RunSetOpcode(OP_PUTVDAT, Store<13>, 0, 0, 0, 0);
+  RunSetOpcode(OP_PUTVNUM, Store<13>, 0, 0, 0, 0);
+  RunSetOpcode(OP_PUTVHAN, Store<2>, 0, 0, 0, 0);
+  RunSetOpcode(OP_PUTVSTR, StoreString, 0, 0, 0, 0);
 }

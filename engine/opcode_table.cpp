@@ -209,6 +209,12 @@ BOOL RunInitOpcodeTable() {
   RunSetCompareHandlers();
   RunSetVariableHandlers();
   RunSetStringHandlers();
+  RunSetDateHandlers();
+  RunSetFieldHandlers();
+  RunSetWindowHandlers();
+  RunSetCheckHandlers();
+  RunSetTruthHandlers();
+  RunSetArrayHandlers();
   return TRUE;
 }
 

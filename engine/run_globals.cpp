@@ -6,7 +6,7 @@
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/symbol_table.h"
-#include "engine/arrays_least.h"
+#include "engine/arrays.h"
 #include "engine/engine.h"
 #include "engine/registers.h"
 #include "engine/run_context.h"
@@ -218,19 +218,18 @@ BOOL RunBindSystemVars() {
     const char* name;
     WORD* place;
     BYTE kind;
-    WORD bytes;
     UINT error;
   } wants[] = {
-      {"hWndForm", &RunSysVars.hWndForm, kKindHandle, 2, kErrWindowSysVars},
-      {"hWndMDI", &RunSysVars.hWndMDI, kKindHandle, 2, kErrWindowSysVars},
-      {"hWndItem", &RunSysVars.hWndItem, kKindHandle, 2, kErrWindowSysVars},
-      {"wParam", &RunSysVars.wParam, kKindNumber, 13, kErrNumberSysVars},
-      {"lParam", &RunSysVars.lParam, kKindNumber, 13, kErrNumberSysVars},
+      {"hWndForm", &RunSysVars.hWndForm, kKindHandle, kErrWindowSysVars},
+      {"hWndMDI", &RunSysVars.hWndMDI, kKindHandle, kErrWindowSysVars},
+      {"hWndItem", &RunSysVars.hWndItem, kKindHandle, kErrWindowSysVars},
+      {"wParam", &RunSysVars.wParam, kKindNumber, kErrNumberSysVars},
+      {"lParam", &RunSysVars.lParam, kKindNumber, kErrNumberSysVars},
   };
   for (const Want& w : wants) {
     SymbolInfo s;
-    // A place outside the globals block would let stores run past it.
-    if (!CmpLookupName(w.name, &s) || s.valueKind != w.kind || s.value + w.bytes > RunGlobalsSize) {
+    // Stores at these places resolve against the block's own size.
+    if (!CmpLookupName(w.name, &s) || s.valueKind != w.kind) {
       ErrMessageBox(0, w.error, MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }

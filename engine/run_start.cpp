@@ -7,8 +7,9 @@
 #include "builtins/tev.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
+#include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
-#include "engine/arrays_least.h"
+#include "engine/arrays.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/ext_libs_least.h"
@@ -159,6 +160,9 @@ BOOL RunApplication(WORD* work) {
   if (!hdr) return FALSE;
   BOOL current = (hdr[ohdr::Flags] & ohdr::fCompiled) != 0;
   if (frame.destroyDesignWindows) frame.destroyDesignWindows();
+  // Current code still needs its stored symbol table for the lookups of
+  // the start; a table that cannot be read is made again by a compile.
+  if (current && !CmpLoadStoredSymbols()) current = FALSE;
   if (!current && !CmpCompileApplication(work)) {
     FailStart(previous);
     return FALSE;

@@ -14,6 +14,9 @@ BOOL ModelStatusBoxCreate(HWND owner) {
 void ModelStatusBoxSetLine1(UINT stringId) {
   if (installed.MaiStatusBoxSetLine1) installed.MaiStatusBoxSetLine1(stringId);
 }
+void ModelStatusBoxSetLine2(UINT stringId) {
+  if (installed.MaiStatusBoxSetLine2) installed.MaiStatusBoxSetLine2(stringId);
+}
 void ModelStatusBoxShow(LONG total) {
   if (installed.MaiStatusBoxShow) installed.MaiStatusBoxShow(total);
 }

@@ -20,6 +20,8 @@ struct StatusBoxRoutines {
   HWND (*MaiStatusBoxWindow)();
   // TRUE in the unattended build mode (-B): nobody is there to cancel.
   BOOL (*MaiUnattendedBuild)();
+  // Line 2 by string id, painted at once (the compile's phase).
+  void (*MaiStatusBoxSetLine2)(UINT stringId);
 };
 
 // Installs the routines (copied); null uninstalls them all.
@@ -27,6 +29,7 @@ void ModelSetStatusBox(const StatusBoxRoutines* routines);
 
 BOOL ModelStatusBoxCreate(HWND owner);
 void ModelStatusBoxSetLine1(UINT stringId);
+void ModelStatusBoxSetLine2(UINT stringId);
 void ModelStatusBoxShow(LONG total);
 void ModelStatusBoxSetProgress(LONG value);
 int ModelStatusBoxPump();

@@ -197,6 +197,7 @@ void MaiStatusBoxInstall() {
       MaiStatusBoxCreate,      MaiStatusBoxSetLine1, MaiStatusBoxShow,   MaiStatusBoxSetProgress,
       MaiStatusBoxPump,        MaiStatusBoxDestroy,  MaiStatusBoxWindow,
       [] { return static_cast<BOOL>(MaiSwitches.build != 0); },
+      MaiStatusBoxSetLine2,
   };
   ModelSetStatusBox(&routines);
 }

@@ -1,177 +1,17 @@
 // Expressions of small outlines compiled to code blocks and run by the
-// engine. An outline is given as lines "scope class type declaration":
-// scope 0 is the global scope, other numbers stand for the windows and
-// functions that own the names.
-#include <gtest/gtest.h>
+// engine: names in their scopes, operators, conversions to truth values,
+// folding and the limits of a block.
+#include "outline_compile_fixture.h"
 
 #include <cstring>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "compiler/code_emission.h"
-#include "compiler/compile_scopes.h"
-#include "compiler/expression_check.h"
-#include "compiler/language_tables.h"
-#include "compiler/node_codes.h"
-#include "compiler/parse_tree.h"
-#include "compiler/symbol_table.h"
-#include "compiler_world.h"
-#include "engine/evaluator.h"
-#include "engine/opcode_table.h"
+#include "engine/formats.h"
 #include "engine/opcodes.h"
-#include "engine/registers.h"
-#include "engine/run_state.h"
-#include "model/string_handles.h"
-#include "platform/kernel/bytes.h"
-#include "platform/kernel/far_address.h"
-#include "platform/kernel/global_memory.h"
 
 namespace {
 
-constexpr WORD kNumberVar = 172, kStringVar = 206, kDateTimeVar = 58, kBooleanVar = 37, kWindowVar = 234;
-
-class ExpressionCompileTest : public cmptest::CompilerTest {
- protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(CmpLoadLanguageTables(0)); }
-  void SetUp() override {
-    CompilerTest::SetUp();
-    ASSERT_TRUE(RunAllocEvalStack());
-    ASSERT_TRUE(RunInitOpcodeTable());
-    RunState.quietEvaluation = TRUE;
-    for (auto& a : areas_) {
-      a.handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2048);
-      a.far = GlobalLockFar(a.handle);
-    }
-    RunRegs = EngineRegisters{};
-    RunRegs.globals = areas_[0].far;
-    RunRegs.locals = areas_[1].far;
-    RunRegs.params = areas_[2].far;
-    RunRegs.formData = areas_[3].far;
-    CmpClearConstantValues();
-  }
-  void TearDown() override {
-    RunRegs = EngineRegisters{};
-    for (auto& a : areas_) {
-      GlobalUnlock(a.handle);
-      GlobalFree(a.handle);
-    }
-    RunFreeOpcodeTable();
-    RunFreeEvalStack();
-    RunState.quietEvaluation = FALSE;
-    CompilerTest::TearDown();
-  }
-
-  // Declares the outline: "scope class type text"; "const" as the type
-  // declares a Number constant whose value expression is evaluated.
-  void Declare(const char* outline) {
-    WORD globals = 0;
-    ASSERT_TRUE(CmpSymbolsBegin(&globals));
-    sizes_[0] = globals;
-    std::istringstream in(outline);
-    std::string line;
-    std::vector<std::pair<HITEM, std::string>> constants;
-    HITEM nextItem = 1000;
-    while (std::getline(in, line)) {
-      std::istringstream l(line);
-      unsigned scope = 0, cls = 0;
-      std::string type;
-      if (!(l >> scope >> cls >> type)) continue;
-      std::string text;
-      std::getline(l, text);
-      SymbolInfo s;
-      s.item = ++nextItem;
-      s.owner = scope;
-      s.flags = static_cast<WORD>(cls);
-      BOOL constant = type == "const";
-      s.itemType = constant ? kNumberVar : static_cast<WORD>(std::stoi(type));
-      int area = AreaOf(cls);
-      s.value = sizes_[area];
-      sizes_[area] = static_cast<WORD>(sizes_[area] + CmpValueSizeOfType(s.itemType));
-      ASSERT_EQ(0u, CmpDeclareName(text.c_str(), s, constant)) << line;
-      char name[65];
-      BOOL array = FALSE;
-      CmpParseDeclaration(text.c_str(), FALSE, name, &array);
-      offsets_[std::string(name) + "@" + std::to_string(scope)] = {area, s.value};
-      if (constant) constants.push_back({s.item, text.substr(text.find('=') + 1)});
-    }
-    ASSERT_TRUE(CmpSymbolsPack());
-    // Constants in declaration order, each from the ones before it.
-    for (auto& [item, value] : constants) {
-      std::vector<BYTE> block;
-      ASSERT_EQ(0u, Compile(value.c_str(), {}, &block)) << value;
-      BYTE v[13];
-      WORD size = 13;
-      ASSERT_TRUE(CmpEvalConstExpr(block.data(), static_cast<DWORD>(block.size()), kValueNumber, v, &size));
-      CmpSetConstantValue(item, v, 13);
-    }
-  }
-  static int AreaOf(unsigned cls) { return cls == kSymLocal ? 1 : cls == kSymParameter ? 2 : cls == kSymWindow ? 3 : 0; }
-
-  // 0 and the block, or the error id.
-  UINT Compile(const char* text, std::vector<HITEM> scopes, std::vector<BYTE>* block, BOOL condition = FALSE) {
-    UINT id = static_cast<UINT>(RunGuarded([&] {
-      CmpEnterScopes(scopes.data(), static_cast<int>(scopes.size()));
-      condition ? CmpParseAs288b(text) : CmpParseAs288(text);
-      CmpCheckTree(condition);
-      HGLOBAL h = CmpEmitCode();
-      if (!h) RunThrow(3019);
-      LPBYTE base = CmpTreeBase();
-      block->assign(base, base + tarn::get16(base + 3));
-    }));
-    return id;
-  }
-
-  void SetNum(const char* name, int scope, const char* text) {
-    NUMBER n;
-    NumFromText(&n, text);
-    std::memcpy(Var(name, scope), n.b, 13);
-  }
-  void SetStr(const char* name, int scope, const std::string& s) {
-    HSTRING h = HstrCreate(static_cast<DWORD>(s.size() + 1));
-    HstrAssign(h, s.c_str(), static_cast<DWORD>(s.size() + 1));
-    HstrAddRef(h);  // the variable holds one reference
-    tarn::put32(Var(name, scope), h);
-  }
-  BYTE* Var(const char* name, int scope) {
-    auto [area, offset] = offsets_.at(std::string(name) + "@" + std::to_string(scope));
-    return static_cast<BYTE*>(FarResolve(FarAdd(areas_[area].far, offset), 13));
-  }
-
-  // The value as text: Numbers as numbers, Strings quoted, or "!id".
-  std::string Run(const char* text, std::vector<HITEM> scopes = {}) {
-    std::vector<BYTE> block;
-    if (UINT id = Compile(text, scopes, &block)) return "!" + std::to_string(id);
-    // A fresh frame: its String slots hold the empty string.
-    std::memset(GlobalLock(RunEvalStack), 0, kEvalStackBytes);
-    GlobalUnlock(RunEvalStack);
-    if (int thrown = RunGuarded([&] { RunExecCode(block.data(), static_cast<DWORD>(block.size()), FALSE); }))
-      return "thrown " + std::to_string(thrown);
-    const BYTE* v = RunRootValue(block.data());
-    if (rootKind_ == kValueString) {
-      DWORD len = 0;
-      LPSTR p = HstrLock(tarn::get32(v), &len);
-      std::string s = p && len ? std::string(p, len - 1) : std::string();
-      HstrUnlock(tarn::get32(v));
-      return "'" + s + "'";
-    }
-    NUMBER n;
-    std::memcpy(n.b, v, 13);
-    if (NumIsNull(&n)) return "NULL";
-    char buf[64];
-    NumToText(&n, buf, sizeof buf);
-    return buf;
-  }
-
-  struct Area {
-    HGLOBAL handle = 0;
-    FARADDR far = 0;
-  } areas_[4];
-  WORD sizes_[4] = {};
-  std::map<std::string, std::pair<int, DWORD>> offsets_;
-  BYTE rootKind_ = kValueNumber;
-};
+using cmptest::kNumberVar;
+using ExpressionCompileTest = cmptest::OutlineCompileTest;
 
 // Globals, window variables of form 7, a function 9 inside it with a
 // parameter and locals; form 8 has a variable of the same name.
@@ -196,7 +36,7 @@ TEST_F(ExpressionCompileTest, ValuesOfNamesInTheirScopes) {
   SetNum("nLocal", 9, "6");
   struct Case {
     const char* text;
-    std::vector<HITEM> scopes;
+    std::vector<unsigned> scopes;
     const char* value;
   } cases[] = {
       {"1 + 2 * 3", {}, "7"},
@@ -205,7 +45,7 @@ TEST_F(ExpressionCompileTest, ValuesOfNamesInTheirScopes) {
       {"TRUE + 1", {}, "2"},
       {"nCount + nTotal", {7}, "8"},
       {"nParam * nLocal - nCount", {7, 9}, "21"},
-      {"nCount", {}, "!3111"},           // a window variable outside its window
+      {"nCount", {}, "!3126"},           // a window variable of two forms, unqualified
       {"nLocal", {7}, "!3111"},          // a local outside its function
       {"a OR b", {}, "!3111"},
       {"nTotal > 4 AND nCount < 4", {7}, "1"},
@@ -222,7 +62,7 @@ TEST_F(ExpressionCompileTest, InnerScopesShadowOuterOnes) {
   std::vector<BYTE> block;
   // The global, the form's and the local nShadow read three areas.
   const struct {
-    std::vector<HITEM> scopes;
+    std::vector<unsigned> scopes;
     BYTE flags;
   } cases[] = {{{}, 0x85}, {{7}, 0x84}, {{7, 9}, 0x81}};
   for (const auto& c : cases) {
@@ -243,10 +83,10 @@ TEST_F(ExpressionCompileTest, StringsAndConversionsToTruth) {
   EXPECT_EQ("'Ada Lovelace'", Run("sName || ' Lovelace'"));
   rootKind_ = kValueNumber;
   std::vector<BYTE> block;
-  ASSERT_EQ(0u, Compile("sName", {}, &block, TRUE));
+  ASSERT_EQ(0u, Compile("sName", {}, &block, kCondition));
   EXPECT_EQ(OP_CNVTOBOOLEAN, block[7 + 2]);
   EXPECT_EQ(kValueString, block[7 + 3]);
-  ASSERT_EQ(0u, Compile("nTotal", {}, &block, TRUE));
+  ASSERT_EQ(0u, Compile("nTotal", {}, &block, kCondition));
   EXPECT_EQ(OP_GETVNUM, block[7 + 2]);
 }
 
@@ -288,6 +128,58 @@ TEST_F(ExpressionCompileTest, DateArithmeticChoosesItsOperator) {
   std::vector<BYTE> block;
   ASSERT_EQ(0u, Compile("1 + 2020-01-01", {}, &block));
   EXPECT_EQ(0, block[7 + 7 + 2]);  // the date is operand 0, a leaf right after the node
+}
+
+// Each operator by operand kind, compiled and run: the opcodes that the
+// checker chose for dates, bitwise operators and strings give their values.
+TEST_F(ExpressionCompileTest, OperatorsRunByTheirOperandKinds) {
+  Declare("0 4 206 sName\n0 4 58 dWhen\n0 4 172 nFlags\n");
+  SetStr("sName", 0, "abc");
+  NUMBER when;
+  ASSERT_GT(FmtTextToDateTime("2020-02-28", &when), 0);
+  std::memcpy(Var("dWhen", 0), when.b, 13);
+  SetNum("nFlags", 0, "12");
+  const struct {
+    const char* text;
+    const char* value;
+  } cases[] = {
+      {"2020-03-01 - 2020-02-01", "29"},
+      {"dWhen - 2020-02-27", "1"},
+      {"(dWhen + 2) - dWhen", "2"},
+      {"(2 + dWhen) - 2020-03-01", "0"},
+      {"(dWhen - 28) - 2020-01-31", "0"},
+      {"nFlags & 10", "8"},
+      {"nFlags | 3", "15"},
+      {"sName < 'abd'", "1"},
+      {"sName < 'ab'", "0"},
+      {"sName = 'ABC'", "0"},
+      {"sName || 'd' > sName", "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value, Run(c.text)) << c.text;
+}
+
+TEST_F(ExpressionCompileTest, ConditionsOverStringsHandlesAndDates) {
+  Declare("0 4 206 sName\n0 4 206 sEmpty\n0 4 58 dWhen\n0 4 234 hWnd\n");
+  SetStr("sName", 0, "x");
+  const struct {
+    const char* text;
+    BOOL truth;
+  } cases[] = {
+      {"sName", TRUE},  {"sEmpty", FALSE}, {"dWhen", FALSE},         {"hWnd", FALSE},
+      {"NOT sEmpty", TRUE}, {"sName AND sEmpty", FALSE}, {"sEmpty OR sName", TRUE},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> block;
+    ASSERT_EQ(0u, Compile(c.text, {}, &block, kCondition)) << c.text;
+    BOOL truth = FALSE;
+    EXPECT_EQ(0, RunGuarded([&] { truth = RunExecCode(block.data(), static_cast<DWORD>(block.size()), TRUE); }))
+        << c.text;
+    EXPECT_EQ(c.truth, truth) << c.text;
+  }
+  // Each truth is a whole Number in its own slot.
+  std::vector<BYTE> block;
+  ASSERT_EQ(0u, Compile("sName AND sEmpty", {}, &block, kCondition));
+  EXPECT_GE(tarn::get16(&block[5]), 13 * 3 + 4 * 2);
 }
 
 TEST_F(ExpressionCompileTest, LogicalChainsFlatten) {
@@ -343,10 +235,10 @@ TEST_F(ExpressionCompileTest, TemporariesAndScopesHaveLimits) {
   EXPECT_EQ(0u, Compile(sum(86).c_str(), {}, &block));
   EXPECT_EQ(86 * 13, tarn::get16(&block[5]));
   EXPECT_EQ(3019u, Compile(sum(87).c_str(), {}, &block));
-  std::vector<HITEM> deep;
-  for (HITEM i = 1; i <= 19; ++i) deep.push_back(i);
+  std::vector<unsigned> deep;
+  for (int i = 1; i <= 19; ++i) deep.push_back(0);
   EXPECT_EQ(0u, Compile("1", deep, &block));
-  deep.push_back(20);
+  deep.push_back(0);
   EXPECT_EQ(3019u, Compile("1", deep, &block));
 }
 

@@ -82,6 +82,47 @@ TEST_F(CodeCheckTest, KindsAndShapesOfSoundBlocksPass) {
   EXPECT_FALSE(RunCheckCode(b.data(), DWORD(b.size()), FALSE));
 }
 
+// The operands that stores, fields, checks and arrays take, by count and
+// kind (constants by their width): a block that would have a handler read
+// past its operands or take a computed Number for a handle is refused.
+TEST_F(CodeCheckTest, StoresFieldsChecksAndArraysTakeTheirOwnOperands) {
+  const BYTE g = AM_GLOBALS | kHasOffset;
+  const struct {
+    const char* what;
+    N node;
+    bool sound;
+  } kCases[] = {
+      {"PUTVNUM", Op(OP_PUTVNUM, {Word(0), Num("1")}, 13, g), true},
+      {"PUTVNUM without its value", Op(OP_PUTVNUM, {Word(0)}, 13, g), false},
+      {"PUTVSTR of a Number", Op(OP_PUTVSTR, {Word(0), Op(OP_NEGATE, {Num("1")})}, 4, g), false},
+      {"PUTVHAN", Op(OP_PUTVHAN, {Word(0), Word(3)}, 2, g), true},
+      {"GETFNUM of a form child", Op(OP_GETFNUM, {Word(5)}, 13, 1), true},
+      {"GETFNUM of a computed window's child", Op(OP_GETFNUM, {Op(OP_GETHWNDFORM, {}, 2), Word(5)}, 13, 2), true},
+      {"GETFNUM of hWndItem", Op(OP_GETFNUM, {}, 13, 4), true},
+      {"GETFNUM selector 4 with an id", Op(OP_GETFNUM, {Word(5)}, 13, 4), false},
+      {"GETFNUM selector 5", Op(OP_GETFNUM, {Word(5)}, 13, 5), false},
+      {"PUTFSTR of a string", Op(OP_PUTFSTR, {Word(5), Dword(0)}, 4, 1), true},
+      {"PUTFSTR without its value", Op(OP_PUTFSTR, {Word(5)}, 4, 1), false},
+      {"CNVTOBOOLEAN of a string", Op(OP_CNVTOBOOLEAN, {Dword(0)}, 13, 2), true},
+      {"CNVTOBOOLEAN of a handle said to be a date", Op(OP_CNVTOBOOLEAN, {Word(1)}, 13, 4), false},
+      {"CNVTOBOOLEAN in a two-byte slot", Op(OP_CNVTOBOOLEAN, {Word(1)}, 2, 3), false},
+      {"CHECKSQLCONTEXT", Op(OP_CHECKSQLCONTEXT, {Dword(1), Word(2)}, 2), true},
+      {"CHECKSQLCONTEXT of a window", Op(OP_CHECKSQLCONTEXT, {Op(OP_GETHWNDFORM, {}, 2), Word(2)}, 2), false},
+      {"GETHITEMOFDLG with two ids", Op(OP_GETHITEMOFDLG, {Word(1), Word(2)}, 4, 4), false},
+      {"GETARRAYNUM", Op(OP_GETARRAYNUM, {Word(1), Num("0")}, 13), true},
+      {"GETARRAYNUM without an index", Op(OP_GETARRAYNUM, {Word(1)}, 13), false},
+      {"PUTARRAYSTR of a Number", Op(OP_PUTARRAYSTR, {Word(1), Num("0"), Op(OP_NEGATE, {Num("1")})}, 4), false},
+      {"ARRAYOBJECTVAR read", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0)}, 4, 0x82), true},
+      {"ARRAYOBJECTVAR write", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0), Dword(0)}, 4, 0x02), true},
+      {"ARRAYOBJECTVAR read with a value", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0), Dword(0)}, 4, 0x82), false},
+      {"ARRAYOBJECTVAR of kind 5", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0)}, 4, 0x85), false},
+  };
+  for (const auto& c : kCases) {
+    std::vector<BYTE> b = Block(c.node);
+    EXPECT_EQ(c.sound, RunCheckCode(b.data(), DWORD(b.size()), FALSE) != FALSE) << c.what;
+  }
+}
+
 TEST_F(CodeCheckTest, NestingBeyondTheLimitIsRefused) {
   auto chain = [](int levels) {
     N n = Num("1");

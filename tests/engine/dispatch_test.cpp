@@ -18,7 +18,7 @@ namespace {
 using enginetest::Trace;
 
 constexpr UINT TVM_User = 0x4000;
-constexpr BYTE OP_RESEND = OP_GETFHND;  // sends the message on again, one level deeper
+constexpr BYTE OP_RESEND = enginetest::OP_TRACE;  // here: sends the message on again, one level deeper
 int deepest = 0;
 void ResendHandler(const BYTE*) {
   if (RunMessageDepth > deepest) deepest = RunMessageDepth;
@@ -28,7 +28,6 @@ class DispatchTest : public enginetest::RunWorld {
  protected:
   void SetUp() override {
     RunWorld::SetUp();
-    RunSetOpcode(OP_RESEND, ResendHandler, 0, 0, 0, 0);
     deepest = 0;
     HITEM globals = modeltest::AppendChild(app, itype::Globals);
     appActions = modeltest::AppendChild(globals, itype::AppActions);
@@ -61,8 +60,9 @@ TEST_F(DispatchTest, OutsideUserModeNothingIsSent) {
 }
 
 TEST_F(DispatchTest, FiftySixLevelsRunAndTheNextEndsTheRun) {
+  RunSetOpcode(OP_RESEND, ResendHandler, 0, 0, 0, 0);
   HITEM on = Statements(appActions, "On 0x4000\n  Call 1");
-  Code(ItemFirstRealChild(ItemFirstRealChild(on)), enginetest::Block(enginetest::Op(OP_RESEND, {}, 13)));
+  Code(ItemFirstRealChild(ItemFirstRealChild(on)), enginetest::Block(enginetest::Op(OP_RESEND, {enginetest::Num("0")}, 13)));
   LRESULT result = 1;
   EXPECT_FALSE(RunDispatchMessage(0, TVM_User, 0, 0, &result));
   EXPECT_EQ(kMaxMessageDepth, deepest);
@@ -103,7 +103,7 @@ TEST_F(DispatchTest, TheSystemVariablesFollowTheContextInAndOut) {
   static BYTE seen[64];
   RunSetOpcode(OP_RESEND, [](const BYTE*) { std::memcpy(seen, FarResolve(RunRegs.globals, 64), 64); }, 0, 0, 0, 0);
   HITEM on = Statements(appActions, "On 0x4000\n  Call 1");
-  Code(ItemFirstRealChild(ItemFirstRealChild(on)), enginetest::Block(enginetest::Op(OP_RESEND, {}, 13)));
+  Code(ItemFirstRealChild(ItemFirstRealChild(on)), enginetest::Block(enginetest::Op(OP_RESEND, {enginetest::Num("0")}, 13)));
   RunCtx.wParam = 5;
   RunCtx.lParam = 6;
   RunStoreSystemVars();

@@ -173,6 +173,7 @@ TEST_F(EvaluatorTest, AThrowReleasesTheFrameAndPassesOn) {
 }
 
 TEST_F(EvaluatorTest, AnOpcodeNotBuiltYetStopsTheRunWithAClearError) {
+  RunSetOpcode(OP_PLUSDATE, RunNoHandler, 0, 0, 0, 0);
   block = Block(Op(OP_PLUSDATE, {Num("1"), Num("2")}));
   EXPECT_EQ(-1, RunGuarded([&] { RunExecCode(block.data(), DWORD(block.size()), FALSE); }));
   ASSERT_EQ(1u, boxes.size());
@@ -189,8 +190,8 @@ void RunDeeper(const BYTE*) {
 }
 
 TEST_F(EvaluatorTest, FiftySixFramesNestAndTheNextIsRefused) {
-  RunSetOpcode(OP_PLUSDATE, RunDeeper, 0, 0, 0, 0);
-  block = Block(Op(OP_PLUSDATE, {}));
+  RunSetOpcode(OP_NOOP, RunDeeper, 0, 0, 0, 0);
+  block = Block(Op(OP_NOOP, {}));
   nested = &block;
   for (int want : {1, 2, 56}) {
     depthWanted = want;

@@ -1,7 +1,8 @@
 // The least world of a run: an outline with an Application item whose
 // statements are given as indented lines, hand-built code blocks, and two
-// test opcodes: TRACE logs its constant's digit, COUNT is true for the
-// first n evaluations of its statement.
+// test handlers over unary Number opcodes (so blocks pass the check):
+// TRACE logs its constant's digit, COUNT is true for the first n
+// evaluations of its statement.
 #pragma once
 
 #include <cstring>
@@ -26,8 +27,8 @@
 
 namespace enginetest {
 
-constexpr BYTE OP_TRACE = OP_GETSCROLL;  // no shape of its own in the check
-constexpr BYTE OP_COUNT = OP_PUTSCROLL;
+constexpr BYTE OP_TRACE = OP_NEGATE;
+constexpr BYTE OP_COUNT = OP_NOT;
 
 inline std::string& Trace() {
   static std::string t;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT TVM_Click = 0x2006;
-constexpr BYTE OP_SNAP = OP_GETFHND;
+constexpr BYTE OP_SNAP = enginetest::OP_TRACE;  // here: notes the window registers
 HWND seenItem = 0, seenForm = 0;
 void Snap(const BYTE*) {
   seenItem = RunRegs.hWndItem;
@@ -52,7 +52,7 @@ TEST_F(WindowDispatchTest, AControlsClickRunsItsActionsForItsForm) {
   HITEM formItem = modeltest::AppendChild(app, itype::FormWindow);
   HITEM buttonItem = modeltest::AppendChild(formItem, itype::PushButton);
   HITEM actions = Statements(modeltest::AppendChild(buttonItem, itype::OnActions), "On 0x2006\n  Call 1\n  Return 7");
-  Code(ItemFirstRealChild(ItemFirstRealChild(actions)), enginetest::Block(enginetest::Op(OP_SNAP, {}, 13)));
+  Code(ItemFirstRealChild(ItemFirstRealChild(actions)), enginetest::Block(enginetest::Op(OP_SNAP, {enginetest::Num("0")}, 13)));
   HWND form = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED | WS_VISIBLE, 0, 0);
   HWND button = Make("Tarn:Push", itype::PushButton, WS_CHILD | WS_VISIBLE, form, 100);
   ASSERT_TRUE(form && button);

@@ -67,6 +67,11 @@ class AppTest : public ::testing::Test {
     ::setenv("TARN_DATADIR", dir.c_str(), 1);
     Reset();
     std::filesystem::copy_file(SourcePath("samples/sample.apt"), dir + "/sample.apt");
+    // An application that does not compile: its function returns "1 +".
+    WriteFile(dir + "/broken.apt",
+              ".head 0 +  Application Description: broken\n.head 1 -  Outline Version - 4.0.22\n"
+              ".head 1 +  Global Declarations\n.head 2 +  Internal Functions\n.head 3 +  Function: F\n"
+              ".head 4 +  Actions\n.head 5 -  Return 1 +\n");
     tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
       boxes.push_back({text ? text : "", type});
       return answer ? answer : tarn::DefaultMessageBoxAnswer(type);

@@ -64,9 +64,9 @@ TEST_F(AppTest, RunFileNamesAndTheStartThatFollows) {
   }
 
   // A run file that cannot be compiled ends the start with a failure.
-  EXPECT_FALSE(Start("-M sample.apt"));
+  EXPECT_FALSE(Start("-M broken.apt"));
   EXPECT_EQ(1, InitExitCode());
-  EXPECT_FALSE(Exists(Path("sample.RUN")));
+  EXPECT_FALSE(Exists(Path("broken.RUN")));
 }
 
 // The program itself, started as the user starts it (without a screen
@@ -87,8 +87,8 @@ TEST_F(AppTest, TheProgramsBuildFailsWithAFailingStatusAndSaysWhy) {
     const char* said;     // what stderr says
   };
   const Case cases[] = {
-      {"-B sample.apt", "sample.EXE", "sample.EXE not written: this version has no compiler yet"},
-      {"-M sample.apt", "sample.RUN", "sample.RUN not written: this version has no compiler yet"},
+      {"-B broken.apt", "broken.EXE", "broken.EXE not written: Invalid expression. (at \"Return 1 +\")"},
+      {"-M broken.apt", "broken.RUN", "broken.RUN not written: Invalid expression."},
       {"-B notes.txt", "notes.EXE", "nothing built: \"notes.txt\" could not be opened as an application"},
       {"-B", "untitled.EXE", "nothing built: -B needs the application file"},
   };

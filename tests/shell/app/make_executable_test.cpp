@@ -38,7 +38,7 @@ class MakeExecutableTest : public AppTest {
   std::vector<std::string> Others() const {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().filename() != "sample.apt" && e.path().filename() != "WIN.INI")
+      if (e.path().filename() != "sample.apt" && e.path().filename() != "broken.apt" && e.path().filename() != "WIN.INI")
         out.push_back(e.path().filename().string());
     return out;
   }
@@ -67,8 +67,8 @@ TEST_F(MakeExecutableTest, TheImagesAreWrittenWholeUnderTheChosenNames) {
   }()) << "no temporary file is left";
 }
 
-TEST_F(MakeExecutableTest, WithoutACompilerOrOnCancelNothingIsWritten) {
-  ASSERT_TRUE(Start("sample.apt"));
+TEST_F(MakeExecutableTest, WhenTheCompileFailsOrOnCancelNothingIsWritten) {
+  ASSERT_TRUE(Start("broken.apt"));
   std::ofstream(Path("sample.run")) << "an older build";
   for (const char* name : {"sample.run", ""}) {
     SCOPED_TRACE(name);

@@ -1,0 +1,117 @@
+// Compiling a generated application of 100,000 outline lines (functions
+// with parameters, locals and statements, and forms with fields and
+// message actions) through the compile driver, reported as lines per
+// second and the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "compiler/compiler.h"
+#include "compiler/language_tables.h"
+#include "engine/app_record.h"
+#include "engine/evaluator.h"
+#include "engine/opcode_table.h"
+#include "engine/run_state.h"
+#include "model/files/text_reader.h"
+#include "model/outline.h"
+#include "model/string_handles.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+
+void Line(std::string& out, int& lines, int depth, const std::string& text) {
+  out += ".head " + std::to_string(depth) + " +  " + text + "\n";
+  ++lines;
+}
+
+std::string Application() {
+  std::string out;
+  int lines = 0;
+  Line(out, lines, 0, "Application Description: generated");
+  Line(out, lines, 1, "Outline Version - 4.0.22");
+  Line(out, lines, 1, "Global Declarations");
+  Line(out, lines, 2, "Variables");
+  for (int i = 0; i < 200; ++i) Line(out, lines, 3, "Number: nGlobal" + std::to_string(i));
+  Line(out, lines, 2, "Internal Functions");
+  int f = 0;
+  while (lines < kLines / 2) {
+    std::string n = std::to_string(f++);
+    Line(out, lines, 3, "Function: Fn" + n);
+    Line(out, lines, 4, "Returns");
+    Line(out, lines, 5, "Number:");
+    Line(out, lines, 4, "Parameters");
+    Line(out, lines, 5, "Number: nA");
+    Line(out, lines, 5, "Number: nB");
+    Line(out, lines, 4, "Local variables");
+    Line(out, lines, 5, "Number: nLocal");
+    Line(out, lines, 4, "Actions");
+    Line(out, lines, 5, "While nA < nB");
+    Line(out, lines, 6, "If nLocal > nGlobal" + std::to_string(f % 200) + " * 2");
+    Line(out, lines, 7, "Return nA + nB * nLocal");
+    Line(out, lines, 6, "Else If nA = nB OR nLocal <= 0");
+    Line(out, lines, 7, "Return (nA - nB) / 2");
+    Line(out, lines, 5, "Return nA * nA + nB");
+  }
+  int w = 0;
+  while (lines < kLines) {
+    std::string n = std::to_string(w++);
+    Line(out, lines, 1, "Form Window: frm" + n);
+    Line(out, lines, 2, "Contents");
+    for (int i = 0; i < 8; ++i) Line(out, lines, 3, "Data Field: df" + std::to_string(i));
+    Line(out, lines, 2, "Window Variables");
+    Line(out, lines, 3, "Number: nClicks");
+    Line(out, lines, 2, "Message Actions");
+    Line(out, lines, 3, "On TVM_Create");
+    Line(out, lines, 4, "If nClicks > 10");
+    Line(out, lines, 5, "Return nClicks + nGlobal1");
+    Line(out, lines, 3, "On TVM_Click");
+    Line(out, lines, 4, "Return nClicks * 2");
+  }
+  return out;
+}
+
+long PeakKilobytes() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  std::fclose(f);
+  return kb;
+}
+
+void BM_CompileApplication100kLines(benchmark::State& state) {
+  RunState.quietEvaluation = TRUE;
+  RunAllocAppRecord();
+  RunAllocEvalStack();
+  RunInitOpcodeTable();
+  CmpLoadLanguageTables(0);
+  CmpPrepareBuffers();
+  std::string text = Application();
+  BOOL compiled = TRUE;
+  for (auto _ : state) {
+    state.PauseTiming();
+    OutlFreeAll();
+    HstrFreeSegments();
+    TextReadResult r = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{});
+    OutlSetApplicationOutline(r.outline);
+    state.ResumeTiming();
+    WORD work = 0;
+    compiled = compiled && CmpCompileApplication(&work);
+  }
+  if (!compiled) state.SkipWithError(CmpLastFailure());
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["peak MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+  OutlFreeAll();
+  CmpFreeBuffers();
+  RunFreeOpcodeTable();
+  RunFreeEvalStack();
+  RunFreeAppRecord();
+}
+BENCHMARK(BM_CompileApplication100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

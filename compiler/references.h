@@ -1,0 +1,26 @@
+// The reference checker: names, qualified and window-qualified references,
+// table columns, array elements, members of user-defined variables and Set
+// assignments become access nodes (a node code, the operands its
+// addressing mode needs).
+#pragma once
+
+#include "compiler/symbol_table.h"
+
+// Resolves a name node once: its qualifiers first, then the lookup; 3111,
+// or 3112 for the name of a call (ownerCall given).
+void CmpResolveName(WORD node, WORD ownerCall);
+// The access node of a checked reference (a folded constant for a
+// constant) and the write node of a Set assignment.
+WORD CmpBuildReference(WORD node, BYTE expected);
+WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value);
+WORD CmpCheckArrayElement(WORD node, WORD value);
+WORD CmpCheckObjectArrayMember(WORD node, WORD value);
+WORD CmpCheckAssignment(WORD setNode);
+
+// The symbol part of a name node.
+void CmpSetNodeSymbol(WORD node, const SymbolInfo& symbol);
+SymbolInfo CmpNodeSymbol(WORD node);
+// Bind and INTO placeholders ("__I..", "__B..") of SQL and report texts:
+// their offset and value kind, set before the text's expressions compile.
+void CmpPresetPlaceholder(LPCSTR name, WORD offset, BYTE valueKind);
+void CmpClearPlaceholders();
