@@ -377,7 +377,7 @@ WORD CmpBindInternalCall(WORD call) {
   } else if (c.topWindow == c.currentWindow) {
     window = CmpNewRefOp(c.topIsMdi ? 219 : 236, kValueHandle);
   } else {
-    window = CmpNewRefOp(128, kValueHandle, CmpNewItemConstant(c.topWindow));
+    window = CmpWindowExpression(c, 0, name);
   }
   WORD bind = CmpNewSizedOp(215, 2, 0, 5);
   CmpSetNodeWord(bind, ptn::Operands, ref);

@@ -7,7 +7,7 @@
 #include "platform/kernel/bytes.h"
 
 namespace {
-constexpr WORD kApplication = 29, kGlobals = 124, kDesignOptions = 64;
+constexpr WORD kApplication = 29, kGlobals = 124;
 }
 
 HITEM CmpApplicationItem() {
@@ -42,6 +42,7 @@ BOOL CmpIsClassDefType(WORD t) {
 }
 
 BOOL CmpDesignOptionYes(WORD optionType) {
+  constexpr WORD kDesignOptions = 64;
   HITEM option = CmpChildOfType(CmpChildOfType(CmpApplicationItem(), kDesignOptions), optionType);
   std::string text = CmpItemText(option);
   return !text.empty() && (text[0] == 'Y' || text[0] == 'y');

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "compiler/class_walks.h"
-#include "compiler/compile_context.h"
+#include "compiler/class_checks.h"
+#include "compiler/item_scope.h"
+#include "compiler/outline_sections.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler.h"
 #include "compiler/parse_tree.h"
@@ -58,6 +59,11 @@ HITEM ClassOfReference(HITEM object) {
 
 }  // namespace
 
+WORD CmpBaseOffsetIn(HITEM cls, HITEM base) {
+  WORD offset = 0;
+  return cls && base && cls != base && CmpBaseOffset(cls, base, &offset) ? offset : 0;
+}
+
 WORD CmpHandleQualifier(WORD nameNode) {
   for (WORD n = nameNode; n; n = QualifierOf(n)) {
     BYTE kind = CmpNodeByte(n, ptn::Kind);
@@ -68,8 +74,16 @@ WORD CmpHandleQualifier(WORD nameNode) {
   return 0;
 }
 
+BOOL CmpWindowsUnrelated(HITEM a, HITEM b) {
+  HITEM first = ItemEnclosingTopWindow(a), second = ItemEnclosingTopWindow(b);
+  if (first == second) return FALSE;
+  if (!ItemIsClassDef(second)) return TRUE;
+  HITEM cls = ItemIsClassDef(first) ? first : ClassOfReference(first);
+  return !cls || !CmpDerivesFrom(cls, second, TRUE);
+}
+
 BOOL CmpCheckDerivation(WORD node, HITEM cls, HITEM base, BOOL currentObjectForm) {
-  if (cls == base || CmpDerivesFrom(cls, base)) return TRUE;
+  if (cls == base || CmpDerivesFrom(cls, base, TRUE)) return TRUE;
   // Both names are shown; the first buffer would be overwritten by the second.
   char first[64];
   std::snprintf(first, sizeof first, "%s", CmpClassDefName(cls));
@@ -105,12 +119,12 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     c->currentMdiWindow = MdiOf(tpl);
     c->statementWindow = FormLikeOrMdi(tpl);
   } else {
-    c->currentWindow = cmpCurrentWindow ? cmpCurrentWindow : cmpCurrentMdiWindow;
-    c->currentObject = cmpCurrentObject;
-    c->currentMdiWindow = cmpCurrentMdiWindow;
-    if (!c->currentMdiWindow && cmpCurrentClass && ItemGetType(cmpCurrentClass) == kClassMdiWindow)
-      c->currentMdiWindow = cmpCurrentClass;
-    if (!cmpCurrentObject || !ItemHasEnclosingClassDef(cmpCurrentObject)) c->currentClass = cmpCurrentClass;
+    c->currentWindow = cmpContext.form ? cmpContext.form : cmpContext.mdi;
+    c->currentObject = cmpContext.object;
+    c->currentMdiWindow = cmpContext.mdi;
+    if (!c->currentMdiWindow && cmpContext.cls && ItemGetType(cmpContext.cls) == kClassMdiWindow)
+      c->currentMdiWindow = cmpContext.cls;
+    if (!cmpContext.object || !ItemHasEnclosingClassDef(cmpContext.object)) c->currentClass = cmpContext.cls;
     c->statementWindow = FormLikeOrMdi(cmpCurrentItem);
   }
   c->objectClass = c->currentClass ? c->currentClass : ClassOfReference(c->currentObject);
@@ -222,7 +236,7 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     }
   } else if (!ItemHasEnclosingClassDef(item)) {
     HITEM sw = c->statementWindow;
-    if (ItemIsClassDef(sw) && (!c->firstQualifierItem || CmpDerivesFrom(c->firstQualifierItem, c->ownerClass)))
+    if (ItemIsClassDef(sw) && (!c->firstQualifierItem || CmpDerivesFrom(c->firstQualifierItem, c->ownerClass, TRUE)))
       c->instanceVariable = ItemIsTopWindowObject(sw);
     else
       CmpErrorAt(Position(nameNode), kClassQualifiedOutside);

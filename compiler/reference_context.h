@@ -49,6 +49,12 @@ void CmpRefContext(WORD nameNode, RefContext* context);
 // The first window-handle expression in the reference's chain, or 0.
 WORD CmpHandleQualifier(WORD nameNode);
 BOOL CmpCheckDerivation(WORD node, HITEM cls, HITEM base, BOOL currentObjectForm);
+// The base's instance offset within the class, 0 when it is the class or
+// none of its bases.
+WORD CmpBaseOffsetIn(HITEM cls, HITEM base);
+// FALSE when the two items are in the same top-level window, or the
+// first's window (or its class) is or derives from the second's class.
+BOOL CmpWindowsUnrelated(HITEM a, HITEM b);
 
 // Resolves the called name of a call node into its function: internal,
 // external or built-in (3112, 3165-3168).

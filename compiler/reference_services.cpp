@@ -7,7 +7,8 @@
 
 #include "compiler/code_emission.h"
 #include "engine/catch_frame.h"
-#include "compiler/compile_context.h"
+#include "compiler/item_scope.h"
+#include "compiler/outline_sections.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_check.h"
 #include "compiler/literal_readers.h"
@@ -76,7 +77,7 @@ void CmpResolveCallName(WORD call) {
     HITEM q = tarn::get32(CmpNode(qualifier) + ptn::DeclaringItem);
     if (!ItemIsClassDef(q)) CmpErrorAt(position, kLateNeedsClass);
     if (!CmpHandleQualifier(name)) CmpErrorAt(position, kLateNeedsHandle);
-  } else if (late && !cmpCurrentClass && !ItemEnclosingClassDef(cmpCurrentObject)) {
+  } else if (late && !cmpContext.cls && !ItemEnclosingClassDef(cmpContext.object)) {
     CmpErrorAt(position, kLateOutsideClass);
   }
   SymbolInfo s = CmpNodeSymbol(name);

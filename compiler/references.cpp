@@ -5,9 +5,10 @@
 #include <string>
 
 #include "compiler/access_codes.h"
-#include "compiler/class_walks.h"
+#include "compiler/class_checks.h"
 #include "compiler/code_emission.h"
-#include "compiler/compile_context.h"
+#include "compiler/item_scope.h"
+#include "compiler/outline_sections.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
@@ -23,6 +24,8 @@
 #include "model/item_nav.h"
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
+
+BOOL cmpCompilingAtRunTime = FALSE;
 
 namespace {
 
@@ -57,6 +60,11 @@ constexpr WORD kNumberVar = 172, kStringVar = 206, kDateTimeVar = 58;
 constexpr BYTE kSymBind = 9, kSymMyValue = 11;
 
 std::map<std::string, std::pair<WORD, BYTE>> placeholders;
+
+constexpr WORD kQualifyExtReferences = 186;
+constexpr WORD kNoMultipleInstances = 263;
+constexpr WORD kDoRuntimeExtVarChecks = 264;
+constexpr WORD kUse40ScopeRules = 439;
 
 int Position(WORD node) { return CmpNodeWord(node, ptn::Position); }
 BYTE Kind(WORD node) { return CmpNodeByte(node, ptn::Kind); }
@@ -97,7 +105,7 @@ BYTE KindOf(const SymbolInfo& s) {
 
 // hWnd.Name: every window symbol of that name must agree.
 void SemiQualifiedLookup(WORD node, SymbolInfo* out, WORD* number) {
-  BOOL withMdi = !CmpDesignOption(kUse40ScopeRules);
+  BOOL withMdi = !CmpDesignOptionYes(kUse40ScopeRules);
   SymbolCursor cursor;
   SymbolInfo s;
   BOOL found = FALSE;
@@ -117,7 +125,7 @@ void SemiQualifiedLookup(WORD node, SymbolInfo* out, WORD* number) {
 
 // An unqualified name not in scope: the one window that defines it.
 BOOL AnyWindowLookup(WORD node, SymbolInfo* out) {
-  if (CmpDesignOption(kQualifyExtReferences)) return FALSE;
+  if (CmpDesignOptionYes(kQualifyExtReferences)) return FALSE;
   SymbolCursor cursor;
   SymbolInfo s;
   int count = 0;
@@ -130,13 +138,12 @@ BOOL AnyWindowLookup(WORD node, SymbolInfo* out) {
   return count == 1;
 }
 
+// A parenthesised reference stands for its inner one; it takes no
+// qualifier of its own.
 WORD Unparenthesise(WORD q) {
   while (q && Kind(q) == kNodeQualifier) {
-    WORD inner = CmpNodeWord(q, ptn::Link1);
-    if (Kind(inner) == kNodeName && CmpNodeWord(inner, ptn::Link2) && Kind(q) == kNodeQualifier &&
-        CmpNodeWord(q, ptn::Link2))
-      CmpErrorAt(Position(q), kBadlyFormed);
-    q = inner;
+    if (CmpNodeWord(q, ptn::Link2)) CmpErrorAt(Position(q), kBadlyFormed);
+    q = CmpNodeWord(q, ptn::Link1);
   }
   return q;
 }
@@ -177,10 +184,10 @@ void ColumnReference(WORD node) {
 void MyValue(WORD node) {
   SymbolInfo s;
   s.flags = kSymMyValue;
-  HITEM object = cmpCurrentObject;
+  HITEM object = cmpContext.object;
   WORD type = object ? ItemGetType(object) : 0;
-  if (!object && cmpCurrentClass) {
-    object = cmpCurrentClass;
+  if (!object && cmpContext.cls) {
+    object = cmpContext.cls;
     type = CmpClassTypeToObjectType(ItemGetType(object));
   }
   if (!object) CmpErrorAt(Position(node), kMyValueOutside);
@@ -328,8 +335,10 @@ WORD ChildChain(HITEM p, HITEM s, WORD base, int depth) {
   return CmpNewRefOp(127, kValueHandle, window, CmpNewWordConstant(ItemGetDlgItem(s)));
 }
 
+}  // namespace
+
 // The window of a symbol that lives in another window.
-WORD OtherWindow(const RefContext& c, WORD w, WORD node) {
+WORD CmpWindowExpression(const RefContext& c, WORD w, WORD node) {
   HITEM p = c.ownerWindow, s = c.topWindow;
   WORD expr = w;
   if (w && ItemIsMdiWindowKind(p) && p != s && ItemIsTopWindow(s))
@@ -337,7 +346,7 @@ WORD OtherWindow(const RefContext& c, WORD w, WORD node) {
   if (!w && ItemIsMdiWindowKind(p) && !ItemIsTopWindow(s))
     expr = c.topMdiWindow == c.currentMdiWindow ? CmpNewRefOp(219, kValueHandle)
                                                 : CmpNewRefOp(128, kValueHandle, CmpNewItemConstant(p));
-  BOOL multiple = cmpCompilingAtRunTime && !CmpDesignOption(kNoMultipleInstances);
+  BOOL multiple = cmpCompilingAtRunTime && !CmpDesignOptionYes(kNoMultipleInstances);
   if (!cmpCompilingAtRunTime || multiple) {
     BOOL below = c.ownerBelowTop && (!cmpCompilingAtRunTime || (!w));
     BOOL above = c.topBelowOwner && (!cmpCompilingAtRunTime || w || p == c.currentWindow);
@@ -350,6 +359,8 @@ WORD OtherWindow(const RefContext& c, WORD w, WORD node) {
   if (expr && !cmpCompilingAtRunTime) return expr;
   return CmpNewRefOp(128, kValueHandle, CmpNewItemConstant(s));
 }
+
+namespace {
 
 // The window of a child object of a class definition.
 WORD ClassObjectWindow(const RefContext& c, WORD w, WORD node) {
@@ -378,7 +389,7 @@ WORD ClassObjectWindow(const RefContext& c, WORD w, WORD node) {
 WORD CheckedHandle(WORD w, const RefContext& c) {
   CmpCheckExpr(&w, kValueHandle, FALSE);
   w = CmpToWindowHandle(w);
-  if (CmpDesignOption(kDoRuntimeExtVarChecks) && c.ownerWindow)
+  if (CmpDesignOptionYes(kDoRuntimeExtVarChecks) && c.ownerWindow)
     w = CmpNewRefOp(200, kValueHandle, w, CmpNewItemConstant(c.ownerWindow));
   return w;
 }
@@ -407,12 +418,12 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
   if (c.instanceVariable && !w) {
     a.kind = kAccessInstance2;
     HITEM top = c.statementWindow ? ItemEnclosingTopWindow(c.statementWindow) : 0;
-    a.extra = CmpBaseOffset(top, c.ownerClass);
+    a.extra = CmpBaseOffsetIn(top, c.ownerClass);
     return a;
   }
   if (c.derivationTested) {
     a.kind = kAccessObject;
-    a.extra = CmpBaseOffset(c.objectClass, c.ownerClass);
+    a.extra = CmpBaseOffsetIn(c.objectClass, c.ownerClass);
     return a;
   }
   if (sc == kSymInstance && !w && ItemIsClassDef(c.statementWindow)) {
@@ -427,7 +438,7 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
     a.kind = (objectType == 1 || objectType == 2 || objectType == 19 || objectType == 66 || objectType == 274)
                  ? kAccessWindow
                  : kAccessClassWindow;
-    a.extra = CmpBaseOffset(cls, c.ownerClass);
+    a.extra = CmpBaseOffsetIn(cls, c.ownerClass);
     return a;
   }
   BOOL done = FALSE;
@@ -444,12 +455,12 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
     done = TRUE;
   }
   if (!done) {
-    a.window = OtherWindow(c, w, node);
+    a.window = CmpWindowExpression(c, w, node);
     a.kind = kAccessWindow;
     if (byPointer && family == kFamilyOffset) a.viaPointer = TRUE;
   }
   if (sc == kSymInstance && c.object)
-    a.extra = static_cast<WORD>(CmpBaseOffset(CmpClassNamedBy(c.object), c.ownerClass) + ItemGetVarOffset(c.object));
+    a.extra = static_cast<WORD>(CmpBaseOffsetIn(CmpClassNamedBy(c.object), c.ownerClass) + ItemGetVarOffset(c.object));
   return a;
 }
 

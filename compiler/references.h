@@ -17,9 +17,21 @@ WORD CmpCheckArrayElement(WORD node, WORD value);
 WORD CmpCheckObjectArrayMember(WORD node, WORD value);
 WORD CmpCheckAssignment(WORD setNode);
 
+// The window of a symbol that lives in another window than the statement's
+// (w: the checked handle qualifier, or 0).
+WORD CmpWindowExpression(const struct RefContext& context, WORD w, WORD node);
+
+// TRUE while an expression is compiled inside the running application
+// (SQL bind expressions).
+extern BOOL cmpCompilingAtRunTime;
+
 // The symbol part of a name node.
 void CmpSetNodeSymbol(WORD node, const SymbolInfo& symbol);
 SymbolInfo CmpNodeSymbol(WORD node);
+// An array declaration's bounds and element size (isArray FALSE for a
+// plain variable); FALSE after 3193 at the declaration item.
+BOOL CmpArrayBounds(HITEM item, WORD* elementSize, BOOL* isArray, LONG* lower, LONG* upper);
+
 // Bind and INTO placeholders ("__I..", "__B..") of SQL and report texts:
 // their offset and value kind, set before the text's expressions compile.
 void CmpPresetPlaceholder(LPCSTR name, WORD offset, BYTE valueKind);

@@ -107,10 +107,18 @@ void PutString(const BYTE* node) {
   if (!ok) OutOfBounds(kCancelWrite);
 }
 
-// The far address of an object element, or 0 after the fatal error.
+// The far address of an object element, or 0 after the fatal error. Only
+// object arrays give their elements' addresses: members read through one
+// are typed by the class, not by the element bytes of another array.
 FARADDR Element(const BYTE* node) {
+  WORD id = OperandWord(node, 0);
+  BYTE type = ArrGetType(id);
+  if (type && type != ARR_OBJECT) {
+    RunFatalError(kErrDamagedCode, TRUE);
+    return 0;
+  }
   LONG index = 0;
-  FARADDR at = Index(node, &index) ? ArrElementAddress(OperandWord(node, 0), index) : 0;
+  FARADDR at = Index(node, &index) ? ArrElementAddress(id, index) : 0;
   if (!at) RunFatalError(kErrArrayBounds, TRUE);
   return at;
 }

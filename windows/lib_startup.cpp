@@ -9,6 +9,7 @@
 #include "windows/colours.h"
 #include "windows/cursors.h"
 #include "windows/fonts.h"
+#include "windows/pic_bitmap.h"
 #include "windows/prop_block.h"
 #include "windows/window_lists.h"
 #include "windows/windows.h"
@@ -222,6 +223,7 @@ BOOL WndLibShutdown(BOOL force) {
       for (const WndClassRecord& r : e.record)
         if (r.name && r.base) UnregisterClass(r.name, wndInstance);
     for (const char* name : kOwnClasses) UnregisterClass(name, wndInstance);
+    PicFreeTransparencyMasks();
   }
   if (wndShared.grayPen) DeleteObject(wndShared.grayPen);
   wndShared.grayPen = 0;

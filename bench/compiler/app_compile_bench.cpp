@@ -27,6 +27,17 @@ void Line(std::string& out, int& lines, int depth, const std::string& text) {
   ++lines;
 }
 
+// A name part of lower-case letters for a number, last letter first, so
+// that names spread over the symbol table's buckets.
+std::string Letters(int n) {
+  std::string s;
+  do {
+    s += static_cast<char>('a' + n % 26);
+    n /= 26;
+  } while (n);
+  return s + "x";
+}
+
 std::string Application() {
   std::string out;
   int lines = 0;
@@ -38,37 +49,45 @@ std::string Application() {
   Line(out, lines, 2, "Internal Functions");
   int f = 0;
   while (lines < kLines / 2) {
-    std::string n = std::to_string(f++);
-    Line(out, lines, 3, "Function: Fn" + n);
+    ++f;
+    Line(out, lines, 3, "Function: fn" + Letters(f));
     Line(out, lines, 4, "Returns");
     Line(out, lines, 5, "Number:");
     Line(out, lines, 4, "Parameters");
-    Line(out, lines, 5, "Number: nA");
-    Line(out, lines, 5, "Number: nB");
+    // Names of their own: one bucket's packed block holds at most 64 KB.
+    const std::string a = "n" + Letters(3 * f), b = "n" + Letters(3 * f + 1), l = "n" + Letters(3 * f + 2);
+    Line(out, lines, 5, "Number: " + a);
+    Line(out, lines, 5, "Number: " + b);
     Line(out, lines, 4, "Local variables");
-    Line(out, lines, 5, "Number: nLocal");
+    Line(out, lines, 5, "Number: " + l);
     Line(out, lines, 4, "Actions");
-    Line(out, lines, 5, "While nA < nB");
-    Line(out, lines, 6, "If nLocal > nGlobal" + std::to_string(f % 200) + " * 2");
-    Line(out, lines, 7, "Return nA + nB * nLocal");
-    Line(out, lines, 6, "Else If nA = nB OR nLocal <= 0");
-    Line(out, lines, 7, "Return (nA - nB) / 2");
-    Line(out, lines, 5, "Return nA * nA + nB");
+    for (int k = 0; k < 8; ++k) {
+      Line(out, lines, 5, "While " + a + " < " + b + " + " + std::to_string(k));
+      Line(out, lines, 6, "If " + l + " > nGlobal" + std::to_string((f + k) % 200) + " * 2");
+      Line(out, lines, 7, "Return " + a + " + " + b + " * " + l);
+      Line(out, lines, 6, "Else If " + a + " = " + b + " OR " + l + " <= " + std::to_string(k));
+      Line(out, lines, 7, "Return (" + a + " - " + b + ") / 2");
+    }
+    Line(out, lines, 5, "Return " + a + " * " + a + " + " + b);
   }
   int w = 0;
   while (lines < kLines) {
-    std::string n = std::to_string(w++);
-    Line(out, lines, 1, "Form Window: frm" + n);
+    Line(out, lines, 1, "Form Window: frm" + Letters(w));
+    ++w;
     Line(out, lines, 2, "Contents");
-    for (int i = 0; i < 8; ++i) Line(out, lines, 3, "Data Field: df" + std::to_string(i));
+    for (int i = 0; i < 2; ++i) Line(out, lines, 3, "Data Field: df" + Letters(2 * (w - 1) + i));
+    const std::string clicks = "nClicks" + Letters(w - 1);
     Line(out, lines, 2, "Window Variables");
-    Line(out, lines, 3, "Number: nClicks");
+    Line(out, lines, 3, "Number: " + clicks);
     Line(out, lines, 2, "Message Actions");
     Line(out, lines, 3, "On TVM_Create");
-    Line(out, lines, 4, "If nClicks > 10");
-    Line(out, lines, 5, "Return nClicks + nGlobal1");
-    Line(out, lines, 3, "On TVM_Click");
-    Line(out, lines, 4, "Return nClicks * 2");
+    Line(out, lines, 4, "If " + clicks + " > 10");
+    Line(out, lines, 5, "Return " + clicks + " + nGlobal1");
+    for (int m = 0; m < 10; ++m) {
+      Line(out, lines, 3, "On " + std::to_string(0x4000 + m));
+      Line(out, lines, 4, "If " + clicks + " > " + std::to_string(m));
+      Line(out, lines, 5, "Return " + clicks + " * 2");
+    }
   }
   return out;
 }

@@ -36,12 +36,10 @@ void Edit(HITEM item, const char* text) {
   ItemNotifyChanged(0, item, kOwnTypeProperty, FALSE);
 }
 
-// Every application of the corpus compiles. Until the reference and call
-// checkers exist, Set and Call statements are refused with "Invalid
-// expression.": an application stopped only by that is skipped by name.
+// Every application of the corpus compiles (the shared object that one
+// declares is found through LD_LIBRARY_PATH).
 TEST_F(AppCompileTest, CorpusApplicationsCompile) {
   setenv("LD_LIBRARY_PATH", TARN_EXTSAMPLE_DIR, 1);
-  std::vector<std::string> pending;
   std::vector<std::string> apps{"samples/sample.apt"};
   for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("tests/apps")))
     if (entry.path().extension() == ".apt") apps.push_back("tests/apps/" + entry.path().filename().string());
@@ -49,20 +47,9 @@ TEST_F(AppCompileTest, CorpusApplicationsCompile) {
     SCOPED_TRACE(app);
     OutlFreeAll();
     Open(ReadSource(app));
-    std::string result = Compile();
-    WORD failedType = cmptest::BoxItems().empty() ? 0 : ItemGetType(cmptest::BoxItems()[0]);
-    if (result.rfind("Error... Invalid expression.", 0) == 0 && (failedType == 201 || failedType == 123)) {
-      pending.push_back(app);
-      continue;
-    }
-    EXPECT_EQ("", result);
+    EXPECT_EQ("", Compile());
   }
   unsetenv("LD_LIBRARY_PATH");
-  if (!pending.empty()) {
-    std::string names;
-    for (auto& n : pending) names += " " + n;
-    GTEST_SKIP() << "waiting for Set and Call statements:" << names;
-  }
 }
 
 TEST_F(AppCompileTest, StorageCodeAndIdsAreWrittenOntoTheItems) {

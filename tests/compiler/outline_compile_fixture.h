@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "compiler/code_emission.h"
-#include "compiler/compile_context.h"
+#include "compiler/item_scope.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "compiler/expression_check.h"
@@ -60,7 +60,7 @@ class OutlineCompileTest : public CompilerTest {
     RunRegs.params = areas_[2].far;
     RunRegs.formData = areas_[3].far;
     CmpClearConstantValues();
-    CmpClearContextItems();
+    cmpContext = CmpItemContext{};
     ASSERT_TRUE(EditStateCreate());
     BuildOutline();
   }
@@ -73,7 +73,7 @@ class OutlineCompileTest : public CompilerTest {
     RunFreeOpcodeTable();
     RunFreeEvalStack();
     RunState.quietEvaluation = FALSE;
-    CmpClearContextItems();
+    cmpContext = CmpItemContext{};
     cmpCurrentItem = 0;
     EditStateFree();
     CompilerTest::TearDown();
@@ -169,12 +169,12 @@ class OutlineCompileTest : public CompilerTest {
   // the innermost form is the current window.
   void EnterContext(const std::vector<unsigned>& scopes) {
     std::vector<HITEM> items;
-    cmpCurrentWindow = 0;
+    cmpContext = CmpItemContext{};
     cmpCurrentItem = 0;
     for (unsigned n : scopes) {
       items.push_back(Scope(n));
-      if (n == 7 || n == 8) cmpCurrentWindow = Scope(n);
-      cmpCurrentItem = Scope(n);
+      if (n == 7 || n == 8) cmpContext.form = cmpContext.object = Scope(n);
+      cmpCurrentItem = cmpContext.statement = Scope(n);
     }
     CmpEnterScopes(items.data(), static_cast<int>(items.size()));
   }

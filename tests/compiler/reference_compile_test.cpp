@@ -102,6 +102,23 @@ TEST_F(ReferenceCompileTest, ArraysReadTheirElements) {
   EXPECT_EQ("!3427", ShapeOf("nArr = 1", {}, kSet));
 }
 
+TEST_F(ReferenceCompileTest, ArrayDeclarationsGiveTheirBounds) {
+  WORD size = 0;
+  BOOL array = FALSE;
+  LONG lower = -1, upper = -1;
+  ASSERT_TRUE(CmpArrayBounds(Item("nArr", 0), &size, &array, &lower, &upper));
+  EXPECT_TRUE(array);
+  EXPECT_EQ(13, size);
+  EXPECT_EQ(0, lower);
+  EXPECT_EQ(4, upper);
+  ASSERT_TRUE(CmpArrayBounds(Item("sName", 0), &size, &array, &lower, &upper));
+  EXPECT_FALSE(array);
+  EXPECT_EQ(4, size);
+  ASSERT_TRUE(CmpArrayBounds(Text(globals_, cmptest::kWindowVar, "hW ! not [an] array"), &size, &array, &lower, &upper));
+  EXPECT_FALSE(array);
+  EXPECT_FALSE(CmpArrayBounds(Text(globals_, cmptest::kNumberVar, "nBad[3] x"), &size, &array, &lower, &upper));
+}
+
 TEST_F(ReferenceCompileTest, AssignmentsWriteTheirTargets) {
   const struct {
     const char* text;
@@ -151,6 +168,8 @@ TEST_F(ReferenceCompileTest, ContextsSayWhereTheNameAndTheStatementLive) {
   EXPECT_EQ(formB, c.ownerWindow);
   EXPECT_TRUE(c.ownerReplaced);
   EXPECT_EQ(formB, c.firstQualifierItem);
+  EXPECT_FALSE(CmpWindowsUnrelated(Item("fldName", 7), Item("nCount", 7)));
+  EXPECT_TRUE(CmpWindowsUnrelated(Item("fldName", 7), Item("fldName", 8)));
   // Through a handle: the handle expression is recorded.
   c = context("hWndSaved.fldName", {7});
   EXPECT_NE(0, c.handleQualifier);

@@ -261,8 +261,11 @@ TEST_F(ArraysTest, ObjectElementsByAddressAndMember) {
   FARADDR at = tarn::get32(RunRootValue(block.data()));
   EXPECT_EQ(at, ArrElementAddress(objs, 0));
   EXPECT_EQ(9, tarn::get16(static_cast<BYTE*>(FarResolve(FarAdd(at, 17), 2))));
-  // Out of bounds, or a member past the element, is fatal here.
-  for (N bad : {Op(OP_ARRAYUDVADDR, {Word(objs), Num("3")}, 4), member(1, 10, "0", {}, 13)}) {
+  // Out of bounds, a member past the element or an array of no objects is
+  // fatal here.
+  WORD nums = ArrCreate(13, 0, 2, ARR_NUMBER, 0);
+  for (N bad : {Op(OP_ARRAYUDVADDR, {Word(objs), Num("3")}, 4), member(1, 10, "0", {}, 13),
+                Op(OP_ARRAYUDVADDR, {Word(nums), Num("0")}, 4)}) {
     boxes.clear();
     RunState = RunStateRecord{};
     block = Block(bad);

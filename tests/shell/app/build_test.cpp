@@ -13,14 +13,14 @@ using apptest::AppTest;
 BOOL CompileSucceeds(WORD*) { return TRUE; }
 
 TEST_F(AppTest, BuildEndsWithoutTheLoopAndItsStatusTellsTheOutcome) {
-  // The compiler of this build cannot compile yet: the build fails.
-  EXPECT_FALSE(Start("-B sample.apt"));
+  // An application that does not compile is not built.
+  EXPECT_FALSE(Start("-B broken.apt"));
   EXPECT_EQ(1, InitExitCode());
-  EXPECT_FALSE(Exists(Path("sample.EXE")));
+  EXPECT_FALSE(Exists(Path("broken.EXE")));
   EXPECT_EQ(0, hwndOutlineFrame);
   Reset();
 
-  MaiSetBuildCompiler(CompileSucceeds);
+  // The sample compiles and is built.
   EXPECT_FALSE(Start("-B sample.apt"));
   EXPECT_EQ(0, InitExitCode());
   ASSERT_TRUE(Exists(Path("sample.EXE")));
@@ -87,7 +87,7 @@ TEST_F(AppTest, TheProgramsBuildFailsWithAFailingStatusAndSaysWhy) {
     const char* said;     // what stderr says
   };
   const Case cases[] = {
-      {"-B broken.apt", "broken.EXE", "broken.EXE not written: Invalid expression. (at \"Return 1 +\")"},
+      {"-B broken.apt", "broken.EXE", "broken.EXE not written: Invalid expression. (at \"1 +\")"},
       {"-M broken.apt", "broken.RUN", "broken.RUN not written: Invalid expression."},
       {"-B notes.txt", "notes.EXE", "nothing built: \"notes.txt\" could not be opened as an application"},
       {"-B", "untitled.EXE", "nothing built: -B needs the application file"},

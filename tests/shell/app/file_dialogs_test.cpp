@@ -60,7 +60,7 @@ TEST_F(FileDialogsTest, OpenListsTheApplicationTypesAndTheirFiles) {
                                         "Libraries (*.apl)"}));
     EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"other.app"});
     ChooseType(dlg, 2);
-    EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"sample.apt"});
+    EXPECT_EQ(Items(dlg, lst1, false), (std::vector<std::string>{"broken.apt", "sample.apt"}));
     ChooseType(dlg, 4);
     EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"lib.apl"});
     PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
@@ -78,7 +78,7 @@ TEST_F(FileDialogsTest, SaveAsStartsOnTheFormOfTheFileAndKeepsTheFormChosen) {
     char type[64] = "";
     GetDlgItemText(dlg, cmb1, type, sizeof type);
     EXPECT_STREQ(type, "Text (*.apt)");
-    EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"sample.apt"});
+    EXPECT_EQ(Items(dlg, lst1, false), (std::vector<std::string>{"broken.apt", "sample.apt"}));
     ChooseType(dlg, 2);
     SetDlgItemText(dlg, edt1, "indented.apt");
     PostMessage(dlg, WM_COMMAND, IDOK, 0);

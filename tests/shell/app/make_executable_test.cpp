@@ -76,7 +76,8 @@ TEST_F(MakeExecutableTest, WhenTheCompileFailsOrOnCancelNothingIsWritten) {
     ASSERT_TRUE(Command(588, name));
     EXPECT_EQ("an older build", apptest::ReadFile(Path("sample.run")));
     for (const apptest::Box& b : boxes)
-      EXPECT_NE(std::string::npos, b.text.find("replace")) << "the compiler says why, not this command: " << b.text;
+      EXPECT_TRUE(b.text.find("replace") != std::string::npos || b.text.find("Invalid expression.") != std::string::npos)
+          << "the compiler says why, not this command: " << b.text;
   }
   EXPECT_EQ(std::vector<std::string>{"sample.run"}, Others());
 }
