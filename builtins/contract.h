@@ -28,6 +28,9 @@ const LibBuiltin* LibBuiltinTable();
 // The implementation of a number, null when none is built yet.
 LIBPROC LibFindBuiltin(WORD number);
 
+// Fills the engine's dispatch table from the registration table (start-up).
+void LibInstallDispatchTable();
+
 // Calls the built-in of a number with the forms above; the signature is the
 // implementation's own. Answers R{} when the number has no implementation.
 template <class R, class... Args>

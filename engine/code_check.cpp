@@ -64,6 +64,17 @@ struct Shapes {
     for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
     set({OP_CONCAT}, K_STR, K_STR, 2, 2);
     set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
+    // Argument conversions of calls: their results are tagged C values.
+    set({OP_CNVBOOLEANBOOL, OP_CNVDATDAT, OP_CNVNUMBYTE, OP_CNVNUMCHAR, OP_CNVNUMDOUBLE, OP_CNVNUMDWORD,
+         OP_CNVNUMFLOAT, OP_CNVNUMINT, OP_CNVNUMLONG, OP_CNVNUMNUMBER, OP_CNVNUMWORD},
+        K_ANY, K_NUM, 1, 1);
+    set({OP_CNVHANHAN}, K_ANY, K_HAN, 1, 1);
+    set({OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID, OP_CNVHSTRINGHSTRING}, K_ANY, K_STR, 1, 1);
+    set({OP_CNVTEMPTEMP}, K_ANY, K_PTR, 1, 1);
+    set({OP_CNVUDVREFUDVREF}, K_ANY, K_REF, 1, 1);
+    for (int op = OP_CNVRHANLPHAN; op <= OP_CNVHSTRINGHSTRING; ++op)
+      if (s[op].minOperands == 0) set({op}, K_ANY, K_ANY, 1, 1);
+    set({OP_CNVUNLOCKUNREF}, K_ANY, K_ANY, 1, 1);
     auto special = [&](int op, Kind result, Special sp, Kind stored) {
       Shape sh{result, K_ANY, 0, 255, sp};
       sh.stored = stored;
@@ -151,7 +162,7 @@ class Checker {
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) {
-        if (op == OP_INTFUN && i > 0) continue;
+        if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0) continue;
         return false;
       }
       if (!Node(at, shape.fixed ? shape.each[i] : shape.operand, false, depth + 1)) return false;

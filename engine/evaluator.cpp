@@ -41,7 +41,9 @@ HWND WindowOperand(const BYTE* node, int slot) {
 }  // namespace
 
 BOOL RunAllocEvalStack() {
-  if (!RunEvalStack) RunEvalStack = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kEvalStackBytes);
+  // Slack behind the last frame: a value of up to 14 bytes whose slot
+  // starts inside a frame stays inside the block.
+  if (!RunEvalStack) RunEvalStack = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kEvalStackBytes + 16);
   if (RunEvalStack && !stackBase) stackBase = static_cast<BYTE*>(GlobalLock(RunEvalStack));
   return stackBase != nullptr;
 }

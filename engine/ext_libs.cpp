@@ -1,5 +1,4 @@
 #include "engine/ext_libs.h"
 
-// No library is loaded before the run-time engine exists, so there is
-// nothing to release yet.
+// No library outlives its run, so there is nothing to release.
 int ExtLibsReleaseOutline(WORD) { return 1; }

@@ -215,6 +215,11 @@ BOOL RunInitOpcodeTable() {
   RunSetCheckHandlers();
   RunSetTruthHandlers();
   RunSetArrayHandlers();
+  RunSetInternalCallHandlers();
+  RunSetReturnHandlers();
+  RunSetObjectCallHandlers();
+  RunSetExternalCallHandlers();
+  RunSetConvertHandlers();
   return TRUE;
 }
 

@@ -46,3 +46,8 @@ void RunSetWindowHandlers();
 void RunSetCheckHandlers();
 void RunSetTruthHandlers();
 void RunSetArrayHandlers();
+void RunSetInternalCallHandlers();
+void RunSetReturnHandlers();
+void RunSetObjectCallHandlers();
+void RunSetExternalCallHandlers();
+void RunSetConvertHandlers();

@@ -12,7 +12,7 @@
 #include "engine/arrays.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
-#include "engine/ext_libs_least.h"
+#include "engine/ext_libs.h"
 #include "engine/fatal_error.h"
 #include "engine/registers.h"
 #include "engine/call_services.h"

@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "platform/kernel/strings.h"
+#include "windows/control_procs.h"
 #include "windows/fonts.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
 #define ITEM_PROC WndItemWindowProc
-#define REC(name, base) {name, ITEM_PROC, base, nullptr}
+#define REC(name, base) {name, WndControlProc, base, nullptr}
 #define NONE {nullptr, nullptr, nullptr, nullptr}
 
 WndClassEntry wndClassTable[WND_CLASS_TYPES] = {
     {0, {NONE, NONE}},
-    {1, {REC("Tarn:Form", "#32770"), NONE}},
+    {1, {{"Tarn:Form", FORMWNDPROC, "#32770", nullptr}, NONE}},
     {2, {{"Tarn:Table", ITEM_PROC, nullptr, nullptr}, NONE}},
     {3, {{"Tarn:ChildTable", ITEM_PROC, nullptr, nullptr}, NONE}},
     {4, {REC("Tarn:Text", "Edit"), NONE}},
@@ -32,7 +33,7 @@ WndClassEntry wndClassTable[WND_CLASS_TYPES] = {
     {16, {REC("Tarn:Frame", "Tarn:RealFrame"), NONE}},
     {17, {REC("Tarn:Line", "Tarn:RealLine"), NONE}},
     {18, {REC("Tarn:Pict", "Tarn:RealFrame"), NONE}},
-    {19, {REC("Tarn:MDIFrame", ""), NONE}},
+    {19, {{"Tarn:MDIFrame", FEDMDIWNDPROC, "", nullptr}, NONE}},
     {20, {REC("Tarn:OptButton", "Button"), NONE}},
     {21, {REC("Tarn:SpinField", "Edit"), NONE}},
     {22, {REC("Tarn:DefaultCustControl", "Static"), NONE}},

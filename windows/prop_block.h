@@ -35,10 +35,20 @@
 #define WND_EXT_PAGES 20
 #define WND_EXT_OWN_FONT 50
 
+// The item a window is made from: the custom-control data copy (size and
+// global handle, 0 for other types), the item and its outline.
+struct WndCreateItemRef {
+  DWORD customSize;
+  HGLOBAL customData;
+  DWORD item;
+  WORD outline;
+};
+
 // What a window procedure is handed at WM_NCCREATE (lpCreateParams).
 struct WndCreateParams {
   WORD type;
   WORD flags;  // 1 user mode, 2 created selected, 4 hollow custom control
+  const WndCreateItemRef* ref = nullptr;
 };
 #define WND_CREATE_USER 1
 #define WND_CREATE_SELECTED 2

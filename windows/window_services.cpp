@@ -29,7 +29,6 @@ void ItemRecreateControlFont(WORD, HITEM) {}
 BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
-HWND WndCreateItemWindow(WORD, HITEM, HWND, int, int) { return 0; }
 BOOL WndRegisterStatusBarClass(HINSTANCE, LPCSTR) { return TRUE; }
 BOOL WndRegisterBarClass(HINSTANCE, LPCSTR) { return TRUE; }
 BOOL WndGetItemRect(HWND window, RECT* rect) {

@@ -6,6 +6,7 @@
 
 #include "model/item.h"
 #include "windows/containers.h"
+#include "windows/item_create.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -29,7 +30,6 @@ void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);
 // Item windows.
 extern WORD designShowFlag;
 extern WORD designWindowIdCounter;
-HWND WndCreateItemWindow(WORD outline, HITEM item, HWND parent, int a, int b);
 BOOL WndRegisterStatusBarClass(HINSTANCE instance, LPCSTR name);
 BOOL WndRegisterBarClass(HINSTANCE instance, LPCSTR name);
 BOOL WndGetItemRect(HWND window, RECT* rect);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "builtins/contract.h"
 #include "builtins/tev.h"
 #include "shell/loop/builtin_services.h"
 #include "compiler/compiler.h"
@@ -337,6 +338,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   }
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
+  LibInstallDispatchTable();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

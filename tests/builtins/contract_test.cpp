@@ -1,6 +1,7 @@
 #include "builtins_fixture.h"
 
 #include "builtins/string_buffers.h"
+#include "engine/builtin_table.h"
 #include "tests/support/source_tree.h"
 
 #include <cstring>
@@ -78,6 +79,20 @@ TEST_F(StringBufferTest, BuffersAreMadeResizedAndHandedBack) {
   HstrAddRef(made);
   HstrRelease(made);
   HstrRelease(slot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuiltinContract, TheEnginesDispatchTableReachesEveryRegisteredBuiltIn) {
+  LibInstallDispatchTable();
+  for (const LibBuiltin* e = LibBuiltinTable(); e->number; ++e)
+    EXPECT_EQ(reinterpret_cast<FARPROC>(e->proc), RunGetFunctionAddress(0, e->number)) << e->number;
+  EXPECT_EQ(nullptr, RunGetFunctionAddress(0, 1));  // not built yet
+  auto toNumber = reinterpret_cast<LONG (*)(HWND)>(RunGetFunctionAddress(0, 600));
+  EXPECT_EQ(0x1234, toNumber(0x1234));
+  RunClearBuiltins();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct N {
   std::vector<N> ops;
   std::vector<BYTE> value;  // a constant leaf's bytes
   int result = -1;          // a fixed result offset (shared slots); -1 = a fresh one
+  bool empty = false;       // an empty operand slot (offset 0)
 };
 
 inline N Num(const char* text) {
@@ -53,10 +54,11 @@ class CodeBuilder {
   std::vector<BYTE> Build(const N& root) {
     b_.assign(codeblk::kHeaderBytes, 0);
     temps_ = 0;
+    fixedEnd_ = 0;
     WORD r = Emit(root);
     tarn::put16(&b_[codeblk::Root], r);
     tarn::put16(&b_[codeblk::Size], static_cast<WORD>(b_.size()));
-    tarn::put16(&b_[codeblk::Temps], temps_);
+    tarn::put16(&b_[codeblk::Temps], temps_ > fixedEnd_ ? temps_ : fixedEnd_);
     return b_;
   }
   // The result offset of the last node emitted with this tag.
@@ -74,7 +76,8 @@ class CodeBuilder {
     WORD result = temps_;
     if (n.result >= 0) {
       result = static_cast<WORD>(n.result);
-      if (result + n.width > temps_) temps_ = static_cast<WORD>(result + n.width);
+      // Fixed slots lie apart from the fresh ones, which keep counting up.
+      if (result + n.width > fixedEnd_) fixedEnd_ = static_cast<WORD>(result + n.width);
     } else {
       temps_ = static_cast<WORD>(temps_ + n.width);
     }
@@ -87,13 +90,14 @@ class CodeBuilder {
     b_[at + 4] = static_cast<BYTE>(count);
     if (count > 0) Emit(n.ops[0]);
     for (int i = 1; i < count; ++i) {
-      WORD o = Emit(n.ops[i]);
+      WORD o = n.ops[i].empty ? 0 : Emit(n.ops[i]);
       tarn::put16(&b_[at + 5 + 2 * (i - 1)], o);
     }
     return at;
   }
   std::vector<BYTE> b_;
   WORD temps_ = 0;
+  WORD fixedEnd_ = 0;
 };
 
 inline std::vector<BYTE> Block(const N& root) { return CodeBuilder().Build(root); }

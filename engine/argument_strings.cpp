@@ -1,0 +1,70 @@
+#include "engine/argument_strings.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+
+namespace {
+
+struct Buffer {
+  const BYTE* slot;
+  HGLOBAL mem;
+  char* text;
+  DWORD room;
+};
+std::vector<Buffer> buffers;
+
+void Free(Buffer& b) {
+  GlobalUnlock(b.mem);
+  GlobalFree(b.mem);
+}
+
+}  // namespace
+
+FARADDR RunStringBufferMake(const BYTE* slot, HSTRING h, DWORD room) {
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, room + kStringGuardBytes);
+  if (!mem) return 0;
+  FARADDR at = GlobalLockFar(mem);
+  char* text = static_cast<char*>(FarResolve(at, room + kStringGuardBytes));
+  if (!text) {
+    GlobalFree(mem);
+    return 0;
+  }
+  DWORD len = 0;
+  if (LPSTR p = HstrLock(h, &len)) {
+    std::memcpy(text, p, len < room ? len : room);
+    HstrUnlock(h);
+  }
+  buffers.push_back({slot, mem, text, room});
+  return at;
+}
+
+char* RunStringBufferFind(const BYTE* slot, DWORD* room, bool* overrun) {
+  for (auto it = buffers.rbegin(); it != buffers.rend(); ++it) {
+    if (it->slot != slot) continue;
+    if (room) *room = it->room;
+    if (overrun) *overrun = it->text[it->room + kStringGuardBytes - 1] != 0;
+    return it->text;
+  }
+  return nullptr;
+}
+
+void RunStringBufferFree(const BYTE* slot) {
+  for (auto it = buffers.rbegin(); it != buffers.rend(); ++it) {
+    if (it->slot != slot) continue;
+    Free(*it);
+    buffers.erase(std::next(it).base());
+    return;
+  }
+}
+
+size_t RunStringBufferMark() { return buffers.size(); }
+
+void RunStringBufferFreeTo(size_t mark) {
+  while (buffers.size() > mark) {
+    Free(buffers.back());
+    buffers.pop_back();
+  }
+}

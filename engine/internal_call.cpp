@@ -1,0 +1,250 @@
+#include "engine/internal_call.h"
+
+#include <cstring>
+
+#include "engine/call_services.h"
+#include "engine/catch_frame.h"
+#include "engine/evaluator.h"
+#include "engine/fatal_error.h"
+#include "engine/opcode_table.h"
+#include "engine/return_slots.h"
+#include "engine/strings.h"
+#include "model/data_records.h"
+#include "model/item_nav.h"
+#include "model/type_info.h"
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+
+namespace {
+
+constexpr BYTE kArrayBoundsKind = 15;
+
+// The locals and parameters of the calls in progress, taken and given back
+// in strict nesting.
+HGLOBAL area = 0;
+DWORD areaUsed = 0;
+
+FARADDR TakeArea(DWORD bytes) {
+  if (!area) {
+    area = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kCallAreaBytes);
+    if (!area || !GlobalLockFar(area)) return 0;
+  }
+  if (bytes > kCallAreaBytes - areaUsed) return 0;
+  FARADDR at = FarAddrOf(area, areaUsed);
+  areaUsed += bytes;
+  if (void* p = FarResolve(at, bytes ? bytes : 1)) std::memset(p, 0, bytes);
+  return at;
+}
+
+enum ParamKind { PK_COPY, PK_STRING, PK_RECEIVE_STRING, PK_ARRAY, PK_OBJECT };
+
+struct Param {
+  HITEM item;
+  ParamKind kind;
+  WORD offset;
+  WORD width;
+};
+
+ParamKind KindOf(HITEM p) {
+  if (ItemHasAttrRecord(p, kArrayBoundsKind)) return PK_ARRAY;
+  switch (ItemGetType(p)) {
+    case itype::StringVar:
+    case itype::LongStringVar: return PK_STRING;
+    case itype::RetStringVar:
+    case itype::RetLongStringVar: return PK_RECEIVE_STRING;
+    case itype::ClsObjFunction: return PK_OBJECT;
+    default: return PK_COPY;
+  }
+}
+
+WORD WidthOf(HITEM p, ParamKind k) {
+  switch (k) {
+    case PK_ARRAY: return 2;
+    case PK_OBJECT: return 8;
+    case PK_STRING:
+    case PK_RECEIVE_STRING: return 4;
+    default: {
+      int w = ItemGetInt(p);
+      return static_cast<WORD>(w < 0 ? 0 : w > 13 ? 13 : w);  // no value is wider than a Number
+    }
+  }
+}
+
+bool IsString(ParamKind k) { return k == PK_STRING || k == PK_RECEIVE_STRING; }
+
+BYTE* At(FARADDR base, WORD offset, WORD width) {
+  return static_cast<BYTE*>(FarResolve(FarAdd(base, offset), width ? width : 1));
+}
+
+// The parameter's storage inside the call's parameters, null when its
+// offset lies outside them (a damaged record).
+BYTE* Target(FARADDR params, WORD paramsSize, const Param& p) {
+  if (DWORD(p.offset) + p.width > paramsSize) return nullptr;
+  return At(params, p.offset, p.width);
+}
+
+void Bind(const Param& p, BYTE* target, const BYTE* source) {
+  switch (p.kind) {
+    case PK_STRING: {
+      // The callee works on its own copy.
+      HSTRING copy = RunHstrNew();
+      HstrAddRef(copy);
+      RunLockedString s(tarn::get32(source));
+      if (s.ok()) HstrAssign(copy, s.text(), s.length() + 1);
+      s.unlock();
+      tarn::put32(target, copy);
+      break;
+    }
+    case PK_RECEIVE_STRING: {
+      HSTRING h = tarn::get32(source);
+      HstrAddRef(h);
+      tarn::put32(target, h);
+      break;
+    }
+    default: std::memcpy(target, source, p.width);
+  }
+}
+
+void Release(BYTE* target) {
+  if (!target) return;
+  HstrRelease(tarn::get32(target));
+  tarn::put32(target, 0);
+}
+
+void IntFun(const BYTE* node) {
+  const int n = NodeOperandCount(node);
+  for (int i = 1; i < n; i += 2) RunEvalNode(CmpNodeOperand(node, i));
+
+  RunPushContext();
+  const BYTE* fnNode = CmpNodeOperand(node, 0);
+  if (int code = RunGuarded([&] { RunEvalNode(fnNode); })) {
+    RunPopContext();
+    RunThrow(code);
+  }
+  const BYTE* ref = RunNodeValue(fnNode);
+  if (ref[4] & kCallSkip) {
+    RunPopContext();
+    return;
+  }
+  HITEM fn = tarn::get32(ref);
+  BYTE rec[fnrec::kBytes] = {};
+  if (!fn || !ItemHasAttrRecord(fn, kFunctionRecordKind) || !ItemGetAttr(fn, kFunctionRecordKind, rec, sizeof rec)) {
+    RunPopContext();
+    RunFatalError(kErrDamagedCode, TRUE);
+    return;
+  }
+  const HITEM actions = tarn::get32(rec + fnrec::Actions);
+  const HITEM paramsItem = tarn::get32(rec + fnrec::Parameters);
+  const HITEM localsItem = tarn::get32(rec + fnrec::Locals);
+  const WORD returnKind = tarn::get16(rec + fnrec::ReturnKind);
+  const WORD localsSize = tarn::get16(rec + fnrec::LocalsSize);
+  const WORD paramsSize = tarn::get16(rec + fnrec::ParamsSize);
+
+  const FARADDR savedLocals = RunRegs.locals, savedParams = RunRegs.params;
+  const DWORD savedUsed = areaUsed;
+  FARADDR base = TakeArea(DWORD(localsSize) + paramsSize);
+  if (!base) {
+    RunPopContext();
+    RunFatalError(kErrDepth, TRUE);
+    return;
+  }
+  RunRegs.callerParams = savedParams;
+  HITEM savedYield = DbSetYieldContext(fn);
+  const FARADDR locals = base, params = FarAdd(base, localsSize);
+
+  // Parameters in order, paired with the argument slots 1, 3, 5, ...
+  constexpr int kMaxParams = 128;
+  Param ps[kMaxParams];
+  int count = 0;
+  for (HITEM p = paramsItem ? ItemFirstRealChild(paramsItem) : 0; p && count < kMaxParams && 2 * count + 1 < n;
+       p = ItemNextRealSibling(p)) {
+    ParamKind k = KindOf(p);
+    ps[count++] = Param{p, k, ItemGetVarOffset(p), WidthOf(p, k)};
+  }
+
+  RunRegs.locals = locals;
+  RunRegs.params = params;
+  for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
+    RunInitVariable(locals, 0, v);
+  bool damaged = false;
+  for (int k = 0; k < count; ++k) {
+    BYTE* target = Target(params, paramsSize, ps[k]);
+    if (!target) {
+      damaged = true;
+      continue;
+    }
+    Bind(ps[k], target, RunNodeValue(CmpNodeOperand(node, 2 * k + 1)));
+  }
+
+  bool entered = false;
+  int code = RunGuarded([&] {
+    if (damaged) RunFatalError(kErrDamagedCode, TRUE);
+    if (RunMessageDepth >= kMaxMessageDepth) RunFatalError(kErrDepth, TRUE);
+    if (damaged || RunMessageDepth >= kMaxMessageDepth) RunThrow(-1);  // the error box let the run go on
+    ++RunMessageDepth;
+    entered = true;
+    RunResetReturnLevel(RunMessageDepth);
+    RunActions(actions);
+  });
+
+  RunPopContext();
+  // The callee's bases stay current until its write-backs have run,
+  // whatever the context record keeps.
+  RunRegs.locals = locals;
+  RunRegs.params = params;
+  RunStoreSystemVars();
+  RunRegs.callerParams = savedParams;
+  DbSetYieldContext(savedYield);
+  for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
+    RunFreeVariable(locals, 0, v);
+  for (int k = 0; k < count; ++k)
+    if (ps[k].kind == PK_STRING) Release(Target(params, paramsSize, ps[k]));
+  RunRegs.locals = savedLocals;
+  if (!code) {
+    code = RunGuarded([&] {
+      for (int i = 2; i < n; i += 2)
+        if (const BYTE* w = CmpNodeOperandOrNull(node, i)) RunEvalNode(w);
+    });
+  }
+  for (int k = 0; k < count; ++k)
+    if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(params, paramsSize, ps[k]));
+  RunRegs.params = savedParams;
+  areaUsed = savedUsed;
+  for (int k = 0; k < count; ++k)
+    if (IsString(ps[k].kind)) RunClearTemp(CmpNodeOperand(node, 2 * k + 1));
+
+  ReturnSlotSet& slots = ReturnSlots[RunMessageDepth < kReturnLevels ? RunMessageDepth : kReturnLevels - 1];
+  if (code) {
+    if (entered) {
+      Release(slots.string);
+      --RunMessageDepth;
+    }
+    RunThrow(code);
+  }
+  BYTE* out = RunNodeResult(node);
+  switch (returnKind) {
+    case RK_NUMBER: std::memcpy(out, slots.number, 13); break;
+    case RK_DATETIME: std::memcpy(out, slots.dateTime, 13); break;
+    case RK_HANDLE: std::memcpy(out, slots.handle, 2); break;
+    case RK_STRING:
+      // The reference passes to the result.
+      std::memcpy(out, slots.string, 4);
+      tarn::put32(slots.string, 0);
+      break;
+    default: break;
+  }
+  Release(slots.string);  // a string left by a function that returns none
+  --RunMessageDepth;
+}
+
+}  // namespace
+
+void RunFreeCallArea() {
+  if (!area) return;
+  GlobalUnlock(area);
+  GlobalFree(area);
+  area = 0;
+  areaUsed = 0;
+}
+
+void RunSetInternalCallHandlers() { RunSetOpcode(OP_INTFUN, IntFun, 0, 0, 0, 0); }

@@ -1,0 +1,31 @@
+// Calls of the application's own functions (INTFUN): arguments bound to
+// the callee's parameters by value or by shared handle, a locals and
+// parameters area for the time of the call, receive parameters written
+// back, the result taken from the call level's return slot.
+#pragma once
+
+#include "platform/kernel/wintypes.h"
+
+// The function reference (slot 0's value, 5 bytes): the Function item and
+// the call flags.
+constexpr BYTE kCallIsStatement = 0x01;  // the result is not used
+constexpr BYTE kCallSkip = 0x02;         // the object's class has no such function
+
+// The function record of a Function item (data kind 7, 18 bytes).
+namespace fnrec {
+constexpr int Actions = 0;
+constexpr int Parameters = 4;
+constexpr int Locals = 8;
+constexpr int ReturnKind = 12;
+constexpr int LocalsSize = 14;
+constexpr int ParamsSize = 16;
+constexpr int kBytes = 18;
+}  // namespace fnrec
+constexpr BYTE kFunctionRecordKind = 7;
+
+enum ReturnKind : WORD { RK_NUMBER = 1, RK_STRING = 2, RK_HANDLE = 3, RK_DATETIME = 4 };
+
+// Bytes of the area that holds the locals and parameters of every call in
+// progress; a call that does not fit stops the run like one too deep.
+constexpr DWORD kCallAreaBytes = 1u << 20;
+void RunFreeCallArea();

@@ -1,0 +1,157 @@
+// Windows built from the items of an application in text form, in design
+// mode and in user mode, checked against the items.
+#include "tests/windows/app_fixture.h"
+
+#include "windows/colours.h"
+#include "windows/fonts.h"
+#include "windows/item_geometry.h"
+#include "windows/lib_startup.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
+
+namespace wintest {
+namespace {
+
+using ItemCreate = AppWindowsTest;
+
+struct ChildCase {
+  const char* cls;
+  const char* text;
+  RECT rect;     // pixels in the form, system font 7 x 16
+  DWORD style;   // the bits that the item decides
+  bool visible;
+};
+// frmMain of create.apt: positions in inches become 10 average widths and
+// 6 heights per inch.
+const ChildCase kChildren[] = {
+    {"Tarn:BkText", "Name:", {7, 10, 63, 29}, SS_RIGHT, true},
+    {"Tarn:Text", "", {70, 10, 210, 34}, ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL | WS_TABSTOP, true},
+    {"Tarn:ComboBox", "", {70, 48, 210, 70}, CBS_DROPDOWNLIST | WS_BORDER, true},
+    {"Tarn:Radio", "First", {7, 96, 91, 120}, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP, true},
+    {"Tarn:Radio", "Second", {7, 125, 91, 149}, BS_RADIOBUTTON, true},
+    {"Tarn:Push", "OK", {245, 192, 315, 221}, WS_TABSTOP, true},
+    {"Tarn:ListBox", "", {105, 96, 210, 192}, LBS_NOTIFY | WS_BORDER, true},
+    {"Tarn:Check", "Paid", {224, 96, 308, 120}, BS_CHECKBOX, false},
+    {"Tarn:Text", "", {224, 144, 294, 168}, ES_AUTOHSCROLL | WS_TABSTOP, true},
+};
+
+void ExpectFormTree(HWND form, bool run) {
+  ASSERT_EQ(16, wndSys.charSize.y);
+  ASSERT_EQ(7, wndSys.charSize.x);
+  EXPECT_EQ("Tarn:Form", AppWindowsTest::Class(form));
+  EXPECT_EQ("Orders", AppWindowsTest::Text(form));
+  RECT r;
+  GetWindowRect(form, &r);
+  EXPECT_EQ((RECT{70, 48, 420, 336}), r);
+  LONG style = GetWindowLong(form, GWL_STYLE);
+  EXPECT_EQ(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_HSCROLL | WS_VSCROLL | WS_VISIBLE,
+            style & ~(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+  EXPECT_EQ(run, static_cast<bool>(WndIsRunMode(form)));
+  HWND c = GetWindow(form, GW_CHILD);
+  WORD id = 0;
+  for (const ChildCase& k : kChildren) {
+    ASSERT_TRUE(c) << k.cls;
+    EXPECT_EQ(k.cls, AppWindowsTest::Class(c));
+    EXPECT_EQ(k.text, AppWindowsTest::Text(c)) << k.cls;
+    EXPECT_EQ(k.rect, AppWindowsTest::ChildRect(c)) << k.cls << " " << k.text;
+    LONG s = GetWindowLong(c, GWL_STYLE);
+    EXPECT_EQ(k.style, s & k.style) << k.cls << " " << k.text;
+    EXPECT_EQ(k.visible, (s & WS_VISIBLE) != 0) << k.cls << " " << k.text;
+    EXPECT_EQ(run, static_cast<bool>(WndIsRunMode(c)));
+    // Design windows number their controls; user mode takes the compiled ids.
+    if (!run) {
+      EXPECT_GT(GetDlgCtrlID(c), id) << k.cls;
+      id = static_cast<WORD>(GetDlgCtrlID(c));
+    }
+    c = GetWindow(c, GW_HWNDNEXT);
+  }
+  EXPECT_FALSE(c);
+}
+
+TEST_F(ItemCreate, AFormAndItsControlsInBothModes) {
+  Open("tests/windows/apps/create.apt");
+  HITEM item = Find("Form Window:", "frmMain");
+  ASSERT_NE(item, 0u);
+  for (BOOL run : {FALSE, TRUE}) {
+    SCOPED_TRACE(run ? "user mode" : "design mode");
+    HWND form = Build(item, run);
+    ASSERT_TRUE(form);
+    ExpectFormTree(form, run);
+    EXPECT_EQ(item, WndGetPropLongAt(form, WND_EXT_ITEM));
+    EXPECT_EQ(outline_, WndGetPropWordAt(form, WND_EXT_OUTLINE));
+    HWND field = GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT);
+        // Colours: the form's own background, the field's red text.
+    DWORD text = 0, back = 0;
+    WndGetItemColors(form, &text, &back);
+    EXPECT_EQ(0xE2E2E2u, back);
+    WndGetItemColors(field, &text, &back);
+    EXPECT_EQ(RGB(255, 0, 0), text);
+    // The form's font is the system font: every control shares it.
+    EXPECT_EQ(0, SendMessage(field, WM_GETFONT, 0, 0));
+    // List contents from the list initialization.
+    HWND combo = GetWindow(field, GW_HWNDNEXT);
+    ASSERT_EQ(3, SendMessage(combo, CB_GETCOUNT, 0, 0));
+    char entry[16];
+    SendMessage(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ("Rome", entry);
+    HWND list = GetWindow(GetWindow(GetWindow(GetWindow(combo, GW_HWNDNEXT), GW_HWNDNEXT), GW_HWNDNEXT), GW_HWNDNEXT);
+    EXPECT_EQ(2, SendMessage(list, LB_GETCOUNT, 0, 0));
+    // The first radio button of a run is checked in user mode only.
+    HWND radio = GetWindow(combo, GW_HWNDNEXT);
+    EXPECT_EQ(run ? 1 : 0, SendMessage(radio, BM_GETCHECK, 0, 0));
+    DestroyWindow(form);
+  }
+}
+
+TEST_F(ItemCreate, UserModeSendsCreateToEveryChildBeforeCreateComplete) {
+  Open("tests/windows/apps/create.apt");
+  HWND form = Build(Find("Form Window:", "frmMain"), TRUE);
+  ASSERT_TRUE(form);
+  ASSERT_EQ(size_t{11}, Calls().size());
+  HWND c = GetWindow(form, GW_CHILD);
+  for (size_t i = 0; i < 9; ++i, c = GetWindow(c, GW_HWNDNEXT)) {
+    EXPECT_EQ(c, Calls()[i].window) << i;
+    EXPECT_EQ(TVM_Create, Calls()[i].message) << i;
+  }
+  EXPECT_EQ(form, Calls()[9].window);
+  EXPECT_EQ(TVM_Create, Calls()[9].message);
+  EXPECT_EQ(form, Calls()[10].window);
+  EXPECT_EQ(TVM_CreateComplete, Calls()[10].message);
+  // The first tab stop took the focus.
+  EXPECT_EQ(GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT), GetFocus());
+
+  // Design windows send nothing to actions.
+  Calls().clear();
+  ASSERT_TRUE(Build(Find("Form Window:", "frmMain"), FALSE));
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(ItemCreate, ADialogWithDefaultPlaceAndTheTopLevelEntryPoint) {
+  Open("tests/windows/apps/create.apt");
+  HWND dialog = Build(Find("Dialog Box:", "dlgAbout"), FALSE);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ("Tarn:Dialog", Class(dialog));
+  RECT r;
+  GetWindowRect(dialog, &r);
+  EXPECT_EQ((RECT{50, 60, 450, 260}), r);
+  EXPECT_EQ(0x80C80080u, static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & 0xFFFF00FFu & ~WS_VISIBLE & ~WS_CLIPSIBLINGS);
+  HWND button = GetWindow(dialog, GW_CHILD);
+  ASSERT_TRUE(button);
+  EXPECT_EQ("Close", Text(button));
+  // A control with Default position and size stands at (0, 0) in its
+  // type's default size.
+  RECT b = ChildRect(button);
+  EXPECT_EQ(0, b.left);
+  EXPECT_EQ(0, b.top);
+  EXPECT_EQ(12 * 7, b.right);
+  EXPECT_EQ(28, b.bottom);
+  DestroyWindow(dialog);
+
+  // Design mode opens every top-level window visible at design time; user
+  // mode only those created automatically (dialogs are opened by actions).
+  EXPECT_EQ(2, WndCreateTopLevelWindows(outline_, FALSE));
+  EXPECT_EQ(1, WndCreateTopLevelWindows(outline_, TRUE));
+}
+
+}  // namespace
+}  // namespace wintest

@@ -1,0 +1,499 @@
+#include "windows/control_procs.h"
+
+#include <cstring>
+
+#include "platform/kernel/local_heap.h"
+#include "platform/kernel/strings.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/mdi.h"
+#include "windows/class_table.h"
+#include "windows/colours.h"
+#include "windows/containers.h"
+#include "windows/drawing.h"
+#include "windows/fonts.h"
+#include "windows/form_services.h"
+#include "windows/geometry.h"
+#include "windows/host_callbacks.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+// Set when a control loses the focus: a press that validated posts its
+// button-up when the validation moved the focus away and back.
+bool focusLost = false;
+// Set while a data field's text is being set.
+bool fieldTextBeingSet = false;
+
+struct PendingPair {
+  HWND field;
+  LONG value;
+};
+constexpr int kPairCapacity = 10;
+PendingPair pairs[kPairCapacity];
+int pairCount = 0;
+
+WNDPROC BaseProc(HWND window) { return WndBaseProcOfToken(WndGetClassExtraLong(window, 10)); }
+
+LRESULT CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC base = BaseProc(window);
+  return base ? CallWindowProc(base, window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+}
+
+bool UserMode(HWND window, UINT message) { return message != WM_GETMINMAXINFO && WndIsRunMode(window); }
+
+void SetValidated(HWND field, bool valid) {
+  WORD flags = WndGetPropWord(field, WND_FIX_OBJECT_FLAGS);
+  WndSetPropWord(field, WND_FIX_OBJECT_FLAGS, valid ? (flags | WND_OF_VALIDATED) : (flags & ~WND_OF_VALIDATED));
+}
+
+// The validate service: the pending field is checked, and forgotten when
+// it passes.
+int ValidateAndForget(HWND window) {
+  LONG value = 0;
+  HWND pending = WndGetPendingField(&value);
+  int ok = FrmValidatePending(window);
+  if (ok && pending && WndGetPendingField(&value) == pending) WndClearPendingField();
+  return ok;
+}
+
+// The set service: the old pending field is checked before this one takes
+// its place.
+int SetPending(HWND field, LONG value) {
+  LONG old = 0;
+  HWND pending = WndGetPendingField(&old);
+  if (pending && (pending != field || old != value) && !FrmValidatePending(field)) return 0;
+  WndSetPendingField(field, value);
+  return 1;
+}
+
+// A press that validated first: the button-up is posted when the focus
+// went away and came back meanwhile.
+LRESULT PressAfterValidation(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool editable) {
+  focusLost = false;
+  if (!(editable ? SetPending(window, 0) : ValidateAndForget(window))) return 0;
+  if (focusLost) PostMessage(window, message == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, wParam, lParam);
+  return -1;
+}
+
+// A drop-down list combo box's text is its selected list item.
+LRESULT ComboSelectedText(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+  int sel = static_cast<int>(CallBase(combo, CB_GETCURSEL, 0, 0));
+  if (sel < 0) {
+    if (message == WM_GETTEXT && wParam && lParam) reinterpret_cast<LPSTR>(lParam)[0] = 0;
+    return 0;
+  }
+  int length = static_cast<int>(CallBase(combo, CB_GETLBTEXTLEN, sel, 0));
+  if (message == WM_GETTEXTLENGTH) return length;
+  // A buffer of no bytes can take nothing, not even the ending zero.
+  if (!wParam || !lParam || length < 0) return 0;
+  HLOCAL h = WndLocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, static_cast<UINT>(length + 1));
+  if (!h) return 0;
+  LPSTR text = static_cast<LPSTR>(LocalLock(h));
+  CallBase(combo, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(text));
+  if (length >= static_cast<int>(wParam)) WndHostTruncateText(text, static_cast<WORD>(wParam));
+  int n = static_cast<int>(std::strlen(text));
+  if (n >= static_cast<int>(wParam)) n = static_cast<int>(wParam) - 1;
+  std::memcpy(reinterpret_cast<LPSTR>(lParam), text, static_cast<size_t>(n));
+  reinterpret_cast<LPSTR>(lParam)[n] = 0;
+  LocalUnlock(h);
+  LocalFree(h);
+  return n;
+}
+
+// The additions of each control type between the two common steps; -1
+// goes on to the default step.
+LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  bool user = UserMode(window, message);
+  LONG style = GetWindowLong(window, GWL_STYLE);
+  switch (type) {
+    case 4:
+    case 5:
+    case 21: {
+      bool single = type != 5 && !(style & ES_MULTILINE);
+      if (message == WM_NCDESTROY) {
+        LONG v;
+        if (WndGetPendingField(&v) == window) WndClearPendingField();
+      }
+      if (message == WM_SETTEXT) {
+        bool saved = fieldTextBeingSet;
+        fieldTextBeingSet = true;
+        LRESULT r = FrmControlDefault(type, window, message, wParam, lParam);
+        fieldTextBeingSet = saved;
+        return r;
+      }
+      if (!user) return -1;
+      switch (message) {
+        case WM_SETFOCUS: {
+          if (single && !(style & WS_VISIBLE)) return 0;
+          LRESULT r = CallBase(window, message, wParam, lParam);
+          if (!SetPending(window, 0)) return 0;
+          WndScrollIntoView(window);
+          WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+          return r;
+        }
+        case WM_GETDLGCODE:
+          if (single) return FrmControlDefault(type, window, message, wParam, lParam) | DLGC_WANTTAB;
+          break;
+        case WM_KEYDOWN:
+          if (single && wParam == VK_TAB) {
+            SendMessage(GetParent(window), WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+            return 0;
+          }
+          if (!single && wParam == VK_ESCAPE) return 0;
+          break;
+        case WM_CHAR:
+          if (single && wParam == '\t') return 0;
+          if (!single && wParam == 27) return 0;
+          break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+          return PressAfterValidation(window, message, wParam, lParam, true);
+        default: break;
+      }
+      return -1;
+    }
+    case 6:
+    case 7:
+    case 8:
+    case 14:
+    case 18:
+    case 20:
+      if (!user) return -1;
+      if (message == WM_SETFOCUS) {
+        if (type == 6 && !(style & WS_VISIBLE)) return 0;
+        if (!ValidateAndForget(window)) return 0;
+      }
+      if (message == WM_LBUTTONDOWN) return PressAfterValidation(window, message, wParam, lParam, false);
+      return -1;
+    case 9:
+      return message == WM_SETFOCUS ? 0 : -1;
+    case 10:
+    case 11:
+      if (user && (message == WM_SETFOCUS || message == WM_LBUTTONDOWN) && !ValidateAndForget(window)) return 0;
+      return -1;
+    case 15: {
+      if (!user) return -1;
+      bool dropList = (style & 3) == CBS_DROPDOWNLIST;
+      switch (message) {
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+          if (dropList) return ComboSelectedText(window, message, wParam, lParam);
+          break;
+        case WM_SETTEXT:
+          if (!WndItemQuery(window, 2)) {
+            int at = static_cast<int>(WndSendItemMessage(window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
+            WndSendItemMessage(window, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            return 0;
+          }
+          break;
+        case WM_SETFOCUS:
+          if (dropList && !ValidateAndForget(window)) return 0;
+          break;
+        case WM_LBUTTONDOWN:
+          return PressAfterValidation(window, message, wParam, lParam, WndItemQuery(window, 2) != 0);
+        default: break;
+      }
+      return -1;
+    }
+    default:
+      return -1;
+  }
+  return -1;
+}
+
+bool PrefixMatches(LPCSTR item, LPCSTR text, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    char a = item[i], b = text[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL FrmPushPendingPair(HWND field, LONG value) {
+  if (pairCount >= kPairCapacity) return FALSE;
+  pairs[pairCount++] = {field, value};
+  return TRUE;
+}
+
+void FrmPopPendingPair(BOOL pushed) {
+  if (pushed && pairCount > 0) --pairCount;
+}
+
+BOOL FrmPendingPairStacked(HWND field) {
+  for (int i = 0; i < pairCount; ++i)
+    if (pairs[i].field == field) return TRUE;
+  return FALSE;
+}
+
+int FrmPendingPairDepth() { return pairCount; }
+
+HWND FrmFocusPartner(HWND window) {
+  if (!window || !IsWindow(window)) return 0;
+  for (HWND w = window; w; w = GetParent(w))
+    if (WndIsTableClass(w)) return w;
+  return window;
+}
+
+int FrmValidatePending(HWND window) {
+  LONG value = 0;
+  HWND pending = WndGetPendingField(&value);
+  if (pending && (!IsWindow(pending) || IsIconic(GetParent(pending)))) {
+    WndClearPendingField();
+    pending = 0;
+  }
+  if (!pending || pending == window || FrmPendingPairStacked(pending)) return 1;
+  BOOL pushed = FrmPushPendingPair(pending, value);
+  BOOL valid = WndHostValidateField(pending, window, value);
+  FrmPopPendingPair(pushed);
+  if (!IsWindow(pending)) return valid ? 1 : 0;
+  if (valid) {
+    SetValidated(pending, true);
+    return valid;
+  }
+  SetValidated(pending, false);
+  pushed = FrmPushPendingPair(pending, value);
+  SetFocus(pending);
+  FrmPopPendingPair(pushed);
+  return 0;
+}
+
+BOOL FrmControlPreMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  *result = 0;
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr)))
+      return TRUE;
+  }
+  if (WndHostPreFilter(result, window, message, wParam, lParam)) {
+    if (message == WM_NCCREATE && !*result) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (UserMode(window, message)) {
+    switch (message) {
+      case WM_SETFOCUS:
+        if (!(type >= 16 && type <= 18) || (SendMessage(window, 1026, 0, 0) & 0x80)) WndScrollIntoView(window);
+        if (type != 15) WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+        break;
+      case WM_KEYDOWN:
+        if (wParam == VK_NEXT || wParam == VK_PRIOR) {
+          HWND form = GetParent(window);
+          POINT units;
+          WndGetScrollUnits(form, &units);
+          WndScrollPageKey(form, wParam == VK_NEXT, &units);
+          return 0;
+        }
+        break;
+      case WM_KILLFOCUS:
+        focusLost = true;
+        if (type != 15) WndItemEvent(window, 5, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+        break;
+      default: break;
+    }
+  }
+  LRESULT result = 0;
+  if (WndHostPostFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  result = CallBase(window, message, wParam, lParam);
+  if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
+  if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+  return result;
+}
+
+LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result;
+  if (FrmControlPreMessage(&result, window, message, wParam, lParam)) return result;
+  WORD type = WndGetItemType(window);
+  if (message != WM_NCCREATE) {
+    LRESULT own = TypeMessage(type, window, message, wParam, lParam);
+    if (own != -1) return own;
+  }
+  return FrmControlDefault(type, window, message, wParam, lParam);
+}
+
+BOOL FrmControlNotify(HWND form, WORD code, HWND control) {
+  (void)form;
+  if (!control || !IsWindow(control)) return FALSE;
+  auto edited = [control](bool validate) {
+    WORD f = WndGetPropWord(control, WND_FIX_OBJECT_FLAGS) | WND_OF_EDITED;
+    if (validate) f &= ~WND_OF_VALIDATED;
+    WndSetPropWord(control, WND_FIX_OBJECT_FLAGS, f);
+  };
+  switch (WndGetItemType(control)) {
+    case 4:
+    case 5:
+    case 21:
+      if (code == EN_CHANGE) {
+        WndItemEvent(control, 3, 0, 0);
+        edited(true);
+      }
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 20:
+      if (code != BN_CLICKED) break;
+      if (WndGetItemType(control) == 6 && !ValidateAndForget(control)) return TRUE;
+      if (WndGetItemType(control) != 7 || !SendMessage(control, BM_GETCHECK, 0, 0)) WndItemEvent(control, 1, 0, 0);
+      edited(false);
+      break;
+    case 14:
+      if (code == LBN_SELCHANGE) {
+        WndItemEvent(control, 1, 0, 0);
+        edited(false);
+      } else if (code == LBN_DBLCLK) {
+        WndItemEvent(control, 2, 0, 0);
+      }
+      break;
+    case 15:
+      switch (code) {
+        case CBN_SELCHANGE: WndItemEvent(control, 1, 0, 0); break;
+        case CBN_DBLCLK: WndItemEvent(control, 2, 0, 0); break;
+        case CBN_EDITCHANGE: WndItemEvent(control, 3, 0, 0), edited(true); break;
+        case CBN_DROPDOWN: WndItemEvent(control, 4, 0, 0); break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+  return FALSE;
+}
+
+int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL combo) {
+  int count = static_cast<int>(SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+  size_t n = std::strlen(text);
+  if (start < 0) start = 0;
+  for (int k = 0; k < count; ++k) {
+    int i = (start + k) % count;
+    char item[256] = {};
+    int len = static_cast<int>(SendMessage(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0));
+    if (len < 0 || len >= static_cast<int>(sizeof item)) continue;
+    SendMessage(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+    if (PrefixMatches(item, text, n)) {
+      if (select) SendMessage(control, combo ? CB_SETCURSEL : LB_SETCURSEL, i, 0);
+      return i;
+    }
+  }
+  return -1;
+}
+
+LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    const void* params = cs ? cs->lpCreateParams : nullptr;
+    if (params && cs->hwndParent && WndIsMdiClientClass(cs->hwndParent))
+      params = reinterpret_cast<const void*>(static_cast<const MDICREATESTRUCT*>(params)->lParam);
+    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(params))) return 0;
+  }
+  if (message == WM_COMMAND && HIWORD(lParam) == EN_CHANGE && fieldTextBeingSet) return 0;
+  LRESULT result = 0;
+  if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  bool user = UserMode(window, message);
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (user) return DLGC_WANTALLKEYS;
+      break;
+    case WM_GETFONT: return WndGetPropWord(window, WND_FIX_FORM_FONT);
+    case WM_SETFONT:
+      FrmRefreshFormFonts(window, static_cast<HFONT>(wParam), static_cast<BOOL>(lParam));
+      return 0;
+    case WM_ERASEBKGND: {
+      COLORREF text, back;
+      HBRUSH brush = FrmGetWindowColors(window, &text, &back);
+      if (!brush) break;
+      RECT rc;
+      GetClientRect(window, &rc);
+      FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
+      return 1;
+    }
+    case WM_CTLCOLOR: {
+      HWND control = static_cast<HWND>(LOWORD(lParam));
+      COLORREF text, back;
+      HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
+      if (brush) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        WORD type = WndGetItemType(control);
+        if (type == 12 || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, back);
+        SetTextColor(dc, text);
+        return static_cast<LRESULT>(brush);
+      }
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_NEXT || wParam == VK_PRIOR) {
+        POINT units;
+        WndGetScrollUnits(window, &units);
+        WndScrollPageKey(window, wParam == VK_NEXT, &units);
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (user && wParam < 0xF000 && FrmControlNotify(window, HIWORD(lParam), static_cast<HWND>(LOWORD(lParam))))
+        return 0;
+      break;
+    default: break;
+  }
+  if (IsWindow(window) && WndHostPostFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  if (WndIsMdiChildItem(window) &&
+      (message == WM_MOVE || message == WM_SIZE || message == WM_SETTEXT || message == WM_CHILDACTIVATE ||
+       message == WM_GETMINMAXINFO || message == WM_MENUCHAR || message == WM_SYSCOMMAND))
+    result = DefMDIChildProc(window, message, wParam, lParam);
+  else if (WndIsRunMode(window) || message == WM_NCCREATE)
+    result = CallBase(window, message, wParam, lParam);
+  else
+    result = DefWindowProc(window, message, wParam, lParam);
+  if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
+  if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+  return result;
+}
+
+LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr))) return 0;
+  }
+  LRESULT result = 0;
+  if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  switch (message) {
+    case WM_NCCREATE:
+      // The frame's client holds its MDI children; without it there is no frame.
+      if (!DefWindowProc(window, message, wParam, lParam) || !WndCreateMdiClient(window)) {
+        FrmFreeObjectWindow(window);
+        return 0;
+      }
+      return 1;
+    case WM_ERASEBKGND: return 0;
+    default: break;
+  }
+  if (IsWindow(window) && WndHostPostFilter(&result, window, message, wParam, lParam)) {
+    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    return result;
+  }
+  result = DefFrameProc(window, GetDlgItem(window, WND_CLIENT_CHILD_ID), message, wParam, lParam);
+  if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+  return result;
+}

@@ -1,0 +1,31 @@
+// The window procedures of the item classes: forms, dialog boxes and tool
+// bars, and the controls over their base classes. Each runs the property
+// block set-up and the host's pre-filter, its type's own handling, the
+// host's post-filter, then the base class in user mode.
+#pragma once
+
+#include "platform/user/user.h"
+
+LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// MDI windows: their client is made at creation; the rest goes to the
+// frame procedure.
+LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// One procedure for every control type; the type comes from the class.
+LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+BOOL FrmControlPreMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A WM_COMMAND from a control as the control's item event; TRUE swallows it.
+BOOL FrmControlNotify(HWND form, WORD code, HWND control);
+
+// Validation of the field that awaits it before another window takes the
+// focus: 1 when the move may go on.
+int FrmValidatePending(HWND window);
+// The pairs kept while validations run (at most 10); a push past them is
+// not kept and its pop takes nothing off.
+BOOL FrmPushPendingPair(HWND field, LONG value);
+void FrmPopPendingPair(BOOL pushed);
+BOOL FrmPendingPairStacked(HWND field);
+int FrmPendingPairDepth();
+HWND FrmFocusPartner(HWND window);
+int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL combo);

@@ -1,0 +1,34 @@
+// What window creation asks of the running application and of the
+// environment around it, beyond the host callback slots: the engine
+// installs the run-time routines, the shell and the designer the design
+// ones. With a routine not installed its caller does without: no actions
+// run, no variable is found, nobody is told.
+#pragma once
+
+#include "model/item.h"
+#include "platform/user/user.h"
+
+// Language messages that creation sends.
+#define TVM_Create 0x1001
+#define TVM_CreateComplete 0x2038
+
+struct WndRunHooks {
+  // The message to the window's actions (the engine's RunSendToActions).
+  LRESULT (*sendToActions)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // TVM_Create to a form, table or dialog and on to its child windows.
+  LRESULT (*dispatchCreate)(HWND window);
+  // An application global variable's value by name; FALSE when none.
+  BOOL (*globalVarByName)(LPCSTR name, LONG* value);
+  // Stores the packed parameter values into the window's instance variables.
+  BOOL (*storeParameters)(HWND window, const void* values);
+  // A top-level window of the running application came to life.
+  void (*topLevelCreated)(HWND window);
+  // Design mode: sample texts into the new window (ShowDesignText).
+  void (*sampleTexts)(HWND window);
+  // Design mode: a design window was made (the outline views are told).
+  void (*designWindowCreated)(HWND window);
+};
+
+// The table is copied; null installs nothing.
+void WndSetRunHooks(const WndRunHooks* hooks);
+const WndRunHooks& WndGetRunHooks();
