@@ -70,7 +70,8 @@ LONG DbSqlErrorPath(WORD h) {
       answered = run(handler, wParam, lParam, &result);
     }
     if (!answered) {
-      auto send = services.sendToActions ? services.sendToActions : RunSendToActions;
+      LRESULT (*toActions)(UINT, WPARAM, LPARAM) = RunSendToActions;
+      auto send = services.sendToActions ? services.sendToActions : toActions;
       result = static_cast<LONG>(send(kTvmSqlError, wParam, lParam));
     }
     if (result != kDbNoAnswer) return result;
