@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -79,9 +80,24 @@ const LibBuiltin kTable[] = {
 
 const LibBuiltin* LibBuiltinTable() { return kTable; }
 
-LIBPROC LibFindBuiltin(WORD number) {
-  auto end = std::end(kTable) - 1;
-  auto it = std::lower_bound(std::begin(kTable), end, number,
-                             [](const LibBuiltin& e, WORD n) { return e.number < n; });
+namespace {
+std::vector<const LibBuiltin*> families;
+
+LIBPROC FindIn(const LibBuiltin* table, WORD number) {
+  const LibBuiltin* end = table;
+  while (end->number) ++end;
+  auto it = std::lower_bound(table, end, number, [](const LibBuiltin& e, WORD n) { return e.number < n; });
   return it != end && it->number == number ? it->proc : nullptr;
+}
+}  // namespace
+
+LIBPROC LibFindBuiltin(WORD number) {
+  if (LIBPROC p = FindIn(kTable, number)) return p;
+  for (const LibBuiltin* family : families)
+    if (LIBPROC p = FindIn(family, number)) return p;
+  return nullptr;
+}
+
+void LibInstallBuiltins(const LibBuiltin* family) {
+  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
 }

@@ -18,7 +18,7 @@
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
 #include "compiler/parse_tree.h"
-#include "compiler/run_services_least.h"
+#include "engine/run_globals.h"
 #include "compiler/storage_layout.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"

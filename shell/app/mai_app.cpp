@@ -18,6 +18,7 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup.h"
@@ -127,6 +128,7 @@ void MaiConnectShellLibraries() {
   hooks.activateWindow = [](HWND w) { SetActiveWindow(w); };
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
+  MaiInstallRunHooks();
 }
 
 BOOL MaiApp::InitInstance() {

@@ -2,6 +2,7 @@
 
 #include "designer/designer.h"
 #include "engine/engine.h"
+#include "builtins/tev.h"
 #include "engine/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
@@ -91,7 +92,8 @@ bool deferred(UINT id) {
 void user_mode() {
   if (RunState.running) {
     if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
-    RunStopApplication();
+    // The running actions unwind; the main loop ends the run next turn.
+    LibRequestStop();
     return;
   }
   if (!OedQuerySave(2006)) return;
