@@ -73,20 +73,16 @@ void InvalidateInParent(HWND w, BOOL erase) {
   }
 }
 
-// The parent repaints what lies under the window: its background, its
-// drawn objects, then the window's own object.
+// The object is painted where the parent would paint it, in the window's
+// own context: a parent that clips its children could not reach the area.
 void PaintThroughParent(HWND w) {
   PAINTSTRUCT ps;
-  BeginPaint(w, &ps);
+  HDC dc = BeginPaint(w, &ps);
+  RECT c;
+  GetClientRect(w, &c);
+  FrmPaintRecord rec{dc, 0, c.left, c.top, c.right, c.bottom, FALSE};
+  if (IsWindowVisible(w)) SendMessage(w, FRM_PAINTINTO, 0, reinterpret_cast<LPARAM>(&rec));
   EndPaint(w, &ps);
-  HWND parent = GetParent(w);
-  if (!parent || !IsWindowVisible(w)) return;
-  RECT area = InParent(w);
-  HDC dc = GetDC(parent);
-  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  FrmPaintRecord rec{dc, 0, area.left, area.top, area.right, area.bottom, FALSE};
-  SendMessage(w, FRM_PAINTINTO, 0, reinterpret_cast<LPARAM>(&rec));
-  ReleaseDC(parent, dc);
 }
 
 LRESULT Common(HWND w, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
