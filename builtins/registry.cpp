@@ -3,6 +3,7 @@
 #include "builtins/globals.h"
 #include "builtins/log.h"
 #include "builtins/string_buffers.h"
+#include "builtins/strings.h"
 #include "builtins/tev.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ const LibBuiltin kTable[] = {
     {289, "TevMapEnterToTab", P(TevMapEnterToTab)},
     {290, "TevMessageBeep", P(TevMessageBeep)},
     {291, "TevMessageBox", P(TevMessageBox)},
+    {347, "TevNumberToStr", P(TevNumberToStr)},
+    {348, "TevNumberToStrX", P(TevNumberToStrX)},
     {349, "TevNumberToWindowHandle", P(TevNumberToWindowHandle)},
     {351, "TevParentWindow", P(TevParentWindow)},
     {352, "TevPause", P(TevPause)},
@@ -56,6 +59,9 @@ const LibBuiltin kTable[] = {
     {382, "TevSetFocus", P(TevSetFocus)},
     {392, "TevShowWindow", P(TevShowWindow)},
     {397, "TevStrGetBufferLength", P(TevStrGetBufferLength)},
+    {445, "TevStrLength", P(TevStrLength)},
+    {466, "TevStrMid", P(TevStrMid)},
+    {468, "TevStrMidX", P(TevStrMidX)},
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
