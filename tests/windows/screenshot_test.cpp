@@ -7,7 +7,7 @@
 
 #include "platform/display/display.h"
 #include "platform/user/test_support.h"
-#include "tests/support/png_image.h"
+#include "tests/support/screen_compare.h"
 #include "tests/windows/app_fixture.h"
 
 namespace wintest {
@@ -24,28 +24,7 @@ std::string RefPath(const std::string& name) {
 void ExpectWindowLooksLike(HWND w, const std::string& name) {
   RECT r;
   GetWindowRect(w, &r);
-  const auto& fb = tarn::display::screen().framebuffer();
-  int width = r.right - r.left, height = r.bottom - r.top;
-  ASSERT_GT(width, 0);
-  ASSERT_LE(r.right, fb.width());
-  ASSERT_LE(r.bottom, fb.height());
-  std::vector<uint32_t> crop(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) crop[static_cast<size_t>(y) * width + x] = fb.row(r.top + y)[r.left + x];
-  ASSERT_TRUE(tarn::display::write_png(name + ".png", crop.data(), width, height, width));
-  if (std::getenv("TARN_UPDATE_REFS")) {
-    ASSERT_TRUE(tarn::display::write_png(RefPath(name), crop.data(), width, height, width));
-    return;
-  }
-  testsupport::Image ref;
-  ASSERT_TRUE(testsupport::ReadPng(RefPath(name), ref)) << RefPath(name);
-  ASSERT_EQ(ref.width, width);
-  ASSERT_EQ(ref.height, height);
-  int wrong = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if ((crop[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != ref.at(x, y) && !wrong++) firstX = x, firstY = y;
-  EXPECT_EQ(wrong, 0) << name << ": first differing pixel at " << firstX << "," << firstY;
+  testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top, RefPath(name), name + ".png");
 }
 
 TEST_F(Screenshot, TheSampleCustomerFormInDesignAndUserMode) {
