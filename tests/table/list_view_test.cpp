@@ -196,4 +196,91 @@ TEST_F(ListView, PaintedRowsTitlesSelectionAndEditor) {
   tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_editor");
 }
 
+TEST_F(ListView, SplitBarSitsAboveTheSplitRowsAndDragsWithinLimits) {
+  Fill(10);
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight, barH = GetSystemMetrics(SM_CYFRAME);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 0));
+  lv = TblListRecord(table);
+  // No rows asked still leaves one row below the bar.
+  EXPECT_EQ(lv->splitTop, 120 - rowH - barH);
+  EXPECT_EQ(lv->splitPaneTop, lv->splitTop + barH);
+  HWND upper = GetDlgItem(table, 0x100), lower = GetDlgItem(table, 0x200);
+  ASSERT_TRUE(upper && lower);
+  EXPECT_TRUE(IsWindowVisible(upper) && IsWindowVisible(lower));
+  EXPECT_EQ(lv->dataWidth, 200 - lv->barWidth);
+  RECT r;
+  GetWindowRect(lower, &r);
+  POINT o{0, 0};
+  ClientToScreen(table, &o);
+  EXPECT_EQ(r.top - o.y, lv->splitPaneTop);
+  EXPECT_EQ(r.bottom - o.y, 120);
+
+  // A fixed split bar does not move.
+  int before = lv->splitTop;
+  Press(20, before + 1);
+  MoveTo(20, before - 30);
+  Up(20, before - 30);
+  EXPECT_EQ(TblListRecord(table)->splitTop, before);
+
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 1);
+  struct {
+    int to, expect;
+  } drags[] = {{5, Header() + rowH}, {500, 120 - barH - rowH}, {60, 60}};
+  int x = 60;  // each press elsewhere, so none makes a double click
+  for (auto d : drags) {
+    int from = TblListRecord(table)->splitTop;
+    Press(x, from + 1);
+    MoveTo(x, d.to + 1);
+    Up(x, d.to + 1);
+    x += 40;
+    lv = TblListRecord(table);
+    EXPECT_EQ(lv->splitTop, d.expect) << d.to;
+    EXPECT_EQ(lv->splitPaneTop, d.expect + barH);
+  }
+  short metrics[11] = {};
+  Send(TBL_GetMetrics, 0, reinterpret_cast<LPARAM>(metrics));
+  EXPECT_EQ(metrics[TBL_MetricSplitTop], 60);
+
+  ASSERT_TRUE(Send(TBL_DefineSplit, 0, 0));
+  EXPECT_FALSE(IsWindow(upper) || IsWindow(lower));
+  GetClientRect(table, &r);  // the table's own bar is back
+  EXPECT_EQ(TblListRecord(table)->dataWidth, r.right);
+  EXPECT_TRUE(GetWindowLong(table, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(ListView, SplitPaneShowsClicksAndScrollsItsOwnRows) {
+  Fill(10);
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 1);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 2));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(static_cast<short>(Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow))), TBL_MinSplitRow);
+  for (short i = 0; i < 4; ++i)
+    Put(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId, ("s" + std::to_string(i)).c_str());
+  for (short i = 0; i < 4; ++i) EXPECT_EQ(Get(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId), "s" + std::to_string(i));
+  InvalidateRect(table, nullptr, TRUE);
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight;
+  tabletest::ExpectLooksLike(table, RECT{0, 0, 200, 120}, "list_split");
+
+  // A click in the split pane focuses a split row; the upper pane is left alone.
+  Click(20, lv->splitPaneTop + rowH + rowH / 2);
+  EXPECT_EQ(Inst()->focusRow, TBL_MinSplitRow + 1);
+  EXPECT_EQ(Inst()->upperTop, 0);
+
+  // The split pane's bar scrolls only that pane.
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, GetDlgItem(table, 0x200)));
+  Idle();
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 1);
+  EXPECT_EQ(Inst()->upperTop, 0);
+  SendMessage(table, WM_VSCROLL, SB_BOTTOM, MAKELPARAM(0, GetDlgItem(table, 0x200)));
+  Idle();
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 2);  // the last two rows fill the pane
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, GetDlgItem(table, 0x100)));
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, 1);
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 2);
+  EXPECT_EQ(Send(TBL_GetSplitRowCount), 4);
+}
+
 }  // namespace
