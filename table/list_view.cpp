@@ -450,11 +450,6 @@ void ScrollOrigin(HWND table, int pane, short* x, short* y) {
 
 void Exit(HWND table) { TblListDestroySplitBars(table); }
 
-BOOL CreateCellWindow(HWND, WORD, HWND* container, RECT*) {
-  *container = 0;
-  return TRUE;
-}
-
 // Compares the column's flags now with the old ones.
 void ColumnFlagsChanged(HWND table, WORD column, WORD, WORD, BOOL, DWORD oldFlags) {
   WORD oldLow = LOWORD(oldFlags), now = oldLow;
@@ -532,7 +527,7 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   set(TVM_ScrollOrigin, &ScrollOrigin);
   set(TVM_ScrollIntoView, &TblListScrollIntoView);
   set(TVM_RowsPerPage, &RowsPerPage);
-  set(TVM_CreateCellWindow, &CreateCellWindow);
+  set(TVM_CreateCellWindow, &TblListCreateClip);
   set(TVM_ColumnFlagsChanged, &ColumnFlagsChanged);
   set(TVM_ColumnHighlight, &ColumnHighlight);
   set(TVM_EditQuery, &EditQuery);
@@ -655,9 +650,7 @@ void TblListRepaintAll(HWND table, BOOL erase) { InvalidateRect(table, nullptr, 
 
 BOOL TblListViewRegister(HINSTANCE instance, int skip, LPCSTR className, TblViewSetupProc* setup,
                          TblViewReleaseProc* release) {
-  (void)instance;
-  (void)skip;
-  (void)className;
+  if (!skip && !TblListRegisterClip(instance, className)) return FALSE;
   *setup = &Setup;
   *release = &Release;
   return TRUE;

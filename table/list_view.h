@@ -39,6 +39,10 @@ void TblListSplitPosition(HWND table, int y);
 void TblListSplitLayout(HWND table);
 void TblListDestroySplitBars(HWND table);
 void TblListSplitRange(HWND table);
+// The editor's clip window: class registration and creation around a cell.
+LRESULT CALLBACK TBLLISTCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp);
+BOOL TblListRegisterClip(HINSTANCE instance, LPCSTR prefix);
+BOOL TblListCreateClip(HWND table, WORD column, HWND* container, RECT* rect);
 int TblListRowsPerPage(HWND table, int pane);
 void TblListVerticalRange(HWND table);
 void TblListHorizontalRange(HWND table);

@@ -283,4 +283,55 @@ TEST_F(ListView, SplitPaneShowsClicksAndScrollsItsOwnRows) {
   EXPECT_EQ(Send(TBL_GetSplitRowCount), 4);
 }
 
+TEST_F(ListView, EditorUnderTheLockedColumnsIsClippedAndReappears) {
+  Fill(4);
+  ASSERT_TRUE(Send(TBL_SetLockedColumns, 1));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 200));
+  Idle();
+  int locked = TblListRecord(table)->lockedWidth;
+  ASSERT_GT(locked, 0);
+  Click(75, RowY(1));
+  TblInstance* inst = Inst();
+  ASSERT_TRUE(inst->editor);
+  HWND clip = GetDlgItem(table, 1024);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(inst->editorContainer, clip);
+  EXPECT_EQ(GetParent(inst->editor), clip);
+  auto inTable = [&](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(table, &a);
+    ScreenToClient(table, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+  };
+  RECT before = inTable(inst->editor);
+
+  // Scrolled a little: the editor keeps its place on the screen but shows only right of the locked columns.
+  int step = 3;
+  SendMessage(table, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(step, 0));
+  Idle();
+  int shift = step * Inst()->charWidth;
+  RECT e = inTable(Inst()->editor), c = inTable(clip);
+  EXPECT_EQ(e.left, before.left - shift);
+  EXPECT_LT(e.left, locked);
+  EXPECT_EQ(c.left, locked);
+  EXPECT_EQ(c.right, e.right);
+
+  // Scrolled back: the clip window holds the editor whole again.
+  SendMessage(table, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(0, 0));
+  Idle();
+  e = inTable(Inst()->editor);
+  c = inTable(clip);
+  EXPECT_EQ(e.left, before.left);
+  EXPECT_EQ(c.left, std::max<int>(e.left, locked));  // the locked area's border line stays in sight
+  EXPECT_EQ(c.right, e.right);
+
+  // Ending the edit takes the clip window with the editor.
+  ASSERT_TRUE(Send(TBL_KillEdit));
+  EXPECT_FALSE(Inst()->editor);
+  EXPECT_FALSE(IsWindow(clip));
+  EXPECT_FALSE(Inst()->editorContainer);
+}
+
 }  // namespace
