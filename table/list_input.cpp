@@ -87,6 +87,50 @@ short HitRow(HWND table, int y, bool* above) {
   return RowSetVisualToIndex(inst->rows(), static_cast<short>(top + k));
 }
 
+// An owner-sizing edge (0x8FFF for the row header's) or a column edge at x; 0 for none.
+WORD HitOwnerEdge(HWND table, int x) {
+  TblInstance* inst = TblGetInstance(table);
+  bool header = inst->rowHeaderFlags & TBL_RowHdr_Visible;
+  int b = inst->designWidth + (header ? 8 : 0) == -3 ? 0 : TblListRowHeaderWidth(inst);
+  if (std::abs(x - b) <= 3) return 0x8FFF;
+  int edge = 0;
+  return HitEdge(table, x, &edge);
+}
+
+// The table's own cursors, loaded with its resources.
+HCURSOR CursorAt(HWND table, int x, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  static const int kIds[] = {10001, 10002, 10005, 10006, 10007, 10008, 10009, 10010};
+  auto TableCursor = [inst](int id) {
+    int i = 0;
+    while (kIds[i] != id) ++i;
+    return inst->cursors[TBL_Cursor10001 + i];
+  };
+  HCURSOR arrow = inst->cursors[TBL_CursorArrow];
+  if (OnSplitBar(lv, y)) return inst->flags3 & TBF3_AdjustableSplit ? TableCursor(10008) : arrow;
+  int edge = 0, left = 0;
+  WORD column = HitColumn(table, x, &left);
+  bool overHeader = x < TblListRowHeaderWidth(inst);
+  if (y < lv->headerHeight) {
+    if ((HitRowHeaderEdge(inst, x) && (inst->rowHeaderFlags & TBL_RowHdr_Sizable)) ||
+        ((inst->flags1 & TBF1_SizableCols) && HitEdge(table, x, &edge)))
+      return TableCursor(10005);
+    if ((inst->flags1 & TBF1_MovableCols) && !overHeader && column && y >= lv->headerHeight - 6 &&
+        TblColumnPosition(table, column) >= inst->lockedInEffect)
+      return TableCursor(10006);
+    return arrow;
+  }
+  if ((inst->flags1 & TBF1_OwnerSizing) && HitOwnerEdge(table, x)) return TableCursor(10007);
+  if (column && (LOWORD(inst->column(column).flags) & COL_Editable)) {
+    if (overHeader) return arrow;
+    BYTE type = inst->column(column).dataType;
+    if (type == 0 || type == 3) return inst->cursors[TBL_CursorIBeam];
+    return type == 1 ? TableCursor(10002) : arrow;
+  }
+  return TableCursor(10001);
+}
+
 void InvertMark(HWND table) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
@@ -184,6 +228,11 @@ void TitlePress(HWND table, int x, int y) {
 
 void RowsPress(HWND table, int x, int y, bool right) {
   TblInstance* inst = TblGetInstance(table);
+  if (!right && (inst->flags1 & TBF1_OwnerSizing) && x >= TblListRowHeaderWidth(inst)) {
+    // The owner sizes the column; a refusal leaves an ordinary click.
+    if (WORD edge = HitOwnerEdge(table, x); edge && TblColumnPositionReport(table, edge)) return;
+    inst = TblGetInstance(table);
+  }
   if (!inst->live() || !inst->rows()) return;
   bool above = false;
   short row = HitRow(table, y, &above);
@@ -622,6 +671,16 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
       TblListHorizontalRange(table);
       TblListVerticalRange(table);
       return FALSE;
+    case WM_SETCURSOR: {
+      *answer = TblDefaultProc(table, inst, msg, wp, lp);
+      if (*answer || static_cast<HWND>(wp) != table || LOWORD(lp) != HTCLIENT || track.mode) return TRUE;
+      POINT p;
+      GetCursorPos(&p);
+      ScreenToClient(table, &p);
+      SetCursor(CursorAt(table, p.x, p.y));
+      *answer = TRUE;
+      return TRUE;
+    }
     case WM_GETDLGCODE:
       *answer = DLGC_WANTARROWS;
       return TRUE;

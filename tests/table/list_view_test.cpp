@@ -334,4 +334,49 @@ TEST_F(ListView, EditorUnderTheLockedColumnsIsClippedAndReappears) {
   EXPECT_FALSE(Inst()->editorContainer);
 }
 
+TEST_F(ListView, CursorFollowsWhatAPressWouldDo) {
+  Fill(10);
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_AdjustableSplit, 1);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 1));
+  TblListViewRecord* lv = TblListRecord(table);
+  HCURSOR* c = Inst()->cursors;
+  auto res = [c](int id) { return c[TBL_Cursor10001 + (id == 10001 ? 0 : id == 10002 ? 1 : id - 10003)]; };
+  HCURSOR arrow = c[TBL_CursorArrow], ibeam = c[TBL_CursorIBeam];
+  struct {
+    int x, y;
+    HCURSOR expect;
+    const char* where;
+  } spots[] = {
+      {49, 4, res(10005), "column edge in the titles"},
+      {20, Header() - 3, res(10006), "title move strip"},
+      {20, 4, arrow, "title"},
+      {75, RowY(1), ibeam, "editable text cell"},
+      {175, RowY(1), res(10001), "beyond the columns"},
+      {75, lv->splitTop + 1, res(10008), "adjustable split bar"},
+  };
+  for (auto& spot : spots) {
+    MoveTo(spot.x, spot.y);
+    EXPECT_EQ(GetCursor(), spot.expect) << spot.where;
+  }
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 0);
+  MoveTo(76, lv->splitTop + 1);
+  EXPECT_EQ(GetCursor(), arrow) << "fixed split bar";
+}
+
+TEST_F(ListView, OwnerSizingAsksTheOwnerAtAnEdgeAndClicksWhenRefused) {
+  Fill(4, TCR_Live | TCR_OwnerSizing);
+  MoveTo(49, RowY(1));
+  EXPECT_EQ(GetCursor(), Inst()->cursors[TBL_Cursor10001 + 4]);  // cursor 10007
+  // The owner answers 0: the press at the first column's edge is a click on the row.
+  Click(49, RowY(1));
+  EXPECT_EQ(Inst()->focusRow, 1);
+  // A hook that takes the edge gets the column's place + 1; the focus stays.
+  static int asked = -1;
+  TblColumnPosHook take = [](int, HWND, int position) -> LRESULT { return asked = position, 1; };
+  Send(TBL_SetHook, TBL_HookColumnPos, reinterpret_cast<LPARAM>(take));
+  Click(99, RowY(2));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Inst()->focusRow, 1);
+}
+
 }  // namespace
