@@ -8,6 +8,7 @@
 //   Window   HWND      Template  HITEM
 //   &Long LONG*   &Boolean BOOL*   &Number/&DateTime BYTE* to 13 bytes
 //   &String HSTRING* (the slot; the callee may replace the handle)  &Window HWND*
+//   SqlHandle WORD   &SqlHandle WORD*   String[] Number[] LONG, the array's id
 // A Number or Date/Time result is written into a 13-byte buffer passed as a
 // hidden last argument; the built-in answers its address. The four window
 // creation built-ins take their trailing window parameters as one pointer.
@@ -27,6 +28,9 @@ struct LibBuiltin {
 const LibBuiltin* LibBuiltinTable();
 // The implementation of a number, null when none is built yet.
 LIBPROC LibFindBuiltin(WORD number);
+// Adds the entries of a family built above the registry (the data access
+// layer's Sql built-ins), in the same form; installed at start-up.
+void LibInstallBuiltins(const LibBuiltin* family);
 
 // Fills the engine's dispatch table from the registration table (start-up).
 void LibInstallDispatchTable();

@@ -1,8 +1,9 @@
 #include "builtins/contract.h"
 #include "engine/builtin_table.h"
 
-// The engine's dispatch table gets every registered implementation.
+// The engine's dispatch table gets every registered implementation, the
+// installed families' included.
 void LibInstallDispatchTable() {
-  for (const LibBuiltin* e = LibBuiltinTable(); e->number; ++e)
-    RunSetBuiltin(e->number, reinterpret_cast<FARPROC>(e->proc));
+  for (WORD number = 1; number <= kBuiltinLast; ++number)
+    if (LIBPROC proc = LibFindBuiltin(number)) RunSetBuiltin(number, reinterpret_cast<FARPROC>(proc));
 }

@@ -3,10 +3,12 @@
 #include "builtins/globals.h"
 #include "builtins/log.h"
 #include "builtins/string_buffers.h"
+#include "builtins/strings.h"
 #include "builtins/tev.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,8 @@ const LibBuiltin kTable[] = {
     {289, "TevMapEnterToTab", P(TevMapEnterToTab)},
     {290, "TevMessageBeep", P(TevMessageBeep)},
     {291, "TevMessageBox", P(TevMessageBox)},
+    {347, "TevNumberToStr", P(TevNumberToStr)},
+    {348, "TevNumberToStrX", P(TevNumberToStrX)},
     {349, "TevNumberToWindowHandle", P(TevNumberToWindowHandle)},
     {351, "TevParentWindow", P(TevParentWindow)},
     {352, "TevPause", P(TevPause)},
@@ -55,6 +59,9 @@ const LibBuiltin kTable[] = {
     {382, "TevSetFocus", P(TevSetFocus)},
     {392, "TevShowWindow", P(TevShowWindow)},
     {397, "TevStrGetBufferLength", P(TevStrGetBufferLength)},
+    {445, "TevStrLength", P(TevStrLength)},
+    {466, "TevStrMid", P(TevStrMid)},
+    {468, "TevStrMidX", P(TevStrMidX)},
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
@@ -79,9 +86,24 @@ const LibBuiltin kTable[] = {
 
 const LibBuiltin* LibBuiltinTable() { return kTable; }
 
-LIBPROC LibFindBuiltin(WORD number) {
-  auto end = std::end(kTable) - 1;
-  auto it = std::lower_bound(std::begin(kTable), end, number,
-                             [](const LibBuiltin& e, WORD n) { return e.number < n; });
+namespace {
+std::vector<const LibBuiltin*> families;
+
+LIBPROC FindIn(const LibBuiltin* table, WORD number) {
+  const LibBuiltin* end = table;
+  while (end->number) ++end;
+  auto it = std::lower_bound(table, end, number, [](const LibBuiltin& e, WORD n) { return e.number < n; });
   return it != end && it->number == number ? it->proc : nullptr;
+}
+}  // namespace
+
+LIBPROC LibFindBuiltin(WORD number) {
+  if (LIBPROC p = FindIn(kTable, number)) return p;
+  for (const LibBuiltin* family : families)
+    if (LIBPROC p = FindIn(family, number)) return p;
+  return nullptr;
+}
+
+void LibInstallBuiltins(const LibBuiltin* family) {
+  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
 }

@@ -18,7 +18,7 @@
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
 #include "compiler/parse_tree.h"
-#include "compiler/run_services_least.h"
+#include "engine/run_globals.h"
 #include "compiler/storage_layout.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
@@ -109,10 +109,7 @@ BOOL CompileConstants() {
       WORD size = kind == kValueString ? 4 : kind == kValueHandle ? 2 : 13;
       LPBYTE block = CmpTreeBase();
       if (!CmpEvalConstExpr(block, tarn::get16(block + 3), kind, value, &size)) {
-        cmpLastErrorId = kConstantExpected;
-        cmpLastErrorItem = c;
-        CmpReportError(c, 0, kConstantExpected);
-        return FALSE;
+        return CmpFailAt(c, kConstantExpected);
       }
       ItemRemoveAttr(OutlCurrentIndex(), c, DK_CODE);
       if (!ItemStoreAttr(c, DK_STRUCT, value, size) || !CmpStoreWord(c, DK_INT, size)) {
@@ -135,10 +132,7 @@ BOOL CompileOnItems(HITEM actions) {
     if (!CmpEmitAndStore(c)) return FALSE;
     LONG number = 0;
     if (!RunGetNumberAsInt(CmpCompileBufferHandle(), &number, TRUE)) {
-      cmpLastErrorId = kConstantRequired;
-      cmpLastErrorItem = c;
-      CmpReportError(c, 0, kConstantRequired);
-      return FALSE;
+      return CmpFailAt(c, kConstantRequired);
     }
     ItemRemoveAttr(OutlCurrentIndex(), c, DK_CODE);
     if (!CmpStoreWord(c, DK_INT, static_cast<WORD>(number))) {
@@ -146,10 +140,7 @@ BOOL CompileOnItems(HITEM actions) {
       return FALSE;
     }
     if (CmpFindOnMessage(actions, static_cast<WORD>(number), c)) {
-      cmpLastErrorId = kDuplicateOn;
-      cmpLastErrorItem = c;
-      CmpReportError(c, 0, kDuplicateOn);
-      return FALSE;
+      return CmpFailAt(c, kDuplicateOn);
     }
   }
   return TRUE;
@@ -175,7 +166,7 @@ BOOL StoreFunctionRecord(HITEM f) {
   tarn::put32(r + 8, locals);
   HITEM ret = ItemFirstRealChild(CmpChildOfType(f, kIntReturns));
   BYTE kind = ret ? CmpValueKindOfType(ItemGetType(ret)) : 0;
-  tarn::put16(r + 12, kind ? kind : kValueNumber);
+  tarn::put16(r + 12, kind ? kind : static_cast<BYTE>(kValueNumber));
   tarn::put16(r + 14, locals ? ItemGetVarOffset(locals) : 0);
   tarn::put16(r + 16, params ? ItemGetVarOffset(params) : 0);
   if (ItemStoreAttr(f, DK_STRUCT, r, sizeof r)) return TRUE;
@@ -217,10 +208,7 @@ BOOL LoadResource(HITEM resource) {
   WORD kind = t == 408 ? 2 : t == 409 ? 3 : 1;
   WORD h = ItemSetPicture(index, resource, kOwnTypeProperty, path.c_str(), kind, nullptr, 0);
   if (!h) {
-    cmpLastErrorId = kCannotLoadResource;
-    cmpLastErrorItem = file;
-    CmpReportError(file, 0, kCannotLoadResource);
-    return FALSE;
+    return CmpFailAt(file, kCannotLoadResource);
   }
   BlobSetFlag(index, h, TRUE);
   return TRUE;
@@ -259,12 +247,7 @@ BOOL LoadIconFile(HITEM window) {
   WORD h = error ? 0 : ItemSetPicture(index, window, kIconFile, path, 2, bytes.data(), static_cast<DWORD>(bytes.size()));
   if (!h) {
     ItemClearPicture(index, window, kIconFile);
-    if (error) {
-      cmpLastErrorId = error;
-      cmpLastErrorItem = window;
-      CmpReportError(window, 0, error);
-    }
-    return FALSE;
+    return error ? CmpFailAt(window, error) : FALSE;
   }
   BlobSetFlag(index, h, TRUE);
   return TRUE;
@@ -318,11 +301,7 @@ BOOL BuildSymbolTable() {
   HITEM failed = 0;
   UINT error = 0;
   if (!CmpDeclareApplication(&failed, &error)) {
-    if (error) {
-      CmpReportError(failed, 0, error);
-      cmpLastErrorId = error;
-      cmpLastErrorItem = failed;
-    }
+    if (error) CmpFailAt(failed, error);
     CmpSymbolsClear();
     return FALSE;
   }

@@ -38,12 +38,6 @@ constexpr int kMaxLoopName = 40;
 
 BOOL cancelled = FALSE;
 
-BOOL Fail(HITEM item, UINT id) {
-  cmpLastErrorId = id;
-  cmpLastErrorItem = item;
-  CmpReportError(item, 0, id);
-  return FALSE;
-}
 
 // What a statement item is compiled as; 0 for nothing.
 WORD CompileAs(HITEM item, WORD type) {
@@ -70,7 +64,7 @@ BYTE ReturnKindOf(HITEM item) {
       HITEM returns = CmpChildOfType(a, kIntReturns);
       HITEM first = ItemFirstRealChild(returns);
       BYTE kind = first ? CmpValueKindOfType(ItemGetType(first)) : 0;
-      return kind ? kind : kValueNumber;
+      return kind ? kind : static_cast<BYTE>(kValueNumber);
     }
   return kValueNumber;
 }
@@ -78,6 +72,13 @@ BYTE ReturnKindOf(HITEM item) {
 BOOL SameLoopName(const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) == 0; }
 
 }  // namespace
+
+BOOL CmpFailAt(HITEM item, UINT id) {
+  cmpLastErrorId = id;
+  cmpLastErrorItem = item;
+  CmpReportError(item, 0, id);
+  return FALSE;
+}
 
 BOOL CmpCancelled() {
   if (!cancelled && ModelStatusBoxPump() == IDCANCEL) cancelled = TRUE;
@@ -127,7 +128,7 @@ BOOL CmpEmitAndStore(HITEM item) {
   }
   LPBYTE base = CmpTreeBase();
   WORD size = tarn::get16(base + 3);
-  if (!ItemStoreAttr(item, DK_CODE, base, size) || !CmpStoreWord(item, DK_INT, size)) return Fail(item, kSectionFull);
+  if (!ItemStoreAttr(item, DK_CODE, base, size) || !CmpStoreWord(item, DK_INT, size)) return CmpFailAt(item, kSectionFull);
   return TRUE;
 }
 
@@ -140,10 +141,10 @@ BOOL CmpResolveBreak(HITEM item) {
     if (!name.empty() && (t != kLoop || !SameLoopName(CmpItemText(a), name))) continue;
     BYTE b[4];
     tarn::put32(b, a);
-    if (!ItemStoreAttr(item, DK_LONG, b, 4)) return Fail(item, kSectionFull);
+    if (!ItemStoreAttr(item, DK_LONG, b, 4)) return CmpFailAt(item, kSectionFull);
     return TRUE;
   }
-  return Fail(item, kNoLoop);
+  return CmpFailAt(item, kNoLoop);
 }
 
 BOOL CmpCompileStatements(HITEM parent) {
@@ -158,7 +159,7 @@ BOOL CmpCompileStatements(HITEM parent) {
       WORD pt = prev ? ItemGetType(prev) : 0;
       if (pt != kIf && pt != kElseIf) {
         CmpBeginItem(c);
-        return Fail(c, kNotPrecededByIf);
+        return CmpFailAt(c, kNotPrecededByIf);
       }
     }
     if (as && !(cmpDeclarationsValid && ItemGetFlag0100(c))) {
@@ -169,14 +170,14 @@ BOOL CmpCompileStatements(HITEM parent) {
         if (!CmpEmitAndStore(c)) return FALSE;
         if (type == kCase) {
           LONG value = 0;
-          if (!RunGetNumberAsInt(CmpCompileBufferHandle(), &value, TRUE)) return Fail(c, kConstantRequired);
+          if (!RunGetNumberAsInt(CmpCompileBufferHandle(), &value, TRUE)) return CmpFailAt(c, kConstantRequired);
           ItemRemoveAttr(OutlCurrentIndex(), c, DK_CODE);
           BYTE b[4];
           tarn::put32(b, static_cast<DWORD>(value));
-          if (!ItemStoreAttr(c, DK_LONG, b, 4)) return Fail(c, kSectionFull);
+          if (!ItemStoreAttr(c, DK_LONG, b, 4)) return CmpFailAt(c, kSectionFull);
         }
       } else if (!ItemStoreAttr(c, DK_CODE, nullptr, 0) || !CmpStoreWord(c, DK_INT, 0)) {
-        return Fail(c, kSectionFull);
+        return CmpFailAt(c, kSectionFull);
       }
       ItemSetFlag0100(c, TRUE);
       if (CmpCancelled()) return FALSE;

@@ -25,3 +25,5 @@ void CmpResetCancel();
 // The last error of the compile (its id and item), for the driver.
 extern UINT cmpLastErrorId;
 extern HITEM cmpLastErrorItem;
+// Records the error as the compile's last, reports it at the item; FALSE.
+BOOL CmpFailAt(HITEM item, UINT id);

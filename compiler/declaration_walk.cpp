@@ -28,6 +28,14 @@ struct Walk {
     error = id;
     return FALSE;
   }
+  // Declares the item in the symbol class given.
+  BOOL DeclareAs(HITEM item, BYTE cls) {
+    BYTE saved = cmpDeclareClass;
+    cmpDeclareClass = cls;
+    BOOL ok = Declare(item);
+    cmpDeclareClass = saved;
+    return ok;
+  }
   BOOL Cancelled(HITEM item) {
     if (ModelStatusBoxPump() != IDCANCEL) return FALSE;
     failed = item;
@@ -47,13 +55,9 @@ struct Walk {
   // A function: its own name, then its scope.
   BOOL Function(HITEM f, BYTE cls) {
     if (Cancelled(f)) return FALSE;
-    BYTE saved = cmpDeclareClass;
-    cmpDeclareClass = cls;
-    BOOL ok = Declare(f);
-    cmpDeclareClass = saved;
-    if (!ok) return FALSE;
+    if (!DeclareAs(f, cls)) return FALSE;
     CmpPushScope(f);
-    ok = List(CmpChildOfType(f, kIntParameters), kSymParameter) && List(CmpChildOfType(f, kIntLocals), kSymLocal) &&
+    BOOL ok = List(CmpChildOfType(f, kIntParameters), kSymParameter) && List(CmpChildOfType(f, kIntLocals), kSymLocal) &&
          List(CmpChildOfType(f, kStaticVars), kSymGlobal);
     CmpPopScope();
     return ok;
@@ -70,11 +74,7 @@ struct Walk {
                                                  : t == 19 || t == 288                  ? kMdiContents
                                                                                          : kFormContents);
     for (HITEM c = ItemFirstRealChild(contents); c; c = ItemNextRealSibling(c)) {
-      BYTE saved = cmpDeclareClass;
-      cmpDeclareClass = cls;
-      BOOL ok = Declare(c);
-      cmpDeclareClass = saved;
-      if (!ok) return FALSE;
+      if (!DeclareAs(c, cls)) return FALSE;
       WORD ct = ItemGetType(c);
       if (ct == 3 && !Window(c, kSymWindow)) return FALSE;
     }
@@ -102,10 +102,7 @@ struct Walk {
               List(CmpChildOfType(w, kFormVariables), kSymMdiVariable) &&
               List(CmpChildOfType(w, kWindowParameters), kSymWindowParameter) && ToolBar(w);
     for (HITEM c = ItemFirstRealChild(CmpChildOfType(w, kMdiContents)); ok && c; c = ItemNextRealSibling(c)) {
-      BYTE saved = cmpDeclareClass;
-      cmpDeclareClass = kSymMdiChild;
-      ok = Declare(c);
-      cmpDeclareClass = saved;
+      ok = DeclareAs(c, kSymMdiChild);
       if (ok && CmpIsTopWindowType(ItemGetType(c))) ok = Window(c, kSymWindow);
     }
     CmpPopScope();
@@ -114,13 +111,9 @@ struct Walk {
   BOOL Class(HITEM cls) {
     if (!CmpIsClassDefType(ItemGetType(cls))) return TRUE;  // the default classes
     if (Cancelled(cls)) return FALSE;
-    BYTE saved = cmpDeclareClass;
-    cmpDeclareClass = kSymGlobal;
-    BOOL ok = Declare(cls);
-    cmpDeclareClass = saved;
-    if (!ok) return FALSE;
+    if (!DeclareAs(cls, kSymGlobal)) return FALSE;
     CmpPushScope(cls);
-    ok = List(CmpChildOfType(cls, kInstanceVars), kSymInstance) &&
+    BOOL ok = List(CmpChildOfType(cls, kInstanceVars), kSymInstance) &&
          Functions(CmpChildOfType(cls, kClassFunctions), kSymInstance) && Objects(cls, kSymInstance) &&
          ToolBar(cls) && List(CmpChildOfType(cls, kClassVars), kSymGlobal);
     CmpPopScope();

@@ -179,12 +179,7 @@ BOOL CmpCompileExternals() {
       CmpBeginItem(f);
       ModelStatusBoxSetProgress(1);
       if (CmpCancelled()) return FALSE;
-      if (!DeclareFunction(lib, f, &st)) {
-        cmpLastErrorId = st.error;
-        cmpLastErrorItem = st.item;
-        CmpReportError(st.item, 0, st.error);
-        return FALSE;
-      }
+      if (!DeclareFunction(lib, f, &st)) return CmpFailAt(st.item, st.error);
     }
   for (HITEM lib : libraries) ItemSetFlag0100(lib, TRUE);
   return TRUE;

@@ -322,7 +322,6 @@ void CmpResolveName(WORD node, WORD ownerCall) {
 
 namespace {
 
-HITEM FormLikeOrMdi(HITEM h) { return h ? ItemEnclosingFormLikeOrMdi(h, TRUE) : 0; }
 
 // S's window as a chain of child windows down from P.
 WORD ChildChain(HITEM p, HITEM s, WORD base, int depth) {
@@ -520,7 +519,7 @@ WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
     valueClass = t.valueClass;
     family = t.family;
     if (!valueClass) {
-      resultKind = s.valueKind ? s.valueKind : kValueString;
+      resultKind = s.valueKind ? s.valueKind : BYTE{kValueString};
       valueClass = CmpFieldClass(resultKind);
     } else if (t.resultKind && valueClass != kClassVarNumber && valueClass != kClassVarString &&
                valueClass != kClassVarDate && valueClass != kClassVarHandle) {
@@ -641,7 +640,7 @@ WORD CmpCheckArrayElement(WORD node, WORD value) {
   if (value) CmpSetNodeWord(element, ptn::Operands + 4, value);
   CmpSetNodeWord(element, ptn::Position, static_cast<WORD>(Position(node)));
   if (value) CmpSetNodeByte(element, ptn::ValueKind, 0);
-  else CmpSetValueKind(element, (ref & kRefObject) ? kValueObject : kind);
+  else CmpSetValueKind(element, (ref & kRefObject) ? BYTE{kValueObject} : kind);
   CmpSetNodeByte(element, ptn::RefFlags, static_cast<BYTE>(ref & ~kRefArray));
   return element;
 }

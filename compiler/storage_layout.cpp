@@ -8,7 +8,7 @@
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
-#include "compiler/run_services_least.h"
+#include "engine/run_globals.h"
 #include "compiler/symbol_table.h"
 #include "model/class_names.h"
 #include "model/data_records.h"

@@ -2,6 +2,13 @@
 
 #include <cstdio>
 
+#include "data/client_api.h"
+#include "builtins/contract.h"
+#include "builtins/yield.h"
+#include "data/sql_builtins.h"
+#include "data/sql_handles.h"
+#include "engine/app_record.h"
+
 #include "model/error_box.h"
 #include "model/memory.h"
 #include "platform/dbclient/dbapiw.h"
@@ -13,7 +20,7 @@ HWND dbBrowserWindow = 0;
 namespace {
 LPBYTE messageBuffer = nullptr;
 bool clientStarted = false;
-WORD StartOwnClient() { return tarn::dbclient::DbwStartup(nullptr); }
+WORD StartOwnClient() { return DbApi().Startup(SQLYIELDPROC); }
 WORD (*startClient)() = StartOwnClient;
 }  // namespace
 
@@ -21,16 +28,25 @@ void DbSetClientStarter(WORD (*starter)()) {
   startClient = starter ? starter : StartOwnClient;
 }
 
+BOOL SQLYIELDPROC() {
+  if (!TevYieldQueryState()) return 0;
+  BOOL result = LibYieldMessages();
+  return result;
+}
+
 BOOL DbAllocCursorBlock() {
+  LibInstallBuiltins(DbSqlBuiltinTable());
+  DbCursorTableCreate();
   if (!DbCursorBlock) DbCursorBlock = static_cast<LPBYTE>(MemAllocFar(kCursorBlockBytes));
   return DbCursorBlock != nullptr;
 }
 void DbFreeCursorBlock() {
+  DbCursorTableFree();
   MemFarFree(DbCursorBlock);
   DbCursorBlock = nullptr;
 }
 BOOL DbCursorBlockReady() { return TRUE; }
-void DbCursorCleanup() {}
+void DbCursorCleanup() { DbCloseAll(); }
 
 BOOL DbStartClient() {
   if (!messageBuffer) messageBuffer = static_cast<LPBYTE>(MemAllocFar(kDbMessageBufferBytes));
@@ -42,7 +58,7 @@ BOOL DbStartClient() {
       return TRUE;
     }
     char text[512] = "";
-    if (tarn::dbclient::DbwErrorText(code, text) != 0) text[0] = 0;
+    if (DbApi().ErrorText(code, text) != 0) text[0] = 0;
     int answer = ErrMessageBox(0, kDbNotAvailableId, MB_ABORTRETRYIGNORE | MB_ICONSTOP, static_cast<int>(code),
                                static_cast<LPCSTR>(text));
     if (answer == IDRETRY) continue;
@@ -51,7 +67,7 @@ BOOL DbStartClient() {
   }
 }
 void DbShutdown() {
-  if (clientStarted) tarn::dbclient::DbwShutdown();
+  if (clientStarted) DbApi().Shutdown();
   clientStarted = false;
   MemFarFree(messageBuffer);
   messageBuffer = nullptr;

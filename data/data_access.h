@@ -21,6 +21,8 @@ BOOL DbStartClient();
 // restores the database client's own start.
 void DbSetClientStarter(WORD (*starter)());
 void DbShutdown();
+// The client's yield procedure: the yield pump while yielding is on.
+BOOL SQLYIELDPROC();
 // Fetches the library kept in the table under `name` into the file
 // `fileName` (the caller's private copy). FALSE when it cannot.
 BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName);

@@ -93,11 +93,12 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
 void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int pane) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
+  if (!rs) return;  // nothing to paint before the row set is made
   int rh = TblListRowHeaderWidth(inst), height = inst->rowHeight;
   int header = 0, paneBottom = 0;
   TblListPaneBand(table, pane, &header, &paneBottom);
   bool grey = inst->flags3 & TBF3_GrayedHeaders;
-  short top = rs ? RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) : 0;
+  short top = RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop);
   int y0 = header - inst->borderY + height;
   int firstK = -1, lastK = -1;
   for (int y = y0, k = 0; y <= paint.bottom + height; y += height, ++k) {

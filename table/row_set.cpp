@@ -339,7 +339,8 @@ short RowSetVisualToIndex(RowSet* rs, short visual) {
 }
 
 short RowSetIndexToVisual(RowSet* rs, short index) {
-  if (IsSpecial(index)) return index;
+  // A table whose row set is not made yet hides no rows.
+  if (!rs || IsSpecial(index)) return index;
   int local = 0;
   RowSetPane* pane = PaneOf(rs, index, &local);
   int below = 0;

@@ -34,12 +34,8 @@ WORD DbwShutdown() {
 
 namespace {
 
-WORD connect(WORD* cursor, LPCSTR text, bool no_recovery) {
+WORD connect_parts(WORD* cursor, ConnectParts& parts, bool no_recovery) {
   Client& cl = Client::get();
-  if (!cl.started) return kErrNotStarted;
-  if (!cursor) return kErrBadConnectText;
-  ConnectParts parts;
-  if (!text || !split_connect_text(text, parts)) return kErrBadConnectText;
   DatabaseTarget target;
   WORD rc = resolve_database(parts.database, target);
   if (rc != kOk) {
@@ -79,7 +75,25 @@ WORD connect(WORD* cursor, LPCSTR text, bool no_recovery) {
   return kOk;
 }
 
+WORD connect(WORD* cursor, LPCSTR text, bool no_recovery) {
+  Client& cl = Client::get();
+  if (!cl.started) return kErrNotStarted;
+  if (!cursor) return kErrBadConnectText;
+  ConnectParts parts;
+  if (!text || !split_connect_text(text, parts)) return kErrBadConnectText;
+  return connect_parts(cursor, parts, no_recovery);
+}
+
 }  // namespace
+
+WORD DbwConnectParts(WORD* cursor, LPCSTR database, LPCSTR user, LPCSTR password, BOOL no_recovery) {
+  Client& cl = Client::get();
+  if (!cl.started) return kErrNotStarted;
+  if (!cursor) return kErrBadConnectText;
+  ConnectParts parts;
+  if (!make_connect_parts(database, user, password, parts)) return kErrBadConnectText;
+  return connect_parts(cursor, parts, no_recovery != 0);
+}
 
 WORD DbwConnect(WORD* cursor, LPCSTR text, WORD) { return connect(cursor, text, false); }
 WORD DbwConnectNoRecovery(WORD* cursor, LPCSTR text, WORD) { return connect(cursor, text, true); }

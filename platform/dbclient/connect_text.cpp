@@ -11,6 +11,26 @@ bool clean(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+bool make_connect_parts(const char* database, const char* user, const char* password, ConnectParts& out) {
+  out = {};
+  std::string_view db = trim(database ? database : "");
+  std::string_view name = trim(user ? user : "");
+  std::string_view secret = password ? password : "";
+  if (!clean(db) || !clean(name) || !clean(secret)) return false;
+  out.database.assign(db);
+  out.user.assign(name);
+  out.password.assign(secret);
+  return true;
+}
+
 bool split_connect_text(std::string_view text, ConnectParts& out) {
   out = {};
   size_t a = text.find('/');
@@ -23,11 +43,6 @@ bool split_connect_text(std::string_view text, ConnectParts& out) {
     if (b != std::string_view::npos) password = rest.substr(b + 1);
   }
   // White space around the database and user names is the caller's padding.
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-  };
   db = trim(db);
   user = trim(user);
   if (!clean(db) || !clean(user) || !clean(password)) return false;

@@ -18,5 +18,7 @@ constexpr size_t kMaxConnectPart = 255;
 
 // False when a part is too long or holds a control character.
 bool split_connect_text(std::string_view text, ConnectParts& out);
+// The same checks on parts given apart (any of them may hold a slash).
+bool make_connect_parts(const char* database, const char* user, const char* password, ConnectParts& out);
 
 }  // namespace tarn::dbclient

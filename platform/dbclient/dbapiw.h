@@ -20,6 +20,9 @@ WORD DbwStartup(FARPROC yield);                                         // 38
 WORD DbwShutdown();                                                      // 18
 WORD DbwConnect(WORD* cursor, LPCSTR connect_text, WORD reserved);       // 80
 WORD DbwConnectNoRecovery(WORD* cursor, LPCSTR connect_text, WORD reserved);  // 81
+// The same with the three parts given apart, so that no part's slash can
+// move the others; the password is used for the connect only.
+WORD DbwConnectParts(WORD* cursor, LPCSTR database, LPCSTR user, LPCSTR password, BOOL no_recovery);
 WORD DbwDisconnect(WORD cursor);                                         // 17
 // length 0: the text is zero-terminated.                                 // SQLCOM
 WORD DbwCompile(WORD cursor, LPCSTR text, WORD length);

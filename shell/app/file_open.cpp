@@ -1,4 +1,5 @@
 #include "shell/app/file_open.h"
+#include "shell/frame/view_set.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,6 +133,7 @@ BOOL OedSaveApplication(BOOL saveAs) {
   bool text = isText();
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   // Through a temporary file beside the target, renamed over it when whole.
+  OedSaveViewLayout(text);
   BOOL saved = OutlSaveToFile(index, path, text ? FALSE : TRUE, text ? indented : FALSE);
   if (saved && text) SaveTextIndented = indented;
   SetCursor(old);

@@ -16,6 +16,9 @@
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/view_redraw.h"
+#include "windows/resize_to_contents.h"
+#include "windows/windows.h"
+#include "model/attr_cache.h"
 
 namespace {
 
@@ -68,9 +71,31 @@ void OedPlaceMdiClient() {
   SetWindowPos(hwndMdiClient, HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
 }
 
-BOOL OedRecordFrameState(HWND, UINT message, WPARAM sizeKind) {
+BOOL creatingDesignWindows = FALSE;
+
+namespace {
+
+void RecordFrameRect(HWND frame) {
+  if (creatingDesignWindows || temporaryPositioning || RunState.running) return;
+  if (IsIconic(frame) || IsZoomed(frame)) return;
+  WndResizeToContents(frame, itype::OutlinePosition);
+}
+
+}  // namespace
+
+BOOL OedRecordFrameState(HWND frame, UINT message, WPARAM sizeKind) {
   if (!EdcEndLineEdit(FALSE)) return FALSE;
-  if (message != WM_SIZE || temporaryPositioning || RunState.running) return TRUE;
+  if (message != WM_SIZE) {
+    RecordFrameRect(frame);
+    return TRUE;
+  }
+  BOOL stored = OedRecordFrameSizeKind(sizeKind);
+  RecordFrameRect(frame);
+  return stored;
+}
+
+BOOL OedRecordFrameSizeKind(WPARAM sizeKind) {
+  if (creatingDesignWindows || temporaryPositioning || RunState.running) return TRUE;
   WORD value;
   switch (sizeKind) {
     case SIZE_RESTORED: value = kStateNormal; break;
@@ -96,4 +121,33 @@ int OedDeferWhileRunning(HWND hwnd, WPARAM wParam, LPARAM lParam, BOOL system) {
   if (RunInCatchFrame()) TevQuit();
   else RunState.stopRequested = TRUE;
   return 1;
+}
+
+int OedRecordedFrameShow(HWND frame, int showCommand) {
+  HITEM position = ItemFindByTypePath(0, itype::Application, itype::DesignOptions, itype::OutlinePosition);
+  ItemRect r{};
+  POINT cell = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};
+  if (position && ItemWindowRect(position, &r, cell.y, cell.x) && !r.positionDefault && !r.sizeDefault &&
+      r.width > 0 && r.height > 0) {
+    // A rectangle recorded on a larger screen still shows the caption.
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    int x = r.left, y = r.top, w = r.width, h = r.height;
+    if (w > sw) w = sw;
+    if (h > sh) h = sh;
+    if (x + w > sw) x = sw - w;
+    if (y + h > sh) y = sh - h;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    SetWindowPos(frame, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (showCommand != SW_SHOWNORMAL && showCommand != SW_SHOW) return showCommand;
+  HITEM state = ItemFindByTypePath(0, itype::Application, itype::DesignOptions, itype::OutlineState);
+  WORD len = 0;
+  BYTE* stored = state ? ItemFindAttr(state, DK_LIST, &len) : nullptr;
+  if (!stored || len < 2) return showCommand;
+  switch (stored[0] | (stored[1] << 8)) {
+    case kStateMaximized: return SW_SHOWMAXIMIZED;
+    case kStateMinimized: return SW_SHOWMINIMIZED;
+    default: return showCommand;
+  }
 }

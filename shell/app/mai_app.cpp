@@ -18,6 +18,7 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup.h"
@@ -26,6 +27,9 @@
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
+#include "shell/frame/frame_services.h"
+#include "shell/frame/view_set.h"
+#include "model/grammar/item_type_grammar.h"
 #include "shell/loop/help.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/main_loop.h"
@@ -56,10 +60,17 @@ const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyVie
                                     nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
-// Compile and run-time errors at items show the item's line; the caret
-// position waits for the line editor's own selection service.
-void ShowErrorItem(HITEM item, int) { OedShowFoundItem(item); }
-void ShowErrorText(HITEM item, WORD, int, int) { OedShowFoundItem(item); }
+// Compile and run-time errors at items show the item's line with the
+// caret where the error is: at once for a compile error, once the loop is
+// idle for a run-time one.
+void ShowErrorItem(HITEM item, int position) { OedGoToItemLater(item, position); }
+void ShowErrorText(HITEM item, WORD type, int, int start) {
+  if (!OedSelectItemTextRange(item, type, start < 0 ? 0 : start, -1)) OedShowFoundItem(item);
+}
+void SelectRunErrorText(HITEM item, int start, int end) {
+  OedSelectItemTextRange(item, kOwnTypeProperty, start, end < 0 ? -1 : end - start);
+}
+void PendingGoTo(HWND frame, HITEM item, int start, int end) { OedPendingGoTo(frame, item, start, end); }
 void FocusLineEditor() {
   if (inPlaceEdit) SetFocus(inPlaceEdit);
 }
@@ -91,6 +102,8 @@ void MaiConnectShellLibraries() {
   edcLinks.currentFileName = CurrentFileName;
   edcLinks.renameClient = RenameClient;
   edcLinks.setWaitCursor = MaiSetWaitCursor;
+  edcLinks.pendingGoTo = PendingGoTo;
+  edcLinks.removeItemViews = OedRemoveItemViews;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
   MaiLoopWindows.mdiClient = &hwndMdiClient;
   MaiLoopWindows.inPlaceEdit = &inPlaceEdit;
@@ -113,7 +126,9 @@ void MaiConnectShellLibraries() {
   RunShellHooks hooks;
   hooks.outlineFrame = [] { return hwndOutlineFrame; };
   hooks.activateWindow = [](HWND w) { SetActiveWindow(w); };
+  hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
+  MaiInstallRunHooks();
 }
 
 BOOL MaiApp::InitInstance() {

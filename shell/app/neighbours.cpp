@@ -13,6 +13,7 @@
 #include "shell/app/startup_state.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/view_set.h"
 #include "shell/icons/item_icons.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/outline_view.h"
@@ -30,7 +31,6 @@ BOOL LoadItemIcons() { return OedLoadItemIcons(maiInstance); }
 // none to load.
 BOOL NoToolBarPictures() { return TRUE; }
 
-constexpr UINT kMainViewTitle = 5501;
 
 void DestroyAllViews() {
   if (!hwndMdiClient) return;
@@ -39,17 +39,15 @@ void DestroyAllViews() {
   hwndActiveView = 0;
 }
 
-// The main view over the whole outline, maximised in the client: the
-// saved layout of several views is restored by the view set.
+// The saved set of views, or the main view over the whole outline; views
+// restored without a root find it again by their title or close.
 void RestoreViews() {
   if (!hwndMdiClient || hwndMainView || !OutlApplicationIndex()) return;
-  char title[32] = "Main";
-  LoadString(maiInstance, kMainViewTitle, title, sizeof title);
-  HITEM root = OedOutlineRoot();
-  OedViewCreateParams p{0, static_cast<WORD>(root ? ItemGetType(root) : 0), -1, root, 0, 0};
-  RECT r;
-  GetClientRect(hwndMdiClient, &r);
-  OedCreateViewWindow(hwndMdiClient, title, p, 0, 0, r.right, r.bottom, WS_VISIBLE);
+  BOOL loading = loadingApplication;
+  loadingApplication = TRUE;
+  OedRestoreViews();
+  OedDropOrphanViews();
+  loadingApplication = loading;
 }
 
 void RefreshViews() {

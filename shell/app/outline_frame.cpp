@@ -2,24 +2,33 @@
 
 #include "designer/designer.h"
 #include "engine/engine.h"
+#include "builtins/tev.h"
 #include "engine/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/user.h"
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/file_open.h"
 #include "shell/app/frame_state.h"
+#include "shell/app/frame_status.h"
+#include "shell/app/status_bar.h"
 #include "shell/app/make_executable.h"
+#include "shell/app/menu_state.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
+#include "shell/frame/view_mouse.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
 #include "platform/user/winhelp.h"
@@ -83,7 +92,8 @@ bool deferred(UINT id) {
 void user_mode() {
   if (RunState.running) {
     if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
-    RunStopApplication();
+    // The running actions unwind; the main loop ends the run next turn.
+    LibRequestStop();
     return;
   }
   if (!OedQuerySave(2006)) return;
@@ -127,6 +137,12 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case kCmdArrangeIcons: SendMessage(hwndMdiClient, WM_MDIICONARRANGE, 0, 0); return 1;
     case kCmdMakeExecutable: OedMakeExecutable(TRUE); return 1;
     case kCmdMakeRuntime: OedMakeExecutable(FALSE); return 1;
+    // Tools: a new top-level window item.
+    case 403: OedNewTopLevelWindowItem(1); return 1;
+    case 405: OedNewTopLevelWindowItem(2); return 1;
+    case 406: OedNewTopLevelWindowItem(66); return 1;
+    case 407: OedNewTopLevelWindowItem(19); return 1;
+    case 408: OedNewTopLevelWindowItem(274); return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
@@ -142,7 +158,29 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedResetEditState();
       temporaryPositioning = FALSE;
       oedEditItemWhole = OedEditItemWhole;
+      OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
+      if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;
+      SetDlgItemText(hwnd, kOedStatusBarId, "");
+      if (MaiPrefGetInt(kPrefShowStatusBar)) ShowWindow(GetDlgItem(hwnd, kOedStatusBarId), SW_SHOWNA);
+      break;
+    case WM_CREATE:
+      OedBuildArrangeMenus(hwnd);
+      break;
+    case WM_INITMENU:
+      OedInitFrameMenu(hwnd, reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_MENUSELECT:
+      OedFrameMenuSelect(wParam, LOWORD(lParam));
+      break;
+    case WM_SETCURSOR: {
+      BOOL handled = FALSE;
+      LRESULT r = OedFrameSetCursor(hwnd, reinterpret_cast<HWND>(wParam), lParam, &handled);
+      if (handled) return r;
+      break;
+    }
+    case WM_TIMER:
+      OedFrameTimer(hwnd, wParam);
       break;
     case WM_SIZE:
       // The frame's own layout; the default MDI sizing would undo it.
@@ -160,9 +198,10 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
       break;
     case kMsgPendingGoTo:
+      OedRunPendingGoTo();
+      return 0;
     case kMsgToolOwners:
-      // Their targets (the pending go-to, the designer's tool windows)
-      // answer nothing yet.
+      // The designer's tool windows are not there yet to be given back.
       return 0;
     case kMsgAfterActivation: break;
     case kMsgToolBarRefresh: {

@@ -1,4 +1,6 @@
 #include "shell/app/start_file.h"
+#include "shell/app/frame_state.h"
+#include "shell/frame/view_set.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +63,9 @@ std::string NextWord(const char*& text) {
 }
 
 void ShowFrame(int showCommand) {
-  if (!IsWindowVisible(hwndOutlineFrame)) ShowWindow(hwndOutlineFrame, showCommand);
+  if (!IsWindowVisible(hwndOutlineFrame))
+    ShowWindow(hwndOutlineFrame, OedRecordedFrameShow(hwndOutlineFrame, showCommand));
+  OedFitMainView();
   MaiNeighbours().refreshViews();
   MaiNeighbours().updateFrameNow();
   UpdateWindow(hwndOutlineFrame);

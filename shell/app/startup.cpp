@@ -45,6 +45,7 @@
 #include "shell/app/neighbours.h"
 #include "shell/app/ole_notify.h"
 #include "shell/app/outline_frame.h"
+#include "shell/frame/attribute_box.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
@@ -277,7 +278,7 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
   if (!WndRegisterBarClass(maiInstance, "Tarn:OutlToolBar")) return FALSE;
   if (!RegisterClass926("Tarn:DialogMenu", OEDDIALOGMENUWNDPROC, 0, 0, 0, 0, window)) return FALSE;
   if (!RegisterClass926("Tarn:PopupHandler", OEDPOPUPHANDLERWNDPROC, 0, 0, 0, 0, window)) return FALSE;
-  if (!RegisterClass926("Tarn:EditAttribute", DefWindowProc, 0, 0, 0, 0, window)) return FALSE;
+  if (!RegisterClass926(kOedAttributeBoxClass, OEDEDITATTRIBUTEPROC, 0, 0, 0, 0, window)) return FALSE;
   if (!CmpLoadTables(previousInstance)) return FALSE;
   if (!CmpLoadLanguageTables(previousInstance)) return FALSE;
   if (!MaiSwitches.autoConvert && EditState)

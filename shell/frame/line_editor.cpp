@@ -97,6 +97,12 @@ std::string line_text(HITEM item, BOOL labelled) {
   return text.empty() ? l : l + " " + text;
 }
 
+}  // namespace
+
+BOOL OedLineShowsKeyword(HITEM item) { return shows_label(item); }
+
+namespace {
+
 int ask(HITEM item, UINT id, UINT style) {
   if (hwndEditView) SetActiveWindow(frame_window());
   (void)item;
@@ -252,9 +258,8 @@ BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdi
 
 BOOL OedEditItemWhole(HWND view, HITEM item) { return OedEditItemInPlace(view, item, 0, 0x7FFF, TRUE, TRUE); }
 
-BOOL OedInsertLine(HITEM item, int position) {
-  HWND view = hwndActiveView;
-  if (!view || !item || RunState.running) return FALSE;
+BOOL OedCanInsertLineAt(HITEM item, int position) {
+  if (!item) return FALSE;
   HITEM parent = position == 1 ? item : ItemParent(item);
   if (!parent || ItemIsIncluded(parent)) return FALSE;
   // A new line may stand where the parent takes any typed child.
@@ -263,7 +268,20 @@ BOOL OedInsertLine(HITEM item, int position) {
   if ((parentType == itype::ExtReturns || parentType == itype::IntReturns) && ItemFirstChild(parent)) return FALSE;
   // Position 0: not among the leading fixed sections, unless after the
   // last of them.
-  if (position == 0 && !ItemCanInsertAfter(item)) return FALSE;
+  return position != 0 || ItemCanInsertAfter(item);
+}
+
+BOOL OedCanInsertLine(HITEM item) {
+  for (int position = 0; position < 3; ++position)
+    if (OedCanInsertLineAt(item, position)) return TRUE;
+  return FALSE;
+}
+
+BOOL OedInsertLine(HITEM item, int position) {
+  HWND view = hwndActiveView;
+  if (!view || !item || RunState.running) return FALSE;
+  if (!OedCanInsertLineAt(item, position)) return FALSE;
+  HITEM parent = position == 1 ? item : ItemParent(item);
   if (!EdcEndLineEdit(FALSE)) return FALSE;
   UpdateWindow(view);
   OutlClearSelection();

@@ -20,6 +20,9 @@ BOOL OedEditItemWhole(HWND view, HITEM item);
 // first child; position 0 only where a line may follow) and starts
 // editing it. TRUE on success.
 BOOL OedInsertLine(HITEM item, int position);
+// Whether Insert Line could open a line at that position, or at any.
+BOOL OedCanInsertLineAt(HITEM item, int position);
+BOOL OedCanInsertLine(HITEM item);
 
 // Commit answers of OedStoreLine.
 constexpr int kLineStored = 0;
@@ -32,6 +35,18 @@ constexpr int kLineError = 2;      // the editor stays open
 int OedStoreLine(HITEM* item, LPCSTR text, int lines, BOOL labelled, BOOL interactive);
 // Stores a text as if typed, without an editor or prompts (Change).
 BOOL OedStoreLineText(HITEM item, LPCSTR text);
+
+// TRUE when the editor shows the line's keyword before its value (a
+// typed line, a new line, a comment): positions in the value then lie one
+// keyword and a blank further on.
+BOOL OedLineShowsKeyword(HITEM item);
+// Opens the item's line for editing with the characters from start to end
+// of its value selected (end -1: the value's end; a negative start: the
+// name that ends at end).
+BOOL OedEditItemRange(HWND view, HITEM item, int start, int end);
+// Shows a character range of an item's text: in the open editor when it
+// edits that item, else by opening one (length -1: to the text's end).
+BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length);
 
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

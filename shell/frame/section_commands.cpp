@@ -62,6 +62,12 @@ void show_view(HWND view) {
 
 }  // namespace
 
+HITEM OedFindSectionTarget(UINT id) {
+  for (const Section& s : kSections)
+    if (s.id == id) return section_target(s);
+  return 0;
+}
+
 BOOL OedGoToSection(UINT id) {
   for (const Section& s : kSections) {
     if (s.id != id) continue;

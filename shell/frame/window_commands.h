@@ -3,6 +3,7 @@
 // scroll bars, breakpoints, and the first-marked-item queries.
 #pragma once
 
+#include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
 // The automatic-tiling modes; at most one is set.
@@ -17,6 +18,8 @@ LRESULT OedBreakpointCommand(HWND hwnd, UINT id);
 // The go-to commands 848 to 860: FALSE for any other id.
 BOOL OedGoToSection(UINT id);
 LRESULT OedSectionCommand(UINT id);
+// The section item a go-to command goes to, 0 when there is none.
+HITEM OedFindSectionTarget(UINT id);
 // Designer tools, arranging, the class editor, the debugger and the
 // sister tools.
 LRESULT OedToolCommand(HWND hwnd, UINT id);

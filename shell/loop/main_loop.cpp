@@ -28,10 +28,12 @@ void MaiLeaveUserMode() {
 
 void MaiEndRun() {
   MaiForgetAppThreadMessages();
+  RunStopApplication();
   if (!MaiRunOnlyFlag) {
     CmpEndCompile();
     return;
   }
-  RunStopApplication();
-  PostQuitMessage(0);
+  // Execute-only: the program ends with the application, failing after a
+  // fatal run-time error.
+  PostQuitMessage(RunState.halted ? 1 : 0);
 }

@@ -19,6 +19,9 @@ HITEM hItemAttrMenu = 0;
 HITEM hItemAttrBox = 0;
 HWND hwndAttrBoxView = 0;
 BOOL (*oedEditItemWhole)(HWND view, HITEM item) = nullptr;
+LRESULT (*oedViewMouse)(HWND view, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+BOOL (*oedViewSetCursor)(HWND view) = nullptr;
+void (*oedViewDragTick)(HWND view) = nullptr;
 
 void OedResetViewState() {
   hwndMDIClient = hwndActiveView = hwndMainView = hwndCurObjectView = 0;

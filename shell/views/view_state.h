@@ -29,5 +29,12 @@ extern HWND hwndAttrBoxView;
 // null until it is connected): Tab on a line with a value.
 extern BOOL (*oedEditItemWhole)(HWND view, HITEM item);
 
+// The pointer handling of the views (the frame's; null until connected):
+// mouse messages of the active view, its cursor over the client area, and
+// the tick of a drag's timer.
+extern LRESULT (*oedViewMouse)(HWND view, UINT message, WPARAM wParam, LPARAM lParam);
+extern BOOL (*oedViewSetCursor)(HWND view);
+extern void (*oedViewDragTick)(HWND view);
+
 // Resets every value above (program start, tests).
 void OedResetViewState();

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr WORD kEnUpdate = 0x0400;
+constexpr UINT kViewDragTimer = 0x7D;  // the frame's drag timer on a view
 
 LRESULT OnNcCreate(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
   HLOCAL h = LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, vrec::kBytes);
@@ -139,11 +140,23 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
       if (frame && SendMessage(frame, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (LOWORD(lParam) == HTCLIENT && static_cast<HWND>(wParam) == view) {
-        SetCursor(LoadCursor(0, IDC_ARROW));
+        if (!(view == hwndActiveView && oedViewSetCursor && oedViewSetCursor(view))) SetCursor(LoadCursor(0, IDC_ARROW));
         return TRUE;
       }
       break;
     }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      if (oedViewMouse) return oedViewMouse(view, message, wParam, lParam);
+      break;
+    case WM_TIMER:
+      if (wParam == kViewDragTimer && oedViewDragTick) {
+        oedViewDragTick(view);
+        return 0;
+      }
+      break;
     case WM_SYSCOMMAND: return OedViewSysCommand(view, wParam, lParam);
     case WM_HSCROLL:
     case WM_VSCROLL: OedViewScroll(view, message, wParam, lParam); return 0;
@@ -154,6 +167,7 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       OedActivateView(view);
+      if (oedViewMouse) return oedViewMouse(view, message, wParam, lParam);
       return 0;
     case WM_MDIACTIVATE: OedViewActivate(view, wParam != 0); break;
     case 0x83FF: return 0;

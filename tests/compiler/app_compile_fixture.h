@@ -13,6 +13,7 @@
 #include "engine/error_at_item.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
+#include "model/data_records.h"
 #include "model/files/text_reader.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"
@@ -93,6 +94,18 @@ class AppCompileTest : public CompilerTest {
   }
   BOOL declarationsWereValid = FALSE;
 };
+
+// A 16-bit record of an item, and any record's bytes.
+inline WORD Word(HITEM item, BYTE kind) {
+  BYTE b[2] = {};
+  ItemGetAttr(item, kind, b, 2);
+  return tarn::get16(b);
+}
+inline std::vector<BYTE> Record(HITEM item, BYTE kind) {
+  WORD len = 0;
+  BYTE* p = ItemFindAttr(item, kind, &len);
+  return p ? std::vector<BYTE>(p, p + len) : std::vector<BYTE>();
+}
 
 // An application in text form from indented lines: two blanks a level,
 // "+" for an item with children added by the reader's rules.

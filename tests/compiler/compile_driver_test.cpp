@@ -18,17 +18,9 @@ namespace {
 
 using cmptest::AppCompileTest;
 using cmptest::AppText;
+using cmptest::Record;
+using cmptest::Word;
 
-WORD Word(HITEM item, BYTE kind) {
-  BYTE b[2] = {};
-  ItemGetAttr(item, kind, b, 2);
-  return tarn::get16(b);
-}
-std::vector<BYTE> Record(HITEM item, BYTE kind) {
-  WORD len = 0;
-  BYTE* p = ItemFindAttr(item, kind, &len);
-  return p ? std::vector<BYTE>(p, p + len) : std::vector<BYTE>();
-}
 BOOL HeaderFlag(BYTE bit) { return (OutlCurrentHeader()[ohdr::Flags] & bit) != 0; }
 
 void Edit(HITEM item, const char* text) {

@@ -17,12 +17,9 @@ namespace {
 
 using cmptest::AppCompileTest;
 using cmptest::AppText;
+using cmptest::Record;
+using cmptest::Word;
 
-WORD Word(HITEM item, BYTE kind) {
-  BYTE b[2] = {};
-  ItemGetAttr(item, kind, b, 2);
-  return tarn::get16(b);
-}
 
 std::string Boxes() {
   std::string all;

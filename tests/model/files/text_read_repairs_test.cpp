@@ -198,6 +198,7 @@ struct FakeBox {
         []() { Calls().push_back("destroy"); },
         []() -> HWND { return 0; },
         []() -> BOOL { return FALSE; },
+        nullptr,
     };
     ModelSetStatusBox(&routines);
   }

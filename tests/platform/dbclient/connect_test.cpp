@@ -102,6 +102,19 @@ TEST_F(ConnectTest, RefusedConnectsGiveTheirCodes) {
   }
 }
 
+TEST_F(ConnectTest, PartsGivenApartKeepTheirSlashes) {
+  make_sqlite(dirs_.data() + "/sample.db", "CREATE TABLE t(a)");
+  ASSERT_TRUE(set_sqlite_user(dirs_.data() + "/sample.db", "a/b", "c/d"));
+  WORD c = 0;
+  EXPECT_EQ(DbwConnectParts(&c, " SAMPLE ", "a/b", "c/d", FALSE), 0);
+  EXPECT_EQ(DbwDisconnect(c), 0);
+  EXPECT_EQ(DbwConnectParts(&c, "SAMPLE", "a", "b/c/d", FALSE), kErrInvalidUser);
+  EXPECT_EQ(DbwConnectParts(&c, "SAMPLE", "a/b", "c", TRUE), kErrInvalidPassword);
+  EXPECT_EQ(DbwConnectParts(&c, "SAMPLE/a", "b", "c/d", FALSE), kErrDbNotFound);
+  EXPECT_EQ(DbwConnectParts(&c, "SAMPLE", "a\nb", "x", FALSE), kErrBadConnectText);
+  EXPECT_EQ(DbwConnectParts(&c, "SAMPLE", "a/b", nullptr, FALSE), kErrInvalidPassword);
+}
+
 TEST_F(ConnectTest, DatabaseWithoutUsersTakesAnyUser) {
   make_sqlite(dirs_.data() + "/open.db", "CREATE TABLE t(a)");
   WORD a = connect("OPEN/anyone/anything");

@@ -45,9 +45,30 @@ inline void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// broken.apt in the folder: an application that does not compile (its
+// function returns "1 +").
+inline void WriteBrokenApp(const std::string& dir) {
+  WriteFile(dir + "/broken.apt",
+            ".head 0 +  Application Description: broken\n.head 1 -  Outline Version - 4.0.22\n"
+            ".head 1 +  Global Declarations\n.head 2 +  Internal Functions\n.head 3 +  Function: F\n"
+            ".head 4 +  Actions\n.head 5 -  Return 1 +\n");
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text form without the saved view layout, whose rectangles depend on
+// the screen the views were shown on.
+inline std::string WithoutViewLayout(std::string text) {
+  for (const char* tag : {".data VIEWINFO\r\n", ".data VIEWSIZE\r\n"}) {
+    size_t at = text.find(tag);
+    if (at == std::string::npos) continue;
+    size_t end = text.find(".enddata\r\n", at);
+    if (end != std::string::npos) text.erase(at, end + 10 - at);
+  }
+  return text;
 }
 
 struct Box {
@@ -67,11 +88,7 @@ class AppTest : public ::testing::Test {
     ::setenv("TARN_DATADIR", dir.c_str(), 1);
     Reset();
     std::filesystem::copy_file(SourcePath("samples/sample.apt"), dir + "/sample.apt");
-    // An application that does not compile: its function returns "1 +".
-    WriteFile(dir + "/broken.apt",
-              ".head 0 +  Application Description: broken\n.head 1 -  Outline Version - 4.0.22\n"
-              ".head 1 +  Global Declarations\n.head 2 +  Internal Functions\n.head 3 +  Function: F\n"
-              ".head 4 +  Actions\n.head 5 -  Return 1 +\n");
+    WriteBrokenApp(dir);
     tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
       boxes.push_back({text ? text : "", type});
       return answer ? answer : tarn::DefaultMessageBoxAnswer(type);

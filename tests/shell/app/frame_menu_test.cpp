@@ -5,6 +5,7 @@
 
 #include "platform/kernel/profile.h"
 #include "platform/user/menus.h"
+#include "shell/loop/main_loop.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -44,6 +45,10 @@ TEST_F(AppTest, EveryMenuCommandRunsOrAnswers) {
     ASSERT_TRUE(OutlApplicationIndex());
     EXPECT_TRUE(hwndMainView && IsWindow(hwndMainView));
   }
+  // User Mode ran the sample; with no main loop here, its next turn is
+  // taken by hand: the run ends and the frame takes commands again.
+  if (RunState.running) MaiLeaveUserMode();
+  EXPECT_FALSE(RunState.running);
   // Exit closes the frame once the prompt is answered No.
   answer = IDNO;
   SendMessage(hwndOutlineFrame, WM_COMMAND, 770, 0);

@@ -31,8 +31,8 @@ TEST_F(AppTest, TheSavePromptsAnswers) {
     EXPECT_EQ(c.written, Exists(Path("sample.apt")));
     EXPECT_EQ(!c.written, Modified());
   }
-  // Written back in its own text form.
-  EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
+  // Written back in its own text form, with the layout of its views.
+  EXPECT_EQ(original, apptest::WithoutViewLayout(apptest::ReadFile(Path("sample.apt"))));
 }
 
 TEST_F(AppTest, ASaveThatFailsCancelsAndSaysSo) {
@@ -65,7 +65,7 @@ TEST_F(AppTest, ASaveStoppedBeforeItsRenameLeavesTheOldFileWhole) {
   // And the next save goes through.
   EXPECT_TRUE(OedSaveApplication(FALSE));
   EXPECT_FALSE(Modified());
-  EXPECT_EQ(original, apptest::ReadFile(Path("sample.apt")));
+  EXPECT_EQ(original, apptest::WithoutViewLayout(apptest::ReadFile(Path("sample.apt"))));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/item_find.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "shell/frame/attribute_box.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/platform/user/xvfb_child.h"
@@ -91,6 +92,41 @@ TEST_F(AppTest, TheLineEditorShowsOnTheSdlScreen) {
   if (!xvfb_child::available()) GTEST_SKIP() << "Xvfb is not installed";
   std::string report =
       xvfb_child::run([this] { return CheckLineEditor([this](const std::string& l) { return Start(l); }); });
+  EXPECT_EQ("", report);
+}
+
+// The attribute box open on a form's title, as a user sees it.
+std::string CheckAttributeBox(const std::function<BOOL(const std::string&)>& start) {
+  std::string error;
+  tarn::display::Config cfg;
+  cfg.backend = "sdl";
+  cfg.width = 800;
+  cfg.height = 600;
+  tarn::display::Screen& screen = tarn::display::open_screen(cfg, &error);
+  if (std::string(screen.backend().name()) != "sdl") return "no SDL screen: " + error;
+  InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
+  if (!start("sample.apt")) return "the start failed";
+  tarn::user::pump_until_idle();
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  if (!form || !OedSelectItem(form, 1, 0)) return "no form to edit";
+  tarn::user::pump_until_idle();
+  if (!OedOpenAttributeBox(hwndActiveView, form, 232, 0, 0x7FFF, TRUE, TRUE)) return "the box did not open";
+  tarn::user::pump_until_idle();
+  screen.present();
+  std::filesystem::create_directories(TARN_TEST_OUTPUT);
+  std::string shot = std::string(TARN_TEST_OUTPUT) + "/attribute_box_sdl.png";
+  if (!tarn::display::write_png(shot, screen.framebuffer())) return "cannot write " + shot;
+  if (!inPlaceEdit || !IsWindowVisible(inPlaceEdit)) return "the attribute box is not shown";
+  char text[64] = "";
+  GetWindowText(inPlaceEdit, text, sizeof text);
+  if (std::string(text) != "Customer") return std::string("the box holds ") + text;
+  return "";
+}
+
+TEST_F(AppTest, TheAttributeBoxShowsOnTheSdlScreen) {
+  if (!xvfb_child::available()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string report =
+      xvfb_child::run([this] { return CheckAttributeBox([this](const std::string& l) { return Start(l); }); });
   EXPECT_EQ("", report);
 }
 

@@ -100,6 +100,16 @@ TEST_F(MainLoopTest, ARunWithoutWindowsEndsOnTheFirstTurnInExecuteOnlyMode) {
   EXPECT_EQ(app.m_msgCur.message, static_cast<UINT>(WM_QUIT));
 }
 
+TEST_F(MainLoopTest, AFatalErrorEndsAnExecuteOnlyProgramWithStatusOne) {
+  MaiRunOnlyFlag = 1;
+  RunState.running = TRUE;
+  RunState.halted = TRUE;
+  RunState.liveTopWindows = 0;
+  CountingApp app;
+  EXPECT_EQ(MaiRunLoop(app), 41);
+  EXPECT_FALSE(RunState.running);
+}
+
 TEST_F(MainLoopTest, AStopRequestEndsTheRunAtTheTopOfTheTurn) {
   MaiRunOnlyFlag = 1;
   RunState.running = TRUE;

@@ -1,0 +1,172 @@
+#include "data/sql_variables.h"
+
+#include <cstring>
+
+#include "compiler/code_emission.h"
+#include "compiler/compile_scopes.h"
+#include "compiler/expression_check.h"
+#include "compiler/item_scope.h"
+#include "compiler/parse_tree.h"
+#include "compiler/parser.h"
+#include "compiler/symbol_table.h"
+#include "engine/catch_frame.h"
+#include "engine/code_check.h"
+#include "engine/code_block.h"
+#include "engine/evaluator.h"
+#include "engine/opcodes.h"
+#include "engine/strings.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/far_address.h"
+
+namespace {
+constexpr UINT kUndefinedSymbol = 3111;
+constexpr WORD kDtBoolean = 1, kDtDateTime = 2, kDtNumber = 3, kDtString = 5, kDtLongString = 7;
+}  // namespace
+
+BYTE DbValueKindToDataKind(BYTE valueKind) {
+  switch (valueKind) {
+    case kDbValueNumber: return kDbKindNumber;
+    case kDbValueString: return kDbKindString;
+    case kDbValueDateTime: return kDbKindDateTime;
+    default: return 0;
+  }
+}
+
+BYTE DbTypeToValueKind(WORD dataType) {
+  switch (dataType) {
+    case kDtBoolean:
+    case kDtNumber: return kDbValueNumber;
+    case kDtDateTime: return kDbValueDateTime;
+    case kDtString:
+    case kDtLongString: return kDbValueString;
+    default: return 0;
+  }
+}
+
+BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error) {
+  *out = {};
+  *error = 0;
+  std::vector<BYTE> block;
+  int code = RunGuarded([&] {
+    CmpEnterItemScope(scope);
+    CmpParseAs288(name);
+    CmpCheckTree(FALSE);
+    if (!CmpEmitCode()) RunThrow(3019);
+    LPBYTE base = CmpTreeBase();
+    block.assign(base, base + tarn::get16(base + codeblk::Size));
+  });
+  if (code) {
+    *error = static_cast<UINT>(code);
+    return FALSE;
+  }
+  BYTE* root = block.data() + tarn::get16(block.data() + codeblk::Root);
+  switch (NodeIsConstant(root) ? 0 : NodeOpcode(root)) {
+    case OP_GETVNUM: out->valueKind = kDbValueNumber; out->size = 13; break;
+    case OP_GETVDAT: out->valueKind = kDbValueDateTime; out->size = 13; break;
+    case OP_GETVSTR: out->valueKind = kDbValueString; out->size = 4; break;
+    default: *error = kUndefinedSymbol; return FALSE;  // a constant, a handle or an expression
+  }
+  SymbolInfo s;
+  HITEM where = 0;
+  if (out->valueKind == kDbValueString && CmpSearchScopeChain(name, &s, &where))
+    out->longString = (s.flags & kSymLongString) != 0;
+  root[2] = OP_GETVADDR;
+  if (!RunCheckCode(block.data(), static_cast<DWORD>(block.size()), FALSE)) {
+    *error = kUndefinedSymbol;
+    return FALSE;
+  }
+  out->direct = TRUE;
+  int n = NodeOperandCount(root);
+  for (int i = 0; i < n; ++i) {
+    const BYTE* operand = i == 0 ? root + NodeHeadBytes(n) : block.data() + NodeOperandWord(root, i);
+    if (!NodeIsConstant(operand)) out->direct = FALSE;
+  }
+  out->code = std::move(block);
+  return TRUE;
+}
+
+BOOL DbEvaluateExpression(LPCSTR text, HITEM scope, BYTE* kind, BYTE value[13]) {
+  std::memset(value, 0, 13);
+  *kind = 0;
+  std::vector<BYTE> block;
+  int code = RunGuarded([&] {
+    CmpEnterItemScope(scope);
+    CmpParseAs288(text);
+    *kind = CmpCheckTree(FALSE);
+    if (!CmpEmitCode()) RunThrow(3019);
+    LPBYTE base = CmpTreeBase();
+    block.assign(base, base + tarn::get16(base + codeblk::Size));
+  });
+  if (code) return FALSE;
+  code = RunGuarded([&] {
+    if (!RunExecCode(block.data(), static_cast<DWORD>(block.size()), FALSE)) RunThrow(-1);
+  });
+  if (code) return FALSE;
+  const BYTE* root = block.data() + tarn::get16(block.data() + codeblk::Root);
+  const BYTE* result = RunRootValue(block.data());
+  if (*kind != kDbValueString) {
+    std::memcpy(value, result, 13);
+    return TRUE;
+  }
+  // A copy of its own: the temporary's reference goes, a constant stays.
+  HSTRING h = tarn::get32(result);
+  HSTRING copy = h ? RunCopyString(h) : 0;
+  if (copy) HstrAddRef(copy);
+  if (h && !NodeIsConstant(root)) HstrRelease(h);
+  tarn::put32(value, copy);
+  return TRUE;
+}
+
+BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray) {
+  *isArray = FALSE;
+  SymbolInfo s;
+  HITEM where = 0;
+  BOOL found = FALSE;
+  RunGuarded([&] {
+    CmpEnterItemScope(scope);
+    found = CmpSearchScopeChain(text, &s, &where);
+  });
+  if (!found || (s.flags & (kSymConstant | kSymBuiltin | kSymSystemConstant))) return FALSE;
+  *isArray = (s.flags & kSymArray) != 0;
+  return TRUE;
+}
+
+BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
+  if (var.code.empty()) return nullptr;
+  if (var.direct) {
+    // The engine's addressing of the running context, without a frame.
+    const BYTE* saved = RunRegs.codeBase;
+    RunRegs.codeBase = var.code.data();
+    FARADDR addr = RunOperandAddress(var.code.data() + tarn::get16(var.code.data() + codeblk::Root));
+    RunRegs.codeBase = saved;
+    return static_cast<BYTE*>(FarResolve(addr, width));
+  }
+  if (!RunExecCode(var.code.data(), static_cast<DWORD>(var.code.size()), FALSE)) return nullptr;
+  FARADDR addr = tarn::get32(RunRootValue(var.code.data()));
+  return static_cast<BYTE*>(FarResolve(addr, width));
+}
+
+BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
+  BYTE* p = DbVariableAddress(var, 13);
+  if (!p) return FALSE;
+  std::memcpy(value, p, 13);
+  return TRUE;
+}
+BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
+  BYTE* p = DbVariableAddress(var, 13);
+  if (!p) return FALSE;
+  std::memcpy(p, value, 13);
+  return TRUE;
+}
+BOOL DbReadString(const DbVariableRef& var, DWORD* handle) {
+  BYTE* p = DbVariableAddress(var, 4);
+  if (!p) return FALSE;
+  *handle = tarn::get32(p);
+  return TRUE;
+}
+BOOL DbWriteString(const DbVariableRef& var, DWORD handle) {
+  BYTE* p = DbVariableAddress(var, 4);
+  if (!p) return FALSE;
+  RunHstrAssign(p, handle);
+  return TRUE;
+}

@@ -1,0 +1,57 @@
+// Bind and INTO variables: a name of the application compiled as an
+// expression in the scope of a statement, kept as a code block whose root
+// asks for the variable's address, so that each bind or fetch reaches the
+// variable through the engine's addressing of the running context.
+#pragma once
+
+#include <vector>
+
+#include "model/item.h"
+#include "platform/kernel/wintypes.h"
+
+// Value kinds as the compiler reports them.
+constexpr BYTE kDbValueNumber = 1;
+constexpr BYTE kDbValueString = 2;
+constexpr BYTE kDbValueDateTime = 4;
+
+// SQL data kinds of bind and INTO values.
+constexpr BYTE kDbKindString = 2;
+constexpr BYTE kDbKindNumber = 11;
+constexpr BYTE kDbKindDateTime = 12;
+
+struct DbVariableRef {
+  std::vector<BYTE> code;  // the code block; its root answers the address
+  BYTE valueKind = 0;
+  BOOL longString = FALSE;
+  WORD size = 0;  // of the variable's storage
+  // The root's operands are constants (a variable at a fixed offset of a
+  // block the registers name): its address needs no evaluation.
+  BOOL direct = FALSE;
+};
+
+BYTE DbValueKindToDataKind(BYTE valueKind);
+// The language's DT constants to value kinds (0 for any other).
+BYTE DbTypeToValueKind(WORD dataType);
+
+// Compiles a name in the scope of a statement item (0: the global scope).
+// FALSE after the compiler reported the error, or when the name is not a
+// Number, String or Date/Time variable (*error: the message id).
+BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error);
+// The variable's bytes in the running context, null when its address
+// leads nowhere (the engine has reported that).
+BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width);
+
+// Evaluates an expression of the application in the scope of a statement:
+// its value kind and value (13 bytes; a String as a new handle with one
+// reference in the first four). FALSE after a compile or run error.
+BOOL DbEvaluateExpression(LPCSTR text, HITEM scope, BYTE* kind, BYTE value[13]);
+// The name is a variable in the scope; *isArray tells an array.
+BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray);
+
+// Value access through a compiled reference.
+BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]);
+BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]);
+// The variable's string handle (no reference added).
+BOOL DbReadString(const DbVariableRef& var, DWORD* handle);
+// Assigns a handle (the variable takes its own reference).
+BOOL DbWriteString(const DbVariableRef& var, DWORD handle);

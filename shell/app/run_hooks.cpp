@@ -1,0 +1,40 @@
+// What the run's start and stop do in the outline frame.
+#include "shell/app/run_hooks.h"
+
+#include "engine/run_globals.h"
+#include "engine/run_start.h"
+#include "model/files/app_header.h"
+#include "model/files/blob_store.h"
+#include "platform/user/menus.h"
+#include "shell/app/outline_frame.h"
+#include "shell/command_line.h"
+#include "shell/loop/services.h"
+#include "shell/views/view_redraw.h"
+
+namespace {
+
+constexpr UINT kCmdUserMode = 525;
+
+void ShowUserMode(BOOL on) {
+  if (!hwndOutlineFrame) return;
+  if (HMENU menu = GetMenu(hwndOutlineFrame)) CheckMenuItem(menu, kCmdUserMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace
+
+void MaiInstallRunHooks() {
+  RunFrameHooks hooks;
+  hooks.setWaitCursor = MaiSetWaitCursor;
+  hooks.refreshActiveView = OedRefreshActiveView;
+  hooks.showUserMode = ShowUserMode;
+  hooks.mainFrame = [] { return hwndOutlineFrame; };
+  // The shell keeps the program name and the switches out of the vector.
+  hooks.appArgCount = [] { return nArgCount; };
+  hooks.appArg = [](int i) -> LPCSTR { return i >= 0 && i < nArgCount && strArgArray[i] ? strArgArray[i] : ""; };
+  RunSetFrameHooks(hooks);
+  RunFileServices files;
+  files.blobGetData = BlobGetData;
+  files.blobFreeCopy = BlobFreeCopy;
+  files.nextImageItem = AppFileNextImageItem;
+  RunSetFileServices(files);
+}

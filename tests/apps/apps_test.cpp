@@ -1,0 +1,97 @@
+// Applications in text form, built into executables by the environment
+// (-B) and run end to end by the run-time edition that their loader starts,
+// on the headless screen: each must write the log beside it and end with
+// its status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct App {
+  const char* name;
+  const char* args;  // words after the file name
+  int status;
+};
+
+// Each log line is "<outline line of the statement>: text", ended by CR LF.
+// classes, form_click and runaway_loop wait for class-typed variables in
+// the text form, windows created at run start, and timers in the run-time
+// edition.
+const App kApps[] = {
+    {"arith_strings", "", 0},
+    {"statements", "", 0},
+    {"functions", "", 0},
+    {"arrays", "", 0},
+    {"runtime_error", "", 1},
+    {"quit_at_start", "hello", 0},
+};
+
+std::string Source(const char* file) {
+  const char* top = std::getenv("TARN_SOURCE_DIR");
+  return std::string(top ? top : ".") + "/tests/apps/run/" + file;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AppsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tarn-apps-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Builds the application's executable in a folder of its own: 0, or the
+  // environment's status with its error output.
+  int Compile(const char* name, std::string* err) {
+    fs::path work = dir_ / name;
+    fs::create_directories(work);
+    std::string file = std::string(name) + ".apt";
+    fs::copy_file(Source(file.c_str()), work / file, fs::copy_options::overwrite_existing);
+    return Shell(work, "'" TARN_PROGRAM "' -B " + file, err);
+  }
+  // Runs the executable there; its log stays beside it. A run still going
+  // after a minute waits for nothing.
+  int Run(const char* name, const char* args, std::string* log, std::string* err) {
+    fs::path work = dir_ / name;
+    int status = Shell(work, "./" + std::string(name) + ".EXE " + args, err);
+    *log = Read(work / "run.log");
+    return status;
+  }
+  static int Shell(const fs::path& work, const std::string& command, std::string* err) {
+    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless timeout 60 " + command +
+                      " >/dev/null 2>err.txt";
+    int status = std::system(cmd.c_str());
+    *err = Read(work / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
+  std::string log, err;
+  for (const App& a : kApps) {
+    SCOPED_TRACE(a.name);
+    ASSERT_EQ(0, Compile(a.name, &err)) << err;
+    int status = Run(a.name, a.args, &log, &err);
+    EXPECT_EQ(a.status, status) << err;
+    EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The SQL error path: the When SqlError before the failing statement at its
+// own level, then TVM_SqlError, then the dialog.
+#include "data/sql_builtins.h"
+#include "data_world.h"
+#include "model/outline.h"
+#include "tests/model/support/tree_builder.h"
+
+namespace datatest {
+namespace {
+
+class ErrorPathTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Declare({{kNumberVar, "n"}});
+    tarn::dbclient::testing::make_sqlite(dirs_.data() + "/shop.db", "");
+    UseDatabase("SHOP");
+    //   app
+    //     When SqlError (outer)
+    //     While
+    //       When SqlError (inner)
+    //       Remark
+    //       failing statement
+    //     statement after the loop
+    HITEM app = modeltest::AppendInOwnSegment(modeltest::Root(), itype::Application);
+    outer_ = modeltest::AppendChild(app, itype::OnSqlError);
+    HITEM loop = modeltest::AppendChild(app, itype::LoopStmt);
+    inner_ = modeltest::AppendChild(loop, itype::OnSqlError);
+    modeltest::AppendChild(loop, itype::Remark);
+    failing_ = modeltest::AppendChild(loop, itype::SetStmt);
+    HITEM innerFirst = modeltest::AppendChild(app, itype::SetStmt);
+    afterLoop_ = innerFirst;
+    self_ = this;
+    DbErrorPathServices s{};
+    s.runHandler = [](HITEM handler, WPARAM w, LPARAM l, LONG* result) -> BOOL {
+      self_->ran_.push_back(handler);
+      self_->handlerParams_ = {w, l};
+      if (!self_->handlerReturns_) return FALSE;
+      *result = self_->handlerValue_;
+      return TRUE;
+    };
+    s.sendToActions = [](UINT, WPARAM w, LPARAM l) -> LRESULT {
+      self_->seen_.push_back({w, static_cast<SHORT>(LOWORD(static_cast<DWORD>(l))), HIWORD(static_cast<DWORD>(l))});
+      return self_->answer_;
+    };
+    s.dialog = [](WORD) -> LONG {
+      ++self_->dialogs_;
+      return 0;
+    };
+    DbSetErrorPathServices(&s);
+  }
+  static inline ErrorPathTest* self_ = nullptr;
+  HITEM outer_ = 0, inner_ = 0, failing_ = 0, afterLoop_ = 0;
+  std::vector<HITEM> ran_;
+  std::pair<WPARAM, LPARAM> handlerParams_{};
+  bool handlerReturns_ = false;
+  LONG handlerValue_ = 0;
+};
+
+TEST_F(ErrorPathTest, TheNearestHandlerAtTheStatementsLevel) {
+  EXPECT_EQ(DbFindSqlErrorHandler(failing_), inner_);
+  EXPECT_EQ(DbFindSqlErrorHandler(inner_), 0u);  // an outer block's handler is not searched
+  EXPECT_EQ(DbFindSqlErrorHandler(afterLoop_), outer_);
+}
+
+TEST_F(ErrorPathTest, AReturningHandlerDecidesAlone) {
+  WORD h = 0;
+  ASSERT_TRUE(SqlConnect(&h));
+  RunState.currentStatement = failing_;
+  handlerReturns_ = true;
+  handlerValue_ = FALSE;
+  EXPECT_FALSE(SqlPrepare(h, "SELECT * FROM nowhere"));
+  ASSERT_EQ(ran_.size(), 1u);
+  EXPECT_EQ(ran_[0], inner_);
+  EXPECT_EQ(handlerParams_.first, h);
+  EXPECT_EQ(static_cast<SHORT>(LOWORD(static_cast<DWORD>(handlerParams_.second))), 601);
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(dialogs_, 0);
+
+  // A handler without a Return lets TVM_SqlError answer.
+  handlerReturns_ = false;
+  answer_ = TRUE;
+  EXPECT_TRUE(SqlPrepare(h, "SELECT * FROM nowhere"));
+  EXPECT_EQ(ran_.size(), 2u);
+  EXPECT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(dialogs_, 0);
+
+  // Without a running application the dialog comes at once.
+  RunState.running = FALSE;
+  EXPECT_FALSE(SqlPrepare(h, "SELECT * FROM nowhere"));
+  EXPECT_EQ(ran_.size(), 2u);
+  EXPECT_EQ(dialogs_, 1);
+}
+
+}  // namespace
+}  // namespace datatest

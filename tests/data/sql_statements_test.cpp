@@ -1,0 +1,360 @@
+// The Sql built-ins against real databases: a SQLite file and the test
+// PostgreSQL server, with bind and INTO variables in the application's
+// globals.
+#include <string>
+
+#include "data/sql_builtins.h"
+#include "data/sql_statement.h"
+#include "data_world.h"
+#include "engine/formats.h"
+#include "pg_server.h"
+#include "platform/dbclient/sqlite_users.h"
+
+namespace datatest {
+const tarn::dbclient::testing::PgServerInfo& PgServer();
+
+namespace {
+
+enum Backend { kSqlite, kPostgres };
+
+class SqlTest : public DataTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Declare({{kNumberVar, "nId"},
+             {kStringVar, "sName"},
+             {kDateTimeVar, "dWhen"},
+             {kNumberVar, "nOut"},
+             {kStringVar, "sOut"},
+             {kDateTimeVar, "dOut"},
+             {kLongStringVar, "lsText"},
+             {kLongStringVar, "lsOut"},
+             {kNumberVar, "nCount"}});
+    if (GetParam() == kPostgres) {
+      const auto& s = PgServer();
+      if (!s.available) GTEST_SKIP() << "PostgreSQL tests skipped: " << s.reason;
+      dirs_.write_settings("[Databases]\nPGTEST=postgres:host=127.0.0.1 port=" + std::to_string(s.port) +
+                           " dbname=" + s.database + "\n");
+      UseDatabase("PGTEST", s.user, s.password);
+    } else {
+      tarn::dbclient::testing::make_sqlite(dirs_.data() + "/shop.db", "");
+      UseDatabase("SHOP");
+    }
+  }
+  WORD Connect() {
+    WORD h = 0;
+    EXPECT_TRUE(SqlConnect(&h));
+    return h;
+  }
+  // A fresh table of items on h.
+  void MakeItems(WORD h) {
+    SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS items");
+    ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE items (id DECIMAL(12,2), name VARCHAR(40), stamp TIMESTAMP)"));
+  }
+  void Insert(WORD h, const char* id, const char* name) {
+    SetNum("nId", id);
+    SetStr("sName", name);
+    ASSERT_TRUE(SqlExecute(h)) << id;
+  }
+  void SetDate(const char* name, const char* text) {
+    NUMBER n;
+    ASSERT_GT(FmtTextToDateTime(text, &n), 0) << text;
+    std::memcpy(Var(name), n.b, 13);
+  }
+  std::string Date(const char* name) {
+    NUMBER n;
+    std::memcpy(n.b, Var(name), 13);
+    if (!n.b[0]) return "NULL";
+    char text[64];
+    FmtDateTimeToCanonicalText(text, &n);
+    return text;
+  }
+  LONG Count(WORD h) {
+    LONG code = 0;
+    EXPECT_TRUE(SqlPrepareAndExecute(h, "SELECT COUNT(*) FROM items INTO :nCount"));
+    EXPECT_TRUE(SqlFetchNext(h, &code));
+    return std::stol(Num("nCount"));
+  }
+};
+
+TEST_P(SqlTest, ConnectTakesHandlesUpwardAndImmediateStatementsDownward) {
+  WORD a = Connect(), b = Connect();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  MakeItems(a);
+  ASSERT_TRUE(SqlCommit(a));
+  SetNum("nId", "7");
+  SetStr("sName", "seven");
+  EXPECT_TRUE(SqlImmediate("INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  EXPECT_TRUE(DbIsValidHandle(99));
+  EXPECT_EQ(DbRecord(99)->flags & kDbHeld, 0);
+  EXPECT_TRUE(SqlImmediate("SELECT name FROM items INTO :sOut WHERE id = :nId"));
+  EXPECT_EQ(Str("sOut"), "seven");
+  BOOL exists = TRUE;
+  SetNum("nId", "8");
+  EXPECT_TRUE(SqlExists("SELECT name FROM items WHERE id = :nId", &exists));
+  EXPECT_FALSE(exists);
+  SetNum("nId", "7");
+  EXPECT_TRUE(SqlExists("SELECT name FROM items WHERE id = :nId", &exists));
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(SqlExists("UPDATE items SET name = 'x' WHERE id = 0", &exists));
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(SqlClearImmediate());
+  EXPECT_FALSE(DbIsValidHandle(99));
+  EXPECT_TRUE(SqlDisconnect(b));
+  EXPECT_EQ(Connect(), 2);  // the lowest free handle again
+}
+
+TEST_P(SqlTest, BindsTravelAsValuesAndIntoVariablesReceiveColumns) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name, stamp) VALUES (:nId, :sName, :dWhen)"));
+  SetDate("dWhen", "2026-12-27-10.30.15.000000");
+  Insert(h, "1.5", "O'Brien; DROP TABLE items --");
+  SetNum("nId", "2");
+  SetStr("sName", "");
+  SetDate("dWhen", "1999-01-02");
+  ASSERT_TRUE(SqlExecute(h));
+  SetNum("nId", nullptr);
+  SetStr("sName", ":nId");
+  std::memset(Var("dWhen"), 0, 13);
+  ASSERT_TRUE(SqlExecute(h));
+
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id, name, stamp FROM items INTO :nOut, :sOut, :dOut ORDER BY id"));
+  LONG code = -1;
+  std::vector<std::string> rows;
+  while (SqlFetchNext(h, &code)) rows.push_back(Num("nOut") + "|" + Str("sOut") + "|" + Date("dOut"));
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(rows.size(), 3u);
+  // NULL sorts first on SQLite and last on PostgreSQL.
+  std::string nullRow = "NULL|:nId|NULL";
+  EXPECT_EQ(GetParam() == kSqlite ? rows[0] : rows[2], nullRow);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "1.5|O'Brien; DROP TABLE items --|2026-12-27-10.30.15.000000"),
+            rows.end())
+      << rows[0] << " / " << rows[1];
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "2||1999-01-02-00.00.00.000000"), rows.end()) << rows[1];
+
+  // The same statement again with another bind value.
+  ASSERT_TRUE(SqlPrepare(h, "SELECT name FROM items INTO :sOut WHERE id = :nId"));
+  SetNum("nId", "2");
+  ASSERT_TRUE(SqlExecute(h));
+  SetStr("sOut", "kept?");
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), "");
+  SetNum("nId", "1.5");
+  ASSERT_TRUE(SqlExecute(h));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), "O'Brien; DROP TABLE items --");
+}
+
+TEST_P(SqlTest, UpdateDeleteCommitAndRollback) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  for (const char* id : {"1", "2", "3", "4"}) Insert(h, id, "n");
+  ASSERT_TRUE(SqlCommit(h));
+  SetNum("nId", "2");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "UPDATE items SET name = 'big' WHERE id > :nId"));
+  LONG rows = 0;
+  EXPECT_TRUE(SqlGetModifiedRows(h, &rows));
+  EXPECT_EQ(rows, 2);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "DELETE FROM items WHERE id = 1"));
+  EXPECT_EQ(Count(h), 3);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "ROLLBACK"));
+  EXPECT_EQ(Count(h), 4);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "DELETE FROM items WHERE id = 1"));
+  ASSERT_TRUE(SqlCommit(h));
+  WORD other = Connect();
+  EXPECT_EQ(Count(other), 3);
+}
+
+TEST_P(SqlTest, ResultSetModePositionsFetches) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  for (int i = 0; i < 10; ++i) Insert(h, std::to_string(i).c_str(), "r");
+  ASSERT_TRUE(SqlSetResultSet(h, TRUE));
+  ASSERT_TRUE(SqlSetResultSet(h, TRUE));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id FROM items INTO :nOut ORDER BY id"));
+  LONG code = -1;
+  EXPECT_FALSE(SqlFetchPrevious(h, &code));
+  EXPECT_EQ(code, 1);
+  ASSERT_TRUE(SqlFetchRow(h, 5, &code));
+  EXPECT_EQ(Num("nOut"), "5");
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Num("nOut"), "6");
+  ASSERT_TRUE(SqlFetchPrevious(h, &code));
+  EXPECT_EQ(Num("nOut"), "5");
+  LONG count = 0;
+  EXPECT_TRUE(SqlGetResultSetCount(h, &count));
+  EXPECT_EQ(count, 10);
+  EXPECT_FALSE(SqlFetchRow(h, 10, &code));
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(SqlSetResultSet(h, FALSE));
+  EXPECT_FALSE(SqlFetchPrevious(h, &code));
+}
+
+TEST_P(SqlTest, LongStringsGoInPiecesBothWays) {
+  WORD h = Connect();
+  SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS notes");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE notes (id INTEGER, body TEXT)"));
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += static_cast<char>('a' + i % 26);
+  SetStr("lsText", big);
+  ASSERT_EQ(Str("lsText").size(), big.size());
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (1, :lsText)"));
+  // An ordinary String longer than one length byte goes as a long value too.
+  SetStr("sName", std::string(300, 'q'));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (2, :sName)"));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT body FROM notes INTO :lsOut ORDER BY id"));
+  LONG code = 0;
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_TRUE(Str("lsOut") == big) << Str("lsOut").size();
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("lsOut"), std::string(300, 'q'));
+}
+
+TEST_P(SqlTest, FailuresGoToTheApplicationThenTheDialog) {
+  WORD h = Connect();
+  answer_ = TRUE;
+  EXPECT_TRUE(SqlPrepare(h, "SELEKT nothing FROM nowhere"));
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].handle, h);
+  EXPECT_EQ(seen_[0].code, 600);
+  EXPECT_EQ(SqlError(h), 600);
+  answer_ = kDbNoAnswer;
+  EXPECT_FALSE(SqlPrepareAndExecute(h, "SELECT * FROM no_such_table"));
+  EXPECT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[1].code, 601);
+  EXPECT_EQ(dialogs_, 1);
+  HSTRING text = 0;
+  LONG error = 0;
+  EXPECT_TRUE(SqlGetError(h, &error, &text));
+  EXPECT_EQ(error, 601);
+  EXPECT_NE(text, 0u);
+  HstrRelease(text);
+  LONG position = -1;
+  EXPECT_TRUE(SqlGetErrorPosition(h, &position));
+  EXPECT_EQ(position, 14);
+  // Continue or Halt: the failing built-in answers FALSE.
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlImmediate("DELETE FROM no_such_table"));
+  EXPECT_EQ(seen_.back().handle, 99u);
+}
+
+TEST_P(SqlTest, WrongPasswordReportsAgainstNoHandle) {
+  if (GetParam() == kSqlite) {
+    ASSERT_TRUE(tarn::dbclient::set_sqlite_user(dirs_.data() + "/shop.db", "ann", "right"));
+    UseDatabase("SHOP", "ann", "wrong");
+  } else {
+    SetStr("SqlPassword", "wrong");
+  }
+  WORD h = 42;
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlConnect(&h));
+  EXPECT_EQ(h, 42);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].handle, kDbNoHandle);
+  EXPECT_EQ(seen_[0].code, 404);
+  EXPECT_EQ(SqlError(kDbNoHandle), 404);
+  EXPECT_EQ(dbState.errorStatement.find("wrong"), std::string::npos);
+}
+
+TEST_P(SqlTest, ALostConnectionGoesToTheApplication) {
+  if (GetParam() == kSqlite) GTEST_SKIP() << "a SQLite file has no connection to lose";
+  WORD lost = Connect(), killer = Connect();
+  LONG code = 0;
+  ASSERT_TRUE(SqlPrepareAndExecute(lost, "SELECT pg_backend_pid() INTO :nOut"));
+  ASSERT_TRUE(SqlFetchNext(lost, &code));
+  SetNum("nId", Num("nOut").c_str());
+  ASSERT_TRUE(SqlPrepareAndExecute(killer, "SELECT pg_terminate_backend(:nId)"));
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlPrepareAndExecute(lost, "SELECT 1"));
+  ASSERT_FALSE(seen_.empty());
+  EXPECT_EQ(seen_.back().handle, lost);
+  EXPECT_NE(seen_.back().code, 0);
+  EXPECT_TRUE(SqlPrepareAndExecute(killer, "SELECT 1"));
+}
+
+TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  Insert(h, "3", "three");
+  ASSERT_TRUE(SqlStore(h, "byid", "SELECT name FROM items\rWHERE id = :1"));
+  ASSERT_TRUE(SqlRetrieve(h, "byid", ":nId", ":sOut"));
+  SetNum("nId", "3");
+  ASSERT_TRUE(SqlExecute(h));
+  LONG code = 0;
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), "three");
+  EXPECT_TRUE(SqlDropStoredCmd(h, "byid"));
+  EXPECT_FALSE(SqlDropStoredCmd(h, "byid"));
+}
+
+TEST_P(SqlTest, ParametersAndIsolation) {
+  WORD h = Connect();
+  LONG value = 0;
+  HSTRING text = 0;
+  EXPECT_TRUE(SqlGetParameter(h, 4, &value, &text));
+  EXPECT_NE(text, 0u);
+  EXPECT_TRUE(SqlGetParameter(h, 2, &value, &text));
+  EXPECT_EQ(value, GetParam() == kSqlite ? 1 : 64);
+  EXPECT_FALSE(SqlSetParameter(h, 2, 4, ""));
+  EXPECT_FALSE(SqlGetParameter(h, 99, &value, &text));
+  EXPECT_TRUE(SqlSetParameter(h, 5, 10, ""));
+  EXPECT_TRUE(SqlGetParameter(h, 5, &value, &text));
+  EXPECT_EQ(value, 10);
+  EXPECT_TRUE(SqlSetParameter(h, 5, -1, ""));
+  EXPECT_TRUE(SqlGetParameter(h, 5, &value, &text));
+  EXPECT_EQ(value, -1);
+  EXPECT_TRUE(SqlSetIsolationLevel(h, "RR"));
+  EXPECT_TRUE(SqlGetParameterAll(h, 3001, &value, &text, FALSE));
+  HstrRelease(text);
+  EXPECT_TRUE(SqlSetIsolationLevel(h, "RR"));
+  EXPECT_TRUE(SqlSetLockTimeout(h, 5));
+}
+
+TEST_P(SqlTest, PlansNamedCursorsAndSettings) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "SELECT name FROM items INTO :sOut WHERE id = :nId"));
+  HSTRING plan = 0;
+  EXPECT_TRUE(SqlExecutionPlan(h, &plan, 2000));
+  ASSERT_NE(plan, 0u);
+  DWORD n = 0;
+  LPSTR text = HstrLock(plan, &n);
+  EXPECT_GT(std::strlen(text), 0u);
+  HstrUnlock(plan);
+  HstrRelease(plan);
+  SetNum("nId", "1");
+  EXPECT_TRUE(SqlOpen(h, "cur1"));
+  EXPECT_TRUE(SqlClose(h));
+  ASSERT_TRUE(SqlPrepare(h, "DELETE FROM items"));
+  EXPECT_FALSE(SqlOpen(h, "cur2"));  // not a query
+  EXPECT_TRUE(SqlSetInMessage(h, 4096));
+  EXPECT_TRUE(SqlSetOutMessage(h, 4096));
+  EXPECT_TRUE(SqlSetParameterAll(h, 3007, 1, "", TRUE));
+  LONG value = 0;
+  HSTRING none = 0;
+  EXPECT_TRUE(SqlGetParameterAll(h, 3007, &value, &none, TRUE));
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(SqlSetParameterAll(h, 3001, 0, "CS", FALSE));
+  BOOL rolledBack = TRUE;
+  answer_ = FALSE;
+  SqlPrepareAndExecute(h, "SELECT * FROM no_such_table");
+  EXPECT_TRUE(SqlGetRollbackFlag(h, &rolledBack));
+  EXPECT_FALSE(rolledBack);
+}
+
+TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {
+  WORD h = Connect();
+  EXPECT_FALSE(SqlPLSQLCommand(h, "proc(1, 2)"));
+  EXPECT_EQ(FatalBoxes("Not a PL/SQL Oracle database."), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SqlTest, ::testing::Values(kSqlite, kPostgres),
+                         [](const auto& info) { return info.param == kSqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
+}  // namespace datatest

@@ -1,0 +1,64 @@
+// The two ends of a run as the Application Actions see them.
+#include "engine/run_start.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/dispatch.h"
+#include "engine/engine.h"
+#include "engine/run_globals.h"
+#include "tests/engine/run_world.h"
+
+namespace {
+
+using enginetest::Trace;
+
+class RunStartTest : public enginetest::RunWorld {
+ protected:
+  void SetUp() override {
+    RunWorld::SetUp();
+    HITEM globals = modeltest::AppendChild(app, itype::Globals);
+    Statements(modeltest::AppendChild(globals, itype::AppActions), "On 0x2001\n  Call 1\nOn 0x2002\n  Call 2");
+  }
+  void TearDown() override {
+    RunState.running = FALSE;
+    RunWorld::TearDown();
+  }
+};
+
+TEST_F(RunStartTest, StartupAndExitReachTheApplicationActions) {
+  ASSERT_TRUE(RunStartApplication());
+  EXPECT_TRUE(RunState.running);
+  EXPECT_EQ("1", Trace());
+  RunStopApplication();
+  EXPECT_FALSE(RunState.running);
+  EXPECT_EQ("12", Trace());
+  RunStopApplication();  // a second stop does nothing
+  EXPECT_EQ("12", Trace());
+}
+
+TEST_F(RunStartTest, AFatalErrorSuppressesTheExitMessage) {
+  RunStartApplication();
+  RunState.halted = TRUE;
+  RunStopApplication();
+  EXPECT_EQ("1", Trace());
+}
+
+TEST_F(RunStartTest, ACompileThatFailsLeavesDesignMode) {
+  WORD work = 0;
+  EXPECT_FALSE(RunApplication(&work));
+  EXPECT_FALSE(RunState.running);
+  EXPECT_EQ("", Trace());
+}
+
+TEST_F(RunStartTest, WindowsWithParametersAreNotCreatedAtStart) {
+  HITEM form = modeltest::AppendChild(app, itype::FormWindow);
+  EXPECT_TRUE(RunCanAutoCreate(form));
+  HITEM params = modeltest::AppendChild(form, itype::WindowParameters);
+  EXPECT_TRUE(RunCanAutoCreate(form));  // an empty section is no parameter
+  modeltest::AppendChild(params, itype::NumberVar);
+  EXPECT_FALSE(RunCanAutoCreate(form));
+  EXPECT_EQ(1, modeltest::BoxCount());
+  EXPECT_TRUE(RunState.stopRequested);
+}
+
+}  // namespace
