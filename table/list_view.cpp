@@ -252,7 +252,8 @@ BOOL RowBand(HWND table, short index, int* top, int* bottom) {
   int t = TblListRowTop(table, index);
   if (t < paneTop || t >= paneBottom) return FALSE;
   *top = t;
-  *bottom = t + inst->rowHeight - inst->borderY;
+  // A row half under the split bar leaves the bar and the other pane alone.
+  *bottom = std::min(t + inst->rowHeight - inst->borderY, paneBottom - inst->borderY);
   return TRUE;
 }
 
