@@ -124,13 +124,15 @@ BOOL WndGetItemFontAttrs(WORD outline, HITEM item, LPSTR face, int faceSize, WOR
   return OutlCall(outline, FontAttrs, item, face, faceSize, size, enhancement, defaults);
 }
 
-BOOL WndApplyItemColors(HWND window, WORD outline, HITEM item, BOOL run, BOOL repaint) {
-  struct Pair {
-    bool any;
-    DWORD text, background;
-  };
-  Pair p = OutlCall(outline, [](HITEM item, HWND window, BOOL run) {
-    Pair p{false, 0, 0};
+namespace {
+struct ColorPair {
+  bool any;
+  DWORD text, background;
+};
+
+ColorPair ItemColorPair(WORD outline, HITEM item, HWND window, BOOL run) {
+  return OutlCall(outline, [](HITEM item, HWND window, BOOL run) {
+    ColorPair p{false, 0, 0};
     WORD type = ItemGetType(item);
     WORD tx = TextColorAttr(type);
     bool hasText = WndHasAttr(item, tx), hasBack = WndHasAttr(item, itype::BkgdColor);
@@ -139,11 +141,23 @@ BOOL WndApplyItemColors(HWND window, WORD outline, HITEM item, BOOL run, BOOL re
     p.text = hasText ? ItemColorToRgb(WndAttrChoice(item, tx)) : WND_COLOR_DEFAULT;
     p.background = hasBack ? ItemColorToRgb(WndAttrChoice(item, itype::BkgdColor)) : 0;
     // An invisible-format field shows its text in its background colour.
-    if (run && (type == 4 || type == 5) && (GetWindowLong(window, GWL_STYLE) & ES_MULTILINE) &&
+    if (run && window && (type == 4 || type == 5) && (GetWindowLong(window, GWL_STYLE) & ES_MULTILINE) &&
         WndAttrChoice(item, itype::Format) == 5)
       p.text = WND_COLOR_BACKGROUND;
     return p;
   }, item, window, run);
+}
+}  // namespace
+
+BOOL WndGetItemColorPair(WORD outline, HITEM item, DWORD* text, DWORD* background) {
+  ColorPair p = ItemColorPair(outline, item, 0, TRUE);
+  *text = p.any ? p.text : WND_COLOR_DEFAULT;
+  *background = p.any ? p.background : WND_COLOR_DEFAULT;
+  return p.any;
+}
+
+BOOL WndApplyItemColors(HWND window, WORD outline, HITEM item, BOOL run, BOOL repaint) {
+  ColorPair p = ItemColorPair(outline, item, window, run);
   if (!p.any) return TRUE;
   return FrmSetObjectColors(window, p.text, p.background, repaint);
 }

@@ -9,6 +9,9 @@
 
 BOOL WndApplyItemColors(HWND window, WORD outline, HITEM item, BOOL run, BOOL repaint);
 BOOL WndApplyWindowColors(HWND window, BOOL repaint);
+// The item's own colour pair (default for what it leaves out); FALSE when
+// it sets neither.
+BOOL WndGetItemColorPair(WORD outline, HITEM item, DWORD* text, DWORD* background);
 // Face "" and size 0 when Default; the enhancement in FONT_Enh bits
 // (FONT_EnhDefault when Default). FALSE when the item has no font.
 BOOL WndGetItemFontAttrs(WORD outline, HITEM item, LPSTR face, int faceSize, WORD* size, WORD* enhancement,

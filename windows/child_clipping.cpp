@@ -1,6 +1,7 @@
 #include "windows/child_clipping.h"
 
 #include "windows/containers.h"
+#include "windows/drawn_objects.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -36,6 +37,7 @@ void WndExcludeChildren(HWND window, HDC dc, WORD flags) {
     RECT r;
     if (ChildArea(window, c, flags, false, &r)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
   }
+  if (flags & (WND_EXCLUDE_GRAPHICS | WND_EXCLUDE_TEXTS)) FrmExcludeDrawnObjects(window, dc, flags);
 }
 
 HRGN WndClientMinusChildren(HWND window) {
@@ -51,6 +53,7 @@ HRGN WndClientMinusChildren(HWND window) {
     CombineRgn(region, region, part, RGN_DIFF);
     DeleteObject(part);
   }
+  FrmSubtractDrawnTexts(window, region);
   return region;
 }
 

@@ -7,6 +7,7 @@
 
 #define WND_EXCLUDE_GRAPHICS 1  // frames and pictures, by their object rectangle
 #define WND_EXCLUDE_OTHERS 2    // other item windows and visible non-item windows
+#define WND_EXCLUDE_TEXTS 4     // drawn background texts (8: also square drawn frames)
 #define WND_EXCLUDE_HIDDEN 0x10 // item windows whether visible or not
 
 // Excludes the children's areas of `window` from the clip region of its

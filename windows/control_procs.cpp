@@ -9,6 +9,7 @@
 #include "platform/user/mdi.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
+#include "windows/drawn_objects.h"
 #include "windows/containers.h"
 #include "windows/drawing.h"
 #include "windows/fonts.h"
@@ -422,6 +423,15 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
       return 1;
     }
+    case WM_PAINT:
+      if (WndGetPropLong(window, WND_FIX_DRAWN_OBJECTS)) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        FrmPaintDrawnObjects(window, dc, &ps.rcPaint);
+        EndPaint(window, &ps);
+        return 0;
+      }
+      break;
     case WM_CTLCOLOR: {
       HWND control = static_cast<HWND>(LOWORD(lParam));
       COLORREF text, back;

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/strings.h"
 #include "windows/colours.h"
+#include "windows/drawn_objects.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
@@ -241,6 +242,7 @@ void FrmRefreshFormFonts(HWND form, HFONT font, BOOL repaint) {
     FrmGetWindowFontSpec(c, &own);
     FrmSetObjectFont(c, own.face, own.size, own.enh, repaint, FALSE);
   }
+  FrmRefreshDrawnFonts(form, repaint);
   for (FontEntry& e : cache)
     if (e.marked) {
       DeleteObject(e.font);

@@ -24,6 +24,7 @@
 #include "platform/user/mdi.h"
 #include "table/tbl_messages.h"
 #include "windows/apply_attrs.h"
+#include "windows/drawn_objects.h"
 #include "windows/fonts.h"
 #include "windows/geometry.h"
 #include "windows/item_attrs.h"
@@ -202,6 +203,34 @@ void CreateTableColumns(WORD outline, HITEM table, HWND window) {
 
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters);
 
+// A background text, frame or line of a user-mode form: a record in the
+// form's drawn objects, painted by the form.
+bool AddDrawn(WORD outline, HITEM item, HWND form, WORD type, const WndGeometry& g) {
+  DWORD style = (g.style & WS_DISABLED) ? FRM_DRAWN_DISABLED : 0;
+  if (WndAttrYes(item, itype::ChildVisible)) style |= FRM_DRAWN_VISIBLE;
+  DWORD text, background;
+  WndGetItemColorPair(outline, item, &text, &background);
+  if (type == 12) {
+    char words[256] = {};
+    ItemTextCopy(item, 0xF00, words, sizeof words, FALSE, nullptr);
+    FrmDrawnTextDesc d{};
+    HWND bottom = GetWindow(form, GW_CHILD);
+    for (HWND w = bottom; w; w = GetWindow(w, GW_HWNDNEXT)) bottom = w;
+    d.label = bottom;
+    d.text = words;
+    d.textColor = text;
+    d.background = background;
+    d.font.enh = FONT_EnhDefault;
+    WndGetItemFontAttrs(outline, item, d.font.face, sizeof d.font.face, &d.font.size, &d.font.enh, FALSE);
+    FrmGetWindowFontSpec(form, &d.formFont);
+    style |= g.style & 0xFF;
+    return FrmAddDrawnObject(form, type, g.x, g.y, g.width, g.height, style, &d);
+  }
+  FrmDrawnShapeDesc d{text, background, 0, state.lastGraphic};
+  d.objectStyle = type == 16 ? WndFrameStyleBits(outline, item) : WndLineStyleBits(outline, item);
+  return FrmAddDrawnObject(form, type, g.x, g.y, g.width, g.height, style, &d);
+}
+
 // Step 26: the children of a container, in outline order.
 bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) {
   WORD contentsType = ItemContentsTypeFor(type);
@@ -270,6 +299,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
 
   int id = 0;
+  POINT offsetUsed{0, 0};
   bool topLevel = IsTopLevelType(type) || type == 19 || type == 270;
   if (topLevel) {
     if (type == 270) {
@@ -287,9 +317,13 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     g.y += wndCreateOffset.y;
     if (!state.child.on) {
       POINT offset{0, 0};
-      if (WndGetScrollOffset(parent, 1, &offset)) g.x -= offset.x, g.y -= offset.y;
+      if (WndGetScrollOffset(parent, 1, &offset)) g.x -= offset.x, g.y -= offset.y, offsetUsed = offset;
     }
     id = run ? ItemGetDlgItem(item) : ++designWindowIdCounter;
+  }
+  if (run && !state.staticsAsWindows && (type == 12 || type == 16 || type == 17) && WndIsFormClass(parent)) {
+    if (!state.child.on) g.x += offsetUsed.x, g.y += offsetUsed.y;
+    return AddDrawn(outline, item, parent, type, g) ? kNoWindow : WndCreateFailed(2104);
   }
   if (type == 66 && parent && !g.positionNotGiven && !g.sizeNotGiven && !WndAttrYes(item, itype::AbsScreenLoc)) {
     POINT o{0, 0};

@@ -9,6 +9,7 @@
 #include "windows/colours.h"
 #include "windows/cursors.h"
 #include "windows/fonts.h"
+#include "windows/frame_windows.h"
 #include "windows/pic_bitmap.h"
 #include "windows/prop_block.h"
 #include "windows/window_lists.h"
@@ -94,8 +95,6 @@ void DeleteSystemColourBrushes() {
     *b = 0;
   }
 }
-
-LRESULT RealFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
 BOOL RegisterPlain(LPCSTR name, WNDPROC proc, UINT style, int clsExtra, int wndExtra, HBRUSH brush) {
   WNDCLASS wc{};
@@ -184,8 +183,8 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   if (!TblRegisterTableClasses(instance)) return FALSE;
   LoadCursors();
   HBRUSH window = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  if (!RegisterPlain("Tarn:RealFrame", RealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 6, window) ||
-      !RegisterPlain("Tarn:RealLine", RealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 12, window) ||
+  if (!RegisterPlain("Tarn:RealFrame", FrmRealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 6, window) ||
+      !RegisterPlain("Tarn:RealLine", FrmRealLineProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 12, window) ||
       !RegisterPlain("Tarn:Handle", DefWindowProc, 0, 0, 2, 0) ||
       !RegisterPlain("Tarn:AccFrame", WndItemWindowProc, 0, 10, 28, window) ||
       !RegisterPlain("Tarn:FedHack", DefWindowProc, 0, 0, 0, 0))

@@ -1,5 +1,7 @@
 #include "windows/prop_block.h"
 
+#include "windows/drawn_objects.h"
+
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -208,6 +210,7 @@ BOOL FrmInitObjectWindow(HWND window, const WndCreateParams* params) {
 }
 
 void FrmFreeObjectWindow(HWND window) {
+  FrmFreeDrawnObjects(window);
   int extra = IsWindow(window) ? GetClassWord(window, GCW_CBWNDEXTRA) : 0;
   if (heap && extra >= 2) {
     if (WORD handle = GetWindowWord(window, extra - 2)) {

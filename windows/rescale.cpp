@@ -1,5 +1,6 @@
 #include "windows/rescale.h"
 
+#include "windows/drawn_objects.h"
 #include "windows/geometry.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -48,6 +49,7 @@ void WndRescaleItem(HWND window, const POINT* from, const POINT* to) {
     for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
       if (!WndIsHandleClass(c) && !WndIsComboListBox(c)) WndRescaleItem(c, from, to);
     WndEndDefer();
+    FrmRescaleDrawnObjects(window, from, to);
   }
   if (container || type == 19 || type == 403) {
     HWND frame = WndIsClientChild(window) ? GetParent(window) : window;

@@ -28,9 +28,11 @@ const FocusCase kFocusCases[] = {
     {"bad", 2, false}, {"bad", 3, false}, {"bad", 5, false}, {"bad", 6, false},
 };
 
+// The control at an outline position of frmMain; position 0, its
+// background text, is drawn by the user-mode form and has no window.
 HWND Child(HWND form, int index) {
   HWND c = GetWindow(form, GW_CHILD);
-  while (c && index--) c = GetWindow(c, GW_HWNDNEXT);
+  for (int i = 1; c && i < index; ++i) c = GetWindow(c, GW_HWNDNEXT);
   return c;
 }
 

@@ -25,8 +25,8 @@ TEST_F(FormServices, PageDownScrollsTheFormAndFocusBringsAControlBack) {
   EXPECT_EQ(page, GetScrollPos(form, SB_VERT));
   SendMessage(form, WM_KEYDOWN, VK_PRIOR, 0);
   EXPECT_EQ(0, GetScrollPos(form, SB_VERT));
-  // Page Down in a control pages its form.
-  HWND field = GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT);
+  // Page Down in a control pages its form (the text above it is drawn).
+  HWND field = GetWindow(form, GW_CHILD);
   SendMessage(field, WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(page, GetScrollPos(form, SB_VERT));
   // The field at the top went out of view; taking the focus brings it back.

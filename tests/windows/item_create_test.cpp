@@ -2,7 +2,11 @@
 // mode and in user mode, checked against the items.
 #include "tests/windows/app_fixture.h"
 
+#include <cstring>
+#include <string>
+
 #include "windows/colours.h"
+#include "windows/drawn_objects.h"
 #include "windows/fonts.h"
 #include "windows/item_geometry.h"
 #include "windows/lib_startup.h"
@@ -35,6 +39,27 @@ const ChildCase kChildren[] = {
     {"Tarn:Text", "", {224, 144, 294, 168}, ES_AUTOHSCROLL | WS_TABSTOP, true},
 };
 
+void ExpectDrawnText(HWND form, const ChildCase& k) {
+  struct Found {
+    std::string text;
+    RECT rect;
+    DWORD style;
+  } found{"", {}, 0};
+  FrmEnumDrawnObjects(
+      form,
+      [](HWND, FrmDrawnRecord* r, const RECT*, LPARAM p) {
+        auto* f = reinterpret_cast<Found*>(p);
+        if (r->Type() != 12) return TRUE;
+        *f = Found{r->Text(), r->Rect(), r->Style()};
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found), FALSE);
+  EXPECT_EQ(k.text, found.text);
+  EXPECT_EQ(k.rect, found.rect);
+  EXPECT_EQ(k.style, found.style & k.style);
+  EXPECT_EQ(k.visible, (found.style & FRM_DRAWN_VISIBLE) != 0);
+}
+
 void ExpectFormTree(HWND form, bool run) {
   ASSERT_EQ(16, wndSys.charSize.y);
   ASSERT_EQ(7, wndSys.charSize.x);
@@ -50,6 +75,11 @@ void ExpectFormTree(HWND form, bool run) {
   HWND c = GetWindow(form, GW_CHILD);
   WORD id = 0;
   for (const ChildCase& k : kChildren) {
+    // A user-mode form draws its background texts itself.
+    if (run && !std::strcmp(k.cls, "Tarn:BkText")) {
+      ExpectDrawnText(form, k);
+      continue;
+    }
     ASSERT_TRUE(c) << k.cls;
     EXPECT_EQ(k.cls, AppWindowsTest::Class(c));
     EXPECT_EQ(k.text, AppWindowsTest::Text(c)) << k.cls;
@@ -79,7 +109,7 @@ TEST_F(ItemCreate, AFormAndItsControlsInBothModes) {
     ExpectFormTree(form, run);
     EXPECT_EQ(item, WndGetPropLongAt(form, WND_EXT_ITEM));
     EXPECT_EQ(outline_, WndGetPropWordAt(form, WND_EXT_OUTLINE));
-    HWND field = GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT);
+    HWND field = run ? GetWindow(form, GW_CHILD) : GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT);
         // Colours: the form's own background, the field's red text.
     DWORD text = 0, back = 0;
     WndGetItemColors(form, &text, &back);
@@ -107,18 +137,19 @@ TEST_F(ItemCreate, UserModeSendsCreateToEveryChildBeforeCreateComplete) {
   Open("tests/windows/apps/create.apt");
   HWND form = Build(Find("Form Window:", "frmMain"), TRUE);
   ASSERT_TRUE(form);
-  ASSERT_EQ(size_t{11}, Calls().size());
+  // Eight controls (the background text is drawn), then the form.
+  ASSERT_EQ(size_t{10}, Calls().size());
   HWND c = GetWindow(form, GW_CHILD);
-  for (size_t i = 0; i < 9; ++i, c = GetWindow(c, GW_HWNDNEXT)) {
+  for (size_t i = 0; i < 8; ++i, c = GetWindow(c, GW_HWNDNEXT)) {
     EXPECT_EQ(c, Calls()[i].window) << i;
     EXPECT_EQ(TVM_Create, Calls()[i].message) << i;
   }
+  EXPECT_EQ(form, Calls()[8].window);
+  EXPECT_EQ(TVM_Create, Calls()[8].message);
   EXPECT_EQ(form, Calls()[9].window);
-  EXPECT_EQ(TVM_Create, Calls()[9].message);
-  EXPECT_EQ(form, Calls()[10].window);
-  EXPECT_EQ(TVM_CreateComplete, Calls()[10].message);
+  EXPECT_EQ(TVM_CreateComplete, Calls()[9].message);
   // The first tab stop took the focus.
-  EXPECT_EQ(GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT), GetFocus());
+  EXPECT_EQ(GetWindow(form, GW_CHILD), GetFocus());
 
   // Design windows send nothing to actions.
   Calls().clear();

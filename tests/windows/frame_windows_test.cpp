@@ -1,0 +1,135 @@
+// Frame, picture and line windows: geometry, hit tests, clicks and
+// painting through the object messages.
+#include "windows/frame_windows.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/user/test_support.h"
+#include "tests/windows/app_fixture.h"
+#include "windows/colours.h"
+
+namespace {
+
+using FrameWindows = WindowLibraryTest;
+
+RECT InParent(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  ScreenToClient(GetParent(w), reinterpret_cast<POINT*>(&r.left));
+  ScreenToClient(GetParent(w), reinterpret_cast<POINT*>(&r.right));
+  return r;
+}
+
+LPARAM Screen(HWND parent, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(parent, &p);
+  return MAKELPARAM(p.x, p.y);
+}
+
+TEST_F(FrameWindows, DesignFramesKeepAMarginForTheirMarks) {
+  for (WORD flags : {WORD{0}, WORD{WND_CREATE_USER}}) {
+    SCOPED_TRACE(flags);
+    HWND form = Form(flags);
+    HWND frame = Control(form, "Tarn:Frame", 16);
+    ASSERT_TRUE(frame);
+    RECT object{20, 30, 120, 80};
+    SendMessage(frame, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&object));
+    int m = flags ? 0 : 4;
+    EXPECT_EQ((RECT{20 - m, 30 - m, 120 + m, 80 + m}), InParent(frame));
+    RECT back{};
+    ASSERT_TRUE(SendMessage(frame, FRM_GETOBJRECT, 0, reinterpret_cast<LPARAM>(&back)));
+    EXPECT_EQ(object, back);
+    SendMessage(frame, FRM_SETSTYLE, 0, 0x0213);
+    EXPECT_EQ(0x0213, SendMessage(frame, FRM_GETSTYLE, 0, 0));
+    EXPECT_EQ(FRM_MOVE_CURSOR, SendMessage(frame, FRM_GETCURSOR, 0, Screen(form, 0, 0)));
+    EXPECT_EQ(HTTRANSPARENT, SendMessage(frame, WM_NCHITTEST, 0, Screen(form, 50, 50)));
+    DestroyWindow(form);
+  }
+}
+
+TEST_F(FrameWindows, LinesOrderTheirEndsAndHitAlongTheLine) {
+  HWND form = Form();
+  HWND line = Control(form, "Tarn:Line", 17);
+  ASSERT_TRUE(line);
+  SendMessage(line, FRM_SETSTYLE, 0, 0x0201);
+  RECT ends{150, 40, 50, 40};
+  SendMessage(line, FRM_SETENDS, 0, reinterpret_cast<LPARAM>(&ends));
+  RECT back{};
+  ASSERT_TRUE(SendMessage(line, FRM_GETENDS, 0, reinterpret_cast<LPARAM>(&back)));
+  EXPECT_EQ((RECT{50, 40, 150, 40}), back);
+  EXPECT_EQ((RECT{47, 37, 153, 43}), InParent(line));  // end marks of half size 3
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  } cases[] = {{100, 40, 1}, {100, 42, 1}, {100, 44, -1}, {152, 42, 1}, {30, 40, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.hit, SendMessage(line, FRM_HITTEST, 0, Screen(form, c.x, c.y))) << c.x << "," << c.y;
+}
+
+TEST_F(FrameWindows, GraphicsAboveHideWhatTheyCover) {
+  HWND form = Form();
+  HWND below = Control(form, "Tarn:Frame", 16, WS_CHILD | WS_VISIBLE, 100);
+  HWND above = Control(form, "Tarn:Frame", 16, WS_CHILD | WS_VISIBLE, 101);
+  RECT big{10, 10, 200, 150}, small{50, 50, 90, 90};
+  SendMessage(below, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&big));
+  SendMessage(above, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&small));
+  SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(1, SendMessage(below, FRM_HITTEST, 0, Screen(form, 20, 20)));
+  EXPECT_EQ(-1, SendMessage(below, FRM_HITTEST, 0, Screen(form, 70, 70)));
+  EXPECT_EQ(1, SendMessage(above, FRM_HITTEST, 0, Screen(form, 70, 70)));
+  // Only the outer ring counts with wParam set.
+  EXPECT_EQ(-1, SendMessage(below, FRM_HITTEST, 1, Screen(form, 120, 120)));
+  EXPECT_EQ(1, SendMessage(below, FRM_HITTEST, 1, Screen(form, 11, 100)));
+}
+
+struct Seen {
+  static LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) last = lp, id = wp;
+    return DefWindowProc(w, m, wp, lp);
+  }
+  static inline LPARAM last = 0;
+  static inline WPARAM id = 0;
+};
+
+TEST_F(FrameWindows, PictureClicksReachTheParent) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Seen::Proc;
+  wc.lpszClassName = "FrameTestParent";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND parent = CreateWindow("FrameTestParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  HWND picture = Make("Tarn:Pict", 18, WS_CHILD | WS_VISIBLE, parent, 77, WND_CREATE_USER, 10, 10, 100, 60);
+  ASSERT_TRUE(picture);
+  SendMessage(picture, FRM_SETSTYLE, 0, 0x0282);  // solid border of 2, takes the focus
+  SendMessage(picture, WM_LBUTTONDOWN, 0, MAKELPARAM(30, 20));
+  int b = 2 * GetSystemMetrics(SM_CXBORDER);
+  EXPECT_EQ(MAKELONG(30 - b, 20 - b), static_cast<DWORD>(SendMessage(picture, FRM_GETCLICK, 0, 0)));
+  EXPECT_EQ(77u, Seen::id);
+  EXPECT_EQ(MAKELPARAM(picture, 1025), Seen::last);
+  EXPECT_EQ(picture, GetFocus());
+  SendMessage(picture, WM_LBUTTONDBLCLK, 0, MAKELPARAM(30, 20));
+  EXPECT_EQ(1026, HIWORD(Seen::last));
+  // The user-mode picture hit test: border, inside, outside.
+  EXPECT_EQ(HTNOWHERE, SendMessage(picture, WM_NCHITTEST, 0, Screen(parent, 10, 30)));
+  EXPECT_EQ(HTCLIENT, SendMessage(picture, WM_NCHITTEST, 0, Screen(parent, 50, 30)));
+  EXPECT_EQ(HTTRANSPARENT, SendMessage(picture, WM_NCHITTEST, 0, Screen(parent, 150, 30)));
+  DestroyWindow(parent);
+}
+
+TEST_F(FrameWindows, AFrameWindowIsPaintedOntoItsParent) {
+  // Forms clip their children: the frame still shows.
+  HWND form = Form(WND_CREATE_USER, WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND frame = Control(form, "Tarn:Frame", 16);
+  ASSERT_TRUE(FrmSetObjectColors(frame, RGB(255, 0, 0), RGB(0, 0, 255), FALSE));
+  SendMessage(frame, FRM_SETSTYLE, 0, 0x0202);
+  RECT object{20, 20, 80, 60};
+  SendMessage(frame, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&object));
+  InvalidateRect(frame, nullptr, TRUE);
+  UpdateWindow(frame);
+  // Read through the frame: the form's own context leaves its children out.
+  HDC dc = GetDC(frame);
+  EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 0, 20));
+  EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 30, 20));
+  ReleaseDC(frame, dc);
+}
+
+}  // namespace
