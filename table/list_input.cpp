@@ -12,7 +12,7 @@ namespace {
 
 // One tracking state for the whole program: only one window holds the capture.
 struct Tracking {
-  int mode = 0;  // 0 none, 1 column width, 2 column move, 4/5 drag (de)selection, 6 row-header width
+  int mode = 0;  // 0 none, 1 column width, 2 column move, 3 split bar, 4/5 drag (de)selection, 6 row-header width
   HWND table = 0;
   HDC dc = 0;
   int position = 0, offset = 0;
@@ -20,6 +20,7 @@ struct Tracking {
   RECT limits{};
   short anchor = 0, end = 0;
   bool endSelected = false;
+  bool splitDrag = false;
   int moves = 0;
 } track;
 
@@ -67,14 +68,67 @@ bool HitRowHeaderEdge(TblInstance* inst, int x) {
   return (inst->rowHeaderFlags & TBL_RowHdr_Visible) && std::abs(x - inst->rowHeaderWidth) <= 3;
 }
 
-// The row index under y, or a value below 0 above the rows.
+bool InSplitPane(TblListViewRecord* lv, int y) { return (lv->flags & TLV_Split) && y >= lv->splitPaneTop; }
+
+bool OnSplitBar(TblListViewRecord* lv, int y) {
+  return (lv->flags & TLV_Split) && y >= lv->splitTop && y < lv->splitPaneTop;
+}
+
+// The row index under y in its pane; above is set above the pane's rows.
 short HitRow(HWND table, int y, bool* above) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
-  int k = (y - lv->headerHeight) / std::max<int>(inst->rowHeight, 1);
-  if (y < lv->headerHeight) k = -1;
-  *above = k + RowSetIndexToVisual(inst->rows(), inst->upperTop) < 0;
-  return RowSetVisualToIndex(inst->rows(), static_cast<short>(RowSetIndexToVisual(inst->rows(), inst->upperTop) + k));
+  bool split = InSplitPane(lv, y);
+  int paneTop = split ? lv->splitPaneTop : lv->headerHeight;
+  short first = split ? ROWSET_SplitBias : 0;
+  short top = RowSetIndexToVisual(inst->rows(), split ? inst->splitTop : inst->upperTop);
+  int k = y < paneTop ? -1 : (y - paneTop) / std::max<int>(inst->rowHeight, 1);
+  *above = k + top < first;
+  return RowSetVisualToIndex(inst->rows(), static_cast<short>(top + k));
+}
+
+// An owner-sizing edge (0x8FFF for the row header's) or a column edge at x; 0 for none.
+WORD HitOwnerEdge(HWND table, int x) {
+  TblInstance* inst = TblGetInstance(table);
+  bool header = inst->rowHeaderFlags & TBL_RowHdr_Visible;
+  int b = inst->designWidth + (header ? 8 : 0) == -3 ? 0 : TblListRowHeaderWidth(inst);
+  if (std::abs(x - b) <= 3) return 0x8FFF;
+  int edge = 0;
+  return HitEdge(table, x, &edge);
+}
+
+// The table's own cursors, loaded with its resources.
+HCURSOR CursorAt(HWND table, int x, int y) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  static const int kIds[] = {10001, 10002, 10005, 10006, 10007, 10008, 10009, 10010};
+  auto TableCursor = [inst](int id) {
+    int i = 0;
+    while (kIds[i] != id) ++i;
+    return inst->cursors[TBL_Cursor10001 + i];
+  };
+  HCURSOR arrow = inst->cursors[TBL_CursorArrow];
+  if (OnSplitBar(lv, y)) return inst->flags3 & TBF3_AdjustableSplit ? TableCursor(10008) : arrow;
+  int edge = 0, left = 0;
+  WORD column = HitColumn(table, x, &left);
+  bool overHeader = x < TblListRowHeaderWidth(inst);
+  if (y < lv->headerHeight) {
+    if ((HitRowHeaderEdge(inst, x) && (inst->rowHeaderFlags & TBL_RowHdr_Sizable)) ||
+        ((inst->flags1 & TBF1_SizableCols) && HitEdge(table, x, &edge)))
+      return TableCursor(10005);
+    if ((inst->flags1 & TBF1_MovableCols) && !overHeader && column && y >= lv->headerHeight - 6 &&
+        TblColumnPosition(table, column) >= inst->lockedInEffect)
+      return TableCursor(10006);
+    return arrow;
+  }
+  if ((inst->flags1 & TBF1_OwnerSizing) && HitOwnerEdge(table, x)) return TableCursor(10007);
+  if (column && (LOWORD(inst->column(column).flags) & COL_Editable)) {
+    if (overHeader) return arrow;
+    BYTE type = inst->column(column).dataType;
+    if (type == 0 || type == 3) return inst->cursors[TBL_CursorIBeam];
+    return type == 1 ? TableCursor(10002) : arrow;
+  }
+  return TableCursor(10001);
 }
 
 void InvertMark(HWND table) {
@@ -82,6 +136,8 @@ void InvertMark(HWND table) {
   TblListViewRecord* lv = TblListRecord(table);
   if (track.mode == 1 || track.mode == 6) {
     PatBlt(track.dc, track.position, 0, inst->borderX, lv->clientHeight, DSTINVERT);
+  } else if (track.mode == 3) {
+    PatBlt(track.dc, 0, track.position, lv->dataWidth + lv->barWidth, lv->splitHeight, DSTINVERT);
   } else if (track.mode == 2) {
     int width = inst->column(track.column).width;
     RECT r{track.position - 1, 0, track.position + width + 1, lv->clientHeight};
@@ -172,6 +228,11 @@ void TitlePress(HWND table, int x, int y) {
 
 void RowsPress(HWND table, int x, int y, bool right) {
   TblInstance* inst = TblGetInstance(table);
+  if (!right && (inst->flags1 & TBF1_OwnerSizing) && x >= TblListRowHeaderWidth(inst)) {
+    // The owner sizes the column; a refusal leaves an ordinary click.
+    if (WORD edge = HitOwnerEdge(table, x); edge && TblColumnPositionReport(table, edge)) return;
+    inst = TblGetInstance(table);
+  }
   if (!inst->live() || !inst->rows()) return;
   bool above = false;
   short row = HitRow(table, y, &above);
@@ -193,6 +254,7 @@ void RowsPress(HWND table, int x, int y, bool right) {
     track = Tracking{};
     track.mode = (inst->flags4 & TBF4_SingleSelection) || (flags & ROW_Selected) ? 4 : 5;
     track.table = table;
+    track.splitDrag = TblListSplitIndex(row);
     track.anchor = RowSetIndexToVisual(inst->rows(), row);
     track.end = RowSetIndexToVisual(inst->rows(), inst->focusRow);
     SetCapture(table);
@@ -207,12 +269,16 @@ void DragTo(HWND table, int y) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
   TblListViewRecord* lv = TblListRecord(table);
-  short top = RowSetIndexToVisual(rs, inst->upperTop);
-  int k = y < lv->headerHeight ? -1 : (y - lv->headerHeight) / std::max<int>(inst->rowHeight, 1);
-  int page = TblListRowsPerPage(table, 0);
+  int pane = track.splitDrag ? 1 : 0;
+  int paneTop = pane ? lv->splitPaneTop : lv->headerHeight;
+  short top = RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop);
+  int k = y < paneTop ? -1 : (y - paneTop) / std::max<int>(inst->rowHeight, 1);
+  int page = TblListRowsPerPage(table, pane);
   k = std::clamp(k, -1, page + 1);
   short visual = static_cast<short>(top + k);
-  visual = std::clamp(visual, RowSetIndexToVisual(rs, inst->upperFirst), RowSetIndexToVisual(rs, inst->upperLast));
+  short first = pane ? inst->splitFirst : inst->upperFirst, last = pane ? inst->splitLast : inst->upperLast;
+  if (last < first) return;
+  visual = std::clamp(visual, RowSetIndexToVisual(rs, first), RowSetIndexToVisual(rs, last));
   if (visual == track.end) return;
   if (inst->flags4 & TBF4_SingleSelection) {
     TblSetFocusRow(table, RowSetVisualToIndex(rs, visual), 0, FALSE, FALSE, 1);
@@ -248,6 +314,12 @@ void Release(HWND table, int x, int y) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   int mode = track.mode;
+  if (mode == 3) {
+    EndTracking(table);
+    track.mode = 0;
+    TblSetSplitPosition(table, track.position);
+    return;
+  }
   if (mode == 1 || mode == 6 || mode == 2) {
     EndTracking(table);
     track.mode = 0;
@@ -283,6 +355,12 @@ void MouseMove(HWND table, int x, int y) {
     int at = x + track.offset;
     if (track.mode != 2) at = std::clamp<int>(at, track.limits.left, track.mode == 6 ? track.limits.right : 30000);
     if (track.mode == 2) at = std::max<int>(at, -static_cast<int>(inst->column(track.column).width));
+    if (at == track.position) return;
+    InvertMark(table);
+    track.position = at;
+    InvertMark(table);
+  } else if (track.mode == 3) {
+    int at = TblListClampSplit(table, y + track.offset);
     if (at == track.position) return;
     InvertMark(table);
     track.position = at;
@@ -392,7 +470,9 @@ void TblListVerticalRange(HWND table) {
   TblListViewRecord* lv = TblListRecord(table);
   RowSet* rs = inst->rows();
   if (!lv || !rs) return;
-  int pane = lv->clientHeight + inst->borderY - lv->headerHeight;
+  bool split = lv->flags & TLV_Split;
+  if (split) TblListSplitRange(table);
+  int pane = (split ? lv->splitTop : lv->clientHeight) + inst->borderY - lv->headerHeight;
   short first = inst->upperFirst;
   int lastVisual = inst->upperLast >= first ? RowSetIndexToVisual(rs, inst->upperLast) : first - 1;
   int maximum = std::max<int>(lastVisual - pane / std::max<int>(inst->rowHeight, 1) - first + 1, first);
@@ -400,17 +480,27 @@ void TblListVerticalRange(HWND table) {
   bool keep = maximum == first && (inst->flags2 & TBF2_ShowVScroll);
   if (keep) maximum = 0x7FFF;
   int limited = keep ? first : std::min(position, maximum);
-  if (HasStyle(table, WS_VSCROLL) || maximum != first) SetScrollRange(table, SB_VERT, first, maximum, FALSE);
+  HWND bar = split ? lv->upperBar : 0;
+  if (bar)
+    SetScrollRange(bar, SB_CTL, first, maximum, FALSE);
+  else if (HasStyle(table, WS_VSCROLL) || maximum != first)
+    SetScrollRange(table, SB_VERT, first, maximum, FALSE);
   if (limited != position) {
     if (lv->flags & TLV_SettingUp) {
-      SetScrollPos(table, SB_VERT, position, TRUE);
+      if (bar)
+        SetScrollPos(bar, SB_CTL, position, TRUE);
+      else
+        SetScrollPos(table, SB_VERT, position, TRUE);
       return;
     }
     inst->upperTop = RowSetVisualToIndex(rs, static_cast<short>(limited));
     TblViewCommand(table, TVC_ContextRow);
     TblListRepaintAll(table, TRUE);
   }
-  SetScrollPos(table, SB_VERT, limited, TRUE);
+  if (bar)
+    SetScrollPos(bar, SB_CTL, limited, TRUE);
+  else
+    SetScrollPos(table, SB_VERT, limited, TRUE);
 }
 
 void TblListHorizontalRange(HWND table) {
@@ -434,19 +524,24 @@ void TblListHorizontalRange(HWND table) {
 }
 
 int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, int unit) {
-  (void)bar;
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   RowSet* rs = inst->rows();
+  bool split = vertical && (lv->flags & TLV_Split) && lv->upperBar;
+  int pane = split && bar && bar == lv->splitBar ? 1 : 0;
+  HWND paneBar = split ? (pane ? lv->splitBar : lv->upperBar) : 0;
   int low = 0, high = 0;
-  if (vertical ? HasStyle(table, WS_VSCROLL) : HasStyle(table, WS_HSCROLL) || code >= 52)
+  if (paneBar)
+    GetScrollRange(paneBar, SB_CTL, &low, &high);
+  else if (vertical ? HasStyle(table, WS_VSCROLL) : HasStyle(table, WS_HSCROLL) || code >= 52)
     GetScrollRange(table, vertical ? SB_VERT : SB_HORZ, &low, &high);
   if (high == 0x7FFF) return 0;
-  if (vertical && !HasStyle(table, WS_VSCROLL)) return 0;
+  if (vertical && !split && !HasStyle(table, WS_VSCROLL)) return 0;
   if (vertical && !rs) return 0;
-  int current = vertical ? RowSetIndexToVisual(rs, inst->upperTop) : lv->hPos;
-  int area = vertical ? (lv->clientHeight - lv->headerHeight)
-                      : lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+  int paneTop = 0, paneBottom = 0;
+  TblListPaneBand(table, pane, &paneTop, &paneBottom);
+  int current = vertical ? RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) : lv->hPos;
+  int area = vertical ? (paneBottom - paneTop) : lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
   int page = std::max(1, area / std::max(unit, 1));
   int amount = 0;
   switch (code) {
@@ -466,12 +561,15 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
   if (!amount) return 0;
   if (!inst->paintDc && !(inst->flags3 & TBF3_Fetching) && !(lv->flags & TLV_SettingUp)) UpdateWindow(table);
   inst = TblGetInstance(table);
-  SetScrollPos(table, vertical ? SB_VERT : SB_HORZ, current + amount, TRUE);
+  if (paneBar)
+    SetScrollPos(paneBar, SB_CTL, current + amount, TRUE);
+  else
+    SetScrollPos(table, vertical ? SB_VERT : SB_HORZ, current + amount, TRUE);
   POINT delta{0, 0};
   RECT rect{};
   if (vertical) {
     delta.y = -amount * inst->rowHeight;
-    rect = RECT{0, lv->headerHeight, lv->dataWidth, lv->clientHeight};
+    rect = RECT{0, paneTop, lv->dataWidth, paneBottom};
   } else {
     delta.x = PixelOfPosition(inst, current) - PixelOfPosition(inst, current + amount);
     rect = RECT{TblListRowHeaderWidth(inst) + (lv->lockedWidth ? lv->lockedWidth - 1 : 0), 0, lv->dataWidth,
@@ -482,7 +580,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
   inst = TblGetInstance(table);
   lv = TblListRecord(table);
   if (vertical) {
-    inst->upperTop = RowSetVisualToIndex(rs, static_cast<short>(current + amount));
+    (pane ? inst->splitTop : inst->upperTop) = RowSetVisualToIndex(rs, static_cast<short>(current + amount));
     TblViewCommand(table, TVC_ContextRow);
   } else {
     lv->hPos = static_cast<short>(current + amount);
@@ -494,7 +592,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     else
       ScrollWindow(table, delta.x, delta.y, nullptr, &rect);
     // The focus frame straddles the title band's line: redraw that strip.
-    RECT strip{0, lv->headerHeight - 4 * inst->borderY, lv->dataWidth, lv->headerHeight + 3 * inst->borderY};
+    RECT strip{0, paneTop - 4 * inst->borderY, lv->dataWidth, paneTop + 3 * inst->borderY};
     if (vertical) InvalidateRect(table, &strip, TRUE);
   }
   if (inst->editor) {
@@ -568,15 +666,28 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
       if (wp == SIZE_MINIMIZED || wp == 3 || wp == 4) return FALSE;
       lv->clientHeight = static_cast<short>(y);
       lv->dataWidth = static_cast<short>(x - lv->barWidth);
+      TblListSplitLayout(table);
       TblListLockedColumns(table);
       TblListHorizontalRange(table);
       TblListVerticalRange(table);
       return FALSE;
+    case WM_SETCURSOR: {
+      *answer = TblDefaultProc(table, inst, msg, wp, lp);
+      if (*answer || static_cast<HWND>(wp) != table || LOWORD(lp) != HTCLIENT || track.mode) return TRUE;
+      POINT p;
+      GetCursorPos(&p);
+      ScreenToClient(table, &p);
+      SetCursor(CursorAt(table, p.x, p.y));
+      *answer = TRUE;
+      return TRUE;
+    }
     case WM_GETDLGCODE:
       *answer = DLGC_WANTARROWS;
       return TRUE;
     case WM_LBUTTONDOWN:
-      if (y < lv->headerHeight)
+      if (OnSplitBar(lv, y)) {
+        if (inst->flags3 & TBF3_AdjustableSplit) BeginTracking(table, 3, 0, lv->splitTop, y);
+      } else if (y < lv->headerHeight)
         TitlePress(table, x, y);
       else
         RowsPress(table, x, y, false);
@@ -631,7 +742,7 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
     case WM_VSCROLL:
       if (lv->flags & TLV_VScrolling) return TRUE;
       lv->flags |= TLV_VScrolling;
-      TblListScroll(table, 0, TRUE, static_cast<int>(wp), x, inst->rowHeight);
+      TblListScroll(table, static_cast<HWND>(HIWORD(lp)), TRUE, static_cast<int>(wp), x, inst->rowHeight);
       if ((lv = TblListRecord(table))) lv->flags &= ~TLV_VScrolling;
       return TRUE;
     case WM_HSCROLL:

@@ -89,14 +89,16 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
   SelectClipRgn(dc, 0);
 }
 
-// Lines and rows of the upper pane.
-void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint) {
+// Lines and rows of a pane (0 upper, 1 split).
+void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int pane) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
   if (!rs) return;  // nothing to paint before the row set is made
-  int rh = TblListRowHeaderWidth(inst), header = lv->headerHeight, height = inst->rowHeight;
+  int rh = TblListRowHeaderWidth(inst), height = inst->rowHeight;
+  int header = 0, paneBottom = 0;
+  TblListPaneBand(table, pane, &header, &paneBottom);
   bool grey = inst->flags3 & TBF3_GrayedHeaders;
-  short top = RowSetIndexToVisual(rs, inst->upperTop);
+  short top = RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop);
   int y0 = header - inst->borderY + height;
   int firstK = -1, lastK = -1;
   for (int y = y0, k = 0; y <= paint.bottom + height; y += height, ++k) {
@@ -118,7 +120,8 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint) {
   for (short visual = static_cast<short>(top + firstK); k <= lastK; ++visual) {
     inst = TblGetInstance(table);
     short index = RowSetVisualToIndex(rs, visual);
-    if (index < inst->upperFirst || index > inst->upperLast) break;
+    if (pane ? index < inst->splitFirst || index > inst->splitLast : index < inst->upperFirst || index > inst->upperLast)
+      break;
     WORD flags = 0;
     RowSetGetFlags(rs, index, &flags);
     if (!(flags & ROW_Fetched)) {
@@ -165,7 +168,8 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint) {
       x += col->width;
     }
     SelectClipRgn(dc, 0);
-    IntersectClipRect(dc, paint.left, paint.top, paint.right, lv->splitTop && (lv->flags & TLV_Split) ? lv->splitTop : paint.bottom);
+    IntersectClipRect(dc, paint.left, std::max<int>(paint.top, header - inst->borderY), paint.right,
+                      std::min<int>(paint.bottom, paneBottom));
     if (data) RowSetUnlockData(rs, index);
     if (flags & ROW_Selected) TblInvertRowHighlight(table, dc, index);
     inst = TblGetInstance(table);
@@ -204,11 +208,35 @@ void Paint(HWND table, PAINTSTRUCT ps, HBRUSH background) {
   }
   UnrealizeObject(inst->patternBrush);
   HGDIOBJ old = SelectObject(dc, inst->patternBrush);
-  PaintColumns(table, inst, lv, dc, paint, true);
+  bool split = lv->flags & TLV_Split;
+  RECT upper = paint;
+  if (split) upper.bottom = std::min<LONG>(upper.bottom, lv->splitTop);
+  PaintColumns(table, inst, lv, dc, upper, true);
+  if (split && paint.bottom > lv->splitPaneTop) {
+    RECT lower = paint;
+    lower.top = std::max<LONG>(lower.top, lv->splitPaneTop);
+    PaintColumns(table, inst, lv, dc, lower, false);
+  }
   TblPatBlt(dc, paint.left, header - inst->borderY, paint.right - paint.left, inst->borderY, BLACKNESS);
-  IntersectClipRect(dc, paint.left, paint.top, paint.right, paint.bottom);
-  PaintRows(table, lv, dc, paint);
+  IntersectClipRect(dc, paint.left, paint.top, paint.right, upper.bottom);
+  PaintRows(table, lv, dc, upper, 0);
   SelectClipRgn(dc, 0);
+  if (split && (inst = TblGetInstance(table)) && (lv = TblListRecord(table))) {
+    int width = lv->dataWidth + lv->barWidth;
+    TblPatBlt(dc, 0, lv->splitTop, width, inst->borderY, BLACKNESS);
+    HBRUSH bar = CreateSolidBrush(GetSysColor(COLOR_ACTIVEBORDER));
+    RECT inside{0, lv->splitTop + inst->borderY, width, lv->splitPaneTop - inst->borderY};
+    FillRect(dc, &inside, bar);
+    DeleteObject(bar);
+    TblPatBlt(dc, 0, lv->splitPaneTop - inst->borderY, width, inst->borderY, BLACKNESS);
+    if (paint.bottom > lv->splitPaneTop) {
+      RECT lower = paint;
+      lower.top = std::max<LONG>(lower.top, lv->splitPaneTop);
+      IntersectClipRect(dc, lower.left, lower.top, lower.right, lower.bottom);
+      PaintRows(table, lv, dc, lower, 1);
+      SelectClipRgn(dc, 0);
+    }
+  }
   SelectObject(dc, old);
   if (grey) DeleteObject(headerBrush);
 }
@@ -217,11 +245,15 @@ void Paint(HWND table, PAINTSTRUCT ps, HBRUSH background) {
 BOOL RowBand(HWND table, short index, int* top, int* bottom) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
-  if (!inst->rows() || index < 0) return FALSE;
+  if (!inst->rows() || index == TBL_TempRow) return FALSE;
+  if (index < 0 && !(lv->flags & TLV_Split)) return FALSE;
+  int paneTop = 0, paneBottom = 0;
+  TblListPaneBand(table, TblListSplitIndex(index) ? 1 : 0, &paneTop, &paneBottom);
   int t = TblListRowTop(table, index);
-  if (t < lv->headerHeight || t >= lv->clientHeight) return FALSE;
+  if (t < paneTop || t >= paneBottom) return FALSE;
   *top = t;
-  *bottom = t + inst->rowHeight - inst->borderY;
+  // A row half under the split bar leaves the bar and the other pane alone.
+  *bottom = std::min(t + inst->rowHeight - inst->borderY, paneBottom - inst->borderY);
   return TRUE;
 }
 
@@ -259,8 +291,10 @@ void RepaintRows(HWND table, short first, short last, int mode, BOOL flag) {
   TblListViewRecord* lv = TblListRecord(table);
   if (!inst->rows() || (mode != 1 && mode != 2)) return;
   int top = lv->headerHeight, bottom = lv->clientHeight;
-  if (first >= 0 && first != TBL_MinRow) top = std::max(top, TblListRowTop(table, first) - inst->borderY);
-  if (last >= 0 && last != TBL_MaxRow) bottom = std::min(bottom, TblListRowTop(table, last) + inst->rowHeight);
+  if (first != TBL_MinRow && (first >= 0 || (lv->flags & TLV_Split)))
+    top = std::max(top, TblListRowTop(table, first) - inst->borderY);
+  if (last != TBL_MaxRow && (last >= 0 || (lv->flags & TLV_Split)))
+    bottom = std::min(bottom, TblListRowTop(table, last) + inst->rowHeight);
   top = std::min(top, 30000);
   bottom = std::min(bottom, 30000);
   if (bottom <= top) return;
@@ -373,7 +407,15 @@ void Reset(HWND table) {
   TblListViewRecord* lv = TblListRecord(table);
   lv->hPos = lv->hOffset = lv->contextTop = 0;
   SetScrollPos(table, SB_HORZ, 0, TRUE);
-  SetScrollPos(table, SB_VERT, 0, TRUE);
+  if (lv->flags & TLV_Split) {
+    if (lv->upperBar) SetScrollPos(lv->upperBar, SB_CTL, 0, TRUE);
+    if (lv->splitBar) {
+      SetScrollRange(lv->splitBar, SB_CTL, ROWSET_SplitBias, ROWSET_SplitBias - 1, FALSE);
+      SetScrollPos(lv->splitBar, SB_CTL, ROWSET_SplitBias, TRUE);
+    }
+  } else {
+    SetScrollPos(table, SB_VERT, 0, TRUE);
+  }
 }
 
 void FlagsChanged(HWND table, WORD flags, BOOL) {
@@ -398,18 +440,17 @@ void Metrics(HWND table, short* w) {
   w[TBL_MetricLockedWidth] = lv->lockedWidth;
 }
 
-void ScrollOrigin(HWND table, int, short* x, short* y) {
+void ScrollOrigin(HWND table, int pane, short* x, short* y) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   *x = lv->hOffset;
   DWORD style = static_cast<DWORD>(GetWindowLong(table, GWL_STYLE));
-  *y = static_cast<short>(style & WS_VSCROLL ? GetScrollPos(table, SB_VERT) * inst->charHeight : 0);
+  HWND bar = lv->flags & TLV_Split ? (pane ? lv->splitBar : lv->upperBar) : 0;
+  int position = bar ? GetScrollPos(bar, SB_CTL) : style & WS_VSCROLL ? GetScrollPos(table, SB_VERT) : 0;
+  *y = static_cast<short>(position * inst->charHeight);
 }
 
-BOOL CreateCellWindow(HWND, WORD, HWND* container, RECT*) {
-  *container = 0;
-  return TRUE;
-}
+void Exit(HWND table) { TblListDestroySplitBars(table); }
 
 // Compares the column's flags now with the old ones.
 void ColumnFlagsChanged(HWND table, WORD column, WORD, WORD, BOOL, DWORD oldFlags) {
@@ -471,7 +512,10 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   TblInstance* inst = TblGetInstance(table);
   inst->listViewRecord.set(*record);
   auto set = [&](int slot, auto fn) { inst->view[slot].set(TblProcCast<FARPROC>(fn)); };
+  set(TVM_Exit, &Exit);
   set(TVM_Paint, &Paint);
+  set(TVM_SplitChanged, &TblListSplitChanged);
+  set(TVM_SplitPosition, &TblListSplitPosition);
   set(TVM_FocusFrame, &FocusFrame);
   set(TVM_RepaintRows, &RepaintRows);
   set(TVM_RowHighlight, &RowHighlight);
@@ -485,7 +529,7 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   set(TVM_ScrollOrigin, &ScrollOrigin);
   set(TVM_ScrollIntoView, &TblListScrollIntoView);
   set(TVM_RowsPerPage, &RowsPerPage);
-  set(TVM_CreateCellWindow, &CreateCellWindow);
+  set(TVM_CreateCellWindow, &TblListCreateClip);
   set(TVM_ColumnFlagsChanged, &ColumnFlagsChanged);
   set(TVM_ColumnHighlight, &ColumnHighlight);
   set(TVM_EditQuery, &EditQuery);
@@ -493,6 +537,8 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   TblListViewRecord* lv = TblListRecord(table);
   lv->flags |= TLV_SettingUp;
   TblListHeaderHeight(table);
+  bool split = inst->flags2 & TBF2_Split;
+  bool rebuild = split && !(lv->upperBar && (lv->flags & TLV_Split) && lv->splitRows == inst->splitWindowRows);
   inst = TblGetInstance(table);
   lv->hPos = lv->hOffset = 0;
   RECT client;
@@ -500,6 +546,15 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   TblListRepaintAll(table, TRUE);
   SendMessage(table, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
   inst = TblGetInstance(table);
+  if (inst && split) {
+    if (rebuild) {
+      TblListSplitChanged(table, inst->splitWindowRows);
+    } else if ((lv = TblListRecord(table)) && lv->upperBar) {
+      ShowWindow(lv->upperBar, SW_SHOW);
+      ShowWindow(lv->splitBar, SW_SHOW);
+    }
+    inst = TblGetInstance(table);
+  }
   if (inst && inst->live() && reason != 1 && inst->rows())
     TblListScrollIntoView(table, RowSetIndexToNumber(inst->rows(), inst->focusRow), 0, 2, TBL_AutoScroll);
   if ((lv = TblListRecord(table))) lv->flags &= ~TLV_SettingUp;
@@ -578,7 +633,10 @@ int TblListRowTop(HWND table, short index) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   RowSet* rs = inst->rows();
-  return lv->headerHeight + (RowSetIndexToVisual(rs, index) - RowSetIndexToVisual(rs, inst->upperTop)) * inst->rowHeight;
+  bool split = TblListSplitIndex(index);
+  int paneTop = split ? lv->splitPaneTop : lv->headerHeight;
+  short top = split ? inst->splitTop : inst->upperTop;
+  return paneTop + (RowSetIndexToVisual(rs, index) - RowSetIndexToVisual(rs, top)) * inst->rowHeight;
 }
 
 int TblListRowsPerPage(HWND table, int pane) {
@@ -594,9 +652,7 @@ void TblListRepaintAll(HWND table, BOOL erase) { InvalidateRect(table, nullptr, 
 
 BOOL TblListViewRegister(HINSTANCE instance, int skip, LPCSTR className, TblViewSetupProc* setup,
                          TblViewReleaseProc* release) {
-  (void)instance;
-  (void)skip;
-  (void)className;
+  if (!skip && !TblListRegisterClip(instance, className)) return FALSE;
   *setup = &Setup;
   *release = &Release;
   return TRUE;

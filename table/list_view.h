@@ -26,8 +26,23 @@ BOOL TblListHeaderHeight(HWND table);
 void TblListLockedColumns(HWND table);
 // Unscrolled x of a column, -1 for a hidden one.
 int TblListColumnX(HWND table, WORD column);
-// Top of the band of a row (row index) of the upper pane; may lie outside the window.
+// A split-pane row index (the temporary row belongs to the upper pane).
+inline bool TblListSplitIndex(short index) { return index < 0 && index != TBL_TempRow; }
+// Top of the band of a row (row index) in its pane; may lie outside the window.
 int TblListRowTop(HWND table, short index);
+// The y range of a pane: rows from top, painted above bottom.
+void TblListPaneBand(HWND table, int pane, int* top, int* bottom);
+// Split bar placement: the clamp, creating and removing the bars, size layout.
+int TblListClampSplit(HWND table, int y);
+void TblListSplitChanged(HWND table, short rows);
+void TblListSplitPosition(HWND table, int y);
+void TblListSplitLayout(HWND table);
+void TblListDestroySplitBars(HWND table);
+void TblListSplitRange(HWND table);
+// The editor's clip window: class registration and creation around a cell.
+LRESULT CALLBACK TBLLISTCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp);
+BOOL TblListRegisterClip(HINSTANCE instance, LPCSTR prefix);
+BOOL TblListCreateClip(HWND table, WORD column, HWND* container, RECT* rect);
 int TblListRowsPerPage(HWND table, int pane);
 void TblListVerticalRange(HWND table);
 void TblListHorizontalRange(HWND table);

@@ -32,7 +32,9 @@ void SetEntryLink(BYTE* e, WORD l) { tarn::put16(e + 6, l); }
 // Pane of a biased index and the index within it.
 RowSetPane* PaneOf(RowSet* rs, short index, int* local) {
   if (index < 0) {
-    *local = index <= ROWSET_SplitBias ? index - ROWSET_SplitBias : 0;
+    // Split rows count up from the bias; other negatives name no entry.
+    int at = index - ROWSET_SplitBias;
+    *local = at <= ROWSET_MaxEntries ? at : -1;
     return &rs->split;
   }
   *local = index;

@@ -584,18 +584,9 @@ bool LiveOnly(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM lp, LRE
         TblRepaintRows(table, RowSetNumberToIndex(rs, LoRow(lp)), RowSetNumberToIndex(rs, HiRow(lp)), 2);
       r = TRUE;
       return true;
-    case TBL_DefineSplit: {
-      if (wp) {
-        inst->flags2 |= TBF2_Split;
-        inst->splitWindowRows = LoRow(lp);
-      } else {
-        inst->flags2 &= ~TBF2_Split;
-        inst->splitWindowRows = 0;
-      }
-      if (auto m = inst->method<TblViewSplitChanged>(TVM_SplitChanged)) m(table, wp ? LoRow(lp) : 0);
-      r = TRUE;
+    case TBL_DefineSplit:
+      r = TblDefineSplit(table, wp != 0, LoRow(lp));
       return true;
-    }
     case TBL_StartDynamicCount:
       r = TblStartDynamicCount(table);
       return true;

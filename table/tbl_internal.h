@@ -76,6 +76,9 @@ BOOL TblFocusRowOnly(HWND table, short row);
 BOOL TblSetFocusRow(HWND table, short index, int scrollMode, BOOL control, BOOL shift, int select);
 void TblSetFocusRowField(HWND table, short index);
 BOOL TblEndEdit(HWND table);
+// Defines (on) or removes the split window of rows rows; FALSE when the edit cannot end.
+BOOL TblDefineSplit(HWND table, BOOL on, short rows);
+void TblSetSplitPosition(HWND table, int y);
 BOOL TblClearSelection(HWND table, int mode);
 BOOL TblInvertRowHighlight(HWND table, HDC dc, short index);
 BOOL TblSetRange(HWND table, short first, short last);

@@ -266,6 +266,9 @@ short TblInsertRow(HWND table, short row) {
   }
   inst->contextRow = i;
   short number = RowSetIndexToNumber(rs, i);
+  // The pane's scroll bar follows its rows.
+  if (!tblInFetch) TblViewCommand(table, TVC_RangeChanged);
+  inst = TblGetInstance(table);
   if (!special)
     TblRepaintRows(table, i, PaneLast(inst, i), 1);
   else if (inst->rowHeaderFlags & TBL_RowHdr_Visible)
@@ -303,6 +306,8 @@ BOOL TblDeleteRow(HWND table, short row, WORD mode, BOOL repaint) {
   }
   if (inst->upperLast < 0 && inst->splitRowCount == 0) RowSetClearRemoved(rs);
   inst->contextRow = TBL_TempRow;
+  if (i != TBL_TempRow && !tblInFetch) TblViewCommand(table, TVC_RangeChanged);
+  inst = TblGetInstance(table);
   if (repaint && i != TBL_TempRow) TblRepaintRows(table, i, PaneLast(inst, i) + 1, 1);
   inst = TblGetInstance(table);
   if (i == TBL_TempRow) return TRUE;

@@ -196,4 +196,187 @@ TEST_F(ListView, PaintedRowsTitlesSelectionAndEditor) {
   tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_editor");
 }
 
+TEST_F(ListView, SplitBarSitsAboveTheSplitRowsAndDragsWithinLimits) {
+  Fill(10);
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight, barH = GetSystemMetrics(SM_CYFRAME);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 0));
+  lv = TblListRecord(table);
+  // No rows asked still leaves one row below the bar.
+  EXPECT_EQ(lv->splitTop, 120 - rowH - barH);
+  EXPECT_EQ(lv->splitPaneTop, lv->splitTop + barH);
+  HWND upper = GetDlgItem(table, 0x100), lower = GetDlgItem(table, 0x200);
+  ASSERT_TRUE(upper && lower);
+  EXPECT_TRUE(IsWindowVisible(upper) && IsWindowVisible(lower));
+  EXPECT_EQ(lv->dataWidth, 200 - lv->barWidth);
+  RECT r;
+  GetWindowRect(lower, &r);
+  POINT o{0, 0};
+  ClientToScreen(table, &o);
+  EXPECT_EQ(r.top - o.y, lv->splitPaneTop);
+  EXPECT_EQ(r.bottom - o.y, 120);
+
+  // A fixed split bar does not move.
+  int before = lv->splitTop;
+  Press(20, before + 1);
+  MoveTo(20, before - 30);
+  Up(20, before - 30);
+  EXPECT_EQ(TblListRecord(table)->splitTop, before);
+
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 1);
+  struct {
+    int to, expect;
+  } drags[] = {{5, Header() + rowH}, {500, 120 - barH - rowH}, {60, 60}};
+  int x = 60;  // each press elsewhere, so none makes a double click
+  for (auto d : drags) {
+    int from = TblListRecord(table)->splitTop;
+    Press(x, from + 1);
+    MoveTo(x, d.to + 1);
+    Up(x, d.to + 1);
+    x += 40;
+    lv = TblListRecord(table);
+    EXPECT_EQ(lv->splitTop, d.expect) << d.to;
+    EXPECT_EQ(lv->splitPaneTop, d.expect + barH);
+  }
+  short metrics[11] = {};
+  Send(TBL_GetMetrics, 0, reinterpret_cast<LPARAM>(metrics));
+  EXPECT_EQ(metrics[TBL_MetricSplitTop], 60);
+
+  ASSERT_TRUE(Send(TBL_DefineSplit, 0, 0));
+  EXPECT_FALSE(IsWindow(upper) || IsWindow(lower));
+  GetClientRect(table, &r);  // the table's own bar is back
+  EXPECT_EQ(TblListRecord(table)->dataWidth, r.right);
+  EXPECT_TRUE(GetWindowLong(table, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(ListView, SplitPaneShowsClicksAndScrollsItsOwnRows) {
+  Fill(10);
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 1);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 2));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(static_cast<short>(Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow))), TBL_MinSplitRow);
+  for (short i = 0; i < 4; ++i)
+    Put(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId, ("s" + std::to_string(i)).c_str());
+  for (short i = 0; i < 4; ++i) EXPECT_EQ(Get(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId), "s" + std::to_string(i));
+  InvalidateRect(table, nullptr, TRUE);
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight;
+  tabletest::ExpectLooksLike(table, RECT{0, 0, 200, 120}, "list_split");
+
+  // A click in the split pane focuses a split row; the upper pane is left alone.
+  Click(20, lv->splitPaneTop + rowH + rowH / 2);
+  EXPECT_EQ(Inst()->focusRow, TBL_MinSplitRow + 1);
+  EXPECT_EQ(Inst()->upperTop, 0);
+
+  // The split pane's bar scrolls only that pane.
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, GetDlgItem(table, 0x200)));
+  Idle();
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 1);
+  EXPECT_EQ(Inst()->upperTop, 0);
+  SendMessage(table, WM_VSCROLL, SB_BOTTOM, MAKELPARAM(0, GetDlgItem(table, 0x200)));
+  Idle();
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 2);  // the last two rows fill the pane
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, GetDlgItem(table, 0x100)));
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, 1);
+  EXPECT_EQ(Inst()->splitTop, TBL_MinSplitRow + 2);
+  EXPECT_EQ(Send(TBL_GetSplitRowCount), 4);
+}
+
+TEST_F(ListView, EditorUnderTheLockedColumnsIsClippedAndReappears) {
+  Fill(4);
+  ASSERT_TRUE(Send(TBL_SetLockedColumns, 1));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 200));
+  Idle();
+  int locked = TblListRecord(table)->lockedWidth;
+  ASSERT_GT(locked, 0);
+  Click(75, RowY(1));
+  TblInstance* inst = Inst();
+  ASSERT_TRUE(inst->editor);
+  HWND clip = GetDlgItem(table, 1024);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(inst->editorContainer, clip);
+  EXPECT_EQ(GetParent(inst->editor), clip);
+  auto inTable = [&](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(table, &a);
+    ScreenToClient(table, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+  };
+  RECT before = inTable(inst->editor);
+
+  // Scrolled a little: the editor keeps its place on the screen but shows only right of the locked columns.
+  int step = 3;
+  SendMessage(table, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(step, 0));
+  Idle();
+  int shift = step * Inst()->charWidth;
+  RECT e = inTable(Inst()->editor), c = inTable(clip);
+  EXPECT_EQ(e.left, before.left - shift);
+  EXPECT_LT(e.left, locked);
+  EXPECT_EQ(c.left, locked);
+  EXPECT_EQ(c.right, e.right);
+
+  // Scrolled back: the clip window holds the editor whole again.
+  SendMessage(table, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(0, 0));
+  Idle();
+  e = inTable(Inst()->editor);
+  c = inTable(clip);
+  EXPECT_EQ(e.left, before.left);
+  EXPECT_EQ(c.left, std::max<int>(e.left, locked));  // the locked area's border line stays in sight
+  EXPECT_EQ(c.right, e.right);
+
+  // Ending the edit takes the clip window with the editor.
+  ASSERT_TRUE(Send(TBL_KillEdit));
+  EXPECT_FALSE(Inst()->editor);
+  EXPECT_FALSE(IsWindow(clip));
+  EXPECT_FALSE(Inst()->editorContainer);
+}
+
+TEST_F(ListView, CursorFollowsWhatAPressWouldDo) {
+  Fill(10);
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_AdjustableSplit, 1);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 1));
+  TblListViewRecord* lv = TblListRecord(table);
+  HCURSOR* c = Inst()->cursors;
+  auto res = [c](int id) { return c[TBL_Cursor10001 + (id == 10001 ? 0 : id == 10002 ? 1 : id - 10003)]; };
+  HCURSOR arrow = c[TBL_CursorArrow], ibeam = c[TBL_CursorIBeam];
+  struct {
+    int x, y;
+    HCURSOR expect;
+    const char* where;
+  } spots[] = {
+      {49, 4, res(10005), "column edge in the titles"},
+      {20, Header() - 3, res(10006), "title move strip"},
+      {20, 4, arrow, "title"},
+      {75, RowY(1), ibeam, "editable text cell"},
+      {175, RowY(1), res(10001), "beyond the columns"},
+      {75, lv->splitTop + 1, res(10008), "adjustable split bar"},
+  };
+  for (auto& spot : spots) {
+    MoveTo(spot.x, spot.y);
+    EXPECT_EQ(GetCursor(), spot.expect) << spot.where;
+  }
+  Send(TBL_SetTableFlags, TBL_Flag_AdjustableSplit, 0);
+  MoveTo(76, lv->splitTop + 1);
+  EXPECT_EQ(GetCursor(), arrow) << "fixed split bar";
+}
+
+TEST_F(ListView, OwnerSizingAsksTheOwnerAtAnEdgeAndClicksWhenRefused) {
+  Fill(4, TCR_Live | TCR_OwnerSizing);
+  MoveTo(49, RowY(1));
+  EXPECT_EQ(GetCursor(), Inst()->cursors[TBL_Cursor10001 + 4]);  // cursor 10007
+  // The owner answers 0: the press at the first column's edge is a click on the row.
+  Click(49, RowY(1));
+  EXPECT_EQ(Inst()->focusRow, 1);
+  // A hook that takes the edge gets the column's place + 1; the focus stays.
+  static int asked = -1;
+  TblColumnPosHook take = [](int, HWND, int position) -> LRESULT { return asked = position, 1; };
+  Send(TBL_SetHook, TBL_HookColumnPos, reinterpret_cast<LPARAM>(take));
+  Click(99, RowY(2));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Inst()->focusRow, 1);
+}
+
 }  // namespace
