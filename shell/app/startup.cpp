@@ -1,3 +1,4 @@
+#include "shell/app/window_builtins.h"
 #include "shell/app/startup.h"
 
 #include <cstring>
@@ -339,6 +340,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   }
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
+  MaiInstallWindowBuiltinServices();
   LibInstallDispatchTable();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same

@@ -1,0 +1,67 @@
+// The running application's windows come from the window layer: the
+// built-ins (and run start) ask it to build a template's window and what
+// kind of template an item is.
+#include "shell/app/window_builtins.h"
+
+#include "builtins/services.h"
+#include "model/data_records.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "engine/engine.h"
+#include "windows/item_create.h"
+#include "windows/run_hooks.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+HWND CreateWindowOf(HITEM tmpl, HWND parent, const void* params) {
+  return WndCreateItemWindow(OutlCurrentIndex(), tmpl, parent, TRUE, params);
+}
+
+BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
+  WORD type = ItemGetType(tmpl);
+  switch (type) {
+    case itype::FormWindow:
+    case itype::TableWindow:
+    case itype::MDIWindow:
+      info->kind = kTemplateTopLevel;
+      break;
+    case itype::DialogBox:
+      info->kind = kTemplateDialog;
+      if (ItemFindChildOfType(tmpl, itype::DialogType, FALSE))
+        info->dialogType = static_cast<int>(ItemGetListValue(tmpl, itype::DialogType));
+      break;
+    default:
+      return FALSE;
+  }
+  // A window defined inside an MDI window's contents is its child.
+  HITEM parent = ItemParent(tmpl);
+  if (info->kind == kTemplateTopLevel && parent && ItemGetType(parent) == itype::MDIContents)
+    info->kind = kTemplateMdiChild;
+  HITEM params = ItemFindChildOfType(tmpl, itype::WindowParameters, FALSE);
+  info->hasParameters = params && ItemFirstRealChild(params) != 0;
+  return TRUE;
+}
+
+BOOL IsMdiWindow(HWND window) {
+  return window && IsWindow(window) && ItemGetType(ItemOfWindow(window)) == itype::MDIWindow;
+}
+
+}  // namespace
+
+void MaiInstallWindowBuiltinServices() {
+  LibWindowServices w;
+  w.createWindow = CreateWindowOf;
+  w.templateInfo = TemplateInfo;
+  w.isMdiWindow = IsMdiWindow;
+  w.isItemWindow = WndIsOwnWindow;
+  LibSetWindowServices(w);
+  // The actions of the windows built for the running application.
+  WndRunHooks hooks{};
+  LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
+  hooks.sendToActions = toActions;
+  WndSetRunHooks(&hooks);
+}
