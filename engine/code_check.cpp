@@ -16,8 +16,9 @@ enum Kind : BYTE {
   K_HAN,   // 16-bit handle or offset
   K_PTR,   // far address, 4 bytes
   K_REF,   // object reference, 8 bytes
+  K_FUN,   // the function a call runs: its item and the call's flags, 5 bytes
 };
-constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8};
+constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8, 5};
 
 enum Special : BYTE {
   S_NONE,
@@ -64,6 +65,17 @@ struct Shapes {
     for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
     set({OP_CONCAT}, K_STR, K_STR, 2, 2);
     set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
+    // A call's slot 0 holds what it calls; the handlers read it always.
+    set({OP_INTFUN, OP_EXTFUN}, K_ANY, K_ANY, 1, 255);
+    fixed({OP_INTFUNSETIND}, K_ANY, {K_FUN, K_HAN});
+    fixed({OP_INTFUNSETCLSIND}, K_ANY, {K_FUN, K_HAN, K_HAN, K_HAN});
+    fixed({OP_INTFUNSETCLSARRAY}, K_ANY, {K_FUN, K_PTR, K_HAN, K_PTR});
+    fixed({OP_INTFUNSETUDVREF}, K_ANY, {K_FUN, K_REF, K_HAN});
+    set({OP_INTFUNSETCLSOBJECT}, K_ANY, K_PTR, 1, 5);  // its flags say which slots follow
+    set({OP_INTFUNSETLATE}, K_ANY, K_ANY, 1, 255);
+    fixed({OP_PUTRETURNNUM, OP_PUTRETURNDAT}, K_ANY, {K_NUM});
+    fixed({OP_PUTRETURNHAN}, K_ANY, {K_HAN});
+    fixed({OP_PUTRETURNSTR}, K_ANY, {K_STR});
     // Argument conversions of calls: their results are tagged C values.
     set({OP_CNVBOOLEANBOOL, OP_CNVDATDAT, OP_CNVNUMBYTE, OP_CNVNUMCHAR, OP_CNVNUMDOUBLE, OP_CNVNUMDWORD,
          OP_CNVNUMFLOAT, OP_CNVNUMINT, OP_CNVNUMLONG, OP_CNVNUMNUMBER, OP_CNVNUMWORD},
@@ -165,7 +177,10 @@ class Checker {
         if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0) continue;
         return false;
       }
-      if (!Node(at, shape.fixed ? shape.each[i] : shape.operand, false, depth + 1)) return false;
+      Kind kind = shape.fixed ? shape.each[i] : shape.operand;
+      // What a call runs: the handler reads the flags byte behind the item.
+      if ((op == OP_INTFUN || op == OP_INTFUNSETCLSOBJECT) && i == 0) kind = K_FUN;
+      if (!Node(at, kind, false, depth + 1)) return false;
     }
     return true;
   }

@@ -1,6 +1,7 @@
 #include "engine/evaluator.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/catch_frame.h"
 #include "engine/code_check.h"
@@ -86,6 +87,20 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }
+  // Handlers read a constant by their own width; the block runs from a copy
+  // with zeros behind it, so a constant that ends a damaged block is never
+  // read past its end.
+  constexpr DWORD kCodeSlack = 16;
+  BYTE local[1024];
+  std::vector<BYTE> large;
+  BYTE* copy = local;
+  if (length + kCodeSlack > sizeof local) {
+    large.resize(length + kCodeSlack);
+    copy = large.data();
+  }
+  std::memcpy(copy, block, length);
+  std::memset(copy + length, 0, kCodeSlack);
+  block = copy;
   const BYTE* savedCode = RunRegs.codeBase;
   RunRegs.codeBase = block;
   RunStackOffset += kEvalFrameBytes;

@@ -61,9 +61,17 @@ void SetUdvRef(const BYTE* node) {
 }
 
 void SetClsObject(const BYTE* node) {
-  CopyReference(node);
   const BYTE flags = NodeFlags(node);
   const int mode = flags & 0x0F;
+  // The flags name the slots that follow the function; a node without them
+  // is damaged.
+  int need = 1 + (mode == 4 || mode == 5 || mode == 9) + ((flags & 0x20) != 0) +
+             (mode == 9 || (flags & 0x40) != 0) + ((flags & 0x80) != 0);
+  if (NodeOperandCount(node) < need) {
+    RunFatalError(kErrDamagedCode, TRUE);
+    return;
+  }
+  CopyReference(node);
   int slot = 1;
   HWND window = 0;
   if (mode == 4 || mode == 5 || mode == 9) window = static_cast<HWND>(Code16(node, slot++));
