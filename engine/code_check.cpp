@@ -174,7 +174,9 @@ class Checker {
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
       if (!at) {
-        if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0) continue;
+        // Only a call's write-back slots (the even ones) may be empty; its
+        // arguments are always there.
+        if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0 && i % 2 == 0) continue;
         return false;
       }
       Kind kind = shape.fixed ? shape.each[i] : shape.operand;

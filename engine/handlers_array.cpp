@@ -53,7 +53,7 @@ void GetElement(const BYTE* node) {
   LONG index = 0;
   BYTE value[NUMBER_SIZE] = {};
   WORD length = Size;
-  if (Index(node, &index) && ArrGetElement(&length, value, index, id)) std::memcpy(RunNodeResult(node), value, Size);
+  if (Index(node, &index) && ArrGetElement(&length, value, index, id)) std::memmove(RunNodeResult(node), value, Size);
   else OutOfBounds(kCancelRead);
 }
 

@@ -88,7 +88,7 @@ void Value13(const BYTE* node) { Tag(node, 13, In(node)); }
 void Handle(const BYTE* node) { Tag(node, 2, In(node)); }
 void Value4(const BYTE* node) { Tag(node, 4, In(node)); }
 void Ref8(const BYTE* node) { Tag(node, 8, In(node)); }
-void Copy4(const BYTE* node) { std::memcpy(RunNodeResult(node), In(node), 4); }
+void Copy4(const BYTE* node) { std::memmove(RunNodeResult(node), In(node), 4); }
 
 // By reference: the operand's temporary becomes the C value and the
 // argument is a far pointer to it. A constant has no temporary: its bytes
@@ -182,8 +182,8 @@ T Read(const BYTE* node) {
   std::memcpy(&v, Temp(node), sizeof v);
   return v;
 }
-void BackHandle(const BYTE* node) { std::memcpy(RunNodeResult(node), Temp(node), 2); }
-void Back13(const BYTE* node) { std::memcpy(RunNodeResult(node), Temp(node), 13); }
+void BackHandle(const BYTE* node) { std::memmove(RunNodeResult(node), Temp(node), 2); }
+void Back13(const BYTE* node) { std::memmove(RunNodeResult(node), Temp(node), 13); }
 void BackInt16(const BYTE* node) { Tools().fromLong(OutNum(node), Read<int16_t>(node)); }
 void BackByte(const BYTE* node) { Tools().fromShort(OutNum(node), Read<BYTE>(node)); }
 void BackWord(const BYTE* node) { Tools().fromUShort(OutNum(node), Read<uint16_t>(node)); }
@@ -195,7 +195,7 @@ void BackFloat(const BYTE* node) { Tools().fromDouble(OutNum(node), Read<float>(
 // The handle moves from the temporary to the result.
 void BackHandle32(const BYTE* node) {
   BYTE* temp = const_cast<BYTE*>(Temp(node));
-  std::memcpy(RunNodeResult(node), temp, 4);
+  std::memmove(RunNodeResult(node), temp, 4);
   if (!NodeIsConstant(CmpNodeOperand(node, 0))) std::memset(temp, 0, 4);
 }
 // The callee's text goes back into the handle: its C length plus the

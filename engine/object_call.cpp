@@ -32,7 +32,7 @@ WORD Code16(const BYTE* node, int slot) { return tarn::get16(RunNodeValue(CmpNod
 DWORD Code32(const BYTE* node, int slot) { return tarn::get32(RunNodeValue(CmpNodeOperand(node, slot))); }
 
 // Copies the 5-byte reference of slot 0 into the node's result.
-void CopyReference(const BYTE* node) { std::memcpy(RunNodeResult(node), RunNodeValue(CmpNodeOperand(node, 0)), 5); }
+void CopyReference(const BYTE* node) { std::memmove(RunNodeResult(node), RunNodeValue(CmpNodeOperand(node, 0)), 5); }
 
 void SetInd(const BYTE* node) {
   CopyReference(node);
