@@ -85,7 +85,7 @@ int64_t Integer(const Arg& a) {
     }
     default: {
       int64_t q = 0;
-      std::memcpy(&q, a.value, 8);
+      std::memmove(&q, a.value, 8);
       return q;
     }
   }
@@ -220,12 +220,12 @@ class Call {
     switch (a.cls) {
       case AC_FLOAT:
         v.kind = NATIVE_FLOAT;
-        std::memcpy(&v.f, a.value, 4);
+        std::memmove(&v.f, a.value, 4);
         floats_ = true;
         break;
       case AC_DOUBLE:
         v.kind = NATIVE_DOUBLE;
-        std::memcpy(&v.d, a.value, 8);
+        std::memmove(&v.d, a.value, 8);
         floats_ = true;
         break;
       case AC_POINTER:
@@ -337,15 +337,15 @@ class Call {
       if (m.text) {
         const char* text = static_cast<const char*>(p);
         size_t len = text ? strnlen(text, size - 1) : 0;
-        std::memcpy(to, text, len);
+        std::memmove(to, text, len);
         to[len] = 0;
         if (IsTextBuffer(a.op)) m.copyBack = p;
       } else if (p) {
-        std::memcpy(to, p, size);
+        std::memmove(to, p, size);
         if (IsByRef(a.op)) m.copyBack = p;
       }
     } else {
-      std::memcpy(to, a.value, size < a.tag ? size : a.tag);
+      std::memmove(to, a.value, size < a.tag ? size : a.tag);
     }
     s.members.push_back(m);
     return true;
@@ -384,10 +384,10 @@ class Call {
       case RW_16: tarn::put16(out, static_cast<WORD>(r.i)); break;
       case RW_32: tarn::put32(out, static_cast<DWORD>(r.i)); break;
       case RW_POINTER: tarn::put32(out, r.p ? FarAddrFromPtr(r.p) : 0); break;
-      case RW_FLOAT: std::memcpy(out, &r.f, 4); break;
-      case RW_DOUBLE: std::memcpy(out, &r.d, 8); break;
+      case RW_FLOAT: std::memmove(out, &r.f, 4); break;
+      case RW_DOUBLE: std::memmove(out, &r.d, 8); break;
       case RW_VALUE13:
-        if (r.p) std::memcpy(out, r.p, 13);
+        if (r.p) std::memmove(out, r.p, 13);
         else std::memset(out, 0, 13);
         break;
       default: break;
@@ -403,10 +403,10 @@ class Call {
         const BYTE* from = s.bytes.data() + m.offset;
         if (m.text) {
           size_t len = strnlen(reinterpret_cast<const char*>(from), m.size);
-          std::memcpy(m.copyBack, from, len);
+          std::memmove(m.copyBack, from, len);
           static_cast<BYTE*>(m.copyBack)[len] = 0;
         } else {
-          std::memcpy(m.copyBack, from, m.size);
+          std::memmove(m.copyBack, from, m.size);
         }
       }
     }

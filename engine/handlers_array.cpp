@@ -140,7 +140,7 @@ void ObjectVariable(const BYTE* node) {
   if (flags & kReadFlag) {
     BYTE* out = RunNodeResult(node);
     if (kind == kKindString) RunHstrAssign(out, v ? tarn::get32(v) : 0);
-    else if (v) std::memcpy(out, v, width);
+    else if (v) std::memmove(out, v, width);
     else std::memset(out, 0, width);
     return;
   }
@@ -154,7 +154,7 @@ void ObjectVariable(const BYTE* node) {
     }
     RunClearTemp(value);
   } else if (v) {
-    std::memcpy(v, RunNodeValue(value), width);
+    std::memmove(v, RunNodeValue(value), width);
   }
 }
 

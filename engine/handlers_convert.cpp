@@ -24,7 +24,7 @@ NUMBER* OutNum(const BYTE* node) { return reinterpret_cast<NUMBER*>(RunNodeResul
 void Tag(const BYTE* node, BYTE tag, const void* value) {
   BYTE* out = RunNodeResult(node);
   out[0] = tag;
-  std::memcpy(out + 1, value, tag);
+  std::memmove(out + 1, value, tag);
 }
 
 int32_t AsLong(const NUMBER* n) {
@@ -111,7 +111,7 @@ void RefNumber(const BYTE* node) {
   BYTE* temp = const_cast<BYTE*>(In(node));
   T v = Get(reinterpret_cast<const NUMBER*>(temp));
   std::memset(temp, 0, 13);
-  std::memcpy(temp, &v, sizeof v);
+  std::memmove(temp, &v, sizeof v);
   PassTemp(node);
 }
 int16_t GetInt16(const NUMBER* n) { return static_cast<int16_t>(AsLong(n)); }
@@ -179,7 +179,7 @@ const BYTE* Temp(const BYTE* node) { return In(node); }
 template <class T>
 T Read(const BYTE* node) {
   T v;
-  std::memcpy(&v, Temp(node), sizeof v);
+  std::memmove(&v, Temp(node), sizeof v);
   return v;
 }
 void BackHandle(const BYTE* node) { std::memmove(RunNodeResult(node), Temp(node), 2); }

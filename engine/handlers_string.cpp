@@ -18,8 +18,8 @@ void Concat(const BYTE* node) {
     if (total > 0 && (joined = HstrCreate(total + 1))) {  // an unreadable operand counts as empty
       DWORD len = 0;
       if (LPSTR out = HstrLock(joined, &len)) {
-        std::memcpy(out, a.text(), a.length());
-        std::memcpy(out + a.length(), b.text(), b.length());
+        std::memmove(out, a.text(), a.length());
+        std::memmove(out + a.length(), b.text(), b.length());
         out[total] = 0;
         HstrUnlock(joined);
       }

@@ -23,7 +23,7 @@ const BYTE* Variable(const BYTE* node, DWORD width) {
 template <DWORD Width>
 void Copy(const BYTE* node) {
   BYTE* out = RunNodeResult(node);
-  if (const BYTE* v = Variable(node, Width)) std::memcpy(out, v, Width);
+  if (const BYTE* v = Variable(node, Width)) std::memmove(out, v, Width);
   else std::memset(out, 0, Width);
 }
 
@@ -51,7 +51,7 @@ BYTE* Target(const BYTE* node, DWORD width) {
 
 template <DWORD Width>
 void Store(const BYTE* node) {
-  if (BYTE* v = Target(node, Width)) std::memcpy(v, RunNodeValue(LastOperand(node)), Width);
+  if (BYTE* v = Target(node, Width)) std::memmove(v, RunNodeValue(LastOperand(node)), Width);
 }
 
 // The variable gives up its handle and takes one reference on the new

@@ -101,7 +101,7 @@ void Bind(const Param& p, BYTE* target, const BYTE* source) {
       tarn::put32(target, h);
       break;
     }
-    default: std::memcpy(target, source, p.width);
+    default: std::memmove(target, source, p.width);
   }
 }
 
@@ -223,12 +223,12 @@ void IntFun(const BYTE* node) {
   }
   BYTE* out = RunNodeResult(node);
   switch (returnKind) {
-    case RK_NUMBER: std::memcpy(out, slots.number, 13); break;
-    case RK_DATETIME: std::memcpy(out, slots.dateTime, 13); break;
-    case RK_HANDLE: std::memcpy(out, slots.handle, 2); break;
+    case RK_NUMBER: std::memmove(out, slots.number, 13); break;
+    case RK_DATETIME: std::memmove(out, slots.dateTime, 13); break;
+    case RK_HANDLE: std::memmove(out, slots.handle, 2); break;
     case RK_STRING:
       // The reference passes to the result.
-      std::memcpy(out, slots.string, 4);
+      std::memmove(out, slots.string, 4);
       tarn::put32(slots.string, 0);
       break;
     default: break;

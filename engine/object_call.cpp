@@ -28,8 +28,18 @@ HITEM& CurrentWindowItem() {
   return item;
 }
 
-WORD Code16(const BYTE* node, int slot) { return tarn::get16(RunNodeValue(CmpNodeOperand(node, slot))); }
-DWORD Code32(const BYTE* node, int slot) { return tarn::get32(RunNodeValue(CmpNodeOperand(node, slot))); }
+// A slot the node does not have stops the run as damaged code and reads as
+// zeros, so a binding never reads past its node.
+const BYTE* SlotValue(const BYTE* node, int slot) {
+  static const BYTE kNone[8] = {};
+  if (slot >= NodeOperandCount(node)) {
+    RunFatalError(kErrDamagedCode, TRUE);
+    return kNone;
+  }
+  return RunNodeValue(CmpNodeOperand(node, slot));
+}
+WORD Code16(const BYTE* node, int slot) { return tarn::get16(SlotValue(node, slot)); }
+DWORD Code32(const BYTE* node, int slot) { return tarn::get32(SlotValue(node, slot)); }
 
 // Copies the 5-byte reference of slot 0 into the node's result.
 void CopyReference(const BYTE* node) { std::memmove(RunNodeResult(node), RunNodeValue(CmpNodeOperand(node, 0)), 5); }
@@ -151,7 +161,7 @@ void SetLate(const BYTE* node) {
   // The reference for this evaluation: the resolved function and the skip
   // bit go here, never into the code block.
   BYTE* ref = RunNodeResult(node);
-  std::memcpy(ref, desc, 5);
+  std::memmove(ref, desc, 5);
   const BYTE flags = NodeFlags(node);
   if (flags == 1) {
     HWND window = static_cast<HWND>(Code16(node, 1));

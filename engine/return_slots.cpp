@@ -31,9 +31,9 @@ LONG RunReturnSlotAsLong() {
 namespace {
 
 
-void PutNumber(const BYTE* node) { std::memcpy(RunCurrentReturnSlots().number, RunNodeValue(CmpNodeOperand(node, 0)), 13); }
-void PutDate(const BYTE* node) { std::memcpy(RunCurrentReturnSlots().dateTime, RunNodeValue(CmpNodeOperand(node, 0)), 13); }
-void PutHandle(const BYTE* node) { std::memcpy(RunCurrentReturnSlots().handle, RunNodeValue(CmpNodeOperand(node, 0)), 2); }
+void PutNumber(const BYTE* node) { std::memmove(RunCurrentReturnSlots().number, RunNodeValue(CmpNodeOperand(node, 0)), 13); }
+void PutDate(const BYTE* node) { std::memmove(RunCurrentReturnSlots().dateTime, RunNodeValue(CmpNodeOperand(node, 0)), 13); }
+void PutHandle(const BYTE* node) { std::memmove(RunCurrentReturnSlots().handle, RunNodeValue(CmpNodeOperand(node, 0)), 2); }
 
 // The value's reference moves to the slot. A literal holds none, so the
 // slot takes one of its own: the caller's result then owns one reference
