@@ -3,8 +3,15 @@
 
 set(TARN_WARNINGS -Wall -Wextra)
 
+# Line tables and compressed sections: enough for crash and sanitizer stack
+# traces, while full debug info in three build trees outgrows a CI disk.
+set(TARN_DEBUG_INFO "-g1 -gz")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 ${TARN_DEBUG_INFO} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+add_link_options(-gz)
+
 # Sanitize: the build type that CI runs the tests under a second time.
-set(CMAKE_C_FLAGS_SANITIZE "-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+set(CMAKE_C_FLAGS_SANITIZE "-O1 ${TARN_DEBUG_INFO} -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
 set(CMAKE_CXX_FLAGS_SANITIZE "${CMAKE_C_FLAGS_SANITIZE}")
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
 set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
@@ -13,7 +20,7 @@ if(TARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TARN_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  add_compile_options(-g -O1 -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  add_compile_options(-O1 -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
