@@ -23,9 +23,8 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// classes, form_click and runaway_loop wait for class-typed variables in
-// the text form, windows created at run start, and timers in the run-time
-// edition.
+// classes and form_click wait for class-typed variables in the text form
+// and windows created at run start.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -33,6 +32,12 @@ const App kApps[] = {
     {"arrays", "", 0},
     {"runtime_error", "", 1},
     {"quit_at_start", "hello", 0},
+    // Window and application control built-ins, the modal dialog loop,
+    // evaluated texts, the pause and a runaway loop stopped by its timer.
+    {"windows_control", "", 0},
+    {"modal_evaluate", "", 0},
+    {"pause_stop", "", 0},
+    {"runaway_loop", "", 0},
 };
 
 std::string Source(const char* file) {
