@@ -331,7 +331,9 @@ WORD CmpBindArgument(WORD* argument, const ParamDescriptor& d, BOOL internal, BO
     WORD cc = Code(converted);
     if (receive && !windowParameter) {
       WORD back = CmpNodePartner(cc);
-      WORD temp = SharingCopy(converted);
+      // The callee wrote into the converted value's own slot (the
+      // conversion's result holds only its address).
+      WORD temp = SharingCopy(CmpNodeWord(converted, ptn::Operands));
       WORD backNode = CmpNewOperatorNoClass(1, back);
       CmpSetNodeWord(backNode, ptn::Operands, temp);
       CmpSetValueKind(backNode, Kind(a));
