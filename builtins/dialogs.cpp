@@ -8,7 +8,13 @@
 #include "engine/catch_frame.h"
 #include "engine/fatal_error.h"
 #include "engine/run_state.h"
+#include "compiler/outline_sections.h"
+#include "engine/engine.h"
+#include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "windows/item_create.h"
+#include "windows/window_identity.h"
+#include "windows/windows.h"
 
 #include <map>
 #include <vector>
@@ -18,7 +24,7 @@ namespace {
 constexpr char kAppWindowProp[] = "TQ:AppWindow";
 constexpr char kModalProp[] = "TQ:Modal";    // the id of the dialog's modal record
 constexpr char kEndedProp[] = "TQ:Ended";    // 1 once the dialog was ended
-constexpr UINT TVM_CreateComplete = 0x2038;
+constexpr UINT kCreateComplete = 0x2038;  // TVM_CreateComplete
 constexpr int kClientChildId = 0x7FF0;
 constexpr int kToolBarId = 0x7FF2;
 
@@ -55,10 +61,30 @@ bool AnyAppWindow() {
   return false;
 }
 
+// The live run-time windows made from a template: top-level ones and the
+// children of MDI clients.
+WORD InstancesOf(HITEM tmpl) {
+  WORD n = 0;
+  auto count = [&](HWND h) {
+    if (WndIsOwnWindow(h) && WndIsRunMode(h) && ItemOfWindow(h) == tmpl) ++n;
+  };
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    count(h);
+    if (!WndIsOwnWindow(h) || WndGetItemType(h) != 19) continue;
+    if (HWND client = GetDlgItem(h, WND_CLIENT_CHILD_ID))
+      for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) count(c);
+  }
+  return n;
+}
+
+// The outline's "Reject Multiple Window Instances?" option.
+constexpr WORD kNoMultipleInstances = 263;
+
 // Creation steps from the parent check on. Answers 0 on failure.
 HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* params) {
   if (parent && !IsWindow(parent)) return 0;
-  if (info.singleInstance && info.instances > 0) {
+  WORD instances = info.instances ? info.instances : InstancesOf(tmpl);
+  if ((info.singleInstance || CmpDesignOptionYes(kNoMultipleInstances)) && instances > 0) {
     RunFatalError(kErrMultipleInstances, FALSE);
     return 0;
   }
@@ -66,7 +92,11 @@ HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* pa
     RunFatalError(kErrMdiChildParent, FALSE);
     return 0;
   }
+  // Each further instance opens down and to the right of the last.
+  POINT savedOffset = wndCreateOffset;
+  wndCreateOffset = POINT{instances * 2 * wndCharSize.x, instances * wndCharSize.y};
   HWND window = LibCreateItemWindow(tmpl, parent, info.hasParameters ? params : nullptr);
+  wndCreateOffset = savedOffset;
   if (window && IsWindow(window)) SetProp(window, kAppWindowProp, 1);
   return IsWindow(window) ? window : 0;
 }
@@ -152,7 +182,8 @@ LONG TevModalDialog(HITEM tmpl, HWND owner, const void* params) {
       r.disabled = LibDisableAppWindows(dialog, 0, 0);
     }
   }
-  SendMessage(dialog, TVM_CreateComplete, 0, 0);
+  if (WndIsOwnWindow(dialog)) RunSendToActions(dialog, kCreateComplete, 0, 0);
+  else SendMessage(dialog, kCreateComplete, 0, 0);
 
   int code = RunGuarded([&] { ModalLoop(dialog, id); });
 
