@@ -1,4 +1,6 @@
+#include "builtins/add_on.h"
 #include "builtins/contract.h"
+#include "builtins/dyn_arrays.h"
 #include "builtins/evaluate.h"
 #include "builtins/globals.h"
 #include "builtins/log.h"
@@ -77,6 +79,7 @@ const LibBuiltin kTable[] = {
     {375, "TevScrollSetRange", P(TevScrollSetRange)},
     {376, "TevSendMsg", P(TevSendMsg)},
     {377, "TevSendMsgToChildren", P(TevSendMsgToChildren)},
+    {379, "TevSetArrayBounds", P(TevSetArrayBounds)},
     {380, "TevSetDefButton", P(TevSetDefButton)},
     {382, "TevSetFocus", P(TevSetFocus)},
     {384, "TevSetProfileString", P(TevSetProfileString)},
@@ -88,6 +91,7 @@ const LibBuiltin kTable[] = {
     {445, "TevStrLength", P(TevStrLength)},
     {466, "TevStrMid", P(TevStrMid)},
     {468, "TevStrMidX", P(TevStrMidX)},
+    {526, "-", P(LibAddOnLoad)},
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
@@ -99,6 +103,8 @@ const LibBuiltin kTable[] = {
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},
+    {592, "-", P(LibDynArrayCreate)},
+    {593, "-", P(LibDynArrayFree)},
     {598, "TevWaitCursor", P(TevWaitCursor)},
     {599, "TevWinHelp", P(TevWinHelp)},
     {600, "TevWindowHandleToNumber", P(TevWindowHandleToNumber)},
