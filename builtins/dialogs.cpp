@@ -1,5 +1,8 @@
 #include "builtins/dialogs.h"
 
+#include "builtins/add_on.h"
+#include "builtins/evaluate.h"
+#include "builtins/globals.h"
 #include "builtins/pause_quit.h"
 #include "builtins/services.h"
 #include "builtins/tev.h"
@@ -12,6 +15,7 @@
 #include "engine/engine.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "windows/containers.h"
 #include "windows/item_create.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -237,6 +241,24 @@ BOOL LibEndModalWindow(HWND window, LONG result, BOOL alreadyDestroying) {
   return TRUE;
 }
 
+namespace {
+
+// An MDI child leaves through its client; the children opened after it
+// close up their ids, unless the client already renumbered them.
+BOOL DestroyMdiChild(HWND child) {
+  HWND client = GetParent(child);
+  int id = GetDlgCtrlID(child);
+  std::vector<std::pair<HWND, int>> later;
+  for (HWND h = GetWindow(child, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && GetDlgCtrlID(h) > id) later.emplace_back(h, GetDlgCtrlID(h));
+  SendMessage(client, WM_MDIDESTROY, child, 0);
+  for (const auto& [h, was] : later)
+    if (IsWindow(h) && GetDlgCtrlID(h) == was) SetWindowWord(h, GWW_ID, static_cast<WORD>(was - 1));
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL TevDestroyWindow(HWND window) {
   if (!IsWindow(window)) return FALSE;
   if (!LibIsAppWindow(window)) return DestroyWindow(window);
@@ -245,13 +267,25 @@ BOOL TevDestroyWindow(HWND window) {
     HWND owner = GetWindow(frame, GW_OWNER);
     if (owner) SetActiveWindow(owner);
   }
-  bool topLevel = GetParent(frame) == 0;
-  // A running modal dialog ends its loop, which then destroys it.
-  if (RecordOf(frame) && records[GetProp(frame, kModalProp)].loopRunning &&
-      LibEndModalWindow(frame, 0, FALSE))
+  bool mdiChild = WndIsOwnWindow(frame) && WndIsMdiChildItem(frame);
+  bool topLevel = GetParent(frame) == 0 || (GetWindowLong(frame, GWL_STYLE) & WS_CHILD) == 0;
+  HWND parent = GetParent(frame);
+  // A field that awaits validation inside the window is forgotten.
+  LONG pendingValue = 0;
+  if (HWND pending = WndGetPendingField(&pendingValue))
+    if (pending == window || IsChild(window, pending)) WndClearPendingField();
+  BOOL ok = TRUE;
+  if (mdiChild) {
+    ok = DestroyMdiChild(frame);
+  } else if ((RecordOf(frame) || (WndIsOwnWindow(frame) && WndIsFormClass(frame))) &&
+             LibEndModalWindow(frame, 0, FALSE)) {
+    // A running modal dialog ends its loop, which then destroys it.
     return TRUE;
-  BOOL ok = DestroyWindow(frame);
-  if (topLevel) UpdateOwnWindows();
+  } else {
+    ok = DestroyWindow(frame);
+  }
+  if (topLevel && !mdiChild) UpdateOwnWindows();
+  if (mdiChild && parent && IsWindow(parent)) UpdateWindow(parent);
   return ok;
 }
 
@@ -260,12 +294,18 @@ BOOL LibDestroyUserWindows() {
     if (r.loopRunning) libDestroyingWindows = TRUE;
   std::vector<HWND> own;
   for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    // A combo box's drop-down list goes with its combo box.
+    if (WndIsComboListBox(h)) continue;
     HWND owner = GetWindow(h, GW_OWNER);
     if (LibIsAppWindow(h) || (owner && LibIsAppWindow(owner))) own.push_back(h);
   }
   for (HWND h : own)
     if (IsWindow(h)) TevDestroyWindow(h);
   libDestroyingWindows = FALSE;
+  // What the run handed out dies with its windows.
+  LibForgetContexts();
+  LibForgetGlobalHandles();
+  LibAddOnReset();
   return TRUE;
 }
 
