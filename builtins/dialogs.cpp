@@ -7,6 +7,7 @@
 #include "builtins/services.h"
 #include "builtins/tev.h"
 #include "builtins/window_control.h"
+#include "builtins/window_params.h"
 #include "builtins/yield.h"
 #include "engine/catch_frame.h"
 #include "engine/fatal_error.h"
@@ -86,6 +87,15 @@ constexpr WORD kNoMultipleInstances = 263;
 
 // Creation steps from the parent check on. Answers 0 on failure.
 HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* params) {
+  // The caller's strings end with the creation; the window took copies.
+  struct DropArgs {
+    HITEM tmpl;
+    const void* params;
+    BOOL any;
+    ~DropArgs() {
+      if (any) LibDropWindowParamArgs(tmpl, params);
+    }
+  } drop{tmpl, params, info.hasParameters};
   if (parent && !IsWindow(parent)) return 0;
   WORD instances = info.instances ? info.instances : InstancesOf(tmpl);
   if ((info.singleInstance || CmpDesignOptionYes(kNoMultipleInstances)) && instances > 0) {
@@ -101,6 +111,7 @@ HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* pa
   wndCreateOffset = POINT{instances * 2 * wndCharSize.x, instances * wndCharSize.y};
   HWND window = LibCreateItemWindow(tmpl, parent, info.hasParameters ? params : nullptr);
   wndCreateOffset = savedOffset;
+
   if (window && IsWindow(window)) SetProp(window, kAppWindowProp, 1);
   return IsWindow(window) ? window : 0;
 }
