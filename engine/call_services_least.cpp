@@ -41,3 +41,8 @@ bool IsStringVar(WORD type) {
 }
 
 [[gnu::weak]] LONG TevGetMaxDataLength(HWND) { return -1; }
+
+[[gnu::weak]] void DbCloseAll() {}
+
+// Until the print parameters exist there is nothing to reset.
+[[gnu::weak]] void TevPrtSetParmDefaults() {}

@@ -33,6 +33,8 @@ const App kApps[] = {
     {"arrays", "", 0},
     {"runtime_error", "", 1},
     {"quit_at_start", "hello", 0},
+    // Array bounds through receive Longs; strings grown by appends.
+    {"array_bounds", "", 0},
 };
 
 std::string Source(const char* file) {
