@@ -105,7 +105,13 @@ BOOL ResolveBelow(HITEM item, BOOL inClass) {
     if (ItemIsCommentLike(c)) continue;
     if (inClass && ItemHasAttrRecord(c, DK_DLGITEM)) CmpStoreWord(c, DK_DLGITEM, 0);
     if (ItemIsClassChildRef(c)) {
-      HITEM root = ItemEnclosingClassRef(c);
+      // The source lies in the class the reference names, else in the
+      // class of the object it stands in.
+      HITEM root = ClsFindClassByName(ClsClassNameOf(c).c_str());
+      if (!root) {
+        HITEM object = ItemEnclosingClassRef(c);
+        root = object ? ClsClassOf(object, TRUE) : 0;
+      }
       HITEM child = ItemGetClassChildRef(c);
       if (!child && root) child = ClsFindUseOfKey(root, c);
       if (!child) return Fail(c, kClassChildNotFound);

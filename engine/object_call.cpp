@@ -8,6 +8,7 @@
 #include "engine/fatal_error.h"
 #include "engine/internal_call.h"
 #include "engine/late_bound.h"
+#include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "engine/opcode_table.h"
 #include "engine/window_services.h"
@@ -22,11 +23,8 @@
 
 namespace {
 
-// The current window item and item-window data of the run context.
-HITEM& CurrentWindowItem() {
-  static HITEM item = 0;
-  return item;
-}
+// The current window item of the run context.
+HITEM& CurrentWindowItem() { return RunCtx.currentWindowItem; }
 
 // A slot the node does not have stops the run as damaged code and reads as
 // zeros, so a binding never reads past its node.

@@ -34,6 +34,7 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Classes: functional classes, late binding, class windows.
     {"classes", "", 0},
+    {"class_window", "", 0},
 };
 
 std::string Source(const char* file) {
