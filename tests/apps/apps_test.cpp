@@ -23,9 +23,8 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// classes, form_click and runaway_loop wait for class-typed variables in
-// the text form, windows created at run start, and timers in the run-time
-// edition.
+// form_click and runaway_loop wait for windows created at run start and
+// timers in the run-time edition.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -35,6 +34,9 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Array bounds through receive Longs; strings grown by appends.
     {"array_bounds", "", 0},
+    // Classes: functional classes, late binding, class windows.
+    {"classes", "", 0},
+    {"class_window", "", 0},
 };
 
 std::string Source(const char* file) {
