@@ -23,9 +23,8 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// classes, form_click and runaway_loop wait for class-typed variables in
-// the text form, windows created at run start, and timers in the run-time
-// edition.
+// classes and runaway_loop wait for class-typed variables in the text
+// form and timers in the run-time edition.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -33,6 +32,8 @@ const App kApps[] = {
     {"arrays", "", 0},
     {"runtime_error", "", 1},
     {"quit_at_start", "hello", 0},
+    // Routing of window messages to the items' actions.
+    {"form_click", "", 0},
 };
 
 std::string Source(const char* file) {
