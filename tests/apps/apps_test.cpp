@@ -23,8 +23,7 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// form_click and runaway_loop wait for windows created at run start and
-// timers in the run-time edition.
+// runaway_loop waits for timers in the run-time edition.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -37,6 +36,8 @@ const App kApps[] = {
     // Classes: functional classes, late binding, class windows.
     {"classes", "", 0},
     {"class_window", "", 0},
+    // Routing of window messages to the items' actions.
+    {"form_click", "", 0},
 };
 
 std::string Source(const char* file) {
