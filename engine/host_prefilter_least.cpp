@@ -3,6 +3,7 @@
 // to the dispatcher, and a Return's value answers the message.
 #include "engine/engine.h"
 #include "engine/run_state.h"
+#include "windows/accessory_frames.h"
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 
@@ -26,5 +27,6 @@ BOOL RunHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 
 BOOL RunWindowLayerStart(HINSTANCE) {
   WndSetHostCallback(0, RunHostPreFilter);
+  WndSetHostCallback(38, WndHostFormCreate);
   return TRUE;
 }
