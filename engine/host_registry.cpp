@@ -16,6 +16,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "platform/user/clipboard.h"
+#include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
@@ -163,6 +164,7 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(30, RunHostTruncateText);
   WndSetHostCallback(32, RunHostItemEvent);
   WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(38, WndHostFormCreate);
   WndSetHostCallback(43, OutlineOfWindow);
   WndSetHostCallback(44, WndOutlineTypeColours);
   WndSetHostCallback(45, WndOutlineTypeFont);
