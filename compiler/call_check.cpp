@@ -451,6 +451,7 @@ WORD CmpCheckCall(WORD call) {
     case kValueNumber:
       switch (cType) {
         case 23: back = OP_CNVCHARNUM; break;
+        case 22:  // a Boolean comes back as a 16-bit integer
         case 25: back = OP_CNVINTNUM; break;
         case 27: back = OP_CNVLONGNUM; break;
         case 29: back = OP_CNVFLOATNUM; break;

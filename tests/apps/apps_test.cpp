@@ -23,7 +23,6 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// runaway_loop waits for timers in the run-time edition.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -38,6 +37,12 @@ const App kApps[] = {
     {"class_window", "", 0},
     // Routing of window messages to the items' actions.
     {"form_click", "", 0},
+    // Window and application control built-ins, the modal dialog loop,
+    // evaluated texts, the pause and a runaway loop stopped by its timer.
+    {"windows_control", "", 0},
+    {"modal_evaluate", "", 0},
+    {"pause_stop", "", 0},
+    {"runaway_loop", "", 0},
 };
 
 std::string Source(const char* file) {
