@@ -41,8 +41,6 @@ BOOL WndGetItemRect(HWND window, RECT* rect) {
   return TRUE;
 }
 void WndInvalidateItemArea(HITEM) {}
-void WndSetDesignFormFlags(WORD, BOOL) {}
-void WndSetDesignGridSize(int, int) {}
 
 int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
 

@@ -83,7 +83,7 @@ void MaiInstallWindowBuiltinServices() {
   w.isItemWindow = WndIsOwnWindow;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
-  WndRunHooks hooks{};
+  WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
   WndSetRunHooks(&hooks);
