@@ -43,6 +43,9 @@ const App kApps[] = {
     {"modal_evaluate", "", 0},
     {"pause_stop", "", 0},
     {"runaway_loop", "", 0},
+    // Menu commands chosen from the bar and by an accelerator that follows
+    // the item's Enabled When.
+    {"menu_commands", "", 0},
 };
 
 std::string Source(const char* file) {

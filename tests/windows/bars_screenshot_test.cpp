@@ -1,7 +1,7 @@
 // A running form with its menu bar, form tool bar and status bar (showing
 // a menu entry's status text) on the headless screen, compared with the
 // reference picture in tests/windows/refs. TARN_UPDATE_REFS=1 writes it.
-#include "engine/menu_lookup_least.h"
+#include "engine/run_window_services.h"
 #include "platform/user/test_support.h"
 #include "tests/support/screen_compare.h"
 #include "tests/windows/app_fixture.h"
