@@ -183,3 +183,37 @@ TEST_F(Menus, AcceleratorsOfMenuItemsAndPushButtonsRunTheirCommands) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Menus, AnMdiWindowShowsItsActiveChildsMenuOrItsOwn) {
+  HWND mdi = Build(Find("MDI Window:", "mdiMain"), TRUE);
+  ASSERT_TRUE(mdi);
+  HWND client = GetDlgItem(mdi, WND_CLIENT_CHILD_ID);
+  HWND withMenu = ItemWindow(Find("Form Window:", "frmChildMenu"));
+  HWND bare = ItemWindow(Find("Form Window:", "frmChildBare"));
+  ASSERT_TRUE(withMenu && bare);
+  // The MDI window carries the bars; its child with accessories only a tool bar.
+  EXPECT_TRUE(GetDlgItem(mdi, WND_STATUSBAR_ID));
+  HWND bareFrame = GetParent(bare);
+  EXPECT_EQ("Tarn:AccFrame", Class(bareFrame));
+  EXPECT_TRUE(GetDlgItem(bareFrame, WND_TOOLBAR_ID));
+  EXPECT_FALSE(GetDlgItem(bareFrame, WND_STATUSBAR_ID));
+  auto barText = [&] { return EntryText(GetMenu(mdi), 0); };
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(withMenu), 0);
+  ASSERT_TRUE(WndBuildMenuBar(mdi, FALSE));
+  EXPECT_EQ("Child", barText());
+  EXPECT_EQ(withMenu, static_cast<HWND>(WndGetPropWordAt(mdi, WND_EXT_MENU_TARGET)));
+  EXPECT_EQ(Find("Menu Item:", "Child"), WndMenuItemOfCommand(mdi, 0x400, 0, FALSE));
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(bareFrame), 0);
+  ASSERT_TRUE(WndBuildMenuBar(mdi, FALSE));
+  EXPECT_EQ("Own", barText());
+  EXPECT_EQ(0, WndGetPropWordAt(mdi, WND_EXT_MENU_TARGET));
+  // A child builds no bar of its own.
+  EXPECT_TRUE(WndBuildMenuBar(withMenu, FALSE));
+  EXPECT_EQ(0, GetMenu(withMenu));
+}
+
+}  // namespace
+}  // namespace wintest
