@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/run_window_services.h"
+#include "model/value_text.h"
 #include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "tests/windows/app_fixture.h"
@@ -213,6 +214,38 @@ TEST_F(Menus, AnMdiWindowShowsItsActiveChildsMenuOrItsOwn) {
   // A child builds no bar of its own.
   EXPECT_TRUE(WndBuildMenuBar(withMenu, FALSE));
   EXPECT_EQ(0, GetMenu(withMenu));
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Menus, ATrackedPopupCountsFromItsOwnBaseInItsOwnTable) {
+  HWND plain = Build(Find("Form Window:", "frmPlain"), TRUE);
+  SetMenu(plain, 0);
+  HITEM file = Find("Popup Menu:", "&File");
+  HMENU popup = WndMenuTrackPopup(plain, file);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(0x7101u, GetMenuItemID(popup, 0));
+  EXPECT_EQ(0x7104u, GetMenuItemID(popup, 3));
+  // Its commands are found without a menu bar, and only in its table.
+  EXPECT_EQ(Find("Menu Item:", "E&xit"), WndMenuItemOfCommand(plain, 0x7104, 0, TRUE));
+  EXPECT_EQ(0u, WndMenuItemOfCommand(plain, 0x7104, 0, FALSE));
+  WndMenuInitPopup(plain, popup, 0, FALSE);
+  EXPECT_TRUE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED);
+  DestroyMenu(popup);
+}
+
+TEST_F(Menus, AnEditedMenuItemRebuildsTheDesignWindowsMenu) {
+  HWND form = Build(Find("Form Window:", "frmPlain"), FALSE);
+  ASSERT_TRUE(form);
+  EXPECT_EQ("Only", EntryText(GetMenu(form), 0));
+  HITEM only = Find("Menu Item:", "Only");
+  ASSERT_TRUE(ItemSetDataFromText(only, 0xF00, "Renamed", 0, FALSE));
+  EXPECT_TRUE(WndRebuildMenusForItem(outline_, only));
+  EXPECT_EQ("Renamed", EntryText(GetMenu(form), 0));
 }
 
 }  // namespace
