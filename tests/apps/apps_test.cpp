@@ -43,8 +43,8 @@ const App kApps[] = {
     {"modal_evaluate", "", 0},
     {"pause_stop", "", 0},
     {"runaway_loop", "", 0},
-    // Menu commands chosen from the bar and by an accelerator that follows
-    // the item's Enabled When.
+    // A form with accessories: menu commands chosen from its bar, by an
+    // accelerator that follows Enabled When and from its tool bar.
     {"menu_commands", "", 0},
 };
 
