@@ -44,7 +44,8 @@ const App kApps[] = {
     {"pause_stop", "", 0},
     {"runaway_loop", "", 0},
     // A form with accessories: menu commands chosen from its bar, by an
-    // accelerator that follows Enabled When and from its tool bar.
+    // accelerator that follows Enabled When and from its tool bar; Checked
+    // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
 };
 
