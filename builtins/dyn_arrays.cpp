@@ -30,11 +30,6 @@ LONG LibDynArrayCreate(LONG type) {
 
 BOOL LibDynArrayFree(LONG id) { return InUse(id) ? ArrFree(IdOf(id)) : FALSE; }
 
-BOOL TevSetArrayBounds(LONG id, LONG lower, LONG upper) {
-  if (!InUse(id)) return FALSE;
-  return ArrSetBounds(IdOf(id), lower, upper);
-}
-
 BOOL LibArrayPutText(LONG id, LONG index, LPCSTR text, DWORD length) {
   if (!InUse(id) || ArrGetType(IdOf(id)) != ARR_STRING) return FALSE;
   WORD got = 4;

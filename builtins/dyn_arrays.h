@@ -1,5 +1,5 @@
 // The built-ins that reach the array store directly: dynamic arrays made
-// and freed by number, bounds set, and texts stored as String elements.
+// and freed by number, and texts stored as String elements.
 #pragma once
 
 #include "platform/kernel/wintypes.h"
@@ -11,7 +11,6 @@ constexpr LONG kDtDateTime = 2, kDtNumber = 3, kDtString = 5, kDtLongString = 7;
 // values or Strings; 0 for any other type or when it cannot be made.
 LONG LibDynArrayCreate(LONG type);
 BOOL LibDynArrayFree(LONG id);
-BOOL TevSetArrayBounds(LONG id, LONG lower, LONG upper);
 // Stores a new string holding length bytes of text as the element,
 // releasing the element's old string. FALSE for an array of another kind.
 BOOL LibArrayPutText(LONG id, LONG index, LPCSTR text, DWORD length);

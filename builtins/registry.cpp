@@ -79,7 +79,6 @@ const LibBuiltin kTable[] = {
     {375, "TevScrollSetRange", P(TevScrollSetRange)},
     {376, "TevSendMsg", P(TevSendMsg)},
     {377, "TevSendMsgToChildren", P(TevSendMsgToChildren)},
-    {379, "TevSetArrayBounds", P(TevSetArrayBounds)},
     {380, "TevSetDefButton", P(TevSetDefButton)},
     {382, "TevSetFocus", P(TevSetFocus)},
     {384, "TevSetProfileString", P(TevSetProfileString)},

@@ -23,7 +23,6 @@ TEST_F(ArraysTest, DynamicArraysAreMadeOnlyOfValueKinds) {
   for (LONG type : {1L /* DT_Boolean */, 0L, -1L, 99L}) EXPECT_EQ(LibDynArrayCreate(type), 0) << type;
   for (LONG id : {0L, -5L, 0x12345L, 4000L}) {
     EXPECT_FALSE(LibDynArrayFree(id)) << id;
-    EXPECT_FALSE(TevSetArrayBounds(id, 0, 3)) << id;
     EXPECT_FALSE(LibArrayPutText(id, 0, "x", 1)) << id;
   }
   ArrFreeAll();
@@ -46,7 +45,6 @@ TEST_F(ArraysTest, TextsBecomeStringElementsAndReplaceTheOldOnes) {
 
   LONG numbers = LibDynArrayCreate(kDtNumber);
   EXPECT_FALSE(LibArrayPutText(numbers, 0, "x", 1)) << "not a String array";
-  ASSERT_TRUE(TevSetArrayBounds(strings, 0, 3));
   LONG fixed = ArrCreate(4, 0, 3, ARR_STRING, 0);
   EXPECT_TRUE(LibArrayPutText(fixed, 3, "x", 1));
   EXPECT_FALSE(LibArrayPutText(fixed, 4, "x", 1)) << "outside a fixed array";
