@@ -3,6 +3,7 @@
 #include "builtins/dyn_arrays.h"
 #include "builtins/evaluate.h"
 #include "builtins/globals.h"
+#include "builtins/menus.h"
 #include "builtins/log.h"
 #include "builtins/string_buffers.h"
 #include "builtins/strings.h"
@@ -37,6 +38,7 @@ const LibBuiltin kTable[] = {
     {116, "TevDestroyWindow", P(TevDestroyWindow)},
     {118, "TevDisableWindow", P(TevDisableWindow)},
     {119, "TevDisableWindowAndLabel", P(TevDisableWindowAndLabel)},
+    {130, "TevDrawMenuBar", P(TevDrawMenuBar)},
     {138, "TevEnableWindow", P(TevEnableWindow)},
     {139, "TevEnableWindowAndLabel", P(TevEnableWindowAndLabel)},
     {140, "TevEndDialog", P(TevEndDialog)},
@@ -98,6 +100,7 @@ const LibBuiltin kTable[] = {
     {547, "TevStrSetBufferLength", P(TevStrSetBufferLength)},
     {557, "TevTimerKill", P(TevTimerKill)},
     {558, "TevTimerSet", P(TevTimerSet)},
+    {559, "TevTrackPopupMenu", P(TevTrackPopupMenu)},
     {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
