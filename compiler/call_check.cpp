@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compiler/access_codes.h"
+#include "compiler/class_call_binding.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_check.h"
@@ -371,9 +372,12 @@ WORD CmpBindInternalCall(WORD call) {
   WORD name = CmpNodeWord(call, ptn::Link1);
   while (CmpNodeByte(name, ptn::Kind) == kNodeQualifier) name = CmpNodeWord(name, ptn::Link1);
   BYTE sc = CmpNodeByte(call, ptn::SymbolClass);
-  if (sc == kSymGlobal && !CmpHandleQualifier(name)) return ref;
+  if (sc == kSymGlobal && !CmpHandleQualifier(name) && !CmpNodeWord(name, ptn::LateBound)) return ref;
   RefContext c;
   CmpRefContext(name, &c);
+  BOOL bound = FALSE;
+  WORD classBinding = CmpBindClassCall(call, ref, name, c, &bound);
+  if (bound) return classBinding;
   WORD w = c.handleQualifier;
   if (!w && (sc == kSymWindow || sc == kSymMdiVariable) && c.topWindow == c.currentWindow) return ref;
   if (!w && sc == kSymInstance) return ref;  // a function of the class being compiled
@@ -447,6 +451,7 @@ WORD CmpCheckCall(WORD call) {
     case kValueNumber:
       switch (cType) {
         case 23: back = OP_CNVCHARNUM; break;
+        case 22:  // a Boolean comes back as a 16-bit integer
         case 25: back = OP_CNVINTNUM; break;
         case 27: back = OP_CNVLONGNUM; break;
         case 29: back = OP_CNVFLOATNUM; break;
