@@ -144,6 +144,14 @@ BYTE CResultBytes(BYTE cType) {
   }
 }
 
+// The EXTFUN node's slot: a Number result of a narrow C type is read back
+// as a DWORD (4 bytes), so the slot holds at least that.
+BYTE ExtResultSlotBytes(BYTE resultKind, BYTE cType) {
+  BYTE bytes = CResultBytes(cType);
+  if (resultKind == kValueNumber && bytes < 4) bytes = 4;
+  return static_cast<BYTE>(1 + bytes);
+}
+
 // A copy of the node that shares its result slot: a NOOP header for an
 // operator node, a copy of a leaf.
 WORD SharingCopy(WORD node) {
@@ -334,7 +342,7 @@ WORD CmpBindArgument(WORD* argument, const ParamDescriptor& d, BOOL internal, BO
     WORD cc = Code(converted);
     if (receive && !windowParameter) {
       WORD back = CmpNodePartner(cc);
-      WORD temp = SharingCopy(converted);
+      WORD temp = SharingCopy(a);  // the variable's copy that the conversion rewrote in place
       WORD backNode = CmpNewOperatorNoClass(1, back);
       CmpSetNodeWord(backNode, ptn::Operands, temp);
       CmpSetValueKind(backNode, Kind(a));
@@ -410,7 +418,7 @@ WORD CmpCheckCall(WORD call) {
   BYTE resultKind = CmpNodeByte(call, ptn::CallResultKind);
   BYTE cType = CmpNodeByte(call, ptn::CallReturnCType);
   WORD node = internal ? CmpNewOperatorNoClass(2 * n + 1, kCodeIntFun)
-                       : CmpNewSizedOp(kCodeExtFun, 2 * n + 1, resultKind, static_cast<BYTE>(1 + CResultBytes(cType)));
+                       : CmpNewSizedOp(kCodeExtFun, 2 * n + 1, resultKind, ExtResultSlotBytes(resultKind, cType));
   if (internal) {
     if (resultKind) CmpSetValueKind(node, resultKind);
     CmpSetNodeWord(node, ptn::Operands, CmpBindInternalCall(call));
@@ -449,6 +457,7 @@ WORD CmpCheckCall(WORD call) {
     case kValueNumber:
       switch (cType) {
         case 23: back = OP_CNVCHARNUM; break;
+        case 22:  // a Boolean comes back as a 16-bit integer
         case 25: back = OP_CNVINTNUM; break;
         case 27: back = OP_CNVLONGNUM; break;
         case 29: back = OP_CNVFLOATNUM; break;

@@ -1,4 +1,5 @@
 #include "shell/app/window_builtins.h"
+#include "shell/app/engine_handlers.h"
 #include "shell/app/startup.h"
 
 #include <cstring>
@@ -342,6 +343,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
   MaiInstallWindowBuiltinServices();
+  MaiInstallEngineHandlerServices();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   MaiScreenMetrics();
