@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/bounded_text.h"
+#include "compiler/class_menus.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
@@ -159,6 +160,10 @@ BOOL CmpResolveClassReferences() {
     if (ItemIsClassRef(w) && ClsClassOf(w, FALSE) != ClsClassOf(w, TRUE)) StoreHitem(w, itype::ClassName, ClsClassOf(w, TRUE));
     return ResolveBelow(w, FALSE);
   });
+  if (ok && !CmpCheckInheritedMenus()) {
+    if (!RunState.quietEvaluation) CmpReportError(0, 0, kClassesFailed);
+    ok = FALSE;
+  }
   if (table) CmpFreeClassNameTable();
   return ok;
 }

@@ -189,3 +189,36 @@ TEST_F(AppCompileTest, ClassMessageSendsFindTheirHandlerAtCompileTime) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string MenuClass(const char* name, const char* bases, bool menu) {
+  std::string s = std::string("    Form Window Class: ") + name + "\n      Derived From\n" + bases;
+  if (menu) s += "      Menu\n        Popup Menu: &File\n          Menu Item: &Open\n";
+  return s;
+}
+
+TEST_F(AppCompileTest, AMenuIsInheritedFromOneBaseOnly) {
+  struct Case {
+    std::string classes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", false) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", false), ""},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", true), ""},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", false),
+       "Error... Object or class, clsC, inherits multiple menus, from  clsA  and  clsB . @ Form Window Class: clsC"},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsM", "        Class: clsB\n", false) +
+           MenuClass("clsC", "        Class: clsA\n        Class: clsM\n", false),
+       "Error... Object or class, clsC, inherits multiple menus, from  clsA  and  clsB (through clsM). @ "
+       "Form Window Class: clsC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    OutlFreeAll();
+    Open(AppText("Global Declarations\n  Class Definitions\n" + c.classes));
+    EXPECT_EQ(c.expected, Compile());
+  }
+}
+
+}  // namespace
