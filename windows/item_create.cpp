@@ -22,6 +22,7 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/user/mdi.h"
+#include "table/run_fetch.h"
 #include "table/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
@@ -393,7 +394,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   }
   if (!run) EnableWindow(window, TRUE);
-  if (type == 2 || type == 3) CreateTableColumns(outline, item, window);
+  if (type == 2 || type == 3) CreateTableColumns(outline, item, window), TblInstallItemHooks(window, run);
 
   SetFormFlags(outline, item, window, type);
   // Step 18: the menu bar of a window that is not a child.
