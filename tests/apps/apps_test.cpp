@@ -34,6 +34,9 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Routing of window messages to the items' actions.
     {"form_click", "", 0},
+    {"close_routing", "", 0},
+    {"item_messages", "", 0},
+    {"mdi_dialog", "", 0},
 };
 
 std::string Source(const char* file) {
