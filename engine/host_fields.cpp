@@ -17,6 +17,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
@@ -198,4 +199,13 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
     }
     default: return 0;
   }
+}
+
+BOOL RunHostInputMask(HWND window, LPSTR buffer, int size) {
+  if (!buffer || size <= 0 || RunGetFormatIndex(window, kAttrInputMask) != FMT_Picture) return FALSE;
+  FieldFormat f;
+  FmtFieldFormatOf(window, FALSE, &f);
+  if (!f.maskPicture[0]) return FALSE;
+  lstrcpyn(buffer, f.maskPicture, size);
+  return TRUE;
 }

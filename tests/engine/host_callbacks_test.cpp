@@ -12,6 +12,7 @@
 #include "engine/run_state.h"
 #include "engine/run_window_services.h"
 #include "platform/ctrls/kctrl.h"
+#include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
 #include "tests/engine/run_world.h"
 #include "windows/host_callbacks.h"
@@ -141,6 +142,29 @@ TEST_F(HostCallbacksTest, MessagesApplyToTheItemTypesThatCanReceiveThem) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.applies, RunMessageAppliesTo(c.type, c.message, c.vbx)) << c.type << " " << std::hex << c.message;
+}
+
+TEST_F(HostCallbacksTest, DragsAndDropsStayAmongTheApplicationsOwnWindows) {
+  HINSTANCE own = tarn::ProgramInstance();
+  WndCreateParams p{1, WND_CREATE_USER};
+  HWND form = CreateWindow("Tarn:Form", "", WS_OVERLAPPED | WS_SYSMENU, 0, 0, 200, 100, 0, 0, own, &p);
+  WndCreateParams bp{6, WND_CREATE_USER};
+  HWND button = CreateWindow("Tarn:Push", "", WS_CHILD, 0, 0, 50, 20, form, static_cast<HMENU>(100), own, &bp);
+  HWND inner = CreateWindow("Button", "", WS_CHILD, 0, 0, 10, 10, button, static_cast<HMENU>(1), own, nullptr);
+  WndCreateParams sp{1, WND_CREATE_USER};
+  HWND stranger = CreateWindow("Tarn:Form", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0,
+                               static_cast<HINSTANCE>(own + 1), &sp);
+  ASSERT_TRUE(form && button && inner && stranger);
+  EXPECT_TRUE(RunIsAppWindow(form));
+  EXPECT_TRUE(RunIsAppWindow(button));
+  EXPECT_FALSE(RunIsAppWindow(stranger));
+  EXPECT_FALSE(RunIsAppWindow(inner)) << "no item window";
+  EXPECT_EQ(button, RunNearestItemWindow(inner));
+  EXPECT_TRUE(RunHasSysMenuOrMdiChild(form));
+  EXPECT_FALSE(RunHasSysMenuOrMdiChild(stranger));
+  // Over a stranger the drag ends there: nothing of the application runs.
+  EXPECT_TRUE(RunHostDragDrop(2, button, 0, stranger));
+  EXPECT_TRUE(RunHostRowValidate(form, static_cast<SHORT>(-0x8000))) << "no row to validate";
 }
 
 }  // namespace
