@@ -101,6 +101,7 @@ LRESULT ToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return RunSendToActions(window, message, wParam, lParam);
 }
 void HelpContents() { shell.helpContents(); }
+BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
@@ -121,6 +122,7 @@ void InstallRouting() {
   h.sendToActions = ToActions;
   h.yieldHoldsAll = YieldHoldsAll;
   h.helpContents = HelpContents;
+  h.appRunning = AppRunning;
   WndSetRoutingHost(&h);
 }
 

@@ -30,6 +30,7 @@ struct WndRoutingHost {
   void (*menuSelectText)(HWND window, WPARAM wParam, LPARAM lParam);
   void (*resetFloatingPoint)();
   void (*helpContents)();                 // the program's help at its contents
+  BOOL (*appRunning)();                   // an application runs (user mode)
 };
 // The table is copied; null installs nothing.
 void WndSetRoutingHost(const WndRoutingHost* host);
@@ -63,3 +64,9 @@ BOOL WndOwnedDialog(HWND mdiFrame, HWND topLevel, HWND* dialog);
 // Design settings for every design window.
 void WndSetDesignFormFlags(WORD flags, BOOL set);
 void WndSetDesignGridSize(int width, int height);
+
+// Design captions: the message's default processing, then the item's name
+// over the left of the caption; FALSE outside design mode, for windows
+// without a caption, or without a device context.
+BOOL WndFrameNcPaint(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void WndPaintCaptionLabel(HDC dc, HWND window, const RECT* caption);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/module.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "tests/windows/library_fixture.h"
 #include "windows/window_identity.h"
@@ -154,6 +155,25 @@ TEST_F(RoutingTest, OwnedDialogsHideAndShowWithTheirMdiChildOnly) {
   EXPECT_FALSE(IsWindow(shown));
   EXPECT_FALSE(IsWindow(hiddenByApp));
   EXPECT_TRUE(IsWindow(unrelated));
+}
+
+TEST_F(RoutingTest, ADesignCaptionShowsTheItemLabelAtItsLeftOnly) {
+  HWND running = Form(WND_CREATE_USER, WS_OVERLAPPEDWINDOW);
+  HWND bare = Make("Tarn:Form", 1, WS_POPUP, 0, 0, 0, 10, 10, 300, 200);
+  HWND design = Make("Tarn:Form", 1, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 10, 10, 300, 200);
+  tarn::user::pump_until_idle();
+  LRESULT r = 0;
+  EXPECT_FALSE(WndFrameNcPaint(&r, running, WM_NCPAINT, 1, 0)) << "user mode paints as usual";
+  EXPECT_FALSE(WndFrameNcPaint(&r, bare, WM_NCPAINT, 1, 0)) << "no caption";
+  ASSERT_TRUE(WndFrameNcPaint(&r, design, WM_NCPAINT, 1, 0));
+  HDC dc = GetWindowDC(design);
+  int y = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  int left = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE);
+  // No item: an empty label of the indent's width, then the caption.
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), GetPixel(dc, left + 1, y));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), GetPixel(dc, left + 4, y));
+  EXPECT_NE(GetSysColor(COLOR_BTNFACE), GetPixel(dc, left + 40, y));
+  ReleaseDC(design, dc);
 }
 
 }  // namespace
