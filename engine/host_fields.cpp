@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "model/outline.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"
@@ -196,6 +198,16 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
       WORD flags = WndGetPropWord(window, WND_FIX_OBJECT_FLAGS) & ~WND_OF_EDITED;
       WndSetPropWord(window, WND_FIX_OBJECT_FLAGS, edited ? (flags | WND_OF_EDITED) : flags);
       return 0;
+    }
+    case 10: return RunShell().designEvent(window, kind, a, b, c, 0);
+    case 11:
+      if (window && OutlOfWindow(window) != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, 0x2029, 0);
+      return 0;
+    case 1: case 2: case 4: case 8: {
+      // A window of another outline counts only for the message event.
+      if (kind != 8 && window && OutlOfWindow(window) != OutlCurrentIndex()) return 0;
+      if (kind == 8 && c == WM_CHAR && b == 0) return RunShell().designEvent(window, 4098, a, b, c, 0);
+      return RunShell().designEvent(window, kind == 8 ? 2 : kind, a, b, c, 0);
     }
     default: return 0;
   }

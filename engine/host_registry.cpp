@@ -43,9 +43,10 @@ void NoRect(HWND window, LPARAM rect) {
 void NoModeless(HWND, BOOL) {}
 BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
+LONG NoDesignEvent(HWND, WORD, WORD, WORD, WORD, WORD) { return 0; }
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
-                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoMessage};
+                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -139,6 +140,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
   Keep(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
   Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
+  Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
   Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
 }
 

@@ -27,6 +27,8 @@
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
+#include "windows/window_lists.h"
+#include "windows/windows.h"
 #include "windows/run_hooks.h"
 #include "windows/window_identity.h"
 
@@ -270,3 +272,31 @@ int RunCountLiveTopWindows(BOOL* anyLive, BOOL* anyWindowItem) {
 }
 
 WORD RunMapParamMode(WORD type) { return type == 1 ? 2 : type == 4 ? 1 : 4; }
+
+namespace {
+
+// Every child is re-placed from its item inside the caller's batch, apart
+// from the designer's grab handles, MDI clients and combo list boxes.
+void RelayoutChildren(HWND window) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (WndIsHandleClass(c) || WndIsMdiClientClass(c) || WndIsComboListBox(c)) continue;
+    RelayoutChildren(c);
+    if (HITEM item = ItemOfWindow(c)) ItemApplyDesignChange(OutlOfWindow(c), item, c);
+  }
+}
+
+}  // namespace
+
+void RunRelayoutWindow(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  HITEM item = ItemOfWindow(window);
+  WORD type = TypeOf(window);
+  if (type == itype::FormWindow || type == itype::DialogBox || type == itype::FormToolBar) {
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    WndBeginDefer();
+    RelayoutChildren(window);
+    WndEndDefer();
+    SetCursor(old);
+  }
+  if (item && IsWindow(window)) ItemApplyDesignChange(OutlOfWindow(window), item, window);
+}
