@@ -28,3 +28,8 @@ HITEM yieldContext = 0;
 }
 
 [[gnu::weak]] LONG TevGetMaxDataLength(HWND) { return -1; }
+
+[[gnu::weak]] void DbCloseAll() {}
+
+// Until the print parameters exist there is nothing to reset.
+[[gnu::weak]] void TevPrtSetParmDefaults() {}

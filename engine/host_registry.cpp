@@ -16,6 +16,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "platform/user/clipboard.h"
+#include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
@@ -173,6 +174,7 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(40, RunHostInputMask);
   WndSetHostCallback(41, RunHostControlMessage);
   WndSetHostCallback(42, RunHostDragDrop);
+  WndSetHostCallback(38, WndHostFormCreate);
   WndSetHostCallback(43, OutlineOfWindow);
   WndSetHostCallback(44, WndOutlineTypeColours);
   WndSetHostCallback(45, WndOutlineTypeFont);

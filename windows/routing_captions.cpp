@@ -43,7 +43,7 @@ void WndPaintCaptionLabel(HDC dc, HWND window, const RECT* caption) {
     if (HWND inner = GetDlgItem(window, WND_CLIENT_CHILD_ID)) named = inner;
   HITEM item = ItemOfWindowResolved(named);
   char name[kNameBytes] = {};
-  if (item) ItemTextCopy(item, 0, name, sizeof name, FALSE, nullptr);
+  if (item) ItemTextCopy(item, 0xF00, name, sizeof name, FALSE, nullptr);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
   SIZE extent{0, 0};
   GetTextExtentPoint(dc, name, lstrlen(name), &extent);
