@@ -26,8 +26,6 @@ struct WndRoutingHost {
   LRESULT (*sendToActions)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*yieldHoldsAll)();                // the yield pump holds every message
   void (*freeFormatData)(HWND field);
-  void (*buildMenuBar)(HWND mdi, BOOL ownMenu);
-  void (*menuSelectText)(HWND window, WPARAM wParam, LPARAM lParam);
   void (*resetFloatingPoint)();
   void (*helpContents)();                 // the program's help at its contents
   BOOL (*appRunning)();                   // an application runs (user mode)
