@@ -37,6 +37,9 @@ const App kApps[] = {
     {"class_window", "", 0},
     // Routing of window messages to the items' actions.
     {"form_click", "", 0},
+    {"close_routing", "", 0},
+    {"item_messages", "", 0},
+    {"mdi_dialog", "", 0},
     // Window and application control built-ins, the modal dialog loop,
     // evaluated texts, the pause and a runaway loop stopped by its timer.
     {"windows_control", "", 0},
