@@ -4,6 +4,7 @@
 #include "shell/app/window_builtins.h"
 
 #include "builtins/services.h"
+#include "builtins/window_params.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
@@ -86,6 +87,7 @@ void MaiInstallWindowBuiltinServices() {
   WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
+  hooks.storeParameters = LibStoreWindowParams;
   WndSetRunHooks(&hooks);
   // The menus built from items run the application's conditions and accelerators.
   WndMenuHooks menus{};
