@@ -211,7 +211,7 @@ BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method) {
     if (!SqlPrepare(h, select)) return FALSE;
   }
   if (!TevTblReset(table)) return FALSE;
-  if (RunState.running) WndSetPropWordAt(table, kTblSqlHandleWord, h);
+  if (RunState.running) DbSetTableSqlHandle(table, h);
   DbCursorRecord* r = DbRecord(h);
   if (!r) return FALSE;
   bool early = r->brand == kBrandSybase;
