@@ -107,8 +107,7 @@ class World {
     TblInstallItemHooks(t, TRUE);
     SendMessage(t, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&CountingFetch));
     WORD h = 0;
-    SetConnect();
-    SqlConnect(&h);
+    DbConnectAs(&h, "BENCH", "", "");
     fetched = 0;
     TevTblPopulate(t, h, kSelect, method);
     return t;
@@ -127,24 +126,12 @@ class World {
     tarn::dbclient::DbwSetSelectBuffer(client_, 2, 1, name, sizeof name);
     tarn::dbclient::DbwSetSelectBuffer(client_, 3, 1, price, sizeof price);
     tarn::dbclient::DbwExecute(client_);
-    int64_t n = 0;
-    while (n < rows && tarn::dbclient::DbwFetch(client_) == 0) n += name[0];
-    return n;
+    int64_t n = 0, sum = 0;
+    while (n < rows && tarn::dbclient::DbwFetch(client_) == 0) ++n, sum += name[0] + id[0] + price[0];
+    return sum + n;
   }
 
  private:
-  void SetConnect() {
-    if (connectSet_) return;
-    connectSet_ = true;
-    SymbolInfo s;
-    if (!CmpLookupName("SqlDatabase", &s)) return;
-    const char text[] = "BENCH";
-    HSTRING h = HstrCreate(sizeof text);
-    HstrAssign(h, text, sizeof text);
-    HstrAddRef(h);
-    tarn::put32(static_cast<BYTE*>(FarResolve(FarAdd(RunRegs.globals, static_cast<LONG>(s.value)), 4)), h);
-  }
-  bool connectSet_ = false;
 
   std::string dir_;
   HGLOBAL globals_ = 0;
@@ -163,18 +150,24 @@ void FirstPage(benchmark::State& state) {
 }
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
 
-void ScrollToEnd(benchmark::State& state) {
+// Page Down through the first 2,000 rows: each page fetches what it shows.
+void ScrollOnDemand(benchmark::State& state) {
   World& w = World::get();
   for (auto _ : state) {
     HWND t = w.Fill(TBL_FillNormal);
     UpdateWindow(t);
-    TevTblScroll(t, kTableRows - 1, 0, TBL_ScrollBottom);
-    UpdateWindow(t);
+    SetFocus(t);
+    while (fetched < 2000) {
+      int before = fetched;
+      SendMessage(t, WM_KEYDOWN, VK_NEXT, 0);
+      UpdateWindow(t);
+      if (fetched == before) break;
+    }
     state.counters["rows_fetched"] = fetched;
     w.Done(t);
   }
 }
-BENCHMARK(ScrollToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollOnDemand)->Unit(benchmark::kMillisecond);
 
 void CompleteFill(benchmark::State& state) {
   World& w = World::get();
