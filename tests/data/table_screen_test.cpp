@@ -24,7 +24,7 @@ namespace {
 
 std::string SourcePath(const std::string& rel) {
   const char* root = std::getenv("TARN_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + rel;
+  return std::string(root ? root : TARN_SOURCE_ROOT) + "/" + rel;
 }
 
 class TableScreenTest : public DataTest {};
