@@ -50,6 +50,10 @@ const App kApps[] = {
     // accelerator that follows Enabled When and from its tool bar; Checked
     // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
+    // Table windows filled from the database of table_fill.sql completely,
+    // on demand and in the background; rows copied, pasted, sorted, summed,
+    // edited and written back with an UPDATE through bind variables.
+    {"table_fill", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -79,6 +83,10 @@ class AppsTest : public ::testing::Test {
     fs::create_directories(work);
     std::string file = std::string(name) + ".apt";
     fs::copy_file(Source(file.c_str()), work / file, fs::copy_options::overwrite_existing);
+    // An application with a name.sql beside it gets its database, made
+    // afresh in its folder, which is the run's data folder.
+    std::string sql = Source((std::string(name) + ".sql").c_str());
+    if (fs::exists(sql) && Shell(work, "sqlite3 -bail " + std::string(name) + ".db < '" + sql + "'", err)) return -1;
     return Shell(work, "'" TARN_PROGRAM "' -B " + file, err);
   }
   // Runs the executable there; its log stays beside it. A run still going
@@ -90,7 +98,7 @@ class AppsTest : public ::testing::Test {
     return status;
   }
   static int Shell(const fs::path& work, const std::string& command, std::string* err) {
-    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless timeout 60 " + command +
+    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless TARN_DATADIR=\"$PWD\" timeout 60 " + command +
                       " >/dev/null 2>err.txt";
     int status = std::system(cmd.c_str());
     *err = Read(work / "err.txt");
