@@ -11,6 +11,9 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "engine/engine.h"
+#include "engine/formats.h"
+#include "windows/field_formats.h"
+#include "windows/prop_block.h"
 #include "windows/item_create.h"
 #include "windows/run_hooks.h"
 #include "windows/window_identity.h"
@@ -64,4 +67,18 @@ void MaiInstallWindowBuiltinServices() {
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
   WndSetRunHooks(&hooks);
+  // Field conversions read the format words that the window layer set.
+  static const FmtWindowServices formats = {
+      [](HWND w, WORD attribute) { return WndGetFieldFormat(w, attribute); },
+      [](HWND w) -> const BYTE* {
+        WORD profile = WndGetFieldProfile(w);
+        return profile && profile != 0xFFFF ? FmtGetCountryRecord(profile) : nullptr;
+      },
+      [](HWND w) -> BOOL {
+        WORD type = WndGetPropWordAt(w, WND_EXT_DATA_TYPE);
+        return type == 4 || type == 6;
+      },
+      [](HWND, LPSTR, WORD) -> BOOL { return FALSE; },
+  };
+  FmtSetWindowServices(&formats);
 }
