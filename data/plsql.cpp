@@ -11,11 +11,15 @@
 #include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
+#include "data/sql_statement.h"
 #include "data/sql_variables.h"
+#include "engine/arrays.h"
 #include "engine/formats.h"
 #include "engine/run_state.h"
+#include "engine/strings.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/far_address.h"
 #include "platform/numlib/number.h"
 
 namespace {
@@ -36,6 +40,8 @@ constexpr size_t kMaxArguments = 255;
 constexpr WORD kDescriptionBytes = 14280;
 constexpr WORD kPlsqlTable = 251;
 constexpr WORD kMessageSize = 32000;
+constexpr BYTE kArrayDataKind = 23;
+constexpr WORD kNumberElement = 13;
 
 // Argument kinds.
 constexpr BYTE kArgNumber = 1, kArgString = 2, kArgDateTime = 4;
@@ -47,6 +53,9 @@ struct Argument {
   WORD maxLength = 0;
   BYTE value[13] = {};  // a Number or Date/Time, or a String handle in the first four
   BYTE flags = 0;
+  WORD arrayId = 0;
+  LONG count = 1;  // elements passed: at least 2 for an array
+  LONG lower = 0;
   std::string bindName;
   std::string text;
   DbVariableRef var;
@@ -189,49 +198,163 @@ BOOL BindArgument(WORD cursor, const Argument& a) {
   }
 }
 
-// Writes a returned scalar value block into the argument's variable.
-void WriteBack(const Argument& a, const std::vector<BYTE>& block) {
-  if (block.size() < 8) return;
-  DWORD n = tarn::get32(block.data() + 4);
-  WORD elementLength = tarn::get16(block.data() + 2);
-  if (n < 1 || block.size() < 8 + 4 * static_cast<size_t>(n) + elementLength) return;
-  SHORT indicator = static_cast<SHORT>(tarn::get16(block.data() + 8));
-  WORD length = tarn::get16(block.data() + 8 + 2 * n);
-  const BYTE* value = block.data() + 8 + 4 * n;
-  NUMBER v;
-  NumSetNull(&v);
-  switch (a.kind) {
-    case kArgNumber: {
-      if (indicator != -1 && elementLength >= 8) {
+// A value block: kind, element length, count, the indicators, the lengths,
+// then the values.
+struct ValueBlock {
+  WORD elementLength = 0;
+  DWORD count = 0;
+  const BYTE* base = nullptr;
+  BOOL Read(const std::vector<BYTE>& b) {
+    if (b.size() < 8) return FALSE;
+    elementLength = tarn::get16(b.data() + 2);
+    count = tarn::get32(b.data() + 4);
+    base = b.data();
+    return count >= 1 && b.size() >= 8 + count * (4 + static_cast<size_t>(elementLength));
+  }
+  SHORT Indicator(DWORD i) const { return static_cast<SHORT>(tarn::get16(base + 8 + 2 * i)); }
+  WORD Length(DWORD i) const { return std::min(tarn::get16(base + 8 + 2 * count + 2 * i), elementLength); }
+  const BYTE* Value(DWORD i) const { return base + 8 + 4 * count + static_cast<size_t>(elementLength) * i; }
+};
+
+// Element i of a returned block as the language's value: 13 bytes, or a new
+// string handle with one reference in the first four.
+void ReturnedValue(BYTE kind, const ValueBlock& v, DWORD i, BYTE out[13]) {
+  NUMBER n;
+  NumSetNull(&n);
+  BOOL null = v.Indicator(i) == -1;
+  switch (kind) {
+    case kArgNumber:
+      if (!null && v.elementLength >= 8) {
         double d = 0;
-        std::memcpy(&d, value, 8);
-        NumFromDouble(&v, d);
+        std::memcpy(&d, v.Value(i), 8);
+        NumFromDouble(&n, d);
       }
-      DbWriteNumber(a.var, v.b);
+      std::memcpy(out, n.b, 13);
       break;
-    }
-    case kArgDateTime: {
-      if (indicator != -1) {
-        std::string text(reinterpret_cast<const char*>(value), std::min<WORD>(length, elementLength));
-        if (FmtTextToDateTime(text.c_str(), &v) <= 0) NumSetNull(&v);
+    case kArgDateTime:
+      if (!null) {
+        std::string text(reinterpret_cast<const char*>(v.Value(i)), v.Length(i));
+        if (FmtTextToDateTime(text.c_str(), &n) <= 0) NumSetNull(&n);
       }
-      if (NumIsNull(&v)) v.b[0] = 0;
-      DbWriteNumber(a.var, v.b);
+      if (NumIsNull(&n)) n.b[0] = 0;
+      std::memcpy(out, n.b, 13);
       break;
-    }
     default: {
+      std::memset(out, 0, 13);
       HSTRING s = 0;
-      if (indicator != -1 && length) {
-        std::string text(reinterpret_cast<const char*>(value), std::min<WORD>(length, elementLength));
+      if (!null && v.Length(i)) {
+        std::string text(reinterpret_cast<const char*>(v.Value(i)), v.Length(i));
         s = HstrCreate(static_cast<DWORD>(text.size() + 1));
         if (s) HstrAssign(s, text.c_str(), static_cast<DWORD>(text.size() + 1));
       }
       if (s) HstrAddRef(s);
-      DbWriteString(a.var, s);
-      if (s) HstrRelease(s);
+      tarn::put32(out, s);
       break;
     }
   }
+}
+
+// Writes a returned value block into the argument's variable or array.
+void WriteBack(const Argument& a, const std::vector<BYTE>& block) {
+  ValueBlock v;
+  if (!v.Read(block)) return;
+  DWORD n = (a.flags & kArgIsArray) ? v.count : 1;
+  for (DWORD i = 0; i < n; ++i) {
+    BYTE value[13];
+    ReturnedValue(a.kind, v, i, value);
+    if (a.kind == kArgString) {
+      HSTRING s = tarn::get32(value);
+      if (a.flags & kArgIsArray) {
+        if (FARADDR at = ArrElementAddress(a.arrayId, a.lower + static_cast<LONG>(i)))
+          RunHstrAssign(static_cast<BYTE*>(FarResolve(at, 4)), s);
+      } else {
+        DbWriteString(a.var, s);
+      }
+      if (s) HstrRelease(s);
+    } else if (a.flags & kArgIsArray) {
+      ArrPutElement(kNumberElement, value, a.lower + static_cast<LONG>(i), a.arrayId);
+    } else {
+      DbWriteNumber(a.var, value);
+    }
+  }
+}
+
+// The block of an array argument's elements; elements past the array (the
+// second of a one-element array) go as NULL.
+std::vector<BYTE> ArrayBlock(const Argument& a) {
+  WORD length = a.kind == kArgString ? a.maxLength : kNumberElement;
+  DWORD n = static_cast<DWORD>(a.count);
+  std::vector<BYTE> b(8 + n * (4 + static_cast<size_t>(length)), 0);
+  tarn::put16(b.data(), a.kind);
+  tarn::put16(b.data() + 2, length);
+  tarn::put32(b.data() + 4, n);
+  LONG have = ArrGetInfo(a.arrayId, nullptr, nullptr, nullptr, nullptr);
+  for (DWORD i = 0; i < n; ++i) {
+    SHORT indicator = -1;
+    WORD used = 0;
+    BYTE* value = b.data() + 8 + 4 * n + static_cast<size_t>(length) * i;
+    if (static_cast<LONG>(i) < have) {
+      BYTE element[13] = {};
+      WORD got = sizeof element;
+      if (ArrGetElement(&got, element, a.lower + static_cast<LONG>(i), a.arrayId)) {
+        if (a.kind == kArgString) {
+          HSTRING h = tarn::get32(element);
+          DWORD room = 0;
+          LPSTR text = h ? HstrLock(h, &room) : nullptr;
+          if (text) {
+            used = static_cast<WORD>(std::min<size_t>(std::strlen(text), length));
+            std::memcpy(value, text, used);
+            HstrUnlock(h);
+          }
+          indicator = 0;
+        } else if (element[0] & 0x0F) {
+          std::memcpy(value, element, 13);
+          used = kNumberElement;
+          indicator = 0;
+        }
+      }
+    }
+    tarn::put16(b.data() + 8 + 2 * i, static_cast<WORD>(indicator));
+    tarn::put16(b.data() + 8 + 2 * n + 2 * i, used);
+  }
+  return b;
+}
+
+BOOL BindArray(WORD cursor, const Argument& a) {
+  if (DbApi().BindByName(cursor, a.bindName.c_str(), static_cast<WORD>(a.bindName.size()), nullptr, 0, 0,
+                         kArrayDataKind, 0))
+    return FALSE;
+  std::vector<BYTE> block = ArrayBlock(a);
+  for (size_t at = 0; at < block.size(); at += kDbLongWritePiece) {
+    WORD piece = static_cast<WORD>(std::min<size_t>(kDbLongWritePiece, block.size() - at));
+    if (DbApi().WriteLong(cursor, block.data() + at, piece)) return FALSE;
+  }
+  return DbApi().EndLong(cursor) == 0;
+}
+
+// An array argument: its id through SqlPLSQLExecute, its element kind and
+// bounds; 0, or the message id that refuses it.
+UINT ReadArray(Argument& a, HITEM scope) {
+  std::string text = "SqlPLSQLExecute(" + a.text + ")";
+  BYTE kind = 0, value[13];
+  BOOL quiet = RunState.quietEvaluation;
+  RunState.quietEvaluation = TRUE;
+  BOOL evaluated = DbEvaluateExpression(text.c_str(), scope, &kind, value);
+  RunState.quietEvaluation = quiet;
+  NUMBER n;
+  std::memcpy(n.b, value, 13);
+  int32_t id = 0;
+  if (!evaluated || kind != kDbValueNumber || NumToLong(&n, &id) != NUM_OK || id <= 0 || id > 0xFFFF) return kIllegalExpression;
+  a.arrayId = static_cast<WORD>(id);
+  BYTE type = 0;
+  LONG lower = 0, upper = 0;
+  ArrGetInfo(a.arrayId, &type, nullptr, &lower, &upper);
+  if (type != kArgNumber && type != kArgString && type != kArgDateTime) return kIllegalDatatype;
+  a.kind = type;
+  a.lower = lower;
+  LONG count = ArrGetInfo(a.arrayId, nullptr, nullptr, nullptr, nullptr);
+  a.count = std::max<LONG>(count, 2);
+  return 0;
 }
 
 }  // namespace
@@ -270,8 +393,13 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command) {
     a.bindName = name;
     BOOL isArray = FALSE;
     if (DbIsVariableName(a.text.c_str(), scope, &isArray)) a.flags |= kArgReceives;
-    // Arrays go through the array store, which the engine does not offer yet.
-    if (isArray) return DbFatalError(kIllegalDatatype, number);
+    if (isArray) {
+      a.flags |= kArgIsArray;
+      if (UINT refused = ReadArray(a, scope)) return DbFatalError(refused, number);
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+      continue;
+    }
     BYTE kind = 0;
     // Evaluated quietly: a refused argument is this call's one message.
     BOOL quiet = RunState.quietEvaluation;
@@ -296,7 +424,7 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command) {
   // The call text: the binds by name, then each argument's count.
   std::string call = text.substr(0, open + 1);
   for (size_t i = 0; i < args.size(); ++i) call += ":" + args[i].bindName + (i + 1 < args.size() ? "," : ");");
-  for (size_t i = 0; i < args.size(); ++i) call += "1,";
+  for (const Argument& a : args) call += std::to_string(a.count) + ",";
   call += ";";
   if (DbApi().Retrieve(cursor, call.c_str(), 0)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   std::vector<BYTE> description(kDescriptionBytes, 0);
@@ -310,7 +438,7 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command) {
     return failure.id ? Report(failure) : DbFatalError(kNoFunctionMatch);
 
   for (const Argument& a : args)
-    if (!BindArgument(cursor, a)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+    if (!((a.flags & kArgIsArray) ? BindArray(cursor, a) : BindArgument(cursor, a))) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   if (DbApi().Execute(cursor) || (outValues && DbApi().Fetch(cursor) != 0))
     return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
 

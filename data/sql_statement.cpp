@@ -84,19 +84,7 @@ HSTRING NewString(const char* bytes, DWORD length) {
 // it, which spares a string a row; FALSE when it cannot.
 BOOL ReuseString(const DbColumnEntry& e, const char* bytes, DWORD length) {
   DWORD held = 0;
-  if (!length || !DbReadString(e.var, &held) || !held || HSGetRef(held) != 1 || HstrIsConstant(held)) return FALSE;
-  DWORD room = 0;
-  LPSTR p = HstrLock(held, &room);
-  if (p && room != length + 1) {
-    HstrUnlock(held);
-    if (!HstrSetLength(held, length + 1)) return FALSE;
-    p = HstrLock(held, &room);
-  }
-  if (!p) return FALSE;
-  std::memcpy(p, bytes, length);
-  p[length] = 0;
-  HstrUnlock(held);
-  return TRUE;
+  return length && DbReadString(e.var, &held) && held && HstrWriteUnshared(held, bytes, length);
 }
 
 // Gives the variable a new string and drops the layer's own reference.

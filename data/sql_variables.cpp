@@ -81,6 +81,7 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
     const BYTE* operand = i == 0 ? root + NodeHeadBytes(n) : block.data() + NodeOperandWord(root, i);
     if (!NodeIsConstant(operand)) out->direct = FALSE;
   }
+  out->global = out->direct && (NodeFlags(root) & kModeMask) == AM_GLOBALS;
   out->code = std::move(block);
   return TRUE;
 }
@@ -133,13 +134,19 @@ BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray) {
 
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   if (var.code.empty()) return nullptr;
+  if (var.global && var.resolved && var.resolvedFor == RunRegs.globals) return var.resolved;
   if (var.direct) {
     // The engine's addressing of the running context, without a frame.
     const BYTE* saved = RunRegs.codeBase;
     RunRegs.codeBase = var.code.data();
     FARADDR addr = RunOperandAddress(var.code.data() + tarn::get16(var.code.data() + codeblk::Root));
     RunRegs.codeBase = saved;
-    return static_cast<BYTE*>(FarResolve(addr, width));
+    BYTE* p = static_cast<BYTE*>(FarResolve(addr, width));
+    if (var.global && p && width <= var.size) {
+      var.resolved = p;
+      var.resolvedFor = RunRegs.globals;
+    }
+    return p;
   }
   if (!RunExecCode(var.code.data(), static_cast<DWORD>(var.code.size()), FALSE)) return nullptr;
   FARADDR addr = tarn::get32(RunRootValue(var.code.data()));

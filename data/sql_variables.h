@@ -27,6 +27,11 @@ struct DbVariableRef {
   // The root's operands are constants (a variable at a fixed offset of a
   // block the registers name): its address needs no evaluation.
   BOOL direct = FALSE;
+  // A global's bytes stay where they are while the globals block that the
+  // registers name is locked: resolved once for that block.
+  BOOL global = FALSE;
+  mutable FARADDR resolvedFor = 0;
+  mutable BYTE* resolved = nullptr;
 };
 
 BYTE DbValueKindToDataKind(BYTE valueKind);

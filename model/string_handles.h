@@ -40,6 +40,10 @@ void HstrUnlock(HSTRING h);
 BOOL HstrSetLength(HSTRING h, DWORD n);
 BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n);
 BOOL HstrIsConstant(HSTRING h);
+// Writes n bytes and a zero as the text of a string that one reference
+// holds and that is no constant (a variable's own string, rewritten row by
+// row); FALSE, changing nothing, when it is shared, constant or cannot grow.
+BOOL HstrWriteUnshared(HSTRING h, LPCVOID bytes, DWORD n);
 
 void HstrInitSegments();
 void HstrFreeSegments();

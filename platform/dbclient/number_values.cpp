@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,9 +104,15 @@ WORD column_to_number(const RowView& row, int col, BYTE* digits, BYTE room, BYTE
     case VType::Int: st = NumFromInt64(&n, row.integer(col)); break;
     case VType::Real: {
       // The shortest text that reads back as the same double: 0.1, not
-      // 0.10000000000000001.
+      // 0.10000000000000001. Below 10^15 both notations have the same
+      // digits, which the number library finds without formatting.
+      double v = row.real(col);
+      if (std::fabs(v) < 1e15) {
+        st = NumFromDouble(&n, v);
+        break;
+      }
       char buf[40];
-      auto res = std::to_chars(buf, buf + sizeof buf - 1, row.real(col));
+      auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
       *res.ptr = 0;
       st = NumFromText(&n, buf);
       break;

@@ -63,8 +63,24 @@ class SqliteRow final : public RowView {
   uint64_t serial = 0;  // counts the steps; a converted text belongs to one
   mutable std::vector<std::string> converted;
   mutable std::vector<uint64_t> converted_at;
+  // Each column's engine type, asked once a step: the conversions of one
+  // value ask for it several times.
+  mutable std::vector<int> types;
+  mutable std::vector<uint64_t> types_at;
+  int engine_type(int col) const {
+    if (col < 0) return sqlite3_column_type(st, col);
+    if (types.size() <= static_cast<size_t>(col)) {
+      types.resize(col + 1);
+      types_at.resize(col + 1, ~uint64_t{0});
+    }
+    if (types_at[col] != serial) {
+      types[col] = sqlite3_column_type(st, col);
+      types_at[col] = serial;
+    }
+    return types[col];
+  }
   VType type(int col) const override {
-    switch (sqlite3_column_type(st, col)) {
+    switch (engine_type(col)) {
       case SQLITE_INTEGER: return VType::Int;
       case SQLITE_FLOAT: return VType::Real;
       case SQLITE_TEXT: return VType::Text;
@@ -77,7 +93,7 @@ class SqliteRow final : public RowView {
   // Blobs as they are, text in the application's characters, numbers as
   // their text.
   std::string_view bytes(int col) const override {
-    bool text = sqlite3_column_type(st, col) == SQLITE_TEXT;
+    bool text = engine_type(col) == SQLITE_TEXT;
     const void* p = sqlite3_column_blob(st, col);
     int n = sqlite3_column_bytes(st, col);
     std::string_view raw = p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();

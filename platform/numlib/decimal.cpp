@@ -108,6 +108,39 @@ Decoded decode(const NUMBER* n, Dec* d) {
   return canonical ? k : Decoded::Invalid;
 }
 
+namespace {
+
+// A coefficient of 64 bits (at most 20 digits, so never rounded): its
+// digits without 128-bit division; the values of most fetches and
+// conversions take this road.
+int encodeSmall(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
+  while (w % 10 == 0) {
+    w /= 10;
+    ++exp;
+  }
+  char dig[20];
+  int nd = 0;
+  for (uint64_t v = w; v; v /= 10) dig[nd++] = static_cast<char>(v % 10);  // least significant first
+  int e = exp + nd - 1;
+  if (e > NUM_MAX_EXP) return NUM_ERR_OVERFLOW;
+  if (e < NUM_MIN_EXP) {
+    out->b[0] = static_cast<BYTE>(marks | 1);
+    out->b[1] = kZeroHead;
+    return NUM_OK;
+  }
+  int nbytes = (nd + 1) / 2;
+  for (int i = 0; i < nbytes; ++i) {
+    int h = dig[nd - 1 - 2 * i];
+    int l = nd - 2 - 2 * i >= 0 ? dig[nd - 2 - 2 * i] : 0;
+    out->b[2 + i] = static_cast<BYTE>((h << 4) | l);
+  }
+  out->b[0] = static_cast<BYTE>(marks | (1 + nbytes));
+  out->b[1] = static_cast<BYTE>(neg ? 0x3E - e : 0xC1 + e);
+  return NUM_OK;
+}
+
+}  // namespace
+
 int encode(NUMBER* out, Dec d, BYTE marks) {
   std::memset(out->b, 0, sizeof out->b);
   if (d.coef == 0) {
@@ -115,6 +148,7 @@ int encode(NUMBER* out, Dec d, BYTE marks) {
     out->b[1] = kZeroHead;
     return NUM_OK;
   }
+  if ((d.coef >> 64) == 0) return encodeSmall(out, d.neg, d.exp, static_cast<uint64_t>(d.coef), marks);
   int nd = digitsOf(d.coef);
   if (nd > NUM_PRECISION) {
     int k = nd - NUM_PRECISION;

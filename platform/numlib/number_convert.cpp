@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/numlib/decimal.h"
 
@@ -88,12 +89,36 @@ std::string sciText(const Dec& d) {
   return r;
 }
 
+// A double with few decimal places (a price, a count) is n / 10^k for the
+// smallest such k: those digits are its shortest round trip, found without
+// formatting. Below 2^50 no second n / 10^k gives the same double.
+bool fewPlaces(NUMBER* out, double v) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  constexpr double kLimit = 1125899906842624.0;  // 2^50
+  double a = std::fabs(v);
+  for (int k = 0; k < 9; ++k) {
+    double s = a * kScale[k];
+    if (s >= kLimit) return false;
+    if (s != std::floor(s)) continue;
+    uint64_t m = static_cast<uint64_t>(s);
+    if (static_cast<double>(m) / kScale[k] != a) continue;
+    Dec d;
+    d.neg = std::signbit(v) && m != 0;
+    d.coef = m;
+    d.exp = -k;
+    return numlib::encode(out, d) == NUM_OK;
+  }
+  return false;
+}
+
 template <typename F>
 int fromFloating(NUMBER* n, F v) {
   if (!std::isfinite(v)) {
     NumSetNull(n);
     return NUM_ERR_RANGE;
   }
+  if constexpr (std::is_same_v<F, double>)
+    if (fewPlaces(n, v)) return NUM_OK;
   char buf[128];
   auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);  // shortest round trip
   *res.ptr = 0;

@@ -92,7 +92,8 @@ class DataTest : public cmptest::CompilerTest {
     CompilerTest::TearDown();
   }
 
-  // Declares the application's globals: "type name" per entry.
+  // Declares the application's globals: "type name" per entry; a name
+  // ending in "[]" is an array, whose variable holds its id.
   void Declare(std::vector<std::pair<WORD, std::string>> vars) {
     WORD size = 0;
     ASSERT_TRUE(CmpSymbolsBegin(&size));
@@ -104,7 +105,12 @@ class DataTest : public cmptest::CompilerTest {
       s.flags = kSymGlobal;
       s.itemType = type;
       s.value = size;
-      size = static_cast<WORD>(size + CmpValueSizeOfType(type));
+      bool array = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
+      if (array) {
+        name.resize(name.size() - 2);
+        s.flags |= kSymArray;
+      }
+      size = static_cast<WORD>(size + (array ? 2 : CmpValueSizeOfType(type)));
       ASSERT_EQ(0u, CmpDeclareName(name.c_str(), s, FALSE)) << name;
     }
     ASSERT_LT(size, 8192);

@@ -127,4 +127,25 @@ TEST_F(StringHandleTest, AttachedApplicationStringsAreConstants) {
   EXPECT_EQ("constant", Text(c));
 }
 
+TEST_F(StringHandleTest, OnlyAStringHeldOnceIsRewrittenInPlace) {
+  Attach();
+  HSTRING own = Make("first");
+  HstrAddRef(own);
+  ASSERT_TRUE(HstrWriteUnshared(own, "other", 5));  // the same room
+  EXPECT_EQ("other", Text(own));
+  EXPECT_EQ(6u, HstrGetLength(own));
+  std::string longer(300, 'x');
+  ASSERT_TRUE(HstrWriteUnshared(own, longer.data(), 300));  // grows
+  EXPECT_EQ(longer, Text(own));
+  ASSERT_TRUE(HstrWriteUnshared(own, "ab", 2));  // and shrinks
+  EXPECT_EQ("ab", Text(own));
+  EXPECT_EQ(3u, HstrGetLength(own));
+
+  HstrAddRef(own);  // a second holder: its text must stay
+  EXPECT_FALSE(HstrWriteUnshared(own, "changed", 7));
+  EXPECT_EQ("ab", Text(own));
+  HSTRING constant = 0;
+  EXPECT_FALSE(HstrWriteUnshared(constant, "x", 1));
+}
+
 }  // namespace

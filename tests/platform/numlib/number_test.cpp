@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -219,3 +221,28 @@ TEST(NumberConvert, ExtendedRealsAndFailures) {
 }
 
 }  // namespace
+
+TEST(NumberFromDouble, GivesTheShortestDigitsThatReadBack) {
+  // Doubles with few places take a road of their own; every double must
+  // come out as the digits of its shortest text, as the formatter gives.
+  // (Large integers are exact in the fixed notation, so the reference is
+  // the scientific one.)
+  std::mt19937_64 rng(11);
+  std::vector<double> xs = {0.1, 0.3, -0.25, 12345.25, 1e8, 123456789.12345678, 4503599627370497.0, 0.1 + 0.2,
+                            1125899906842623.5, -0.0, 7e-9, 2.675, 9007199254740993.0};
+  for (int i = 0; i < 3000; ++i) {
+    int places = static_cast<int>(rng() % 10);
+    double scale = std::pow(10.0, places);
+    xs.push_back(static_cast<double>(static_cast<int64_t>(rng() % 4000000000000ull) - 2000000000000ll) / scale);
+    xs.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 70));
+  }
+  for (double x : xs) {
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::scientific);
+    *r.ptr = 0;
+    NUMBER want, got;
+    ASSERT_EQ(NumFromText(&want, text), NUM_OK) << text;
+    ASSERT_EQ(NumFromDouble(&got, x), NUM_OK) << text;
+    EXPECT_EQ(0, std::memcmp(want.b, got.b, NUMBER_SIZE)) << text;
+  }
+}
