@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/error_box.h"
+#include "model/files/blob_store.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
@@ -90,16 +91,37 @@ BOOL PicSetContent(HWND window, WORD flags, const void* data, DWORD size, BOOL r
   return SendMessage(window, PIC_SETCONTENT, repaint, reinterpret_cast<LPARAM>(&content)) != 0;
 }
 
+namespace {
+
+// The picture an item keeps in the application's blob store, set as a
+// file image; FALSE when it keeps none or this mode shows its file instead.
+bool LoadStoredPicture(HWND window, WORD outline, HITEM item, WORD attr, LPCSTR name, BOOL repaint) {
+  WORD blob = ItemGetPicture(outline, item, attr);
+  if (!blob) return false;
+  DWORD kind = BlobGetLong(outline, blob);
+  if (!WndIsRunMode(window) && kind != PIC_KIND_OBJECT) return false;
+  DWORD size = 0;
+  LPVOID copy = BlobGetData(outline, blob, &size);
+  BOOL ok = copy && size && PicSetContent(window, static_cast<WORD>((kind & PIC_KIND_MASK) | PIC_FROM_MEMORY), copy, size, repaint);
+  BlobFreeCopy(copy);
+  if (!ok) ErrMessageBox(0, kErrCannotLoadPicture, MB_OK | MB_ICONEXCLAMATION, name);
+  return true;
+}
+
+}  // namespace
+
 BOOL WndLoadPictureContent(HWND window, BOOL repaint) {
   char name[256] = {};
-  bool any = ReadItem(window, [&name](HITEM item) {
-    if (!item) return false;
+  WORD attr = ReadItem(window, [&name](HITEM item) -> WORD {
+    if (!item) return 0;
     WORD attr = WndHasAttr(item, itype::PictFile) ? itype::PictFile : WndHasAttr(item, itype::PictFile2) ? itype::PictFile2 : 0;
-    if (!attr) return false;
-    WndAttrText(item, attr, name, sizeof name);
-    return true;
+    if (attr) WndAttrText(item, attr, name, sizeof name);
+    return attr;
   });
-  if (!any) return TRUE;
+  if (!attr) return TRUE;
+  WORD outline = 0;
+  HITEM item = ItemOf(window, &outline);
+  if (LoadStoredPicture(window, outline, item, attr, name, repaint)) return TRUE;
   WORD flags = PIC_FROM_FILE;
   if (!name[0]) {
     flags = PIC_CLEAR;

@@ -2,6 +2,7 @@
 // items at creation.
 #include <string>
 
+#include "model/files/blob_store.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "tests/windows/app_fixture.h"
@@ -193,6 +194,24 @@ TEST_F(Attributes, TopLevelDefaultsRelayOutTheOpenWindowsOfTheirType) {
   Relaid().clear();
   WndRelayoutWindowsOfType(GetWindow(GetDesktopWindow(), GW_CHILD), 4);  // fields lie inside forms
   EXPECT_TRUE(Relaid().empty());
+}
+
+// A picture kept in the application shows in user mode; design mode shows
+// the file the item names (here none).
+TEST_F(Attributes, StoredPicturesShowInUserMode) {
+  OpenApp();
+  std::string bytes = testsupport::ReadSourceFile("tests/resources/redblue.bmp");
+  ASSERT_FALSE(bytes.empty());
+  HITEM picture = Find("Picture:", "picEmpty");
+  WORD blob = ItemSetPicture(outline_, picture, itype::PictFile, nullptr, 5, bytes.data(), static_cast<DWORD>(bytes.size()));
+  ASSERT_NE(blob, 0);
+  BlobSetLong(outline_, blob, PIC_KIND_BITMAP);
+  for (BOOL run : {TRUE, FALSE}) {
+    HWND form = Build(Find("Form Window:", "frmAttrs"), run);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(run ? PIC_KIND_BITMAP : PIC_KIND_EMPTY, SendMessage(Child(form, "Picture:", "picEmpty"), PIC_GETKIND, 0, 0));
+    DestroyWindow(form);
+  }
 }
 
 TEST_F(Attributes, PictureKindsByExtension) {
