@@ -129,11 +129,12 @@ constexpr Conversion kConversions[] = {
     {kValueTemplate, 53, OP_CNVTEMPTEMP, 0, 5},      {kValueObject, 34, OP_CNVUDVREFUDVREF, 0, 9},
 };
 
-// Bytes of a C result, for the EXTFUN node's slot.
+// Bytes of a C result, for the EXTFUN node's slot. Results narrower than 4
+// bytes get 4 (in a frame zeroed at the start): a Number is made from every
+// other type by a 4-byte read (CNVDWORDNUM), which must not see the next
+// temporary above a BOOL or a WORD.
 BYTE CResultBytes(BYTE cType) {
   switch (cType) {
-    case 23: case 24: return 1;
-    case 22: case 25: case 26: case 35: case 36: case 54: case 55: return 2;
     case 30: return 8;
     case 31: case 32: return 13;
     case 37: return 0;
@@ -331,7 +332,8 @@ WORD CmpBindArgument(WORD* argument, const ParamDescriptor& d, BOOL internal, BO
     WORD cc = Code(converted);
     if (receive && !windowParameter) {
       WORD back = CmpNodePartner(cc);
-      WORD temp = SharingCopy(converted);
+      // The callee wrote through the pointer into A's own slot.
+      WORD temp = SharingCopy(a);
       WORD backNode = CmpNewOperatorNoClass(1, back);
       CmpSetNodeWord(backNode, ptn::Operands, temp);
       CmpSetValueKind(backNode, Kind(a));

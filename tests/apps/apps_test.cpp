@@ -72,8 +72,8 @@ class AppsTest : public ::testing::Test {
     *log = Read(work / "run.log");
     return status;
   }
-  static int Shell(const fs::path& work, const std::string& command, std::string* err) {
-    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless timeout 60 " + command +
+  int Shell(const fs::path& work, const std::string& command, std::string* err) {
+    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless " + env_ + "timeout 60 " + command +
                       " >/dev/null 2>err.txt";
     int status = std::system(cmd.c_str());
     *err = Read(work / "err.txt");
@@ -81,6 +81,7 @@ class AppsTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string env_;  // more variables for the environment and the run
 };
 
 TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
@@ -89,6 +90,34 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     SCOPED_TRACE(a.name);
     ASSERT_EQ(0, Compile(a.name, &err)) << err;
     int status = Run(a.name, a.args, &log, &err);
+    EXPECT_EQ(a.status, status) << err;
+    EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
+  }
+}
+
+// Applications that reach a database. A SQLite one gets an empty database
+// file of its own in its folder, which is also the client's data and
+// settings folder.
+struct DataApp {
+  const char* name;
+  const char* database;  // the file's name without ".db"
+  int status;
+};
+
+const DataApp kDataApps[] = {
+    {"sql_sqlite", "appdb", 0},
+};
+
+TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
+  std::string log, err;
+  for (const DataApp& a : kDataApps) {
+    SCOPED_TRACE(a.name);
+    fs::path work = dir_ / a.name;
+    fs::create_directories(work);
+    std::ofstream(work / (std::string(a.database) + ".db")).close();
+    env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' ";
+    ASSERT_EQ(0, Compile(a.name, &err)) << err;
+    int status = Run(a.name, "", &log, &err);
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
