@@ -20,6 +20,7 @@ constexpr char kModalProp[] = "TQ:Modal";    // the id of the dialog's modal rec
 constexpr char kEndedProp[] = "TQ:Ended";    // 1 once the dialog was ended
 constexpr UINT TVM_CreateComplete = 0x2038;
 constexpr int kClientChildId = 0x7FF0;
+constexpr int kToolBarId = 0x7FF2;
 
 enum ModalFlags : WORD { kSystemModal = 1, kEnded = 2, kBeingDestroyed = 4 };
 
@@ -243,11 +244,16 @@ static HWND ChildParent(HWND window) {
   return (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : 0;
 }
 
+// A child of a form's tool bar belongs to the form.
+static HWND ToolBarToForm(HWND parent) {
+  return parent && GetDlgCtrlID(parent) == kToolBarId && ChildParent(parent) ? ChildParent(parent) : parent;
+}
+
 HWND LibParentWindowNoOwner(HWND window) {
   if (!IsWindow(window)) return 0;
   HWND parent = ChildParent(window);
   if (parent && GetDlgCtrlID(window) == kClientChildId) return ChildParent(parent);
-  return parent;
+  return ToolBarToForm(parent);
 }
 
 HWND TevParentWindow(HWND window) {
@@ -258,5 +264,5 @@ HWND TevParentWindow(HWND window) {
     HWND up = ChildParent(parent);
     return up ? up : GetWindow(parent, GW_OWNER);
   }
-  return parent;
+  return ToolBarToForm(parent);
 }

@@ -1,13 +1,34 @@
 #include "builtins/globals.h"
 
 #include "builtins/string_buffers.h"
+#include "compiler/compile_scopes.h"
+#include "compiler/symbol_table.h"
+#include "engine/globals_store.h"
+#include "platform/kernel/far_address.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-BOOL (*lookupGlobal)(LPCSTR, LibGlobalVar*) = nullptr;
+// The compiler's global of that name in the running application's
+// globals block: a variable (no constant, built-in or array).
+BOOL CompiledGlobal(LPCSTR name, LibGlobalVar* out) {
+  SymbolInfo s;
+  if (!CmpLookupName(name, &s) || s.SymClass() != kSymGlobal) return FALSE;
+  if (s.flags & (kSymArray | kSymBuiltin | kSymConstant | kSymSystemConstant)) return FALSE;
+  WORD size = CmpValueSizeOfType(s.itemType);
+  FARADDR base = RunGetGlobalsBase();
+  if (!base || !size) return FALSE;
+  auto* p = static_cast<LPBYTE>(FarResolve(FarAdd(base, s.value), size));
+  if (!p) return FALSE;
+  out->address = p;
+  out->size = size;
+  out->slot = s.valueKind == 2 ? reinterpret_cast<HSTRING*>(p) : nullptr;
+  return TRUE;
+}
+
+BOOL (*lookupGlobal)(LPCSTR, LibGlobalVar*) = CompiledGlobal;
 
 struct Block {
   LPBYTE address;
@@ -32,7 +53,7 @@ const Block* BlockOf(LONG handle) {
 
 }  // namespace
 
-void LibSetGlobalLookup(BOOL (*lookup)(LPCSTR, LibGlobalVar*)) { lookupGlobal = lookup; }
+void LibSetGlobalLookup(BOOL (*lookup)(LPCSTR, LibGlobalVar*)) { lookupGlobal = lookup ? lookup : CompiledGlobal; }
 
 void LibForgetGlobalHandles() {
   blocks.clear();

@@ -10,8 +10,8 @@ struct LibGlobalVar {
   DWORD size = 0;            // their count
   HSTRING* slot = nullptr;   // a String variable's handle slot, else null
 };
-// The compiler's lookup of a global by name (CmpNameOffset), installed by
-// the shell; none installed: no global is known.
+// The lookup of a global by name: the compiler's symbol table over the
+// running globals block unless a test sets its own (null: the compiler's).
 void LibSetGlobalLookup(BOOL (*lookup)(LPCSTR name, LibGlobalVar* out));
 
 BOOL LibGlobalAddress(LPCSTR name, LONG* handle);

@@ -1,6 +1,7 @@
 #include "builtins/log.h"
 
 #include "engine/run_state.h"
+#include "engine/tools_library.h"
 #include "model/item_nav.h"
 #include "model/outline_order.h"
 
@@ -35,7 +36,10 @@ BOOL TevLogLine(LPCSTR file, LPCSTR text) {
   return TevLog(file, line);
 }
 
-BOOL LibLogNumber(LPCSTR file, LONG n) {
+// The Number arrives as its 13 bytes; its whole part is logged.
+BOOL LibLogNumber(LPCSTR file, const BYTE* number) {
+  int32_t n = 0;
+  if (number && Tools().toLong(reinterpret_cast<const NUMBER*>(number), &n) != NUM_OK) n = 0;
   char text[16];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
   return TevLog(file, text);

@@ -8,5 +8,5 @@ constexpr int kLogLineMax = 379;  // longer texts log "OVF"
 
 BOOL TevLog(LPCSTR file, LPCSTR text);
 BOOL TevLogLine(LPCSTR file, LPCSTR text);
-BOOL LibLogNumber(LPCSTR file, LONG n);
+BOOL LibLogNumber(LPCSTR file, const BYTE* number);
 LONG TevCurrentLineNumber();

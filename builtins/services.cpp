@@ -1,5 +1,10 @@
 #include "builtins/services.h"
 
+#include "compiler/compile_scopes.h"
+#include "compiler/item_scope.h"
+#include "compiler/symbol_table.h"
+#include "engine/catch_frame.h"
+#include "engine/run_state.h"
 #include "platform/user/user_constants.h"
 
 namespace {
@@ -51,4 +56,16 @@ BOOL LibGetTemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
 
 BOOL LibIsMdiWindow(HWND window) { return windowLayer.isMdiWindow ? windowLayer.isMdiWindow(window) : FALSE; }
 BOOL LibIsItemWindow(HWND window) { return windowLayer.isItemWindow ? windowLayer.isItemWindow(window) : FALSE; }
-HITEM LibLookupTemplate(LPCSTR name) { return windowLayer.lookupTemplate ? windowLayer.lookupTemplate(name) : 0; }
+// The compiler's lookup in the scope of the running statement: the item
+// that declares the name (the template info tells whether it is a window).
+HITEM LibLookupTemplate(LPCSTR name) {
+  if (windowLayer.lookupTemplate) return windowLayer.lookupTemplate(name);
+  if (!name || !*name) return 0;
+  SymbolInfo s;
+  BOOL found = FALSE;
+  RunGuarded([&] {
+    CmpEnterItemScope(RunState.currentStatement);
+    found = CmpSearchScopeChain(name, &s, nullptr);
+  });
+  return found && !(s.flags & (kSymBuiltin | kSymConstant | kSymSystemConstant)) ? s.item : 0;
+}

@@ -9,10 +9,5 @@ HWND TevAppFind(LPCSTR, BOOL) { return 0; }
 void TevDateCurrent(BYTE value[13]) {
   for (int i = 0; i < 13; ++i) value[i] = 0;  // NULL until the number library's clock is wired in
 }
-BOOL TevTblQueryFocus(HWND, LONG* row, HWND* column) {
-  if (row) *row = 0;
-  if (column) *column = 0;
-  return FALSE;
-}
 
 const void* TevBuiltinTable() { return LibBuiltinTable(); }

@@ -8,6 +8,9 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
+#include "windows/containers.h"
+#include "windows/item_create.h"
+#include "windows/window_identity.h"
 #include "windows/windows.h"
 
 namespace {
@@ -42,22 +45,31 @@ HWND LibFrameOf(HWND window) {
   return window;
 }
 
-BOOL TevShowWindow(HWND window) {
+namespace {
+
+// The frame's show or hide through the window layer, and the form that
+// holds it keeps its extent. A hide from the window's own creation
+// actions keeps it hidden once the creation completes.
+BOOL ShowOrHide(HWND window, bool show) {
   if (!window || !IsWindow(window)) return FALSE;
-  ShowWindow(LibFrameOf(window), SW_SHOW);
+  HWND frame = LibFrameOf(window);
+  if (!show && WndIsCreatingWindow() && WndWindowBeingCreated() == frame) WndKeepCreatedWindowHidden();
+  if (WndIsOwnWindow(frame)) WndShowItem(frame, show ? SW_SHOW : SW_HIDE);
+  else ShowWindow(frame, show ? SW_SHOW : SW_HIDE);
   return TRUE;
 }
 
-BOOL TevHideWindow(HWND window) {
-  if (!window || !IsWindow(window)) return FALSE;
-  ShowWindow(LibFrameOf(window), SW_HIDE);
-  return TRUE;
-}
+}  // namespace
+
+BOOL TevShowWindow(HWND window) { return ShowOrHide(window, true); }
+BOOL TevHideWindow(HWND window) { return ShowOrHide(window, false); }
 
 BOOL TevEnableWindow(HWND window) {
   if (!IsWindow(window)) return FALSE;
-  EnableWindow(LibFrameOf(window), TRUE);
-  return TRUE;
+  HWND frame = LibFrameOf(window);
+  if (WndIsOwnWindow(frame)) WndEnableItem(frame, TRUE);
+  else EnableWindow(frame, TRUE);
+  return IsWindow(window);
 }
 
 BOOL TevDisableWindow(HWND window) {
@@ -69,13 +81,22 @@ BOOL TevDisableWindow(HWND window) {
     HWND next = GetNextDlgTabItem(parent, frame, FALSE);
     SetFocus(IsPushButton(next) ? next : GetNextDlgTabItem(parent, frame, TRUE));
   }
-  EnableWindow(frame, FALSE);
-  return TRUE;
+  if (WndIsOwnWindow(frame)) WndEnableItem(frame, FALSE);
+  else EnableWindow(frame, FALSE);
+  return IsWindow(window);
 }
 
-BOOL TevIsWindowVisible(HWND window) { return IsWindow(window) && IsWindowVisible(window) ? TRUE : FALSE; }
+// Table columns answer through their table.
+BOOL TevIsWindowVisible(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  if (WndIsOwnWindow(window) && WndGetItemType(window) == 13)
+    return IsWindowVisible(GetParent(window)) && SendMessage(window, 1073, 0, 1) ? TRUE : FALSE;
+  return IsWindowVisible(window) ? TRUE : FALSE;
+}
 BOOL TevIsWindowEnabled(HWND window) {
-  return IsWindow(window) && IsWindowEnabled(LibFrameOf(window)) ? TRUE : FALSE;
+  if (!IsWindow(window)) return FALSE;
+  if (WndIsOwnWindow(window) && WndGetItemType(window) == 13) return SendMessage(window, 1073, 0, 2) ? TRUE : FALSE;
+  return IsWindowEnabled(LibFrameOf(window)) ? TRUE : FALSE;
 }
 
 LONG TevGetWindowState(HWND window) {
@@ -89,7 +110,8 @@ LONG TevGetWindowState(HWND window) {
 
 BOOL TevBringWindowToTop(HWND window) {
   if (!IsWindow(window)) return FALSE;
-  BringWindowToTop(window);
+  if (WndIsOwnWindow(window)) WndBringItemToTop(window);
+  else BringWindowToTop(window);
   return TRUE;
 }
 
@@ -101,6 +123,11 @@ BOOL TevInvalidateWindow(HWND window) {
 
 BOOL TevUpdateWindow(HWND window) {
   if (!IsWindow(window)) return FALSE;
+  if (WndIsOwnWindow(window) && WndIsMdiOrAccFrame(WndGetItemType(window))) {
+    for (int id : {0x7FF2, 0x7FF0, 0x7FF1})
+      if (HWND part = GetDlgItem(window, id)) UpdateWindow(part);
+    return TRUE;
+  }
   UpdateWindow(LibFrameOf(window));
   return TRUE;
 }
@@ -187,6 +214,8 @@ BOOL TevAppEnable() {
 HWND TevSetFocus(HWND window) {
   if (!IsWindow(window) || !(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) return 0;
   HWND old = GetFocus();
+  if (WndIsOwnWindow(window))
+    if (HWND form = WndGetTopLevelItem(window)) TevBringWindowToTop(form);
   HWND parent = GetParent(window);
   bool buttons = IsPushButton(window) || IsPushButton(old);
   if (!buttons || (IsPushButton(old) && GetParent(old) != parent) || !parent) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compiler/access_codes.h"
+#include "compiler/class_call_binding.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_check.h"
@@ -129,17 +130,24 @@ constexpr Conversion kConversions[] = {
     {kValueTemplate, 53, OP_CNVTEMPTEMP, 0, 5},      {kValueObject, 34, OP_CNVUDVREFUDVREF, 0, 9},
 };
 
-// Bytes of a C result, for the EXTFUN node's slot. Results narrower than 4
-// bytes get 4 (in a frame zeroed at the start): a Number is made from every
-// other type by a 4-byte read (CNVDWORDNUM), which must not see the next
-// temporary above a BOOL or a WORD.
+// Bytes of a C result, for the EXTFUN node's slot.
 BYTE CResultBytes(BYTE cType) {
   switch (cType) {
+    case 23: case 24: return 1;
+    case 22: case 25: case 26: case 35: case 36: case 54: case 55: return 2;
     case 30: return 8;
     case 31: case 32: return 13;
     case 37: return 0;
     default: return 4;
   }
+}
+
+// The EXTFUN node's slot: a Number result of a narrow C type is read back
+// as a DWORD (4 bytes), so the slot holds at least that.
+BYTE ExtResultSlotBytes(BYTE resultKind, BYTE cType) {
+  BYTE bytes = CResultBytes(cType);
+  if (resultKind == kValueNumber && bytes < 4) bytes = 4;
+  return static_cast<BYTE>(1 + bytes);
 }
 
 // A copy of the node that shares its result slot: a NOOP header for an
@@ -332,8 +340,7 @@ WORD CmpBindArgument(WORD* argument, const ParamDescriptor& d, BOOL internal, BO
     WORD cc = Code(converted);
     if (receive && !windowParameter) {
       WORD back = CmpNodePartner(cc);
-      // The callee wrote through the pointer into A's own slot.
-      WORD temp = SharingCopy(a);
+      WORD temp = SharingCopy(a);  // the variable's copy that the conversion rewrote in place
       WORD backNode = CmpNewOperatorNoClass(1, back);
       CmpSetNodeWord(backNode, ptn::Operands, temp);
       CmpSetValueKind(backNode, Kind(a));
@@ -365,9 +372,12 @@ WORD CmpBindInternalCall(WORD call) {
   WORD name = CmpNodeWord(call, ptn::Link1);
   while (CmpNodeByte(name, ptn::Kind) == kNodeQualifier) name = CmpNodeWord(name, ptn::Link1);
   BYTE sc = CmpNodeByte(call, ptn::SymbolClass);
-  if (sc == kSymGlobal && !CmpHandleQualifier(name)) return ref;
+  if (sc == kSymGlobal && !CmpHandleQualifier(name) && !CmpNodeWord(name, ptn::LateBound)) return ref;
   RefContext c;
   CmpRefContext(name, &c);
+  BOOL bound = FALSE;
+  WORD classBinding = CmpBindClassCall(call, ref, name, c, &bound);
+  if (bound) return classBinding;
   WORD w = c.handleQualifier;
   if (!w && (sc == kSymWindow || sc == kSymMdiVariable) && c.topWindow == c.currentWindow) return ref;
   if (!w && sc == kSymInstance) return ref;  // a function of the class being compiled
@@ -402,7 +412,7 @@ WORD CmpCheckCall(WORD call) {
   BYTE resultKind = CmpNodeByte(call, ptn::CallResultKind);
   BYTE cType = CmpNodeByte(call, ptn::CallReturnCType);
   WORD node = internal ? CmpNewOperatorNoClass(2 * n + 1, kCodeIntFun)
-                       : CmpNewSizedOp(kCodeExtFun, 2 * n + 1, resultKind, static_cast<BYTE>(1 + CResultBytes(cType)));
+                       : CmpNewSizedOp(kCodeExtFun, 2 * n + 1, resultKind, ExtResultSlotBytes(resultKind, cType));
   if (internal) {
     if (resultKind) CmpSetValueKind(node, resultKind);
     CmpSetNodeWord(node, ptn::Operands, CmpBindInternalCall(call));
@@ -441,6 +451,7 @@ WORD CmpCheckCall(WORD call) {
     case kValueNumber:
       switch (cType) {
         case 23: back = OP_CNVCHARNUM; break;
+        case 22:  // a Boolean comes back as a 16-bit integer
         case 25: back = OP_CNVINTNUM; break;
         case 27: back = OP_CNVLONGNUM; break;
         case 29: back = OP_CNVFLOATNUM; break;

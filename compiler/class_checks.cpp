@@ -16,6 +16,7 @@
 #include "model/class_props.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
+#include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline.h"
@@ -104,7 +105,13 @@ BOOL ResolveBelow(HITEM item, BOOL inClass) {
     if (ItemIsCommentLike(c)) continue;
     if (inClass && ItemHasAttrRecord(c, DK_DLGITEM)) CmpStoreWord(c, DK_DLGITEM, 0);
     if (ItemIsClassChildRef(c)) {
-      HITEM root = ItemEnclosingClassRef(c);
+      // The source lies in the class the reference names, else in the
+      // class of the object it stands in.
+      HITEM root = ClsFindClassByName(ClsClassNameOf(c).c_str());
+      if (!root) {
+        HITEM object = ItemEnclosingClassRef(c);
+        root = object ? ClsClassOf(object, TRUE) : 0;
+      }
       HITEM child = ItemGetClassChildRef(c);
       if (!child && root) child = ClsFindUseOfKey(root, c);
       if (!child) return Fail(c, kClassChildNotFound);
@@ -143,6 +150,10 @@ BOOL CmpResolveClassReferences() {
     if (!RunState.quietEvaluation) CmpReportError(0, 0, kClassesFailed);
     ok = FALSE;
   }
+  // Variables, parameters and locals of functional classes.
+  if (HITEM globals = ItemFindByTypePath(0, itype::Application, itype::Globals); ok && globals)
+    for (HITEM c = ItemFirstRealChild(globals); c && ok; c = ItemNextRealSibling(c))
+      if (ItemGetType(c) != itype::ClassDefines) ok = ResolveBelow(c, FALSE);
   if (ok) ok = CmpForEachTopWindow([](HITEM w) {
     if (ItemIsClassRef(w) && !ClsClassOf(w, TRUE)) return Fail(w, kNotAClass);
     if (ItemIsClassRef(w) && ClsClassOf(w, FALSE) != ClsClassOf(w, TRUE)) StoreHitem(w, itype::ClassName, ClsClassOf(w, TRUE));

@@ -8,6 +8,8 @@
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/msgbox.h"
 #include "compiler/class_checks.h"
+#include "compiler/class_paths.h"
+#include "compiler/late_bound.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_statements.h"
 #include "compiler/compile_support.h"
@@ -354,6 +356,11 @@ BOOL Compile(WORD* declarationsWereValid) {
       return Compile(declarationsWereValid);
     }
   }
+  // Late-bound tables start again with the declarations; class child
+  // offsets are needed by the message tables and the calls.
+  if (!CmpClearLateBoundTables(!cmpDeclarationsValid) ||
+      !CmpForEachTopWindow([](HITEM w) { return CmpStoreClassChildOffsets(w); }))
+    return FALSE;
   if (!CmpAssignAllControlIds()) {
     if (!cmpLastErrorId) Box(kNoMemory);
     return FALSE;
@@ -366,7 +373,7 @@ BOOL Compile(WORD* declarationsWereValid) {
     Phase classMessages(kClassMessages);
     if (!CmpBuildClassMessageTables()) return FALSE;
   }
-  if (!CompileCode()) return FALSE;
+  if (!CompileCode() || !CmpMergeLateBoundTables()) return FALSE;
   FreeOutlineStringSegments();
   if (!RunBindSystemVars() || !HstrAttachSegments()) {
     Box(kNoMemory);

@@ -9,6 +9,7 @@
 namespace {
 
 CmpErrorServices services{};
+int lastPosition = 0;
 
 // After a box about a node, the developer sees the text from the node on,
 // unless an application is running: its windows keep the focus then.
@@ -23,41 +24,51 @@ void ShowAt(int position) {
 
 void CmpSetErrorServices(const CmpErrorServices* s) { services = s ? *s : CmpErrorServices{}; }
 
+int CmpLastErrorPosition() { return lastPosition; }
+void CmpClearLastErrorPosition() { lastPosition = 0; }
+
 void CmpError(UINT id) {
+  lastPosition = CmpSourcePosition();
   if (!RunState.quietEvaluation) RunErrorAtItem(cmpCurrentItem, CmpSourcePosition(), id);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorText(UINT id, LPCSTR text) {
+  lastPosition = CmpSourcePosition();
   if (!RunState.quietEvaluation)
     RunErrorAtItemLong(cmpCurrentItem, CmpSourcePosition(), id, reinterpret_cast<LPARAM>(text ? text : ""));
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorChar(UINT id, int ch) {
+  lastPosition = CmpSourcePosition();
   if (!RunState.quietEvaluation) RunErrorAtItemChar(cmpCurrentItem, CmpSourcePosition(), id, ch);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorAt(int position, UINT id) {
+  lastPosition = position;
   if (!RunState.quietEvaluation) RunErrorAtItem(cmpCurrentItem, position, id);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorAtInt(int position, UINT id, int value) {
+  lastPosition = position;
   if (!RunState.quietEvaluation) RunErrorAtItemInt(cmpCurrentItem, position, id, value);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorAtLong(int position, UINT id, LPARAM value) {
+  lastPosition = position;
   if (!RunState.quietEvaluation) RunErrorAtItemLong(cmpCurrentItem, position, id, value);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorAtLong2(int position, UINT id, LPARAM first, LPARAM second) {
+  lastPosition = position;
   if (!RunState.quietEvaluation) RunErrorAtItemLong2(cmpCurrentItem, position, id, first, second);
   ShowAt(position);
   RunThrow(static_cast<int>(id));

@@ -17,6 +17,11 @@
 [[noreturn]] void CmpErrorAtLong(int position, UINT id, LPARAM value);
 [[noreturn]] void CmpErrorAtLong2(int position, UINT id, LPARAM first, LPARAM second);
 
+// The 1-based position of the last error thrown (0 after the clear), read
+// by an evaluation that reports where its text failed.
+int CmpLastErrorPosition();
+void CmpClearLastErrorPosition();
+
 // What an error needs of the outline views, installed by the shell; with
 // nothing installed the outline is not touched.
 struct CmpErrorServices {

@@ -94,7 +94,10 @@ LPCSTR CmpClassDefName(HITEM item) {
   lstrcpyn(name, ClsDefName(item).c_str(), sizeof name);
   return name;
 }
-HITEM CmpClassNamedBy(HITEM item) { return ClsFindClassByName(ClsOwnText(item).c_str()); }
+HITEM CmpClassNamedBy(HITEM item) {
+  std::string name = ClsClassNameOf(item);
+  return name.empty() ? 0 : ClsFindClassByName(name.c_str());
+}
 BOOL CmpClassDerivesFrom(HITEM, HITEM) { return FALSE; }
 BOOL CmpClassRefBaseOffset(HITEM, WORD* offset) {
   if (offset) *offset = 0;

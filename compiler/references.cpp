@@ -469,7 +469,15 @@ WORD MemberOffset(WORD node, WORD* root) {
   WORD n = node;
   while (n && (CmpNodeByte(n, ptn::RefFlags) & kRefMember)) {
     sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));
-    n = CmpNodeWord(n, ptn::Link2);
+    WORD q = CmpNodeWord(n, ptn::Link2);
+    // A member declared by a base lies at that base's offset within the
+    // class of the variable that holds it.
+    if (q) {
+      HITEM holder = CmpClassNamedBy(tarn::get32(CmpNode(q) + ptn::DeclaringItem));
+      HITEM declaring = tarn::get32(CmpNode(n) + ptn::OwnerItem);
+      if (holder && declaring) sum = static_cast<WORD>(sum + CmpBaseOffsetIn(holder, declaring));
+    }
+    n = q;
   }
   *root = n;
   if (n) sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));

@@ -48,6 +48,8 @@ const DbClientApi own = {
     &DbwStartup,
     &DbwStore,
     &DbwWriteLong,
+    &DbwDescribeColumn,
+    &DbwSelectCount,
 };
 const DbClientApi* current = &own;
 }  // namespace

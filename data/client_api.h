@@ -50,6 +50,8 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwStartup) Startup;
   decltype(&tarn::dbclient::DbwStore) Store;
   decltype(&tarn::dbclient::DbwWriteLong) WriteLong;
+  decltype(&tarn::dbclient::DbwDescribeColumn) DescribeColumn;
+  decltype(&tarn::dbclient::DbwSelectCount) SelectCount;
 };
 
 const DbClientApi& DbApi();

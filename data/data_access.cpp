@@ -7,6 +7,7 @@
 #include "builtins/yield.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
+#include "data/table_fill.h"
 #include "engine/app_record.h"
 
 #include "model/error_box.h"
@@ -36,6 +37,7 @@ BOOL SQLYIELDPROC() {
 
 BOOL DbAllocCursorBlock() {
   LibInstallBuiltins(DbSqlBuiltinTable());
+  DbInstallTableBuiltins();
   DbCursorTableCreate();
   if (!DbCursorBlock) DbCursorBlock = static_cast<LPBYTE>(MemAllocFar(kCursorBlockBytes));
   return DbCursorBlock != nullptr;

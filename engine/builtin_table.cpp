@@ -1,5 +1,7 @@
 #include "engine/builtin_table.h"
 
+#include "engine/arrays.h"
+
 #include "model/data_records.h"
 #include "model/error_box.h"
 #include "platform/kernel/module.h"
@@ -9,7 +11,19 @@ namespace {
 
 FARPROC table[kBuiltinLast + 2];  // entry 618 stays 0
 
-bool Settable(WORD number) { return number >= 1 && number <= kBuiltinLast && !(number >= 227 && number <= 240); }
+// The array store's element access: numbers without a language name that
+// compiled code and external functions reach through the table.
+constexpr WORD kArrGetElementNumber = 260, kArrPutElementNumber = 261;
+
+FARPROC EngineOwn(WORD number) {
+  if (number == kArrGetElementNumber) return tarn::AsFarProc(ArrGetElement);
+  if (number == kArrPutElementNumber) return tarn::AsFarProc(ArrPutElement);
+  return nullptr;
+}
+
+bool Settable(WORD number) {
+  return number >= 1 && number <= kBuiltinLast && !(number >= 227 && number <= 240) && !EngineOwn(number);
+}
 
 }  // namespace
 
@@ -30,6 +44,7 @@ BOOL RunUserFunctionTest() {
 
 FARPROC RunGetFunctionAddress(HITEM library, WORD number) {
   if (!library) {
+    if (FARPROC own = EngineOwn(number)) return own;
     if (number < kUserFunctionTest) return number <= kBuiltinLast ? table[number] : nullptr;
     return number == kUserFunctionTest ? tarn::AsFarProc(RunUserFunctionTest) : nullptr;
   }

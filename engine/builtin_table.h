@@ -12,7 +12,8 @@ constexpr WORD kUserFunctionTest = 1001;
 constexpr UINT kMsgUserFunctionTest = 3000;  // "User Function test invoked."
 
 // Sets the implementation of a number (null clears it); numbers outside
-// 1..617 and the empty range 227-240 are refused.
+// 1..617, the empty range 227-240 and the engine's own 260 (ArrGetElement)
+// and 261 (ArrPutElement) are refused.
 BOOL RunSetBuiltin(WORD number, FARPROC proc);
 // Empties the table.
 void RunClearBuiltins();

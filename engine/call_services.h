@@ -35,3 +35,9 @@ HITEM DbSetYieldContext(HITEM item);
 
 // A field's maximum data length, -1 when unlimited.
 LONG TevGetMaxDataLength(HWND field);
+
+// Closes every SQL handle of the run (at run stop).
+void DbCloseAll();
+
+// Resets the print parameters to their defaults (at run start).
+void TevPrtSetParmDefaults();

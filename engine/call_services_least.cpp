@@ -19,20 +19,7 @@ namespace {
 
 HITEM yieldContext = 0;
 
-bool IsStringVar(WORD type) {
-  return type == itype::StringVar || type == itype::LongStringVar || type == itype::RetStringVar ||
-         type == itype::RetLongStringVar;
-}
-
 }  // namespace
-
-[[gnu::weak]] void RunFreeVariable(FARADDR block, WORD extra, HITEM item) {
-  if (!IsStringVar(ItemGetType(item))) return;
-  if (BYTE* p = static_cast<BYTE*>(FarResolve(FarAdd(block, extra + ItemGetVarOffset(item)), 4))) {
-    HstrRelease(tarn::get32(p));
-    tarn::put32(p, 0);
-  }
-}
 
 [[gnu::weak]] HITEM DbSetYieldContext(HITEM item) {
   HITEM previous = yieldContext;
@@ -41,3 +28,8 @@ bool IsStringVar(WORD type) {
 }
 
 [[gnu::weak]] LONG TevGetMaxDataLength(HWND) { return -1; }
+
+[[gnu::weak]] void DbCloseAll() {}
+
+// Until the print parameters exist there is nothing to reset.
+[[gnu::weak]] void TevPrtSetParmDefaults() {}

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "engine/code_block.h"
+#include "engine/external_call.h"
+#include "engine/object_call.h"
 #include "engine/opcode_table.h"
 
 namespace {
@@ -17,8 +19,10 @@ enum Kind : BYTE {
   K_PTR,   // far address, 4 bytes
   K_REF,   // object reference, 8 bytes
   K_FUN,   // the function a call runs: its item and the call's flags, 5 bytes
+  K_BYTE,  // a 1-byte C value
+  K_DBL,   // an 8-byte C value
 };
-constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8, 5};
+constexpr int kWidth[] = {0, 0, 13, 4, 2, 4, 8, 5, 1, 8};
 
 enum Special : BYTE {
   S_NONE,
@@ -26,6 +30,10 @@ enum Special : BYTE {
   S_FIELD,     // operands by field selector; a store adds its value last
   S_TRUTH,     // CNVTOBOOLEAN: the operand's kind is in the flags
   S_OBJECT_VAR,  // ARRAYOBJECTVAR: read or write by flags bit 7
+  S_EXTERNAL,    // EXTFUN: a descriptor, tagged arguments and write-backs
+  S_INTERNAL,    // INTFUN: what it calls, arguments and write-backs
+  S_LATE,        // INTFUNSETLATE: a late-bound descriptor, maybe a window and a class
+  S_CLASS_OBJECT,  // INTFUNSETCLSOBJECT: the slots its flags name
 };
 
 struct Shape {
@@ -37,6 +45,8 @@ struct Shape {
   Kind stored = K_NONE;  // the value slot of a store (S_VARIABLE, S_FIELD)
   BYTE fixed = 0;        // operands of their own kinds, each in `each`
   Kind each[4] = {};
+  BYTE writes = 0;       // bytes the handler writes at its result, whatever the parent reads
+  bool computed = false; // operand 0 must be a computed node (a temporary the handler rewrites)
 };
 
 struct Shapes {
@@ -64,34 +74,72 @@ struct Shapes {
     for (int op = OP_LESSD; op <= OP_NOTEQD; ++op) set({op}, K_NUM, K_NUM, 2, 2);
     for (int op = OP_LESSH; op <= OP_NOTEQH; ++op) set({op}, K_NUM, K_HAN, 2, 2);
     set({OP_CONCAT}, K_STR, K_STR, 2, 2);
-    set({OP_NOOP}, K_NONE, K_ANY, 0, 255);
-    // A call's slot 0 holds what it calls; the handlers read it always.
-    set({OP_INTFUN, OP_EXTFUN}, K_ANY, K_ANY, 1, 255);
-    fixed({OP_INTFUNSETIND}, K_ANY, {K_FUN, K_HAN});
-    fixed({OP_INTFUNSETCLSIND}, K_ANY, {K_FUN, K_HAN, K_HAN, K_HAN});
-    fixed({OP_INTFUNSETCLSARRAY}, K_ANY, {K_FUN, K_PTR, K_HAN, K_PTR});
-    fixed({OP_INTFUNSETUDVREF}, K_ANY, {K_FUN, K_REF, K_HAN});
-    set({OP_INTFUNSETCLSOBJECT}, K_ANY, K_PTR, 1, 5);  // its flags say which slots follow
-    set({OP_INTFUNSETLATE}, K_ANY, K_ANY, 1, 255);
-    fixed({OP_PUTRETURNNUM, OP_PUTRETURNDAT}, K_ANY, {K_NUM});
-    fixed({OP_PUTRETURNHAN}, K_ANY, {K_HAN});
-    fixed({OP_PUTRETURNSTR}, K_ANY, {K_STR});
-    // Argument conversions of calls: their results are tagged C values.
-    set({OP_CNVBOOLEANBOOL, OP_CNVDATDAT, OP_CNVNUMBYTE, OP_CNVNUMCHAR, OP_CNVNUMDOUBLE, OP_CNVNUMDWORD,
-         OP_CNVNUMFLOAT, OP_CNVNUMINT, OP_CNVNUMLONG, OP_CNVNUMNUMBER, OP_CNVNUMWORD},
-        K_ANY, K_NUM, 1, 1);
-    set({OP_CNVHANHAN}, K_ANY, K_HAN, 1, 1);
-    set({OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID, OP_CNVHSTRINGHSTRING}, K_ANY, K_STR, 1, 1);
-    set({OP_CNVTEMPTEMP}, K_ANY, K_PTR, 1, 1);
-    set({OP_CNVUDVREFUDVREF}, K_ANY, K_REF, 1, 1);
-    for (int op = OP_CNVRHANLPHAN; op <= OP_CNVHSTRINGHSTRING; ++op)
-      if (s[op].minOperands == 0) set({op}, K_ANY, K_ANY, 1, 1);
-    set({OP_CNVUNLOCKUNREF}, K_ANY, K_ANY, 1, 1);
+    // A NOOP shares the result slot of another node: it stands for a value
+    // of whatever kind its parent reads.
+    set({OP_NOOP}, K_ANY, K_ANY, 0, 255);
+    auto writes = [&](std::initializer_list<int> ops, int bytes) {
+      for (int op : ops) s[op].writes = BYTE(bytes);
+    };
     auto special = [&](int op, Kind result, Special sp, Kind stored) {
       Shape sh{result, K_ANY, 0, 255, sp};
       sh.stored = stored;
       s[op] = sh;
     };
+    special(OP_EXTFUN, K_ANY, S_EXTERNAL, K_NONE);
+    special(OP_INTFUN, K_ANY, S_INTERNAL, K_NONE);
+    special(OP_INTFUNSETLATE, K_FUN, S_LATE, K_NONE);
+    special(OP_INTFUNSETCLSOBJECT, K_FUN, S_CLASS_OBJECT, K_NONE);
+    fixed({OP_INTFUNSETIND}, K_FUN, {K_FUN, K_HAN});
+    fixed({OP_INTFUNSETCLSIND}, K_FUN, {K_FUN, K_HAN, K_HAN, K_HAN});
+    fixed({OP_INTFUNSETCLSARRAY}, K_FUN, {K_FUN, K_PTR, K_HAN, K_PTR});
+    fixed({OP_INTFUNSETUDVREF}, K_FUN, {K_FUN, K_REF, K_HAN});
+    fixed({OP_PUTRETURNNUM, OP_PUTRETURNDAT}, K_NONE, {K_NUM});
+    fixed({OP_PUTRETURNHAN}, K_NONE, {K_HAN});
+    fixed({OP_PUTRETURNSTR}, K_NONE, {K_STR});
+    // Arguments of calls: a tag byte with the C size, then the value.
+    fixed({OP_CNVNUMBYTE, OP_CNVNUMCHAR}, K_ANY, {K_NUM});
+    writes({OP_CNVNUMBYTE, OP_CNVNUMCHAR}, 2);
+    fixed({OP_CNVBOOLEANBOOL, OP_CNVNUMINT, OP_CNVNUMWORD}, K_ANY, {K_NUM});
+    fixed({OP_CNVHANHAN}, K_ANY, {K_HAN});
+    writes({OP_CNVBOOLEANBOOL, OP_CNVNUMINT, OP_CNVNUMWORD, OP_CNVHANHAN}, 3);
+    fixed({OP_CNVNUMDWORD, OP_CNVNUMFLOAT, OP_CNVNUMLONG}, K_ANY, {K_NUM});
+    fixed({OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID}, K_ANY, {K_STR});
+    fixed({OP_CNVTEMPTEMP}, K_ANY, {K_PTR});
+    writes({OP_CNVNUMDWORD, OP_CNVNUMFLOAT, OP_CNVNUMLONG, OP_CNVSTRHSTRING, OP_CNVSTRLPSTR, OP_CNVSTRLPVOID,
+            OP_CNVTEMPTEMP},
+           5);
+    fixed({OP_CNVNUMDOUBLE}, K_ANY, {K_NUM});
+    fixed({OP_CNVUDVREFUDVREF}, K_ANY, {K_REF});
+    writes({OP_CNVNUMDOUBLE, OP_CNVUDVREFUDVREF}, 9);
+    fixed({OP_CNVDATDAT, OP_CNVNUMNUMBER}, K_ANY, {K_NUM});
+    writes({OP_CNVDATDAT, OP_CNVNUMNUMBER}, 14);
+    fixed({OP_CNVHSTRINGHSTRING}, K_ANY, {K_STR});
+    writes({OP_CNVHSTRINGHSTRING}, 4);
+    // By reference: the operand's temporary is rewritten in place into the
+    // C value and the argument is a far address to it.
+    fixed({OP_CNVRHANLPHAN}, K_ANY, {K_HAN});
+    for (int op = OP_CNVRBOOLLPBOOL; op <= OP_CNVRNUMLPWORD; ++op) fixed({op}, K_ANY, {K_NUM});
+    for (int op = OP_CNVRSTRHSTRING; op <= OP_CNVRSTRLPVOID; ++op) fixed({op}, K_ANY, {K_STR});
+    for (int op = OP_CNVRHANLPHAN; op <= OP_CNVRSTRLPVOID; ++op) {
+      s[op].writes = 5;
+      s[op].computed = true;
+    }
+    // Write-backs after a call: the by-reference temporary back to a value.
+    fixed({OP_CNVLPHANDLERHAN}, K_HAN, {K_HAN});
+    for (int op = OP_CNVLPBOOLRBOOL; op <= OP_CNVLPWORDRNUM; ++op) fixed({op}, K_NUM, {K_NUM});
+    for (int op = OP_CNVHSTRINGRSTR; op <= OP_CNVLPVOIDRSTR; ++op) fixed({op}, K_ANY, {K_STR});
+    writes({OP_CNVHSTRINGRSTR, OP_CNVLPSTRRSTR, OP_CNVLPHSTRINGRSTR, OP_CNVLPVOIDRSTR}, 4);
+    fixed({OP_CNVUNLOCKUNREF, OP_CNVUNREF}, K_NONE, {K_STR});
+    // A call's C result back to a value.
+    fixed({OP_CNVDOUBLENUM}, K_NUM, {K_DBL});
+    fixed({OP_CNVFLOATNUM, OP_CNVLONGNUM, OP_CNVDWORDNUM}, K_NUM, {K_PTR});
+    fixed({OP_CNVNUMBERNUM, OP_CNVDATETIMEDAT}, K_NUM, {K_NUM});
+    fixed({OP_CNVINTNUM}, K_NUM, {K_HAN});
+    fixed({OP_CNVCHARNUM}, K_NUM, {K_BYTE});
+    fixed({OP_CNVHANDLEHAN}, K_HAN, {K_HAN});
+    fixed({OP_CNVHSTRINGSTR}, K_ANY, {K_STR});
+    fixed({OP_CNVTEMPLATEHITEM}, K_ANY, {K_PTR});
+    writes({OP_CNVHSTRINGSTR, OP_CNVTEMPLATEHITEM}, 4);
     auto var = [&](int op, Kind result) { special(op, result, S_VARIABLE, K_NONE); };
     special(OP_PUTVDAT, K_ANY, S_VARIABLE, K_NUM);
     special(OP_PUTVNUM, K_ANY, S_VARIABLE, K_NUM);
@@ -162,27 +210,25 @@ class Checker {
     const Shape& shape = kShapes.s[op];
     if (expect != K_ANY && shape.result != K_ANY && shape.result != expect) return false;
     Kind leaves = shape.result == K_ANY ? expect : shape.result;  // what the parent reads
-    if (!Fits(NodeResultOffset(node), leaves, temps_, false)) return false;
+    DWORD width = kWidth[leaves] > shape.writes ? kWidth[leaves] : shape.writes;
+    if (NodeResultOffset(node) + width > temps_) return false;
     if (n < shape.minOperands || n > shape.maxOperands) return false;
     switch (shape.special) {
       case S_VARIABLE: return Variable(node, off, head, depth, shape.stored);
       case S_FIELD: return Field(node, off, head, depth, shape.stored);
       case S_TRUTH: return Truth(node, off, head, depth);
       case S_OBJECT_VAR: return ObjectVariable(node, off, head, depth);
+      case S_EXTERNAL: return External(node, off, head, depth);
+      case S_INTERNAL: return Internal(node, off, head, depth);
+      case S_LATE: return Late(node, off, head, depth);
+      case S_CLASS_OBJECT: return ClassObject(node, off, head, depth);
       case S_NONE: break;
     }
     for (int i = 0; i < n; ++i) {
       DWORD at = Operand(node, off, head, i);
-      if (!at) {
-        // Only a call's write-back slots (the even ones) may be empty; its
-        // arguments are always there.
-        if ((op == OP_INTFUN || op == OP_EXTFUN) && i > 0 && i % 2 == 0) continue;
-        return false;
-      }
+      if (!at) return false;
       Kind kind = shape.fixed ? shape.each[i] : shape.operand;
-      // What a call runs: the handler reads the flags byte behind the item.
-      if ((op == OP_INTFUN || op == OP_INTFUNSETCLSOBJECT) && i == 0) kind = K_FUN;
-      if (!Node(at, kind, false, depth + 1)) return false;
+      if (!Node(at, kind, shape.computed && i == 0, depth + 1)) return false;
     }
     return true;
   }
@@ -269,6 +315,83 @@ class Checker {
     if ((flags & kHasOffset) && !Fits(NodeResultOffset(node), value, temps_, false)) return false;
     Slot slots[4] = {{K_HAN, false}, {K_NUM, false}, {K_HAN, false}, {value, false}};
     return Slots(node, off, head, depth, slots, (flags & kHasOffset) ? 3 : 4);
+  }
+
+  // A constant of `bytes` bytes in the block at slot i: what a handler
+  // reads from the code itself.
+  bool Constant(const BYTE* node, DWORD off, DWORD head, int i, DWORD bytes, DWORD* value) const {
+    DWORD at = Operand(node, off, head, i);
+    if (!at || at + 3 > len_ || !NodeIsConstant(b_ + at)) return false;
+    *value = NodeResultOffset(b_ + at);
+    return *value >= codeblk::kHeaderBytes && *value + bytes <= len_;
+  }
+
+  // A call's write-back slots (the even ones) may be empty; the rest are
+  // nodes of any kind.
+  bool WriteBacks(const BYTE* node, DWORD off, DWORD head, int depth) {
+    for (int i = 2; i < NodeOperandCount(node); i += 2) {
+      DWORD at = Operand(node, off, head, i);
+      if (at && !Node(at, K_ANY, false, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  // EXTFUN: slot 0 the 12-byte descriptor (its return type says how many
+  // bytes the call leaves), the odd slots argument conversions.
+  bool External(const BYTE* node, DWORD off, DWORD head, int depth) {
+    int n = NodeOperandCount(node);
+    DWORD desc = 0;
+    if (n % 2 == 0 || !Constant(node, off, head, 0, extdesc::kBytes, &desc)) return false;
+    if (NodeResultOffset(node) + RunCResultBytes(b_[desc + extdesc::ReturnType]) > temps_) return false;
+    for (int i = 1; i < n; i += 2) {
+      DWORD at = Operand(node, off, head, i);
+      if (!at || at + 3 > len_ || !IsArgument(NodeOpcode(b_ + at)) || !Node(at, K_ANY, true, depth + 1)) return false;
+    }
+    return WriteBacks(node, off, head, depth);
+  }
+  static bool IsArgument(BYTE op) {
+    return (op >= OP_CNVBOOLEANBOOL && op <= OP_CNVTEMPTEMP) || op == OP_CNVHSTRINGHSTRING || op == OP_CNVUDVREFUDVREF;
+  }
+
+  // INTFUN: slot 0 the function (a reference or the node that binds the
+  // object), the odd slots the arguments (their widths come from the
+  // parameters and are checked when they bind).
+  bool Internal(const BYTE* node, DWORD off, DWORD head, int depth) {
+    int n = NodeOperandCount(node);
+    if (n % 2 == 0) return false;
+    for (int i = 0; i < n; i += 2 - (i == 0)) {
+      DWORD at = Operand(node, off, head, i);
+      if (!at || !Node(at, i == 0 ? K_FUN : K_ANY, false, depth + 1)) return false;
+    }
+    return WriteBacks(node, off, head, depth);
+  }
+
+  // INTFUNSETLATE: the late-bound descriptor with its parameter kinds;
+  // flags 1 adds the window (computed) and the class constant.
+  bool Late(const BYTE* node, DWORD off, DWORD head, int depth) {
+    int n = NodeOperandCount(node);
+    bool qualified = NodeFlags(node) == 1;
+    DWORD desc = 0;
+    if (n != (qualified ? 3 : 1) || !Constant(node, off, head, 0, latedesc::Kinds, &desc)) return false;
+    if (desc + latedesc::Kinds + b_[desc + latedesc::Count] > len_) return false;
+    if (!qualified) return true;
+    Slot slots[3] = {{K_FUN, false}, {K_HAN, false}, {K_PTR, false}};
+    return Slots(node, off, head, depth, slots, 3);
+  }
+
+  // INTFUNSETCLSOBJECT: after the function, by the flags: a window (sub-
+  // modes 4, 5, 9), an offset (0x20), a class operand (sub-mode 9) or an
+  // item (0x40), a second offset (0x80).
+  bool ClassObject(const BYTE* node, DWORD off, DWORD head, int depth) {
+    BYTE flags = NodeFlags(node), mode = flags & 0x0F;
+    Slot slots[5];
+    int count = 0;
+    slots[count++] = {K_FUN, false};
+    if (mode == 4 || mode == 5 || mode == 9) slots[count++] = {K_HAN, false};
+    if (flags & 0x20) slots[count++] = {K_HAN, false};
+    if (mode == 9 || (flags & 0x40)) slots[count++] = {K_PTR, false};
+    if (flags & 0x80) slots[count++] = {K_HAN, false};
+    return Slots(node, off, head, depth, slots, count);
   }
 
   const BYTE* b_;

@@ -254,7 +254,7 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
   if (msg == WM_INITMENUPOPUP) {
     WndMenuInitPopup(f.target, static_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam));
     *result = 0;
-  } else if (f.accelerator && !RunEvalCondition(ItemFindChildOfType(f.menuItem, itype::EnableWhen, FALSE), TRUE)) {
+  } else if (f.accelerator && !RunEvalCondition(ItemFindChildOfType(f.menuItem, itype::EnableWhen, TRUE), TRUE)) {
     RunAccelEnabled = 0;
     *result = 0;
   } else {

@@ -15,16 +15,7 @@ void DbgOpenImmediate(HWND) {}
 void DbgStop(HWND) {}
 
 
-void RunClearWindowContents(DWORD) {}
-int RunCountLiveTopWindows(BOOL* anyLive, BOOL* anyWindowItem) {
-  if (anyLive) *anyLive = FALSE;
-  if (anyWindowItem) *anyWindowItem = FALSE;
-  return 0;
-}
-BOOL RunMenuMnemonic(LPVOID) { return FALSE; }
 
 void RunTakeStringSegments() {}
-void RunWindowLayerStop() {}
 
-BOOL RunReleaseInstanceVar(LPARAM, WORD, HITEM) { return TRUE; }
 LPVOID RunGetVarAddress(HITEM, WORD) { return nullptr; }

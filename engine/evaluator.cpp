@@ -1,4 +1,5 @@
 #include "engine/evaluator.h"
+#include "engine/string_append.h"
 
 #include <cstring>
 #include <vector>
@@ -65,6 +66,7 @@ BOOL RunIsFalse(const BYTE* node) {
 void RunEvalNode(const BYTE* node) {
   BYTE op = NodeOpcode(node);
   if (op == OP_CONST) return;
+  if (op == OP_PUTVSTR && RunAppendInPlace(node)) return;
   if (op != OP_EXTFUN && op != OP_INTFUN) {
     int n = NodeOperandCount(node);
     for (int i = 0; i < n; ++i) {

@@ -43,6 +43,13 @@ inline const BYTE* RunNodeValue(const BYTE* node) {
   return (NodeIsConstant(node) ? RunRegs.codeBase : RunRegs.frameBase) + NodeResultOffset(node);
 }
 inline BYTE* RunNodeResult(const BYTE* node) { return RunRegs.frameBase + NodeResultOffset(node); }
+// TRUE when `bytes` bytes of the node's value lie inside the running block
+// (a constant) or its temporaries (a computed node): for widths that only
+// the items a call reaches tell, so the block check cannot.
+inline bool RunNodeValueFits(const BYTE* node, DWORD bytes) {
+  DWORD limit = tarn::get16(RunRegs.codeBase + (NodeIsConstant(node) ? 3 : 5));
+  return DWORD(NodeResultOffset(node)) + bytes <= limit;
+}
 // Operand slot i's node: slot 0 follows the operand words, slot i > 0 is at
 // its word's offset in the block.
 inline const BYTE* CmpNodeOperand(const BYTE* node, int i) {

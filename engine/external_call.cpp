@@ -93,11 +93,11 @@ int64_t Integer(const Arg& a) {
 
 // A far pointer argument as the native pointer the callee uses; a far
 // address into nothing is the fault box, never a wild pointer.
-bool Pointer(const Arg& a, void** out) {
+bool Pointer(const Arg& a, void** out, DWORD bytes = 1) {
   FARADDR at = tarn::get32(a.value);
   *out = nullptr;
   if (!at) return true;
-  *out = FarResolve(at, 1);
+  *out = FarResolve(at, bytes);
   return *out != nullptr;
 }
 
@@ -136,8 +136,10 @@ enum ResultWidth { RW_NONE, RW_8, RW_16, RW_32, RW_POINTER, RW_FLOAT, RW_DOUBLE,
 
 ResultWidth WidthOf(BYTE type) {
   switch (type) {
-    case 0: case CT_BOOL: case CT_INT: case CT_WORD: case CT_HWND: case CT_HSQLHANDLE: case CT_VOID: case CT_HFILE:
+    case 0: case CT_BOOL: case CT_INT: case CT_WORD: case CT_HWND: case CT_HSQLHANDLE: case CT_HFILE:
       return RW_16;
+    // Nothing reads a VOID function's value, and its node has no room for one.
+    case CT_VOID: return RW_NONE;
     case CT_CHAR: case CT_BYTE: return RW_8;
     case CT_LONG: case CT_DWORD: case CT_HSTRING: case CT_TEMPLATE: return RW_32;
     case CT_FLOAT: return RW_FLOAT;
@@ -329,8 +331,10 @@ class Call {
     s.bytes.resize(s.bytes.size() + size);
     BYTE* to = s.bytes.data() + m.offset;
     if (m.text || a.cls == AC_POINTER) {
+      // The member's bytes are read from (and copied back to) what the
+      // pointer addresses: all of them must lie there.
       void* p = nullptr;
-      if (!Pointer(a, &p)) {
+      if (!Pointer(a, &p, size)) {
         Fault();
         return false;
       }
@@ -433,5 +437,10 @@ void ExtFun(const BYTE* node) {
 }
 
 }  // namespace
+
+BYTE RunCResultBytes(BYTE returnType) {
+  static constexpr BYTE kBytes[] = {0, 1, 2, 4, 4, 4, 8, 13};  // by ResultWidth
+  return kBytes[WidthOf(returnType)];
+}
 
 void RunSetExternalCallHandlers() { RunSetOpcode(OP_EXTFUN, ExtFun, 0, 0, 0, 0); }

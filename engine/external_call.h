@@ -29,3 +29,6 @@ enum CType : BYTE {
   CT_HWND = 35, CT_HSQLHANDLE = 36, CT_VOID = 37, CT_LPBOOL = 38, CT_LPHSQLHANDLE = 52, CT_TEMPLATE = 53,
   CT_HARRAY = 54, CT_HFILE = 55, CT_LPHFILE = 56, CT_LPHSTRING = 57, CT_LPVOID = 58, CT_CHARARRAY = 59,
 };
+
+// Bytes that a call with this return type code leaves in its node's result.
+BYTE RunCResultBytes(BYTE returnType);

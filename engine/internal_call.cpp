@@ -169,11 +169,12 @@ void IntFun(const BYTE* node) {
   bool damaged = false;
   for (int k = 0; k < count; ++k) {
     BYTE* target = Target(params, paramsSize, ps[k]);
-    if (!target) {
+    const BYTE* arg = CmpNodeOperand(node, 2 * k + 1);
+    if (!target || !RunNodeValueFits(arg, ps[k].width)) {
       damaged = true;
       continue;
     }
-    Bind(ps[k], target, RunNodeValue(CmpNodeOperand(node, 2 * k + 1)));
+    Bind(ps[k], target, RunNodeValue(arg));
   }
 
   bool entered = false;
@@ -222,6 +223,13 @@ void IntFun(const BYTE* node) {
     RunThrow(code);
   }
   BYTE* out = RunNodeResult(node);
+  static constexpr BYTE kReturnBytes[] = {0, 13, 4, 2, 13};  // by return kind
+  if (returnKind >= 1 && returnKind <= 4 && !RunNodeValueFits(node, kReturnBytes[returnKind])) {
+    Release(slots.string);
+    --RunMessageDepth;
+    RunFatalError(kErrDamagedCode, TRUE);
+    return;
+  }
   switch (returnKind) {
     case RK_NUMBER: std::memmove(out, slots.number, 13); break;
     case RK_DATETIME: std::memmove(out, slots.dateTime, 13); break;

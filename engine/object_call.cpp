@@ -7,6 +7,9 @@
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/internal_call.h"
+#include "engine/late_bound.h"
+#include "engine/run_context.h"
+#include "engine/run_state.h"
 #include "engine/opcode_table.h"
 #include "engine/window_services.h"
 #include "model/class_names.h"
@@ -20,13 +23,8 @@
 
 namespace {
 
-RunBaseOffsetFn baseOffset = nullptr;
-
-// The current window item and item-window data of the run context.
-HITEM& CurrentWindowItem() {
-  static HITEM item = 0;
-  return item;
-}
+// The current window item of the run context.
+HITEM& CurrentWindowItem() { return RunCtx.currentWindowItem; }
 
 // A slot the node does not have stops the run as damaged code and reads as
 // zeros, so a binding never reads past its node.
@@ -116,37 +114,6 @@ void SetClsObject(const BYTE* node) {
 }
 
 bool IsTopLevelType(WORD type) { return type == 1 || type == 2 || type == 19 || type == 66 || type == 274; }
-bool IsClassRefWindowType(WORD type) {
-  return type == 1 || type == 2 || type == 3 || type == 19 || type == 66 || type == 273 || type == 274;
-}
-
-// The class definition of the current object.
-HITEM ClassOfObject(HITEM item) {
-  if (!item) return 0;
-  if (ItemIsClassChildRef(item)) {
-    if (IsClassRefWindowType(ItemGetType(item))) return ItemGetClassChildRef(item);
-    HITEM end = ItemResolveClassChain(item);
-    return ClsFindClassByName(ClsClassNameOf(end ? end : item).c_str());
-  }
-  return ClsFindClassByName(ClsClassNameOf(item).c_str());
-}
-
-// The implementation of symbol in cls's late-bound table.
-bool LookupLate(HITEM cls, WORD symbol, HITEM* fn, WORD* off1, WORD* off2) {
-  WORD len = 0;
-  const BYTE* t = cls ? ItemFindAttr(cls, virtfun::kKind, &len) : nullptr;
-  if (!t || len < 2) return false;
-  WORD n = tarn::get16(t);
-  for (WORD k = 0; k < n && 2u + (k + 1u) * virtfun::kEntryBytes <= len; ++k) {
-    const BYTE* e = t + 2 + k * virtfun::kEntryBytes;
-    if (tarn::get16(e + virtfun::Symbol) != symbol) continue;
-    *fn = tarn::get32(e + virtfun::Function);
-    *off1 = tarn::get16(e + virtfun::ImplOffset1);
-    *off2 = tarn::get16(e + virtfun::ImplOffset2);
-    return true;
-  }
-  return false;
-}
 
 void SetLate(const BYTE* node) {
   const BYTE* descNode = CmpNodeOperand(node, 0);
@@ -184,8 +151,12 @@ void SetLate(const BYTE* node) {
   }
   HITEM fn = 0;
   WORD impl1 = 0, impl2 = 0;
-  if (!LookupLate(ClassOfObject(CurrentWindowItem()), tarn::get16(desc + latedesc::Symbol), &fn, &impl1, &impl2) ||
-      !fn) {
+  WORD descBytes = static_cast<WORD>(latedesc::Kinds + desc[latedesc::Count]);
+  if (!RunLateLookup(CurrentWindowItem(), desc, descBytes, &fn, &impl1, &impl2)) {
+    if (RunState.halted) {
+      ref[4] |= kCallSkip;
+      return;
+    }
     // No class of the object implements it: a whole-statement call is
     // skipped, a call whose value is used cannot go on.
     ref[4] |= kCallSkip;
@@ -201,19 +172,15 @@ void SetLate(const BYTE* node) {
 
 }  // namespace
 
-void RunSetBaseOffsetLookup(RunBaseOffsetFn fn) { baseOffset = fn; }
-
 HITEM RunCurrentWindowItem() { return CurrentWindowItem(); }
 void RunSetCurrentWindowItem(HITEM item) { CurrentWindowItem() = item; }
 
 BOOL RunBindWindowClass(HWND window, HITEM cls, BOOL asObject) {
   RunSetWindowContext(window, asObject ? -1 : 0);
   HITEM item = ItemOfWindow(window);
-  if (!item || !ItemIsClassChildRef(item)) return FALSE;
-  HITEM own = ClassOfObject(item);
-  if (!own || !cls) return FALSE;
+  if (!item || !ItemIsClassDerived(item)) return FALSE;
   WORD offset = 0;
-  if (own != cls && !(baseOffset && baseOffset(own, cls, &offset))) return FALSE;
+  if (!RunClassOffsetInObject(item, cls, &offset)) return FALSE;
   RunRegs.instance1 = FarAdd(RunRegs.instance1, offset);
   return TRUE;
 }

@@ -19,26 +19,9 @@ constexpr int Count = 12;
 constexpr int Kinds = 13;
 }  // namespace latedesc
 
-// The late-bound function table of a class (data kind 29): word n, then n
-// entries of 14 bytes.
-namespace virtfun {
-constexpr BYTE kKind = 29;
-constexpr int Symbol = 0;
-constexpr int Function = 2;
-constexpr int ImplOffset1 = 6;
-constexpr int ImplOffset2 = 8;
-constexpr int kEntryBytes = 14;
-}  // namespace virtfun
-
 constexpr UINT kErrLateReturnMismatch = 3127;
 constexpr UINT kErrLateParamMismatch = 3169;
 constexpr UINT kErrLateArgCount = 3110;
-
-// The instance offset of a class within an object's class (the class
-// itself or one of its bases); installed by the compiler's class model.
-// Without it only the object's own class is found, at offset 0.
-using RunBaseOffsetFn = BOOL (*)(HITEM objectClass, HITEM cls, WORD* offset);
-void RunSetBaseOffsetLookup(RunBaseOffsetFn fn);
 
 // Sets the window context and adds the offset of cls within the class of
 // the window's item to instance base 1; FALSE when the item is no class

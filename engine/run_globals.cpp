@@ -147,7 +147,8 @@ BOOL RunInitVarStorage(FARADDR block, const VarInitRecord& r, WORD extra) {
 BOOL RunInitVariable(FARADDR block, WORD extra, HITEM item) {
   VarInitRecord r;
   RunVarInitOfItem(item, &r);
-  if (r.kind == kKindObject && !r.array) return ClsForEachInstVarAt(item, static_cast<WORD>(r.offset + extra), block);
+  // The walk adds the object's own offset.
+  if (r.kind == kKindObject && !r.array) return ClsForEachInstVarAt(item, extra, block);
   return RunInitVarStorage(block, r, extra);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/ext_libs.h"
 #include "engine/fatal_error.h"
+#include "engine/handler_services.h"
 #include "engine/registers.h"
 #include "engine/call_services.h"
 #include "engine/run_globals.h"
@@ -176,6 +177,7 @@ BOOL RunApplication(WORD* work) {
     return FALSE;
   }
   if (frame.showUserMode) frame.showUserMode(TRUE);
+  TevPrtSetParmDefaults();
   TevYieldEnable(TRUE);
   runEnterToTab = FALSE;
   RunStartApplication();
@@ -212,7 +214,10 @@ void RunStopApplication() {
   NotifyRtSupport(TQ_ORD_APPPATH, 0);
   RunState.running = FALSE;
   OutlFormatPoolEnd();
+  // SQL handles the application left open are closed with its run.
+  DbCloseAll();
   runEnterToTab = FALSE;
+  RunKeepFieldMask = FALSE;
   if (frame.showUserMode) frame.showUserMode(FALSE);
   if (frame.createDesignWindows) frame.createDesignWindows();
   if (frame.mainFrame)

@@ -7,6 +7,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
+#include "windows/accessory_frames.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
 #include "windows/drawn_objects.h"
@@ -495,7 +496,16 @@ LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         FrmFreeObjectWindow(window);
         return 0;
       }
+      WndRecordFrameItem(window, static_cast<const WndCreateParams*>(
+                                     reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+      if (!WndHostFormCreateSlot(window, 1)) {
+        FrmFreeObjectWindow(window);
+        return 0;
+      }
       return 1;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && WndHostFormCreateSlot(window, 2)) return 0;
+      break;
     case WM_ERASEBKGND: return 0;
     default: break;
   }

@@ -22,7 +22,9 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/user/mdi.h"
+#include "table/run_fetch.h"
 #include "table/tbl_messages.h"
+#include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/drawn_objects.h"
 #include "windows/fonts.h"
@@ -30,6 +32,8 @@
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"
 #include "windows/lib_startup.h"
+#include "windows/menu_build.h"
+#include "platform/user/menus.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
 #include "windows/window_identity.h"
@@ -355,6 +359,19 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     return WndCreateFailed(2104);
   }
 
+  // Step 11: a form, table or dialog with accessories lives in a frame.
+  HWND frame = 0;
+  if ((type == 1 || type == 2 || type == 66) && WndAccessoriesEnabled(outline, item)) {
+    frame = WndCreateAccFrame(params, parent, id, &g, asMdiChild);
+    if (!frame) {
+      if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+      return WndCreateFailed(2104);
+    }
+    parent = frame;
+    id = WND_CLIENT_CHILD_ID;
+    asMdiChild = false;
+  }
+  HWND outer = 0;
   HWND window = 0;
   if (asMdiChild) {
     MDICREATESTRUCT mdi{cls, "", wndInstance, g.x, g.y, g.width, g.height, static_cast<LONG>(g.style),
@@ -365,7 +382,11 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
-  if (!window) return WndCreateFailed(2104);
+  if (!window) {
+    if (frame) DestroyWindow(frame);
+    return WndCreateFailed(2104);
+  }
+  outer = frame ? frame : window;
   RecordWindow(outline, item, window);
   if (type == 19) {
     RECT rc;
@@ -373,9 +394,14 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   }
   if (!run) EnableWindow(window, TRUE);
-  if (type == 2 || type == 3) CreateTableColumns(outline, item, window);
+  if (type == 2 || type == 3) CreateTableColumns(outline, item, window), TblInstallItemHooks(window, run);
 
   SetFormFlags(outline, item, window, type);
+  // Step 18: the menu bar of a window that is not a child.
+  if (!(GetWindowLong(outer, GWL_STYLE) & WS_CHILD) && !WndBuildMenuBar(outer, FALSE)) {
+    DestroyWindow(outer);
+    return WndCreateFailed(2106);
+  }
   ItemPropCacheFill(outline, item);
   if (type != 19) {
     WndApplyItemColors(window, outline, item, run, FALSE);
@@ -385,13 +411,14 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   if (type == 14) MoveWindow(window, g.x, g.y, g.width, g.height, FALSE);
   CompleteControl(item, window, type, run, parent);
   Title(item, window, type);
+  if (frame) Title(item, frame, type);
   if (parameters && WndGetRunHooks().storeParameters) WndGetRunHooks().storeParameters(window, parameters);
   const WndRunHooks& hooks = WndGetRunHooks();
   if (run && type == 19 && hooks.sendToActions) hooks.sendToActions(window, TVM_Create, 0, 0);
 
   if (type == 1 || type == 19 || type == 66 || type == 270) {
     if (!CreateChildren(outline, item, window, type, run)) {
-      DestroyWindow(window);
+      DestroyWindow(outer);
       return 0;
     }
   }
@@ -412,6 +439,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   state.beingCreated = savedBeing;
   state.keepHidden = savedHidden;
   if (!IsWindow(window)) return 0;
+  if (run && (type == 1 || type == 2 || type == 19) && !(GetWindowLong(outer, GWL_STYLE) & WS_CHILD)) DrawMenuBar(outer);
 
   // Step 31: the first tab stop takes the focus.
   if (run && (type == 1 || type == 66)) {
@@ -428,6 +456,12 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   bool show = (IsTopLevelType(type) && type != 274) || type == 19 || WndAttrYes(item, itype::ChildVisible);
   if (type == 270) show = false;
   if (!run && ItemIsFlag02(item) && !ItemIsClassChildRef(item)) show = false;
+  if (frame) {
+    ShowWindow(frame, SW_SHOW);
+    WndLayoutFormBars(frame);
+  } else if (type == 19) {
+    WndLayoutFormBars(window);
+  }
   if (show && !keepHidden) {
     if (type == 1 && !IsIconic(window)) {
       RECT rc;
@@ -441,7 +475,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     } else {
       ShowWindow(window, wndActivateDesignWindow ? SW_SHOW : SW_SHOWNOACTIVATE);
     }
-    UpdateWindow(window);
+    if (frame || type == 19) WndUpdateFormBars(frame ? frame : window);
+    else UpdateWindow(window);
     if (type == 9 && parent) {
       RECT r;
       GetWindowRect(window, &r);

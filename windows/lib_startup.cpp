@@ -5,6 +5,7 @@
 #include "table/table_window.h"
 #include "platform/kernel/strings.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "windows/accessory_frames.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
 #include "windows/cursors.h"
@@ -186,7 +187,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   if (!RegisterPlain("Tarn:RealFrame", FrmRealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 6, window) ||
       !RegisterPlain("Tarn:RealLine", FrmRealLineProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 12, window) ||
       !RegisterPlain("Tarn:Handle", DefWindowProc, 0, 0, 2, 0) ||
-      !RegisterPlain("Tarn:AccFrame", WndItemWindowProc, 0, 10, 28, window) ||
+      !RegisterPlain("Tarn:AccFrame", FrmAccFrameWndProc, 0, 10, 28, window) ||
       !RegisterPlain("Tarn:FedHack", DefWindowProc, 0, 0, 0, 0))
     return FALSE;
   WndPropHeapCreate();

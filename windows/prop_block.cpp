@@ -8,6 +8,7 @@
 
 #include "windows/class_table.h"
 #include "windows/cursors.h"
+#include "windows/menu_tables.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -211,6 +212,7 @@ BOOL FrmInitObjectWindow(HWND window, const WndCreateParams* params) {
 
 void FrmFreeObjectWindow(HWND window) {
   FrmFreeDrawnObjects(window);
+  WndFreeMenuTables(window);
   int extra = IsWindow(window) ? GetClassWord(window, GCW_CBWNDEXTRA) : 0;
   if (heap && extra >= 2) {
     if (WORD handle = GetWindowWord(window, extra - 2)) {

@@ -29,8 +29,6 @@ void ItemRecreateControlFont(WORD, HITEM) {}
 BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
-BOOL WndRegisterStatusBarClass(HINSTANCE, LPCSTR) { return TRUE; }
-BOOL WndRegisterBarClass(HINSTANCE, LPCSTR) { return TRUE; }
 BOOL WndGetItemRect(HWND window, RECT* rect) {
   HWND parent = window && IsWindow(window) ? GetParent(window) : 0;
   if (!parent) {
@@ -43,8 +41,6 @@ BOOL WndGetItemRect(HWND window, RECT* rect) {
   return TRUE;
 }
 void WndInvalidateItemArea(HITEM) {}
-void WndSetDesignFormFlags(WORD, BOOL) {}
-void WndSetDesignGridSize(int, int) {}
 
 int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
 

@@ -35,7 +35,7 @@ BOOL WndRegisterBarClass(HINSTANCE instance, LPCSTR name);
 BOOL WndGetItemRect(HWND window, RECT* rect);
 void WndInvalidateItemArea(HITEM item);
 void WndSetDesignFormFlags(WORD flags, BOOL on);
-void WndSetDesignGridSize(int height, int width);
+void WndSetDesignGridSize(int width, int height);
 
 // Text forms of values.
 // "0x%08lX".

@@ -1,5 +1,6 @@
 #include "model/files/text_reader.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,8 @@ namespace {
 constexpr UINT kCannotReadFile = 2028;
 constexpr int kMaxDepth = 99;
 constexpr size_t kMaxItemText = 31742;
+// A class name in a line label is at most this long (with its ':').
+constexpr size_t kMaxClassLabel = 63;
 constexpr DWORD kMaxDataLength = 65535;
 constexpr UINT kReadingMessage = 2032;  // "Reading application file..."
 constexpr int kCancelCommand = 2;
@@ -501,6 +504,8 @@ class Reader {
     HITEM parent = l.parentItem;
     WORD parentType = ItemGetType(parent);
     *type = AppFileTextLineItemType(parent, text.c_str(), valueAt);
+    objectClass_.clear();
+    if ((!*type || *type == itype::TextItem) && ClassObjectLine(parent, text, valueAt)) *type = itype::ClsObjFunction;
     if (*type && *type != itype::ResourceId && !IsComment(parentType) && !ItemCanAddChild(parent, *type, TRUE)) {
       if (lenient_) return Typed::Ignore;
       if (*type == itype::FormToolBarSize && parentType == itype::FormToolBar) *type = 0;
@@ -535,6 +540,23 @@ class Reader {
       return Typed::Item;
     }
     return Typed::Untypable;
+  }
+
+  // A variable of a functional class is written "<class>: <name>": the
+  // label names the class, which may be defined further down, so any name
+  // of one word is taken where such a variable may stand.
+  bool ClassObjectLine(HITEM parent, const std::string& text, int* valueAt) {
+    if (!ItemCanAddChild(parent, itype::ClsObjFunction, TRUE)) return false;
+    size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string::npos || colon > kMaxClassLabel) return false;
+    for (size_t i = 0; i < colon; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (!(std::isalnum(c) || c == '_')) return false;
+    }
+    size_t v = text.find_first_not_of(" \t", colon + 1);
+    *valueAt = static_cast<int>(v == std::string::npos ? text.size() : v);
+    objectClass_ = text.substr(0, colon);
+    return true;
   }
 
   bool TypedLine(int depth, std::string text) {
@@ -593,6 +615,11 @@ class Reader {
       l.commentObjectType = ItemCommentObjectType(owner, value.c_str());
     } else {
       l.commentObjectType = 0;
+    }
+    if (type == itype::ClsObjFunction && !objectClass_.empty() && !l.propertyLine) {
+      if (!ItemSetDataFromTextImported(target, itype::ClassName, objectClass_.c_str(), 1, FALSE))
+        return LineError(2016, text);
+      ItemSetClassRef(target, TRUE);
     }
     if (type == itype::ClassName) {
       size_t b = value.find_first_not_of(" \t");
@@ -798,6 +825,7 @@ class Reader {
   int base_ = 0;
   int skipDepth_ = -1;
   bool lenient_ = false;
+  std::string objectClass_;  // the class of a functional-class variable line
   bool formKnown_ = false;
   bool firstItemSeen_ = false;
   bool indented_ = false;

@@ -55,7 +55,8 @@ class Writer {
   }
 
   std::string KeywordOf(HITEM h, WORD type) const {
-    if (o_.clipboard || type == itype::ExtUDVMap) {
+    // A functional-class variable's keyword is its class name.
+    if (o_.clipboard || type == itype::ExtUDVMap || (type == itype::ClsObjFunction && ItemIsClassDerived(h))) {
       int len = 0;
       LPCSTR label = ItemGetLabelText(h, &len, nullptr, nullptr);
       return label ? std::string(label, len > 0 ? len : 0) : std::string();
@@ -197,7 +198,11 @@ class Writer {
 
   void Attributes(HITEM h, WORD objectType, int depth) {
     const BYTE* list = ItemTypeAttrList(objectType);
-    for (int i = 0; WORD t = ItemTypeListEntry(list, i); ++i) Attribute(h, t, depth + 1, 0);
+    for (int i = 0; WORD t = ItemTypeListEntry(list, i); ++i) {
+      // A functional-class variable's line label names its class already.
+      if (objectType == itype::ClsObjFunction && t == itype::ClassName && ItemIsClassDerived(h)) continue;
+      Attribute(h, t, depth + 1, 0);
+    }
   }
 
   void Attribute(HITEM h, WORD t, int depth, int nesting) {

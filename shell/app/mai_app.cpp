@@ -18,6 +18,7 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "compiler/run_services.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -129,6 +130,7 @@ void MaiConnectShellLibraries() {
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
+  CmpInstallRunServices();
 }
 
 BOOL MaiApp::InitInstance() {

@@ -8,6 +8,7 @@
 #include "platform/user/menus.h"
 #include "shell/app/outline_frame.h"
 #include "shell/command_line.h"
+#include "shell/frame/frame_services.h"
 #include "shell/loop/services.h"
 #include "shell/views/view_redraw.h"
 
@@ -26,6 +27,9 @@ void MaiInstallRunHooks() {
   RunFrameHooks hooks;
   hooks.setWaitCursor = MaiSetWaitCursor;
   hooks.refreshActiveView = OedRefreshActiveView;
+  // The design windows go while the application's own windows are up.
+  hooks.destroyDesignWindows = OedDestroyDesignWindows;
+  hooks.createDesignWindows = OedCreateDesignWindows;
   hooks.showUserMode = ShowUserMode;
   hooks.mainFrame = [] { return hwndOutlineFrame; };
   // The shell keeps the program name and the switches out of the vector.

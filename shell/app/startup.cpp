@@ -1,4 +1,5 @@
 #include "shell/app/window_builtins.h"
+#include "shell/app/engine_handlers.h"
 #include "shell/app/startup.h"
 
 #include <cstring>
@@ -341,6 +342,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
   MaiInstallWindowBuiltinServices();
+  MaiInstallEngineHandlerServices();
   LibInstallDispatchTable();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same

@@ -10,8 +10,15 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
+#include "builtins/tev.h"
+#include "engine/dispatch.h"
 #include "engine/engine.h"
+#include "engine/menu_lookup_least.h"
+#include "engine/run_state.h"
+#include "engine/statements.h"
 #include "windows/item_create.h"
+#include "platform/user/menus.h"
+#include "windows/menu_hooks.h"
 #include "windows/run_hooks.h"
 #include "windows/window_identity.h"
 
@@ -46,6 +53,22 @@ BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
   return TRUE;
 }
 
+// A menu's condition evaluates with the engine's current item on it.
+BOOL EvalMenuCondition(HITEM condition, BOOL def) {
+  HITEM saved = RunState.currentStatement;
+  RunState.currentStatement = condition;
+  BOOL r = RunEvalCondition(condition, def);
+  RunState.currentStatement = saved;
+  return r;
+}
+
+BOOL DispatchAccelerator(HWND window, WORD id) {
+  RunAccelEnabled = 0;
+  LRESULT result = 0;
+  RunDispatchMessage(window, WM_COMMAND, id, MAKELONG(0, 1), &result);
+  return RunAccelEnabled != 0;
+}
+
 BOOL IsMdiWindow(HWND window) {
   return window && IsWindow(window) && ItemGetType(ItemOfWindow(window)) == itype::MDIWindow;
 }
@@ -60,8 +83,16 @@ void MaiInstallWindowBuiltinServices() {
   w.isItemWindow = WndIsOwnWindow;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
-  WndRunHooks hooks{};
+  WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
   WndSetRunHooks(&hooks);
+  // The menus built from items run the application's conditions and accelerators.
+  WndMenuHooks menus{};
+  menus.evalCondition = EvalMenuCondition;
+  menus.findItemByText = RunFindItemByText;
+  menus.dispatchAccelerator = DispatchAccelerator;
+  menus.enterToTab = [] { return runEnterToTab; };
+  menus.drawMenuBar = [](HWND w) { DrawMenuBar(w); };
+  WndSetMenuHooks(&menus);
 }

@@ -23,9 +23,6 @@ struct App {
 };
 
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
-// classes, form_click and runaway_loop wait for class-typed variables in
-// the text form, windows created at run start, and timers in the run-time
-// edition.
 const App kApps[] = {
     {"arith_strings", "", 0},
     {"statements", "", 0},
@@ -33,6 +30,19 @@ const App kApps[] = {
     {"arrays", "", 0},
     {"runtime_error", "", 1},
     {"quit_at_start", "hello", 0},
+    // Array bounds through receive Longs; strings grown by appends.
+    {"array_bounds", "", 0},
+    // Classes: functional classes, late binding, class windows.
+    {"classes", "", 0},
+    {"class_window", "", 0},
+    // Routing of window messages to the items' actions.
+    {"form_click", "", 0},
+    // Window and application control built-ins, the modal dialog loop,
+    // evaluated texts, the pause and a runaway loop stopped by its timer.
+    {"windows_control", "", 0},
+    {"modal_evaluate", "", 0},
+    {"pause_stop", "", 0},
+    {"runaway_loop", "", 0},
 };
 
 std::string Source(const char* file) {

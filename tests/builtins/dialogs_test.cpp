@@ -162,6 +162,10 @@ TEST_F(DialogsTest, ParentsAsTheLanguageSeesThem) {
   EXPECT_EQ(LibParentWindowNoOwner(owned), 0);
   EXPECT_EQ(TevParentWindow(client), owner) << "a client child's frame has no parent: its owner";
   EXPECT_EQ(TevParentWindow(field), client);
+  HWND bar = CreateWindow("Rec", "", WS_CHILD, 0, 0, 5, 5, owner, 0x7FF2, tarn::ProgramInstance(), nullptr);
+  HWND tool = CreateWindow("Rec", "", WS_CHILD, 0, 0, 5, 5, bar, 0x4001, tarn::ProgramInstance(), nullptr);
+  EXPECT_EQ(TevParentWindow(tool), owner) << "a tool bar's child belongs to the form";
+  EXPECT_EQ(LibParentWindowNoOwner(tool), owner);
 }
 
 }  // namespace

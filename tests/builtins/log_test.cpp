@@ -48,21 +48,24 @@ TEST_F(LogTest, BadFileNamesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 99))) << "a long name is not cut to another file";
 }
 
-// Until the compiler exists a text evaluates as a failed compile.
-TEST_F(LogTest, CompileAndEvaluateAnswersAFailedCompile) {
+// A context string names a saved record: 40 bytes, and another string
+// (or a context of an earlier run) is no context.
+TEST_F(LogTest, ContextsAreHandedOutByIdAndForgottenWithTheRun) {
+  HSTRING context = TevContextCurrent();
+  ASSERT_NE(context, 0u);
+  EXPECT_EQ(HstrGetLength(context), 40u);
+  HSTRING none = TevContextBreak();
+  EXPECT_EQ(none, 0u) << "no debugger stop saved one";
+  DWORD n = 0;
+  std::string text = HstrLock(context, &n);
+  HstrUnlock(context);
   LONG error = 5, position = 5;
   BYTE number[13] = {}, date[13] = {};
   HSTRING string = 0;
   HWND window = 0;
-  EXPECT_EQ(TevCompileAndEvaluate("1 + 1", &error, &position, number, &string, date, &window, TRUE, ""), 0);
-  EXPECT_EQ(error, 5) << "no context: nothing filled";
-  HSTRING context = TevContextCurrent();
-  ASSERT_NE(context, 0u);
-  EXPECT_EQ(HstrGetLength(context), 40u);
-  EXPECT_EQ(TevCompileAndEvaluate("1 + 1", &error, &position, number, &string, date, &window, TRUE, "ctx"), 0);
-  EXPECT_EQ(error, kEvalCompileFailed);
-  EXPECT_EQ(position, 0);
-  HstrAddRef(context);
+  LibForgetContexts();
+  EXPECT_EQ(TevCompileAndEvaluate("1 + 1", &error, &position, number, &string, date, &window, TRUE, text.c_str()), 0);
+  EXPECT_EQ(error, 5) << "a forgotten context: nothing filled";
   HstrRelease(context);
 }
 

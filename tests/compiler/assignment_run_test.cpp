@@ -3,6 +3,9 @@
 #include "outline_compile_fixture.h"
 
 #include "engine/arrays.h"
+#include "engine/builtin_table.h"
+
+#include <cstring>
 
 namespace {
 
@@ -50,6 +53,29 @@ TEST_F(AssignmentRunTest, StoresReachTheirVariables) {
   ASSERT_EQ(0, Set("sName = sName"));
   EXPECT_EQ(h, tarn::get32(Var("sName", 0)));
   EXPECT_EQ("'Ada L.'", Run("sName"));
+}
+
+// A built-in that answers through receive parameters: what it leaves in the
+// slots it was handed must come back into the caller's variables.
+LONG FakeMid(LPCSTR source, LONG position, LONG length, HSTRING* out) {
+  std::string part = std::string(source).substr(static_cast<size_t>(position), static_cast<size_t>(length));
+  HSTRING h = HstrCreate(static_cast<DWORD>(part.size() + 1));
+  HstrAssign(h, part.c_str(), static_cast<DWORD>(part.size() + 1));
+  HstrAddRef(h);
+  if (*out) HstrRelease(*out);
+  *out = h;
+  return length;
+}
+
+TEST_F(AssignmentRunTest, ReceiveParametersOfBuiltInsComeBackIntoTheVariables) {
+  ASSERT_TRUE(RunSetBuiltin(466, tarn::AsFarProc(FakeMid)));  // TevStrMid
+  ASSERT_EQ(0, Set("sName = 'old'"));
+  ASSERT_EQ(0, Set("nTotal = TevStrMid('hello', 1, 3, sName)"));
+  EXPECT_EQ("3", NumText(Var("nTotal", 0)));
+  EXPECT_EQ(1, HSGetRef(tarn::get32(Var("sName", 0)))) << "the variable's own, the old string's given back";
+  rootKind_ = kValueString;
+  EXPECT_EQ("'ell'", Run("sName"));
+  RunSetBuiltin(466, nullptr);
 }
 
 TEST_F(AssignmentRunTest, ArrayElementsStoreAndRead) {

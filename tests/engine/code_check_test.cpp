@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/catch_frame.h"
+#include "engine/external_call.h"
 #include "evaluator_fixture.h"
 
 namespace {
@@ -116,6 +117,62 @@ TEST_F(CodeCheckTest, StoresFieldsChecksAndArraysTakeTheirOwnOperands) {
       {"ARRAYOBJECTVAR write", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0), Dword(0)}, 4, 0x02), true},
       {"ARRAYOBJECTVAR read with a value", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0), Dword(0)}, 4, 0x82), false},
       {"ARRAYOBJECTVAR of kind 5", Op(OP_ARRAYOBJECTVAR, {Word(1), Num("0"), Word(0)}, 4, 0x85), false},
+  };
+  for (const auto& c : kCases) {
+    std::vector<BYTE> b = Block(c.node);
+    EXPECT_EQ(c.sound, RunCheckCode(b.data(), DWORD(b.size()), FALSE) != FALSE) << c.what;
+  }
+}
+
+// Calls and the conversions around them: what each handler reads and
+// writes, by the widths their C values take.
+TEST_F(CodeCheckTest, CallsAndConversionsTakeTheirOwnOperands) {
+  auto desc = [](BYTE returnType) {
+    return Bytes({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, returnType, 0});  // built-in 1
+  };
+  auto late = [](BYTE count, int kinds) {
+    std::vector<BYTE> v(13, 0);
+    v[12] = count;
+    v.resize(13 + kinds, 1);
+    return Bytes(v);
+  };
+  N none = Word(0);
+  none.empty = true;
+  const BYTE g = AM_GLOBALS | kHasOffset;
+  N number = Op(OP_GETVNUM, {Word(0)}, 13, g);
+  const N fn = Bytes({1, 0, 0, 0, 0});
+  const struct {
+    const char* what;
+    N node;
+    bool sound;
+  } kCases[] = {
+      {"EXTFUN leaving a Number", Op(OP_EXTFUN, {desc(CT_NUMBER)}, 13), true},
+      {"EXTFUN leaving a Number in 4 bytes", Op(OP_EXTFUN, {desc(CT_NUMBER)}, 4), false},
+      {"EXTFUN with an even operand count", Op(OP_EXTFUN, {desc(CT_VOID), Op(OP_CNVNUMINT, {Num("1")}, 3)}, 2), false},
+      {"EXTFUN with an INT argument", Op(OP_EXTFUN, {desc(CT_VOID), Op(OP_CNVNUMINT, {Num("1")}, 3), none}, 2), true},
+      {"EXTFUN with a constant argument", Op(OP_EXTFUN, {desc(CT_VOID), Word(1), none}, 2), false},
+      {"EXTFUN with an argument that is no conversion", Op(OP_EXTFUN, {desc(CT_VOID), Op(OP_NEGATE, {Num("1")}), none}, 2),
+       false},
+      {"EXTFUN without its descriptor", Op(OP_EXTFUN, {Bytes({0, 0, 0})}, 2), false},
+      {"CNVNUMLONG in its 5 bytes", Op(OP_CNVNUMLONG, {Num("1")}, 5), true},
+      {"CNVNUMLONG in 4 bytes", Op(OP_CNVNUMLONG, {Num("1")}, 4), false},
+      {"CNVNUMDOUBLE of a handle", Op(OP_CNVNUMDOUBLE, {Word(1)}, 9), false},
+      {"by reference over a variable's copy", Op(OP_CNVRNUMLPLONG, {number}, 5), true},
+      {"by reference over a constant", Op(OP_CNVRNUMLPLONG, {Num("1")}, 5), false},
+      {"by reference over a handle said to be a Number", Op(OP_CNVRNUMLPLONG, {Op(OP_GETVHAN, {Word(0)}, 2, g)}, 5),
+       false},
+      {"write-back of a Long from a Number's copy", Op(OP_CNVLPLONGRNUM, {number}), true},
+      {"write-back of a Long from a handle", Op(OP_CNVLPLONGRNUM, {Op(OP_GETVHAN, {Word(0)}, 2, g)}), false},
+      {"a double result from 8 bytes", Op(OP_CNVDOUBLENUM, {Op(OP_EXTFUN, {desc(CT_DOUBLE)}, 8)}), true},
+      {"a double result from 4 bytes", Op(OP_CNVDOUBLENUM, {Op(OP_EXTFUN, {desc(CT_LONG)}, 4)}), false},
+      {"INTFUN with an even operand count", Op(OP_INTFUN, {fn, Num("1")}, 13), false},
+      {"INTFUN with an argument and no write-back", Op(OP_INTFUN, {fn, Num("1"), none}, 13), true},
+      {"INTFUNSETLATE with its parameter kinds", Op(OP_INTFUNSETLATE, {late(2, 2)}, 5), true},
+      {"INTFUNSETLATE whose kinds run past the block", Op(OP_INTFUNSETLATE, {late(9, 0)}, 5), false},
+      {"INTFUNSETLATE in 4 bytes", Op(OP_INTFUNSETLATE, {late(0, 0)}, 4), false},
+      {"INTFUNSETCLSOBJECT with the offset its flags name", Op(OP_INTFUNSETCLSOBJECT, {fn, Word(4)}, 5, 0x23), true},
+      {"INTFUNSETCLSOBJECT without it", Op(OP_INTFUNSETCLSOBJECT, {fn}, 5, 0x23), false},
+      {"INTFUNSETCLSOBJECT with a slot too many", Op(OP_INTFUNSETCLSOBJECT, {fn, Word(4), Word(4)}, 5, 0x23), false},
   };
   for (const auto& c : kCases) {
     std::vector<BYTE> b = Block(c.node);

@@ -159,6 +159,47 @@ TEST_F(EvaluatorTest, StringStoresMoveReferences) {
   HstrRelease(old);
 }
 
+// Set s = s || x: the variable's own string grows when nothing else holds
+// it; a string that something else holds is left as it was.
+TEST_F(EvaluatorTest, AppendingToAVariableGrowsItsOwnStringOnly) {
+  RunRegs.globals = varsFar;
+  const BYTE g = AM_GLOBALS | kHasOffset;
+  auto append = [&](N tail) {
+    block = Block(Op(OP_PUTVSTR, {Word(0), Op(OP_CONCAT, {Op(OP_GETVSTR, {Word(0)}, 4, g), tail}, 4)}, 4, g));
+    ASSERT_TRUE(RunExecCode(block.data(), DWORD(block.size()), FALSE));
+  };
+  HSTRING s = Str("ab"), cd = Str("cd");
+  tarn::put32(Var(0), s);
+  HstrAddRef(s);
+  append(Dword(cd));
+  EXPECT_EQ(s, tarn::get32(Var(0)));
+  EXPECT_EQ("abcd", Text(s));
+  EXPECT_EQ(1, HSGetRef(s));
+  // Its own text appended to itself.
+  append(Op(OP_GETVSTR, {Word(0)}, 4, g));
+  EXPECT_EQ(s, tarn::get32(Var(0)));
+  EXPECT_EQ("abcdabcd", Text(s));
+  EXPECT_EQ(1, HSGetRef(s));
+  // A second holder (a copy in another variable) keeps its text.
+  HstrAddRef(s);
+  append(Dword(cd));
+  HSTRING now = tarn::get32(Var(0));
+  EXPECT_NE(s, now);
+  EXPECT_EQ("abcdabcdcd", Text(now));
+  EXPECT_EQ("abcdabcd", Text(s));
+  EXPECT_EQ(1, HSGetRef(s));
+  EXPECT_EQ(1, HSGetRef(now));
+  HstrRelease(s);
+  // Another variable's string is not the target's: an ordinary join.
+  HSTRING other = Str("xy");
+  tarn::put32(Var(4), other);
+  HstrAddRef(other);
+  block = Block(Op(OP_PUTVSTR, {Word(0), Op(OP_CONCAT, {Op(OP_GETVSTR, {Word(4)}, 4, g), Dword(cd)}, 4)}, 4, g));
+  ASSERT_TRUE(RunExecCode(block.data(), DWORD(block.size()), FALSE));
+  EXPECT_EQ("xycd", Text(tarn::get32(Var(0))));
+  EXPECT_EQ("xy", Text(other));
+}
+
 // The throwing handler keeps a reference of its own on the concatenation,
 // to see the frame give its reference back.
 WORD joinedSlot = 0;

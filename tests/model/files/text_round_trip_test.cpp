@@ -10,6 +10,11 @@
 
 #include "model/files/text_reader.h"
 #include "model/files/text_writer.h"
+#include "model/class_names.h"
+#include "model/grammar/item_type_codes.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
 #include "model/outline.h"
 #include "tests/model/support/model_world.h"
 #include "tests/support/source_tree.h"
@@ -130,3 +135,64 @@ TEST_F(TextRoundTripTest, EmptyClassListValuesOfOlderFilesReadAsThePlaceholder) 
 }
 
 }  // namespace
+
+// A variable of a functional class is written "<class>: <name>": the
+// class may be defined below it, and the line reads back to a class
+// reference naming that class, in globals, parameters and locals alike.
+TEST_F(TextRoundTripTest, FunctionalClassVariablesCarryTheirClass) {
+  std::string source = Lines({
+      ".head 0 +  Application Description: class-typed variables",
+      ".head 1 -  Outline Version - 4.0.22",
+      ".head 1 +  Global Declarations",
+      ".head 2 +  Variables",
+      ".head 3 -  clsCounter: oCount",
+      ".head 3 -  Number: nPlain",
+      ".head 2 +  Internal Functions",
+      ".head 3 +  Function: Use",
+      ".head 4 -  Description:",
+      ".head 4 -  Returns",
+      ".head 4 +  Parameters",
+      ".head 5 -  clsCounter: oIn",
+      ".head 4 -  Static Variables",
+      ".head 4 +  Local variables",
+      ".head 5 -  clsCounter: oMine[*]",
+      ".head 4 -  Actions",
+      ".head 2 +  Class Definitions",
+      ".head 3 +  Functional Class: clsCounter",
+      ".head 4 -  Description:",
+      ".head 4 -  Derived From",
+      ".head 4 -  Class Variables",
+      ".head 4 +  Instance Variables",
+      ".head 5 -  Number: nCount",
+      ".head 4 -  Functions",
+  });
+  ExpectSettled(source);
+  modeltest::AnswerBoxes(IDCANCEL);
+  ASSERT_NO_FATAL_FAILURE(Read(source));
+  EXPECT_EQ(source, Write(FALSE));
+  HITEM variables = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Variables);
+  HITEM o = ItemFirstRealChild(variables);
+  ASSERT_EQ(itype::ClsObjFunction, ItemGetType(o));
+  EXPECT_TRUE(ItemIsClassRef(o));
+  EXPECT_EQ("clsCounter", ClsClassNameOf(o));
+  EXPECT_EQ(itype::NumberVar, ItemGetType(ItemNextRealSibling(o)));
+  EXPECT_EQ(0, modeltest::BoxCount());
+}
+
+// A label that is no single name stays an error where no keyword fits.
+TEST_F(TextRoundTripTest, ClassVariableLabelMustBeOneName) {
+  modeltest::AnswerBoxes(IDOK);
+  std::string text = Lines({
+      ".head 0 +  Application Description: a bad label",
+      ".head 1 -  Outline Version - 4.0.22",
+      ".head 1 +  Global Declarations",
+      ".head 2 +  Variables",
+      ".head 3 -  not a class: oCount",
+  });
+  TextReadResult bad = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{});
+  EXPECT_NE(0, modeltest::BoxCount());
+  if (bad.outline) {
+    HITEM variables = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Variables);
+    EXPECT_EQ(0u, ItemFirstRealChild(variables));
+  }
+}

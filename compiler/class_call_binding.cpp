@@ -1,0 +1,171 @@
+// Slot 0 of calls of class functions: the late-bound descriptor, and the
+// object a class function runs on (a functional-class variable, the
+// current object's class within a derived class).
+#include "compiler/class_call_binding.h"
+
+#include "compiler/class_checks.h"
+#include "compiler/class_paths.h"
+#include "compiler/code_emission.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler.h"
+#include "compiler/expression_check.h"
+#include "compiler/item_scope.h"
+#include "compiler/late_bound.h"
+#include "compiler/outline_sections.h"
+#include "compiler/parse_tree.h"
+#include "compiler/reference_context.h"
+#include "compiler/reference_nodes.h"
+#include "compiler/references.h"
+#include "compiler/symbol_table.h"
+#include "model/class_names.h"
+#include "model/data_records.h"
+#include "model/grammar/data_kinds.h"
+#include "model/item_class.h"
+#include "model/item_nav.h"
+#include "platform/kernel/bytes.h"
+
+namespace {
+
+constexpr UINT kErrorText = 3175, kUdvClassQualifier = 3192;
+constexpr WORD kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
+constexpr WORD kIntParameters = 137, kIntReturns = 138, kObjectVariable = 261;
+constexpr BYTE kBindRefBytes = 5;
+
+int Position(WORD node) { return CmpNodeWord(node, ptn::Position); }
+HITEM ItemOf(WORD node) { return tarn::get32(CmpNode(node) + ptn::DeclaringItem); }
+
+WORD Binding(WORD code, BYTE flags, std::initializer_list<WORD> operands) {
+  WORD node = CmpNewSizedOp(code, static_cast<int>(operands.size()), 0, kBindRefBytes);
+  int i = 0;
+  for (WORD o : operands) CmpSetNodeWord(node, ptn::Operands + 2 * i++, o);
+  CmpSetNodeByte(node, ptn::Mode, flags);
+  return node;
+}
+
+// The descriptor of a late-bound call: the reference (function 0), the
+// name's number, the declared offsets, the result and parameter kinds.
+WORD LateDescriptor(WORD call, HITEM function, WORD number, WORD decl1, WORD decl2) {
+  BYTE b[13 + 75] = {};
+  b[4] = (CmpNodeByte(call, ptn::StatementFlags) & ptn::fCallStatement) ? 1 : 0;
+  tarn::put16(b + 5, number);
+  tarn::put16(b + 7, decl1);
+  tarn::put16(b + 9, decl2);
+  HITEM ret = ItemFirstRealChild(CmpChildOfType(function, kIntReturns));
+  b[11] = ret ? CmpValueKindOfType(ItemGetType(ret)) : BYTE{kValueNumber};
+  int n = 0;
+  for (HITEM p = ItemFirstRealChild(CmpChildOfType(function, kIntParameters)); p && n < 75; p = ItemNextRealSibling(p)) {
+    BYTE k = CmpValueKindOfType(ItemGetType(p));
+    if (ItemHasAttrRecord(p, DK_ARRAYBOUNDS)) k |= 0x80;
+    b[13 + n++] = k;
+  }
+  b[12] = static_cast<BYTE>(n);
+  return CmpNewConstantBytes(b, static_cast<BYTE>(13 + n), 0);
+}
+
+WORD BindLate(WORD call, WORD name, const RefContext& c) {
+  HITEM function = ItemOf(call);
+  WORD qualifier = CmpNodeWord(name, ptn::Link2);
+  HITEM cls = 0;
+  WORD window = 0;
+  if (qualifier) {
+    cls = ItemOf(qualifier);
+    WORD w = c.handleQualifier;
+    CmpCheckExpr(&w, kValueHandle, FALSE);
+    window = CmpToWindowHandle(w);
+  } else {
+    cls = cmpContext.object && ItemEnclosingClassDef(cmpContext.object) ? cmpContext.object : c.currentClass;
+    if (!cls) cls = cmpContext.cls;
+  }
+  std::string text = CmpItemText(function);
+  WORD number = CmpLateFunctionNumber(text.c_str());
+  LateBoundEntry e;
+  std::string error;
+  if (!CmpLateBoundLookup(cls, number, function, &e, &error)) {
+    CmpErrorAtLong(Position(call), kErrorText, reinterpret_cast<LPARAM>(error.c_str()));
+  }
+  WORD desc = LateDescriptor(call, function, number, e.decl1, e.decl2);
+  if (qualifier) return Binding(kCodeSetLate, 1, {desc, window, CmpNewItemConstant(cls)});
+  return Binding(kCodeSetLate, 0, {desc});
+}
+
+// The class an object variable or object names.
+HITEM ClassOfObject(HITEM object) {
+  if (!object) return 0;
+  if (CmpIsClassDefType(ItemGetType(object))) return object;
+  HITEM cls = ClsClassOf(object, FALSE);
+  return cls ? cls : ClsClassOf(object, TRUE);
+}
+
+// A function of a functional-class variable: its data is the variable's
+// (plus the offset of the function's class within the variable's class).
+WORD BindObjectVariable(WORD ref, WORD name, const RefContext& c) {
+  WORD q = CmpNodeWord(name, ptn::Link2);
+  if (ItemIsClassDef(ItemOf(q))) CmpErrorAt(Position(name), kUdvClassQualifier);
+  // The variable's offset, summed along the members that lead to it.
+  WORD offset = 0;
+  WORD root = q;
+  for (WORD n = q; n; n = CmpNodeWord(n, ptn::Link2)) {
+    offset = static_cast<WORD>(offset + CmpNodeWord(n, ptn::DataOffset));
+    root = n;
+  }
+  HITEM variable = ItemOf(q);
+  offset = static_cast<WORD>(offset + CmpBaseOffsetIn(ClassOfObject(variable), c.ownerClass));
+  BYTE sc = CmpNodeByte(root, ptn::SymbolClass);
+  BYTE mode = 0;
+  switch (sc) {
+    case kSymLocal: mode = 2; break;
+    case kSymGlobal: mode = 1; break;
+    case kSymInstance: mode = 3; break;
+    case kSymParameter: {
+      WORD objectRef = CmpNewRefOp(kCodeGetVUdvRef + 2, kValueObject, CmpNewWordConstant(CmpNodeWord(root, ptn::DataOffset)));
+      WORD within = static_cast<WORD>(offset - CmpNodeWord(root, ptn::DataOffset));
+      return Binding(kCodeSetUdvRef, 0, {ref, objectRef, CmpNewWordConstant(within)});
+    }
+    case kSymWindow:
+    case kSymMdiVariable: {
+      WORD window = c.topWindow == c.currentWindow ? CmpNewRefOp(c.topIsMdi ? 219 : 236, kValueHandle)
+                                                   : CmpWindowExpression(c, 0, name);
+      BYTE flags = static_cast<BYTE>(0x45 | (offset ? 0x20 : 0));
+      if (offset) return Binding(kCodeSetClsObject, flags, {ref, window, CmpNewWordConstant(offset), CmpNewItemConstant(variable)});
+      return Binding(kCodeSetClsObject, flags, {ref, window, CmpNewItemConstant(variable)});
+    }
+    default: break;
+  }
+  BYTE flags = static_cast<BYTE>(0x40 | mode | (offset ? 0x20 : 0));
+  if (offset) return Binding(kCodeSetClsObject, flags, {ref, CmpNewWordConstant(offset), CmpNewItemConstant(variable)});
+  return Binding(kCodeSetClsObject, flags, {ref, CmpNewItemConstant(variable)});
+}
+
+// A function of a base class called on the current object: the instance
+// data moves to where that base lies within the object's class.
+WORD BindCurrentObject(WORD ref, const RefContext& c) {
+  HITEM objectClass = c.objectClass ? c.objectClass : c.currentClass;
+  if (!objectClass || !c.ownerClass || objectClass == c.ownerClass) return 0;
+  WORD off = CmpBaseOffsetIn(objectClass, c.ownerClass);
+  if (!off) return 0;
+  if (ItemIsTopWindowObject(objectClass)) {
+    // Both bases move: the window class's data lies at the same place.
+    WORD second = off;
+    WORD child2 = 0;
+    if (c.currentObject && CmpGetItemPair(c.currentObject, nullptr, &child2)) second = static_cast<WORD>(second - child2);
+    return Binding(kCodeSetClsObject, 0x86 | 0x20, {ref, CmpNewWordConstant(off), CmpNewWordConstant(second)});
+  }
+  return Binding(kCodeSetClsObject, 0x03 | 0x20, {ref, CmpNewWordConstant(off)});
+}
+
+}  // namespace
+
+WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL* bound) {
+  *bound = TRUE;
+  if (CmpNodeWord(name, ptn::LateBound)) return BindLate(call, name, c);
+  BYTE sc = CmpNodeByte(call, ptn::SymbolClass);
+  WORD q = CmpNodeWord(name, ptn::Link2);
+  if (sc == kSymInstance && q && ItemGetType(ItemOf(q)) == kObjectVariable && !c.handleQualifier)
+    return BindObjectVariable(ref, name, c);
+  if (sc == kSymInstance && !c.handleQualifier && (!q || c.derivationTested)) {
+    WORD b = BindCurrentObject(ref, c);
+    return b ? b : ref;
+  }
+  *bound = FALSE;
+  return 0;
+}

@@ -1,0 +1,43 @@
+// Table windows and list boxes filled from a SELECT: columns made from the
+// select list, rows fetched now, on demand or in the background, and the
+// write-back of a table's new, edited and deleted rows.
+#pragma once
+
+#include "builtins/contract.h"
+#include "platform/user/user.h"
+
+// Fill methods of TevTblPopulate.
+enum : LONG { TBL_FillNormal = 0, TBL_FillAll = 1, TBL_FillAllBackground = 2 };
+// The language message sent when a background fill has fetched every row.
+constexpr UINT TVM_FetchDone = 0x201A;
+// The table keeps the handle it was filled from in this property word.
+constexpr WORD kTblSqlHandleWord = 28;
+constexpr int kDbFillSlots = 16;
+constexpr UINT kDbFillTick = 250;
+
+BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method);
+BOOL TevListPopulate(HWND list, WORD h, LPCSTR select);
+BOOL TevTblDoInserts(HWND table, WORD h, BOOL clear);
+BOOL TevTblDoUpdates(HWND table, WORD h, BOOL clear);
+BOOL TevTblDoDeletes(HWND table, WORD h, LONG flags);
+BOOL TevTblDeleteSelected(HWND table, WORD h);
+
+// Gives the select list columns: the table's own (or new ones), or a list's
+// tab stops (*width: the list's character width, 0 with several columns).
+BOOL DbCreateAutoColumns(WORD h, HWND window, int* width, BOOL list);
+// Bind mode (bind TRUE) points the client's select buffers at the INTO
+// slots; fetch mode fetches row `row` into the table's context row.
+BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code);
+// A fetch code of the SQL layer as a table's fetch answer.
+int DbFetchCodeToAnswer(BOOL fetched, LONG code);
+
+BOOL DbAddFillSlot(HWND table, LONG next);
+void DbFreeFillSlot(int index);
+// Tables in the background fill now.
+int DbFillSlotsInUse();
+void CALLBACK TEVTBLTIMERPROC(HWND window, UINT message, UINT id, DWORD time);
+
+// The fill and write-back built-ins by number, and the table built-ins
+// with them, into the built-in registry.
+const LibBuiltin* DbTableFillBuiltinTable();
+void DbInstallTableBuiltins();

@@ -1,0 +1,28 @@
+#include "builtins/table_builtins.h"
+#include "data/table_fill.h"
+
+namespace {
+
+template <class F>
+LIBPROC P(F* f) {
+  return reinterpret_cast<LIBPROC>(f);
+}
+
+// Ascending by number; the numbers are those of the language tables.
+const LibBuiltin kFillTable[] = {
+    {303, "TevTblPopulate", P(TevTblPopulate)},
+    {304, "TevTblDeleteSelected", P(TevTblDeleteSelected)},
+    {305, "TevTblDoInserts", P(TevTblDoInserts)},
+    {306, "TevTblDoUpdates", P(TevTblDoUpdates)},
+    {431, "TevTblDoDeletes", P(TevTblDoDeletes)},
+    {0, nullptr, nullptr},
+};
+
+}  // namespace
+
+const LibBuiltin* DbTableFillBuiltinTable() { return kFillTable; }
+
+void DbInstallTableBuiltins() {
+  LibInstallBuiltins(LibTblBuiltinTable());
+  LibInstallBuiltins(DbTableFillBuiltinTable());
+}

@@ -1,0 +1,109 @@
+// Design windows as the engine answers for them: the messages the layer's
+// router hands back for design-mode tables, containers and controls, and
+// what the designer may do to a window's item.
+#include "model/data_records.h"
+#include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "model/item_find.h"
+#include "model/item_flags.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "windows/item_attrs.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+bool IsKey(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
+
+BOOL Shell(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return RunShell().designWindowProc(result, window, message, wParam, lParam);
+}
+
+void ForgetWindow(HWND window) {
+  HITEM item = ItemOfWindow(window);
+  if (item && OutlCurrentHeader() && ItemWindow(item) == window) ItemSetWindow(item, 0);
+}
+
+// A Yes/No child of a class-derived item; yes when the item has none.
+BOOL EditableChild(HITEM item, WORD type) {
+  if (!ItemFindChildOfType(item, type, FALSE)) return TRUE;
+  return WndAttrYes(item, type);
+}
+
+}  // namespace
+
+BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      if (WndGetItemType(window) == itype::TableColumn) ForgetWindow(window);
+      else RunHostWindowDestroyed(window);
+      return FALSE;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      *result = 0;
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        HITEM item = ItemOfWindow(window);
+        if (item && ItemFindChildOfType(item, itype::SystemMenu, FALSE) && !WndAttrYes(item, itype::SystemMenu)) {
+          *result = 0;
+          return TRUE;
+        }
+      }
+      return Shell(result, window, message, wParam, lParam);
+    default:
+      if (IsKey(message)) {
+        Shell(result, window, message, wParam, lParam);
+        *result = 0;
+        return TRUE;
+      }
+      return Shell(result, window, message, wParam, lParam);
+  }
+}
+
+BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsKey(message)) {
+    if (!(message == WM_KEYDOWN && wParam == VK_RETURN)) Shell(result, window, message, wParam, lParam);
+    *result = 0;
+    return TRUE;
+  }
+  return Shell(result, window, message, wParam, lParam);
+}
+
+BOOL RunHostDesignControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    ForgetWindow(window);
+    return FALSE;
+  }
+  if (IsKey(message)) {
+    Shell(result, window, message, wParam, lParam);
+    *result = 0;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL RunHostDesignPermission(HWND window, WORD kind) {
+  HITEM item = ItemOfWindow(window);
+  if (!item) return TRUE;
+  BOOL included = ItemIsIncluded(item);
+  switch (kind) {
+    case 1: case 2: return !included;
+    case 3: case 6:
+      if (included) return FALSE;
+      if (ItemIsClassRef(item))
+        return EditableChild(item, kind == 3 ? itype::WindowWidthEditable : itype::WindowHeightEditable);
+      return TRUE;
+    case 4: return !included;
+    case 5: return !included && OutlOfWindow(window) == OutlCurrentIndex();
+    case 7: {
+      if (included) return FALSE;
+      HITEM parent = ItemParent(item);
+      return parent && ItemIsClassRef(parent) ? EditableChild(parent, itype::FormToolBarSizeEditable) : TRUE;
+    }
+    default: return TRUE;
+  }
+}

@@ -1,0 +1,200 @@
+// What the engine registers in the window layer's callback slots, the
+// routing host it installs for the layer's router, and the resources the
+// host side loads at start-up.
+#include "platform/gdi/gdi.h"
+#include <cstring>
+
+#include "builtins/tev.h"
+#include "engine/dispatch.h"
+#include "engine/engine.h"
+#include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "engine/run_state.h"
+#include "model/memory.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "platform/kernel/module.h"
+#include "platform/user/clipboard.h"
+#include "windows/accessory_frames.h"
+#include "windows/apply_attrs.h"
+#include "windows/host_callbacks.h"
+#include "windows/prop_block.h"
+#include "windows/routing.h"
+#include "windows/run_hooks.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+constexpr WORD kPropPages = 20;
+constexpr int kBitmapIds[] = {101, 102, 103, 117, 118, 119};
+HBITMAP bitmaps[6];
+
+RunShellServices shell{};
+
+BOOL NoLineEdit(BOOL* boxShown) {
+  if (boxShown) *boxShown = FALSE;
+  return TRUE;
+}
+LONG NoOwner(HWND, WORD, LPARAM) { return 1; }
+void Nothing() {}
+void NoRect(HWND window, LPARAM rect) {
+  if (window && IsWindow(window)) InvalidateRect(window, reinterpret_cast<const RECT*>(rect), TRUE);
+}
+void NoModeless(HWND, BOOL) {}
+BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
+
+const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
+                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoMessage};
+
+template <typename F>
+void Keep(F& field, F given, F fallback) {
+  field = given ? given : fallback;
+}
+
+// Slot 5: the outline's line edit ends before a design gesture.
+BOOL EndLineEdit() {
+  if (RunState.running) return TRUE;
+  BOOL shown = FALSE;
+  return shell.endLineEdit(&shown);
+}
+
+WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
+}
+
+void FormExtent(HWND form, WORD* pages, WORD*, WORD*) {
+  WORD n = WndIsRunMode(form) ? WndGetPropWordAt(form, kPropPages) : 0;
+  *pages = n ? n : 1;
+}
+
+HLOCAL LocalAllocProc(UINT flags, UINT size) { return LocalAlloc(flags, size); }
+HGLOBAL GlobalAllocProc(UINT flags, DWORD size) { return MemGlobalAlloc(flags, size); }
+
+LONG ItemIcon(HWND window) {
+  HITEM item = window ? ItemOfWindow(window) : 0;
+  if (!item) return 0;
+  int id = 2;
+  switch (WndGetItemType(window)) {
+    case itype::TableWindow: case itype::VantorTableWindow: id = 3; break;
+    case itype::MDIWindow: id = 4; break;
+    default: break;
+  }
+  return static_cast<LONG>(LoadIcon(tarn::ProgramInstance(), MAKEINTRESOURCE(id)));
+}
+
+LONG OleClient(HWND) { return 0; }
+
+LONG OutlineOfWindow(HWND window) { return RunOutlineIfNotCurrent(OutlOfWindow(window)); }
+
+// Slot 47: Windows ends while the application runs.
+BOOL QueryEndSession() {
+  if (!RunState.running) return FALSE;
+  LibDestroyUserWindows();
+  RunState.stopRequested = TRUE;
+  return TRUE;
+}
+
+BOOL YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
+BOOL EndModal(HWND window, LONG result) { return LibEndModalWindow(window, result, TRUE); }
+LRESULT ToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return RunSendToActions(window, message, wParam, lParam);
+}
+void HelpContents() { shell.helpContents(); }
+BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
+BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
+
+void InstallRouting() {
+  WndRoutingHost h{};
+  h.runTableMessage = RunHostRunWindowMessage;
+  h.designTableMessage = RunHostDesignWindowMessage;
+  h.designControlMessage = RunHostDesignControlMessage;
+  h.designFormMessage = RunHostDesignFormMessage;
+  h.designWindowProc = DesignProc;
+  h.ddeWindowProc = DdeProc;
+  h.windowDestroyed = RunHostWindowDestroyed;
+  h.mayClose = RunHasSysMenuOrMdiChild;
+  h.destroyWindow = TevDestroyWindow;
+  h.endModal = EndModal;
+  h.hideWindow = TevHideWindow;
+  h.showWindow = TevShowWindow;
+  h.sendToActions = ToActions;
+  h.yieldHoldsAll = YieldHoldsAll;
+  h.helpContents = HelpContents;
+  WndSetRoutingHost(&h);
+}
+
+}  // namespace
+
+void RunSetShellServices(const RunShellServices& s) {
+  Keep(shell.endLineEdit, s.endLineEdit, kShellDefaults.endLineEdit);
+  Keep(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
+  Keep(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
+  Keep(shell.endSession, s.endSession, kShellDefaults.endSession);
+  Keep(shell.invalidateRect, s.invalidateRect, kShellDefaults.invalidateRect);
+  shell.tableOwnMessage = s.tableOwnMessage;
+  Keep(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
+  Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
+  Keep(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
+  Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
+  Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
+}
+
+const RunShellServices& RunShell() {
+  if (!shell.endLineEdit) RunSetShellServices(RunShellServices{});
+  return shell;
+}
+
+void RunRegisterHostCallbacks() {
+  RunShell();
+  WndSetHostCallback(0, RunHostPreFilter);
+  WndSetHostCallback(1, WndPostFilterByType);
+  WndSetHostCallback(2, RunHostMdiClientFilter);
+  WndSetHostCallback(4, RunHostValidateField);
+  WndSetHostCallback(5, EndLineEdit);
+  WndSetHostCallback(10, SendItemMessage);
+  WndSetHostCallback(11, FormExtent);
+  WndSetHostCallback(14, RunHostEvent);
+  WndSetHostCallback(17, LocalAllocProc);
+  WndSetHostCallback(19, GlobalAllocProc);
+  WndSetHostCallback(21, RunHostItemQuery);
+  WndSetHostCallback(22, ItemIcon);
+  WndSetHostCallback(24, RunHostDesignPermission);
+  WndSetHostCallback(30, RunHostTruncateText);
+  WndSetHostCallback(32, RunHostItemEvent);
+  WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(38, WndHostFormCreate);
+  WndSetHostCallback(43, OutlineOfWindow);
+  WndSetHostCallback(44, WndOutlineTypeColours);
+  WndSetHostCallback(45, WndOutlineTypeFont);
+  WndSetHostCallback(47, QueryEndSession);
+  InstallRouting();
+}
+
+HBITMAP RunHostCheckBitmap(int which) { return which >= 0 && which < 3 ? bitmaps[which] : 0; }
+
+BOOL RunHostStartup(BOOL) {
+  RunRegisterHostCallbacks();
+  // The cell bitmaps are optional: a table without them paints no marks.
+  for (int i = 0; i < 6; ++i)
+    if (!bitmaps[i]) bitmaps[i] = LoadBitmap(tarn::ProgramInstance(), MAKEINTRESOURCE(kBitmapIds[i]));
+  RegisterClipboardFormat("Vostrel:ColumnSettings");
+  RegisterClipboardFormat("Vostrel:QueryDef");
+  RegisterClipboardFormat("Native");
+  // The engine keeps the live-window count of the windows the layer makes.
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.topLevelCreated = RunHostTopLevelCreated;
+  WndSetRunHooks(&hooks);
+  return TRUE;
+}
+
+void RunHostShutdown() {
+  for (HBITMAP& b : bitmaps) {
+    if (b) DeleteObject(b);
+    b = 0;
+  }
+}
+
+BOOL RunWindowLayerStart(HINSTANCE) { return RunHostStartup(TRUE); }
+void RunWindowLayerStop() { RunHostShutdown(); }

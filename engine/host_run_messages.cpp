@@ -1,0 +1,122 @@
+// Messages that the layer hands back to the engine in user mode: those of
+// table windows and columns, the mouse on an MDI client, and drags
+// between the application's windows.
+#include "model/data_records.h"
+#include "builtins/tev.h"
+#include "engine/dispatch.h"
+#include "engine/engine.h"
+#include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "engine/run_state.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "platform/kernel/module.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+constexpr UINT TVM_DragStart = 0x202E;
+constexpr UINT TVM_DragEnter = 0x202F;
+constexpr UINT TVM_DragNotify = 0x2035;
+constexpr UINT TVM_DragCanAutoStart = 0x2033;
+constexpr UINT TVM_DragEnd = 0x2034;
+constexpr WORD kPropFormat = 12;
+
+bool OwnInstance(HWND w) { return GetWindowWord(w, GWW_HINSTANCE) == tarn::ProgramInstance(); }
+
+LONG Send(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = RunSendToActions(w, message, wParam, lParam);
+  return static_cast<LONG>(r);
+}
+
+}  // namespace
+
+BOOL RunIsAppWindow(HWND window) {
+  if (!window || !IsWindow(window)) return FALSE;
+  HWND parent = GetParent(window);
+  if (!OwnInstance(window) && !(parent && OwnInstance(parent))) return FALSE;
+  return WndIsOwnWindow(window) && WndGetItemType(window) != itype::FormToolBar;
+}
+
+HWND RunNearestItemWindow(HWND window) {
+  HWND w = window;
+  while (w && IsWindow(w) && WndIsChildStyle(w) && !WndIsOwnWindow(w)) w = GetParent(w);
+  return w;
+}
+
+BOOL RunHasSysMenuOrMdiChild(HWND window) {
+  if (!window || !IsWindow(window)) return FALSE;
+  return (GetWindowLong(window, GWL_STYLE) & WS_SYSMENU) || WndIsMdiChildItem(window);
+}
+
+WORD RunOutlineIfNotCurrent(WORD outline) { return outline == OutlCurrentIndex() ? 0 : outline; }
+
+BOOL RunHostDragDrop(WORD kind, HWND source, DWORD point, HWND target) {
+  LONG x = static_cast<SHORT>(LOWORD(point)), y = static_cast<SHORT>(HIWORD(point));
+  if (target) {
+    target = RunNearestItemWindow(target);
+    // A window of another program takes no drop of the application's.
+    if (!RunIsAppWindow(target)) return TRUE;
+  }
+  switch (kind) {
+    case 1: Send(source, TVM_DragStart, static_cast<WPARAM>(x), y); return TRUE;
+    case 2: case 3: case 4: case 5: {
+      UINT message = TVM_DragEnter + (kind - 2);
+      if (target) Send(target, message, source, 0);
+      Send(source, TVM_DragNotify, target, message);
+      return TRUE;
+    }
+    case 6: {
+      LONG r = Send(source, TVM_DragCanAutoStart, static_cast<WPARAM>(x), y);
+      return r != kNoReturnValue && r != 0;
+    }
+    case 7: Send(source, TVM_DragEnd, 0, 0); return TRUE;
+    default: return TRUE;
+  }
+}
+
+BOOL RunHostMdiClientFilter(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message < WM_MOUSEFIRST || message > 0x209 || !RunState.running) return FALSE;
+  if (LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1)) return FALSE;
+  HWND mdi = GetParent(client);
+  if (!mdi || !WndIsRunMode(mdi)) return FALSE;
+  POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  ClientToScreen(client, &p);
+  ScreenToClient(mdi, &p);
+  LRESULT r = 0;
+  if (!RunDispatchMessage(mdi, message, wParam, MAKELPARAM(p.x, p.y), &r)) return FALSE;
+  *result = r;
+  return TRUE;
+}
+
+BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WORD type = WndGetItemType(window);
+  switch (message) {
+    case WM_DESTROY:
+      if (type == itype::TableColumn) {
+        WndSetPropWordAt(window, kPropFormat, 0);
+        if (HITEM item = ItemOfWindow(window); item && OutlCurrentHeader()) ItemSetWindow(item, 0);
+      } else {
+        RunHostWindowDestroyed(window);
+      }
+      return FALSE;
+    case WM_CLOSE:
+      TevDestroyWindow(window);
+      *result = 0;
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if (RunShell().frameSysCommand(result, window, wParam, lParam)) return TRUE;
+      if ((wParam & 0xFFF0) == SC_CLOSE && !RunHasSysMenuOrMdiChild(window)) {
+        *result = 0;
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      if (message >= 0x3E0 && message <= 0x3E8 && IsWindow(static_cast<HWND>(wParam)) &&
+          OwnInstance(static_cast<HWND>(wParam)))
+        return RunShell().ddeWindowProc(result, window, message, wParam, lParam);
+      return FALSE;
+  }
+}

@@ -1,0 +1,35 @@
+// What the host side asks of the environment around a run (the outline
+// frame, the designer, the built-ins' handlers of posted messages). The
+// shell installs these at start-up; without them each answers as an
+// environment with nothing open does.
+#pragma once
+
+#include "platform/user/user.h"
+
+struct RunShellServices {
+  // Ends the outline's in-place line edit; FALSE when it cannot end.
+  // boxShown tells whether a message box ran meanwhile.
+  BOOL (*endLineEdit)(BOOL* boxShown);
+  // The frame's pin hit test on a top-level design window.
+  BOOL (*pinHitTest)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Tells the owner of a design window opened by the application.
+  LONG (*notifyDesignOwner)(HWND window, WORD code, LPARAM value);
+  // The end-of-Windows handling of the outline frame.
+  void (*endSession)();
+  // A rectangle posted for a window by the language's built-ins.
+  void (*invalidateRect)(HWND window, LPARAM rect);
+  // A table window's own handler of message 0x2040.
+  LRESULT (*tableOwnMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The shell's design-window procedure and system-command handler.
+  BOOL (*designWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL (*frameSysCommand)(LRESULT* result, HWND window, WPARAM wParam, LPARAM lParam);
+  // A modeless dialog of the main loop registered (TRUE) or removed.
+  void (*registerModeless)(HWND window, BOOL on);
+  void (*helpContents)();
+  // The built-ins' DDE window procedure.
+  BOOL (*ddeWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The table is copied; empty routines keep their defaults.
+void RunSetShellServices(const RunShellServices& services);
+const RunShellServices& RunShell();

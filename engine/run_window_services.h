@@ -1,0 +1,48 @@
+// Engine services for the running application's item windows: the table
+// callbacks that ask the application, window names and lookup by name,
+// the per-window menu map, named menus, menu mnemonics, clearing and
+// re-laying-out windows, counting live windows, and which language
+// messages make sense for which item type.
+#pragma once
+
+#include "model/item.h"
+#include "platform/user/user.h"
+
+constexpr UINT TVM_CountRows = 0x2011;
+constexpr UINT TVM_EndCellTab = 0x2018;
+constexpr UINT TVM_VantorDoDetails = 0x2037;
+
+// Table callbacks.
+LONG RunTblCountRows(HWND table);
+LONG RunTblEndCellTab(HWND table);
+BOOL RunTblNotify(HWND table, WORD code, LONG data, LRESULT* answer);
+// Draws check-mark cell flags 0x20, 8 or 4 centred in rect; TRUE always.
+BOOL RunTblPaintCheckCell(HWND table, HDC dc, WORD flags, const RECT* rect);
+// The rectangle a bitmap of bw by bh takes centred in rect, shrunk to fit
+// with its proportions kept.
+RECT RunFitCentred(const RECT& rect, int bw, int bh);
+void RunTblSendCode4(HWND table, LONG value);
+
+// Window names.
+int RunGetWindowName(HWND window, LPSTR buffer, int size);
+struct RunFindByName {
+  LPCSTR name;
+  HWND found;
+};
+BOOL RunFindWindowByNameCallback(HWND window, LPARAM findByName);
+
+// The OLE object a window shows.
+void RunSetWindowOleObject(HWND window, DWORD object);
+DWORD RunGetWindowObject(HWND window);
+
+// Menus.
+BOOL RunMenuHasMdiSysMenu(HMENU menu);
+void RunWindowMapAdd(HWND window, DWORD key, WORD key2, DWORD value);
+DWORD RunWindowMapLookup(HWND window, DWORD key, WORD key2);
+void RunWindowMapFree(HWND window);
+HITEM RunFindItemByText(HITEM reference);
+
+// Other services.
+// RunClearWindowContents and RunCountLiveTopWindows are in engine.h.
+WORD RunMapParamMode(WORD type);
+BOOL RunMessageAppliesTo(WORD itemType, UINT message, BOOL vbx);

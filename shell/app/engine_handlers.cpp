@@ -1,0 +1,63 @@
+// The opcode handlers reach the window layer, the built-ins, data access
+// and the compiled symbol table through the services installed here.
+#include "shell/app/engine_handlers.h"
+
+#include "builtins/dialogs.h"
+#include "compiler/symbol_table.h"
+#include "data/sql_handles.h"
+#include "engine/array_builtins.h"
+#include "engine/handler_services.h"
+#include "model/window_maps.h"
+#include "windows/containers.h"
+
+namespace {
+
+bool WindowScope(BYTE symbolClass) {
+  return symbolClass == kSymWindow || symbolClass == kSymMdiVariable || symbolClass == kSymMdiChild ||
+         symbolClass == kSymToolBarChild;
+}
+
+// The symbol's name, then the entry of that name that the window's item
+// declares: a variable's offset or a child's control id.
+BOOL SymbolInWindow(WORD symbol, HWND window, WORD* out) {
+  HITEM owner = window ? ItemOfWindow(window) : 0;
+  char name[kMaxSymbolName * 2 + 1] = {};
+  SymbolCursor cursor;
+  if (!owner || !CmpSymbolBySymbolValue(symbol, name, sizeof name, &cursor)) return FALSE;
+  SymbolInfo s;
+  for (BOOL more = CmpLookup(name, &cursor, &s); more; more = CmpLookupNext(&cursor, &s)) {
+    if (s.owner != owner || !WindowScope(s.SymClass())) continue;
+    *out = static_cast<WORD>(s.value);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
+  SymbolCursor cursor;
+  SymbolInfo s;
+  for (BOOL more = CmpLookup(name, &cursor, &s); more; more = CmpLookupNext(&cursor, &s)) {
+    if (s.SymClass() != kSymGlobal) continue;
+    *offset = static_cast<WORD>(s.value);
+    *kind = s.valueKind;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void MaiInstallEngineHandlerServices() {
+  static RunHandlerServices services = [] {
+    RunSetHandlerServices(nullptr);
+    RunHandlerServices s = RunHandlers();  // field texts by the window manager until the built-ins give theirs
+    s.setRadioCheck = WndSetRadioCheck;
+    s.parentWindow = TevParentWindow;
+    s.sqlYieldContext = DbGetYieldContext;
+    s.symbolInWindow = SymbolInWindow;
+    s.globalByName = GlobalByName;
+    return s;
+  }();
+  RunSetHandlerServices(&services);
+  LibInstallBuiltins(RunArrayBuiltinTable());
+}

@@ -1,0 +1,19 @@
+// What an item table does in the running application: its default row
+// fetch offers each row to the application's actions first, then fetches
+// it from the SQL handle the table was filled from; and in design mode
+// column widths and moves go back to the outline.
+#pragma once
+
+#include "platform/user/user.h"
+
+// Language messages of the row fetch.
+constexpr UINT TVM_FetchRow = 0x2007;
+constexpr UINT TVM_FetchRowDone = 0x202D;
+
+// The fetch callback of every item table (hook slot 9).
+int TblDefaultFetch(int controlId, HWND table, LONG row);
+int TblSqlFetch(int controlId, HWND table, LONG row);
+// Design-mode owner notifications: 1804 column width, 1805 column moved.
+LRESULT TblDesignNotify(HWND table, WORD code, int id);
+// Installs the hooks of a table made from an item (run: user mode).
+void TblInstallItemHooks(HWND table, BOOL run);

@@ -1,0 +1,145 @@
+// Late-bound function tables: what the compile driver stores for classes
+// and their bases, the conflicts of multiple inheritance and redefinition,
+// and the run-time check of a function against a late-bound descriptor.
+#include <gtest/gtest.h>
+
+#include "app_compile_fixture.h"
+#include "compiler/late_bound.h"
+#include "model/class_names.h"
+#include "model/item_class.h"
+
+namespace {
+
+using cmptest::AppCompileTest;
+using cmptest::AppText;
+
+// A functional class: "Name" derived from the bases, with its functions
+// given as (name, returns, parameters, action) text.
+struct Fn {
+  const char* name;
+  const char* returns;  // "" for none
+  const char* params;   // lines, "" for none
+  const char* action;
+};
+
+std::string Class(const char* name, std::initializer_list<const char*> bases, const char* vars,
+                  std::initializer_list<Fn> functions) {
+  std::string s = std::string("    Functional Class: ") + name + "\n      Derived From\n";
+  for (const char* b : bases) s += std::string("        Class: ") + b + "\n";
+  s += "      Instance Variables\n";
+  if (*vars) s += std::string("        ") + vars + "\n";
+  s += "      Functions\n";
+  for (const Fn& f : functions) {
+    s += std::string("        Function: ") + f.name + "\n          Returns\n";
+    if (*f.returns) s += std::string("            ") + f.returns + "\n";
+    s += "          Parameters\n";
+    if (*f.params) s += std::string("            ") + f.params + "\n";
+    s += std::string("          Actions\n            ") + f.action + "\n";
+  }
+  return s;
+}
+
+std::string App(const std::string& classes) { return AppText("Global Declarations\n  Class Definitions\n" + classes); }
+
+TEST_F(AppCompileTest, MergedTablesNameTheImplementationAndWhereItsDataLies) {
+  // C derives from A (13 bytes) and B; B's Show calls Tag late-bound, C
+  // redefines Tag: C's entry runs C's Tag at C's own data, 13 bytes before
+  // the B part that the call in Show is compiled for.
+  Open(App(Class("A", {}, "Number: nA", {{"Count", "Number:", "", "Return nA"}}) +
+           Class("B", {}, "String: sB",
+                 {{"Tag", "String:", "", "Return 'b'"}, {"Show", "String:", "", "Return ..Tag()"}}) +
+           Class("C", {"A", "B"}, "", {{"Tag", "String:", "", "Return 'c'"}})));
+  ASSERT_EQ("", Compile());
+  HITEM b = ClsFindClassByName("B"), c = ClsFindClassByName("C");
+  WORD number = CmpLateFunctionNumber("Tag");
+  ASSERT_NE(0, number);
+  HITEM fn = 0;
+  WORD off[4] = {};
+  ASSERT_TRUE(CmpLateBoundEntry(b, number, &fn, off));
+  EXPECT_EQ(Find("Function: Tag"), fn);
+  EXPECT_EQ((std::vector<WORD>{0, 0, 0, 0}), std::vector<WORD>(off, off + 4));
+  ASSERT_TRUE(CmpLateBoundEntry(c, number, &fn, off));
+  EXPECT_EQ(c, ItemEnclosingClassDef(fn));
+  EXPECT_EQ((std::vector<WORD>{13, 0, 13, 0}), std::vector<WORD>(off, off + 4));
+  EXPECT_FALSE(CmpLateBoundEntry(c, CmpLateFunctionNumber("Count"), &fn, off));
+}
+
+TEST_F(AppCompileTest, InheritedEntriesKeepTheirImplementationAndMoveTheirDeclaration) {
+  Open(App(Class("A", {}, "Number: nA", {}) +
+           Class("B", {}, "", {{"Tag", "String:", "", "Return 'b'"}, {"Show", "String:", "", "Return ..Tag()"}}) +
+           Class("C", {"A", "B"}, "", {})));
+  ASSERT_EQ("", Compile());
+  HITEM fn = 0;
+  WORD off[4] = {};
+  ASSERT_TRUE(CmpLateBoundEntry(ClsFindClassByName("C"), CmpLateFunctionNumber("Tag"), &fn, off));
+  EXPECT_EQ(ClsFindClassByName("B"), ItemEnclosingClassDef(fn));
+  EXPECT_EQ((std::vector<WORD>{0, 0, 13, 0}), std::vector<WORD>(off, off + 4));
+}
+
+TEST_F(AppCompileTest, LateBoundConflictsAreReported) {
+  struct Case {
+    std::string classes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // One late-bound function inherited through two direct bases.
+      {Class("A", {}, "", {{"F", "Number:", "", "Return 1"}, {"G", "Number:", "", "Return ..F()"}}) +
+           Class("B", {}, "", {{"F", "Number:", "", "Return 2"}, {"H", "Number:", "", "Return ..F()"}}) +
+           Class("C", {"A", "B"}, "", {}),
+       "Class, C, inherits a late-bound function, F, from two direct base classes, A and B."},
+      // Redefinitions that change the signature, found when the tables merge.
+      {Class("A", {}, "", {{"F", "Number:", "Number: n", "Return n"}, {"G", "Number:", "", "Return ..F(1)"}}) +
+           Class("B", {"A"}, "", {{"F", "Number:", "", "Return 2"}}),
+       "Class, B, defines function, F, in a way that conflicts with the same-named late-bound function inherited "
+       "from its base class, A.  Mismatch in :Parameter Count"},
+      {Class("A", {}, "", {{"F", "Number:", "Number: n", "Return n"}, {"G", "Number:", "", "Return ..F(1)"}}) +
+           Class("B", {"A"}, "", {{"F", "String:", "Number: n", "Return 'x'"}}),
+       "Class, B, defines function, F, in a way that conflicts with the same-named late-bound function inherited "
+       "from its base class, A.  Mismatch in :Return Type"},
+      {Class("A", {}, "", {{"F", "Number:", "Number: n", "Return n"}, {"G", "Number:", "", "Return ..F(1)"}}) +
+           Class("B", {"A"}, "", {{"F", "Number:", "String: n", "Return 2"}}),
+       "Class, B, defines function, F, in a way that conflicts with the same-named late-bound function inherited "
+       "from its base class, A.  Mismatch in :Parameter Number 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    OutlFreeAll();
+    Open(App(c.classes));
+    EXPECT_EQ(c.expected, Compile());
+  }
+}
+
+TEST_F(AppCompileTest, ObjectFunctionMustFitTheLateBoundDescriptor) {
+  Open(App(Class("A", {}, "",
+                 {{"F", "String:", "Number: n\n            String: s[*]", "Return s[n]"},
+                  {"G", "Number:", "", "Return 1"}})));
+  ASSERT_EQ("", Compile());
+  HITEM f = Find("Function: F"), g = Find("Function: G");
+  // Reference (5), number, two offsets, result kind, count, kinds.
+  auto desc = [](BYTE result, std::vector<BYTE> kinds) {
+    std::vector<BYTE> d(13, 0);
+    d[11] = result;
+    d[12] = static_cast<BYTE>(kinds.size());
+    d.insert(d.end(), kinds.begin(), kinds.end());
+    return d;
+  };
+  struct Case {
+    HITEM function;
+    std::vector<BYTE> descriptor;
+    UINT expected;
+  };
+  const Case cases[] = {
+      {f, desc(2, {1, 0x82}), 0},     {f, desc(1, {1, 0x82}), 3127}, {f, desc(2, {1, 2}), 3169},
+      {f, desc(2, {2, 0x82}), 3169},  {f, desc(2, {1}), 3110},       {f, desc(2, {1, 0x82, 1}), 3110},
+      {g, desc(1, {}), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, CmpCheckLateBoundSignature(c.function, c.descriptor.data(),
+                                                     static_cast<WORD>(c.descriptor.size())));
+  }
+  // A descriptor cut short never reads past its bytes.
+  std::vector<BYTE> cut = desc(2, {1, 0x82});
+  EXPECT_NE(0u, CmpCheckLateBoundSignature(f, cut.data(), 14));
+}
+
+}  // namespace
