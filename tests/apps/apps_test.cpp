@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string>
 
+#ifdef TARN_APPS_POSTGRES
+#include "pg_server.h"
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,6 +120,7 @@ struct DataApp {
 
 const DataApp kDataApps[] = {
     {"sql_sqlite", "appdb", 0},
+    {"sql_context", "appdb", 1},
 };
 
 TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
@@ -132,5 +137,44 @@ TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
 }
+
+#ifdef TARN_APPS_POSTGRES
+// The PostgreSQL application: the server the CTest fixture started
+// (TARN_PG_STATE) or one of this test's own. The database is named in the
+// client's settings and the password comes from a password file, so that
+// it never appears on a command line; the application is given the user.
+TEST_F(AppsTest, DataAccessApplicationReachesPostgres) {
+  using namespace tarn::dbclient::testing;
+  struct Server {
+    PgServerInfo info;
+    bool own = false;
+    ~Server() {
+      if (own) stop_pg_server(info);
+    }
+  } server;
+  const char* state = std::getenv("TARN_PG_STATE");
+  if (!state || !read_pg_info(state, server.info)) {
+    server.own = true;
+    start_pg_server(server.info);
+  }
+  if (!server.info.available) GTEST_SKIP() << "PostgreSQL application skipped: " << server.info.reason;
+  const PgServerInfo& s = server.info;
+  const char* name = "sql_postgres";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  std::string port = std::to_string(s.port);
+  std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
+                                       << " dbname=" << s.database << "\n";
+  std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
+                                 << s.password << "\n";
+  fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
+         (work / "pgpass").string() + "' ";
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
+  EXPECT_EQ(Read(Source("sql_postgres.log")), log);
+}
+#endif
 
 }  // namespace
