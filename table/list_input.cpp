@@ -1,6 +1,7 @@
 // The list view's input: hit tests, mouse tracking (column width, column
 // move, drag selection), the keys that move the focus row, and scrolling.
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 #include "platform/gdi/gdi.h"
@@ -460,8 +461,47 @@ void KeyDown(HWND table, WPARAM key) {
 
 bool HasStyle(HWND table, DWORD bits) { return (static_cast<DWORD>(GetWindowLong(table, GWL_STYLE)) & bits) != 0; }
 
-// The pixel x of a horizontal position in average-width units.
-int PixelOfPosition(TblInstance* inst, int position) { return position * inst->charWidth; }
+int ScrollableWidth(TblInstance* inst, const TblListViewRecord* lv) {
+  return lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+}
+
+// Scrolling by columns: the widths of the steps, one per unlocked visible
+// column in visual order; a column wider than the scrollable width takes one
+// step per part of that width.
+std::vector<int> ColumnSteps(HWND table, TblInstance* inst, int scrollable) {
+  std::vector<int> steps;
+  scrollable = std::max(scrollable, 1);
+  WORD* order = TblColumnOrder(table);
+  for (int p = inst->lockedInEffect; p < inst->columnCount; ++p) {
+    const auto& c = inst->columns()[order[p]];
+    if (!(LOWORD(c.flags) & COL_Visible)) continue;
+    int left = c.width;
+    do {
+      steps.push_back(std::min(left, scrollable));
+      left -= scrollable;
+    } while (left > 0);
+  }
+  return steps;
+}
+
+bool ByColumns(TblInstance* inst) { return (inst->flags3 & TBF3_HScrollByCols) != 0; }
+
+// The pixel x of a horizontal position: average widths, or column steps.
+int PixelOfPosition(HWND table, TblInstance* inst, int position) {
+  if (!ByColumns(inst)) return position * inst->charWidth;
+  TblListViewRecord* lv = TblListRecord(table);
+  std::vector<int> steps = ColumnSteps(table, inst, ScrollableWidth(inst, lv));
+  int x = 0;
+  for (int i = 0; i < position && i < static_cast<int>(steps.size()); ++i) x += steps[i];
+  return x;
+}
+
+// The steps that fit the scrollable width from step `from` on (at least 1).
+int StepsThatFit(const std::vector<int>& steps, size_t from, int scrollable) {
+  int n = 0, used = 0;
+  for (size_t i = from; i < steps.size() && used + steps[i] <= scrollable; ++i, ++n) used += steps[i];
+  return std::max(n, 1);
+}
 
 }  // namespace
 
@@ -507,17 +547,26 @@ void TblListHorizontalRange(HWND table) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   if (!lv) return;
-  int scrollable = lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
-  int sum = 0;
-  WORD* order = TblColumnOrder(table);
-  for (int p = inst->lockedInEffect; p < inst->columnCount; ++p)
-    if (LOWORD(inst->columns()[order[p]].flags) & COL_Visible) sum += inst->columns()[order[p]].width;
-  int cw = std::max<int>(inst->charWidth, 1);
-  int maximum = std::max(0, (sum + cw - scrollable - 1) / cw);
+  int scrollable = ScrollableWidth(inst, lv);
+  int maximum = 0;
+  if (ByColumns(inst)) {
+    // The steps beyond those that fit at the end, counted from the last.
+    std::vector<int> steps = ColumnSteps(table, inst, scrollable);
+    int used = 0, fit = 0;
+    for (size_t i = steps.size(); i-- > 0 && used + steps[i] <= scrollable; ++fit) used += steps[i];
+    maximum = static_cast<int>(steps.size()) - fit;
+  } else {
+    int sum = 0;
+    WORD* order = TblColumnOrder(table);
+    for (int p = inst->lockedInEffect; p < inst->columnCount; ++p)
+      if (LOWORD(inst->columns()[order[p]].flags) & COL_Visible) sum += inst->columns()[order[p]].width;
+    int cw = std::max<int>(inst->charWidth, 1);
+    maximum = std::max(0, (sum + cw - scrollable - 1) / cw);
+  }
   SetScrollRange(table, SB_HORZ, 0, maximum, FALSE);
   if (lv->hPos > maximum && !(lv->flags & TLV_SettingUp)) {
     lv->hPos = static_cast<short>(maximum);
-    lv->hOffset = static_cast<short>(PixelOfPosition(inst, maximum));
+    lv->hOffset = static_cast<short>(PixelOfPosition(table, inst, maximum));
     TblListRepaintAll(table, TRUE);
   }
   SetScrollPos(table, SB_HORZ, lv->hPos, TRUE);
@@ -541,8 +590,10 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
   int paneTop = 0, paneBottom = 0;
   TblListPaneBand(table, pane, &paneTop, &paneBottom);
   int current = vertical ? RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) : lv->hPos;
-  int area = vertical ? (paneBottom - paneTop) : lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+  int area = vertical ? (paneBottom - paneTop) : ScrollableWidth(inst, lv);
   int page = std::max(1, area / std::max(unit, 1));
+  if (!vertical && ByColumns(inst))
+    page = StepsThatFit(ColumnSteps(table, inst, area), static_cast<size_t>(std::max(current, 0)), area);
   int amount = 0;
   switch (code) {
     case SB_LINEUP: amount = -1; break;
@@ -571,7 +622,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     delta.y = -amount * inst->rowHeight;
     rect = RECT{0, paneTop, lv->dataWidth, paneBottom};
   } else {
-    delta.x = PixelOfPosition(inst, current) - PixelOfPosition(inst, current + amount);
+    delta.x = PixelOfPosition(table, inst, current) - PixelOfPosition(table, inst, current + amount);
     rect = RECT{TblListRowHeaderWidth(inst) + (lv->lockedWidth ? lv->lockedWidth - 1 : 0), 0, lv->dataWidth,
                 lv->clientHeight};
   }
@@ -584,7 +635,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     TblViewCommand(table, TVC_ContextRow);
   } else {
     lv->hPos = static_cast<short>(current + amount);
-    lv->hOffset = static_cast<short>(PixelOfPosition(inst, lv->hPos));
+    lv->hOffset = static_cast<short>(PixelOfPosition(table, inst, lv->hPos));
   }
   if (!refused) {
     if (inst->paintDc || (lv->flags & TLV_SettingUp))
@@ -747,7 +798,7 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
       return TRUE;
     case WM_HSCROLL:
       ++repeatCount;
-      if (wp == SB_LINEUP || wp == SB_LINEDOWN) {
+      if ((wp == SB_LINEUP || wp == SB_LINEDOWN) && !(inst->flags3 & TBF3_HScrollByCols)) {
         int step = std::min(repeatCount, (lv->dataWidth / 3) / std::max<int>(inst->charWidth, 1));
         TblListScroll(table, 0, FALSE, wp == SB_LINEUP ? 50 : 51, std::max(step, 1), inst->charWidth);
       } else {

@@ -379,4 +379,36 @@ TEST_F(ListView, OwnerSizingAsksTheOwnerAtAnEdgeAndClicksWhenRefused) {
   EXPECT_EQ(Inst()->focusRow, 1);
 }
 
+TEST_F(ListView, ScrollingByColumnsStepsAColumnOrAPartOfAWideOne) {
+  Fill(4, TCR_Live, WS_HSCROLL);
+  Send(TBL_SetTableFlags, TBL_Flag_HScrollByCols, 1);
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 0, 60));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 1, 100));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 400));
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int s = lv->dataWidth - TblListRowHeaderWidth(Inst()) - lv->lockedWidth;
+  ASSERT_TRUE(s > 160 && 2 * s < 400 && 400 < 3 * s) << s;
+  // Steps 60, 100, then the wide column in three parts (s, s, the rest);
+  // the last part fits at the end, so the last position shows it.
+  int low = 0, high = 0;
+  GetScrollRange(table, SB_HORZ, &low, &high);
+  EXPECT_EQ(high, 4);
+
+  SendMessage(table, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(lv->hPos, 1);
+  EXPECT_EQ(lv->hOffset, 60);
+  SendMessage(table, WM_HSCROLL, SB_LINEDOWN, 0);  // one column, however often it repeats
+  EXPECT_EQ(lv->hOffset, 160);
+  SendMessage(table, WM_HSCROLL, SB_PAGEDOWN, 0);  // a part of the wide column fills the page
+  EXPECT_EQ(lv->hPos, 3);
+  EXPECT_EQ(lv->hOffset, 160 + s);
+  SendMessage(table, WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(lv->hPos, 4);
+  EXPECT_EQ(lv->hOffset, 160 + 2 * s);
+  SendMessage(table, WM_HSCROLL, SB_TOP, 0);
+  EXPECT_EQ(lv->hPos, 0);
+  EXPECT_EQ(lv->hOffset, 0);
+}
+
 }  // namespace
