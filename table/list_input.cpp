@@ -23,7 +23,15 @@ struct Tracking {
   bool endSelected = false;
   bool splitDrag = false;
   int moves = 0;
+  DWORD started = 0;  // the press
+  int lastY = 0;      // the last mouse position, for the scrolling timer
 } track;
+
+// While a drag selection holds the mouse outside its pane's visible rows,
+// this timer repeats the last move: the pane keeps scrolling towards the
+// mouse without a stream of re-posted mouse moves.
+constexpr UINT kDragScrollTimer = 0x7E17;
+constexpr UINT kDragScrollMs = 50;
 
 int repeatCount = 0;
 
@@ -258,6 +266,7 @@ void RowsPress(HWND table, int x, int y, bool right) {
     track.splitDrag = TblListSplitIndex(row);
     track.anchor = RowSetIndexToVisual(inst->rows(), row);
     track.end = RowSetIndexToVisual(inst->rows(), inst->focusRow);
+    track.started = GetTickCount();
     SetCapture(table);
   }
   if (overHeader && !right)
@@ -266,21 +275,35 @@ void RowsPress(HWND table, int x, int y, bool right) {
     FocusMoved(table, column);
 }
 
+bool ReleaseQueued(HWND table) {
+  MSG m;
+  return PeekMessage(&m, table, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
+         PeekMessage(&m, table, WM_RBUTTONUP, WM_RBUTTONUP, PM_NOREMOVE);
+}
+
 void DragTo(HWND table, int y) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
   TblListViewRecord* lv = TblListRecord(table);
+  track.lastY = y;
   int pane = track.splitDrag ? 1 : 0;
   int paneTop = pane ? lv->splitPaneTop : lv->headerHeight;
   short top = RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop);
   int k = y < paneTop ? -1 : (y - paneTop) / std::max<int>(inst->rowHeight, 1);
   int page = TblListRowsPerPage(table, pane);
+  bool outside = k < 0 || k > page;
   k = std::clamp(k, -1, page + 1);
   short visual = static_cast<short>(top + k);
   short first = pane ? inst->splitFirst : inst->upperFirst, last = pane ? inst->splitLast : inst->upperLast;
   if (last < first) return;
   visual = std::clamp(visual, RowSetIndexToVisual(rs, first), RowSetIndexToVisual(rs, last));
-  if (visual == track.end) return;
+  if (!outside || visual == track.end) KillTimer(table, kDragScrollTimer);
+  if (visual == track.end || ReleaseQueued(table)) return;
+  // A quick click that strays out of the grid does not scroll it.
+  if (outside && !track.moves && GetTickCount() - track.started < GetDoubleClickTime() / 2) {
+    SetTimer(table, kDragScrollTimer, kDragScrollMs, nullptr);
+    return;
+  }
   if (inst->flags4 & TBF4_SingleSelection) {
     TblSetFocusRow(table, RowSetVisualToIndex(rs, visual), 0, FALSE, FALSE, 1);
     FocusMoved(table, 0);
@@ -309,6 +332,11 @@ void DragTo(HWND table, int y) {
   track.end = visual;
   TblScrollIntoView(table, RowSetIndexToNumber(rs, RowSetVisualToIndex(rs, visual)), 0, TBL_AutoScroll);
   ++track.moves;
+  inst = TblGetInstance(table);
+  if (RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) != top)
+    SetTimer(table, kDragScrollTimer, kDragScrollMs, nullptr);
+  else
+    KillTimer(table, kDragScrollTimer);
 }
 
 void Release(HWND table, int x, int y) {
@@ -340,6 +368,7 @@ void Release(HWND table, int x, int y) {
     return;
   }
   if (mode == 4 || mode == 5) {
+    KillTimer(table, kDragScrollTimer);
     if (track.moves) DragTo(table, y);
     inst = TblGetInstance(table);
     short index = RowSetVisualToIndex(inst->rows(), track.end);
@@ -783,9 +812,17 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KILLFOCUS:
       if (track.mode == 4 || track.mode == 5) {
         track.mode = 0;
+        KillTimer(table, kDragScrollTimer);
         ReleaseCapture();
       }
       return FALSE;
+    case WM_TIMER:
+      if (wp != kDragScrollTimer) return FALSE;
+      if ((track.mode == 4 || track.mode == 5) && track.table == table)
+        DragTo(table, track.lastY);
+      else
+        KillTimer(table, kDragScrollTimer);
+      return TRUE;
     case WM_KEYDOWN:
       if (!inst->live() || GetFocus() != table) return FALSE;
       KeyDown(table, wp);

@@ -3,6 +3,7 @@
 // paints compared with reference pictures.
 #include "screen_crop.h"
 #include "table/list_view.h"
+#include "platform/kernel/clock.h"
 #include "table_fixture.h"
 
 namespace {
@@ -409,6 +410,36 @@ TEST_F(ListView, ScrollingByColumnsStepsAColumnOrAPartOfAWideOne) {
   SendMessage(table, WM_HSCROLL, SB_TOP, 0);
   EXPECT_EQ(lv->hPos, 0);
   EXPECT_EQ(lv->hOffset, 0);
+}
+
+TEST_F(ListView, ADragBelowTheRowsScrollsThemWhileTheMouseStaysThere) {
+  Fill(30, TCR_Live, WS_VSCROLL);
+  for (WORD c = 0; c < 3; ++c) TblSetColumnFlags(table, FALSE, COL_Editable, 0, static_cast<WORD>(TBL_ColumnId + c));
+  RECT client;
+  GetClientRect(table, &client);
+  Press(20, RowY(1));
+  MoveTo(20, client.bottom + 10);
+  EXPECT_EQ(Inst()->upperTop, 0) << "a quick stray does not scroll";
+  tarn::AdvanceClock(GetDoubleClickTime() / 2 + 1);
+  Idle();
+  short top = Inst()->upperTop;
+  EXPECT_GT(top, 0);
+  tarn::AdvanceClock(60);
+  Idle();
+  EXPECT_GT(Inst()->upperTop, top) << "the mouse held below keeps it scrolling";
+  short end = RowSetVisualToIndex(Inst()->rows(), Inst()->upperTop);
+  EXPECT_TRUE(Selected(end));
+  EXPECT_TRUE(Selected(2));
+
+  MoveTo(20, RowY(2));  // back inside: the scrolling stops
+  top = Inst()->upperTop;
+  tarn::AdvanceClock(200);
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, top);
+  Up(20, RowY(2));
+  tarn::AdvanceClock(200);
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, top);
 }
 
 }  // namespace
