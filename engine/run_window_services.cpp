@@ -76,8 +76,8 @@ HITEM NamedMenuIn(HITEM owner, LPCSTR name) {
   HITEM list = at ? ItemFindChildOfType(at, itype::NamedPopupMenuList, FALSE) : 0;
   for (HITEM c = list ? ItemFirstRealChild(list) : 0; c; c = ItemNextRealSibling(c)) {
     int len = 0;
-    LPCSTR text = ItemGetValueText(c, 0, FALSE, &len, nullptr);
-    if (text && !std::strcmp(text, name)) return c;
+    LPCSTR text = ItemGetValueText(c, 0xF00, FALSE, &len, nullptr);
+    if (text && len == static_cast<int>(std::strlen(name)) && !std::memcmp(text, name, static_cast<size_t>(len))) return c;
   }
   return 0;
 }
@@ -230,7 +230,7 @@ void RunWindowMapFree(HWND window) { menuMaps.erase(window); }
 
 HITEM RunFindItemByText(HITEM reference) {
   char name[kMenuNameSize + 1] = {};
-  ItemTextCopy(reference, 0, name, sizeof name, FALSE, nullptr);
+  ItemTextCopy(reference, 0xF00, name, sizeof name, FALSE, nullptr);
   if (!name[0]) return 0;
   for (HITEM at = ItemParent(reference); at; at = ItemParent(at)) {
     if (!EnclosesNamedMenus(ItemGetType(at))) continue;

@@ -13,7 +13,7 @@
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
-#include "engine/menu_lookup_least.h"
+#include "engine/run_window_services.h"
 #include "engine/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"

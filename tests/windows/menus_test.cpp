@@ -3,7 +3,7 @@
 // status texts in the frame's status bar, and accelerators.
 #include <string>
 
-#include "engine/menu_lookup_least.h"
+#include "engine/run_window_services.h"
 #include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "tests/windows/app_fixture.h"
