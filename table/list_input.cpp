@@ -488,6 +488,16 @@ void KeyDown(HWND table, WPARAM key) {
   }
 }
 
+// A child's rectangle in the table's client coordinates.
+RECT ChildRect(HWND table, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ScreenToClient(table, &a);
+  ScreenToClient(table, &b);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
 bool HasStyle(HWND table, DWORD bits) { return (static_cast<DWORD>(GetWindowLong(table, GWL_STYLE)) & bits) != 0; }
 
 int ScrollableWidth(TblInstance* inst, const TblListViewRecord* lv) {
@@ -533,6 +543,24 @@ int StepsThatFit(const std::vector<int>& steps, size_t from, int scrollable) {
 }
 
 }  // namespace
+
+LRESULT TblListDesignHitTest(HWND table, WPARAM kinds, LPARAM at) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (!inst || !lv) return 0;
+  int x = static_cast<short>(LOWORD(at)), y = static_cast<short>(HIWORD(at));
+  bool title = y >= 0 && y < lv->headerHeight;
+  int edge = 0, left = 0;
+  if ((kinds & 16) && title && (inst->rowHeaderFlags & TBL_RowHdr_Sizable) && HitRowHeaderEdge(inst, x)) return 16;
+  if ((inst->flags1 & TBF1_SizableCols) && (kinds & 1) && title && HitEdge(table, x, &edge)) return 1;
+  WORD column = HitColumn(table, x, &left);
+  if ((inst->flags1 & TBF1_MovableCols) && (kinds & 2) && title && column && x >= TblListRowHeaderWidth(inst) &&
+      y >= lv->headerHeight - 6 && TblColumnPosition(table, column) >= inst->lockedInEffect)
+    return 2;
+  if ((inst->flags1 & TBF1_SelectableCols) && (kinds & 8) && title) return 8;
+  if ((inst->flags1 & TBF1_OwnerSizing) && (kinds & 4) && !title && y >= 0 && HitOwnerEdge(table, x)) return 4;
+  return 0;
+}
 
 void TblListVerticalRange(HWND table) {
   TblInstance* inst = TblGetInstance(table);
@@ -667,10 +695,32 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     lv->hOffset = static_cast<short>(PixelOfPosition(table, inst, lv->hPos));
   }
   if (!refused) {
-    if (inst->paintDc || (lv->flags & TLV_SettingUp))
+    if (inst->paintDc || (lv->flags & TLV_SettingUp)) {
       InvalidateRect(table, nullptr, TRUE);
-    else
+    } else if (!vertical && inst->editor && inst->focusColumn &&
+               TblColumnPosition(table, inst->focusColumn) < inst->lockedInEffect) {
+      // An editor in a locked column stays where it is: only the pixels move.
+      ScrollWindow(table, delta.x, delta.y, &rect, &rect);
+    } else {
+      // The children move with the pixels; the pane bars are put back, and
+      // an editor in the other pane too (the instance marks the scroll as
+      // its own meanwhile, so the clip window does not re-clip it).
+      HWND kept[3] = {lv->upperBar, lv->splitBar, 0};
+      if (vertical && (lv->flags & TLV_Split) && inst->editor &&
+          TblListSplitIndex(inst->focusRow) != (pane == 1))
+        kept[2] = inst->editorContainer ? inst->editorContainer : inst->editor;
+      RECT where[3]{};
+      for (int i = 0; i < 3; ++i)
+        if (kept[i]) where[i] = ChildRect(table, kept[i]);
+      if (kept[2]) ++inst->ownScroll;
       ScrollWindow(table, delta.x, delta.y, nullptr, &rect);
+      for (int i = 0; i < 3; ++i)
+        if (kept[i] && IsWindow(kept[i]))
+          SetWindowPos(kept[i], 0, where[i].left, where[i].top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+      inst = TblGetInstance(table);
+      if (kept[2]) --inst->ownScroll;
+    }
     // The focus frame straddles the title band's line: redraw that strip.
     RECT strip{0, paneTop - 4 * inst->borderY, lv->dataWidth, paneTop + 3 * inst->borderY};
     if (vertical) InvalidateRect(table, &strip, TRUE);

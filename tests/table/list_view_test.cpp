@@ -442,4 +442,66 @@ TEST_F(ListView, ADragBelowTheRowsScrollsThemWhileTheMouseStaysThere) {
   EXPECT_EQ(Inst()->upperTop, top);
 }
 
+TEST_F(ListView, ScrollingOnePaneLeavesTheOtherPanesEditorAndTheBarsInPlace) {
+  Fill(10);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 2));
+  for (int i = 0; i < 4; ++i) Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow));
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight;
+  Click(75, lv->splitPaneTop + rowH / 2);
+  ASSERT_TRUE(Inst()->editor);
+  ASSERT_EQ(Inst()->focusRow, TBL_MinSplitRow);
+  HWND upper = GetDlgItem(table, 0x100), lower = GetDlgItem(table, 0x200);
+  auto rectOf = [](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return r;
+  };
+  auto same = [&](RECT a, HWND w) {
+    RECT b = rectOf(w);
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  RECT editor = rectOf(Inst()->editor), upperBar = rectOf(upper), lowerBar = rectOf(lower);
+
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, upper));
+  Idle();
+  ASSERT_EQ(Inst()->upperTop, 1);
+  EXPECT_TRUE(same(editor, Inst()->editor));
+  EXPECT_TRUE(same(upperBar, upper));
+  EXPECT_TRUE(same(lowerBar, lower));
+  EXPECT_EQ(Inst()->ownScroll, 0);
+
+  // The editor's own pane takes it along.
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, lower));
+  Idle();
+  ASSERT_EQ(Inst()->splitTop, TBL_MinSplitRow + 1);
+  EXPECT_EQ(rectOf(Inst()->editor).top, editor.top - rowH);
+  EXPECT_TRUE(same(lowerBar, lower));
+}
+
+TEST_F(ListView, TheDesignHitTestAnswersTheAskedKindAtAPoint) {
+  Fill(4, TCR_Live | TCR_OwnerSizing);
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_SelectableCols, 1);
+  int title = Header() / 2, strip = Header() - 2;
+  struct Case {
+    WPARAM kinds;
+    int x, y;
+    LRESULT want;
+  } cases[] = {
+      {1 | 2 | 8, 49, title, 1},     // the first column's right edge
+      {2 | 8, 49, title, 8},         // the edge not asked: the title
+      {2 | 8, 75, strip, 2},         // the move strip at the band's foot
+      {8, 75, strip, 8},
+      {1 | 2 | 8, 75, RowY(1), 0},   // the rows area has none of those
+      {4, 50, RowY(1), 4},           // owner sizing at a column edge
+      {4, 75, RowY(1), 0},
+      {16, 0, title, 0},             // no row header
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Send(TBL_DesignHitTest, c.kinds, MAKELPARAM(c.x, c.y)), c.want) << c.kinds << " at " << c.x << "," << c.y;
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_SelectableCols, 0);
+  EXPECT_EQ(Send(TBL_DesignHitTest, 1 | 2 | 8, MAKELPARAM(49, title)), 0);
+}
+
 }  // namespace
