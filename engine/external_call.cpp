@@ -1,5 +1,6 @@
 #include "engine/external_call.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -208,6 +209,7 @@ class Call {
       return;
     }
     if (!Invoke(fn)) return;
+    for (const Bounce& b : bounces_) std::memmove(b.target, b.bytes, b.size);
     CopyBack();
     for (int i = 2; i < n_; i += 2)
       if (const BYTE* w = CmpNodeOperandOrNull(node_, i)) RunEvalNode(w);
@@ -236,6 +238,7 @@ class Call {
           Fault();
           return false;
         }
+        if (builtin_ && IsByRef(a.op) && !IsTextBuffer(a.op)) v.p = Aligned(v.p, RunByRefSize(a.node));
         break;
       case AC_VALUE13:
         // Built-ins take a Number by its address; external functions by value.
@@ -399,6 +402,18 @@ class Call {
     return true;
   }
 
+  // Frame slots lie at any byte; a built-in writes through a typed pointer,
+  // so a misaligned one goes by way of an aligned copy.
+  void* Aligned(void* p, BYTE size) {
+    if (!p || (size != 2 && size != 4 && size != 8) || reinterpret_cast<uintptr_t>(p) % size == 0) return p;
+    if (bounces_.empty()) bounces_.reserve(kMaxArgs);  // one per argument at most: addresses stay put
+    Bounce& b = bounces_.emplace_back();
+    b.target = p;
+    b.size = size;
+    std::memmove(b.bytes, p, size);
+    return b.bytes;
+  }
+
   void CopyBack() {
     for (Structure& s : structures_) {
       if (!s.byPointer) continue;
@@ -425,6 +440,12 @@ class Call {
   bool floats_ = false;
   std::vector<BYTE> structList_;
   std::vector<NativeValue> args_;
+  struct Bounce {
+    void* target;
+    BYTE size;
+    alignas(8) BYTE bytes[8];
+  };
+  std::vector<Bounce> bounces_;
   std::vector<BYTE> windowParams_;
   std::vector<Structure> structures_;
 };

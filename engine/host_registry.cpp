@@ -16,6 +16,8 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "platform/user/clipboard.h"
+#include "windows/menu_build.h"
+#include "windows/menu_commands.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/host_callbacks.h"
@@ -122,6 +124,10 @@ void InstallRouting() {
   h.sendToActions = ToActions;
   h.yieldHoldsAll = YieldHoldsAll;
   h.helpContents = HelpContents;
+  h.buildMenuBar = [](HWND window, BOOL own) { WndBuildMenuBar(window, own); };
+  h.menuSelectText = [](HWND window, WPARAM wParam, LPARAM lParam) {
+    WndMenuSelectText(window, static_cast<WORD>(wParam), static_cast<HMENU>(HIWORD(lParam)), LOWORD(lParam));
+  };
   WndSetRoutingHost(&h);
 }
 

@@ -75,6 +75,7 @@ HITEM NamedMenuIn(HITEM owner, LPCSTR name) {
   if (ItemGetType(owner) == itype::Application) at = ItemFindChildOfType(owner, itype::Globals, FALSE);
   HITEM list = at ? ItemFindChildOfType(at, itype::NamedPopupMenuList, FALSE) : 0;
   for (HITEM c = list ? ItemFirstRealChild(list) : 0; c; c = ItemNextRealSibling(c)) {
+    // An item's own value (0xF00); a text is not ended by a zero in place.
     int len = 0;
     LPCSTR text = ItemGetValueText(c, 0xF00, FALSE, &len, nullptr);
     if (text && len == static_cast<int>(std::strlen(name)) && !std::memcmp(text, name, static_cast<size_t>(len))) return c;

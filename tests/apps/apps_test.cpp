@@ -47,6 +47,10 @@ const App kApps[] = {
     {"modal_evaluate", "", 0},
     {"pause_stop", "", 0},
     {"runaway_loop", "", 0},
+    // A form with accessories: menu commands chosen from its bar, by an
+    // accelerator that follows Enabled When and from its tool bar; Checked
+    // When asked as the menu opens by its mnemonic.
+    {"menu_commands", "", 0},
 };
 
 std::string Source(const char* file) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/run_window_services.h"
+#include "model/value_text.h"
 #include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "tests/windows/app_fixture.h"
@@ -179,6 +180,72 @@ TEST_F(Menus, AcceleratorsOfMenuItemsAndPushButtonsRunTheirCommands) {
   EXPECT_EQ(0x2006u, Calls()[0].message);
   EXPECT_EQ(tool, Calls()[0].window);
   EXPECT_FALSE(key(VK_F7));
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Menus, AnMdiWindowShowsItsActiveChildsMenuOrItsOwn) {
+  HWND mdi = Build(Find("MDI Window:", "mdiMain"), TRUE);
+  ASSERT_TRUE(mdi);
+  HWND client = GetDlgItem(mdi, WND_CLIENT_CHILD_ID);
+  HWND withMenu = ItemWindow(Find("Form Window:", "frmChildMenu"));
+  HWND bare = ItemWindow(Find("Form Window:", "frmChildBare"));
+  ASSERT_TRUE(withMenu && bare);
+  // The MDI window carries the bars; its child with accessories only a tool bar.
+  EXPECT_TRUE(GetDlgItem(mdi, WND_STATUSBAR_ID));
+  HWND bareFrame = GetParent(bare);
+  EXPECT_EQ("Tarn:AccFrame", Class(bareFrame));
+  EXPECT_TRUE(GetDlgItem(bareFrame, WND_TOOLBAR_ID));
+  EXPECT_FALSE(GetDlgItem(bareFrame, WND_STATUSBAR_ID));
+  auto barText = [&] { return EntryText(GetMenu(mdi), 0); };
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(withMenu), 0);
+  ASSERT_TRUE(WndBuildMenuBar(mdi, FALSE));
+  EXPECT_EQ("Child", barText());
+  EXPECT_EQ(withMenu, static_cast<HWND>(WndGetPropWordAt(mdi, WND_EXT_MENU_TARGET)));
+  EXPECT_EQ(Find("Menu Item:", "Child"), WndMenuItemOfCommand(mdi, 0x400, 0, FALSE));
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(bareFrame), 0);
+  ASSERT_TRUE(WndBuildMenuBar(mdi, FALSE));
+  EXPECT_EQ("Own", barText());
+  EXPECT_EQ(0, WndGetPropWordAt(mdi, WND_EXT_MENU_TARGET));
+  // A child builds no bar of its own.
+  EXPECT_TRUE(WndBuildMenuBar(withMenu, FALSE));
+  EXPECT_EQ(0, GetMenu(withMenu));
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Menus, ATrackedPopupCountsFromItsOwnBaseInItsOwnTable) {
+  HWND plain = Build(Find("Form Window:", "frmPlain"), TRUE);
+  SetMenu(plain, 0);
+  HITEM file = Find("Popup Menu:", "&File");
+  HMENU popup = WndMenuTrackPopup(plain, file);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(0x7101u, GetMenuItemID(popup, 0));
+  EXPECT_EQ(0x7104u, GetMenuItemID(popup, 3));
+  // Its commands are found without a menu bar, and only in its table.
+  EXPECT_EQ(Find("Menu Item:", "E&xit"), WndMenuItemOfCommand(plain, 0x7104, 0, TRUE));
+  EXPECT_EQ(0u, WndMenuItemOfCommand(plain, 0x7104, 0, FALSE));
+  WndMenuInitPopup(plain, popup, 0, FALSE);
+  EXPECT_TRUE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED);
+  DestroyMenu(popup);
+}
+
+TEST_F(Menus, AnEditedMenuItemRebuildsTheDesignWindowsMenu) {
+  HWND form = Build(Find("Form Window:", "frmPlain"), FALSE);
+  ASSERT_TRUE(form);
+  EXPECT_EQ("Only", EntryText(GetMenu(form), 0));
+  HITEM only = Find("Menu Item:", "Only");
+  ASSERT_TRUE(ItemSetDataFromText(only, 0xF00, "Renamed", 0, FALSE));
+  EXPECT_TRUE(WndRebuildMenusForItem(outline_, only));
+  EXPECT_EQ("Renamed", EntryText(GetMenu(form), 0));
 }
 
 }  // namespace
