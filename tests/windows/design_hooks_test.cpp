@@ -94,3 +94,23 @@ TEST_F(DesignHooksTest, RunModeClientsAreLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignHooksTest, TableNotificationsReachTheHostAsDesignClicks) {
+  InstallDesigner();
+  HWND table = CreateWindow("Tarn:Table", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, mdi, 0, 0, nullptr);
+  ASSERT_NE(0, table);
+  WndTableDesignNotify(table, 1801, -1);
+  WndTableDesignNotify(table, 1827, -1);
+  WndTableDesignNotify(table, 1815, -1);
+  WndTableDesignNotify(table, 1806, -1);  // no column: nothing to select
+  const std::vector<std::pair<WORD, WORD>> expected{{8, WM_LBUTTONDBLCLK}, {8, WM_RBUTTONDOWN}};
+  EXPECT_EQ(expected, seen.events);
+  EXPECT_TRUE(seen.selects.empty());
+  seen.tabOrder = TRUE;
+  WndTableDesignNotify(table, 1801, -1);
+  EXPECT_EQ(expected, seen.events);
+}
+
+}  // namespace
