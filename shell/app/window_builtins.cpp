@@ -3,6 +3,9 @@
 // kind of template an item is.
 #include "shell/app/window_builtins.h"
 
+#include "shell/app/design_system_menu.h"
+#include "windows/window_identity.h"
+
 #include "builtins/services.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
@@ -86,6 +89,10 @@ void MaiInstallWindowBuiltinServices() {
   WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
+  // A top-level design window carries the outline's commands in its system menu.
+  hooks.designWindowCreated = [](HWND window) {
+    if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+  };
   WndSetRunHooks(&hooks);
   // The menus built from items run the application's conditions and accelerators.
   WndMenuHooks menus{};
