@@ -1,14 +1,25 @@
 #include "builtins/dialogs.h"
 
+#include "builtins/add_on.h"
+#include "builtins/evaluate.h"
+#include "builtins/globals.h"
 #include "builtins/pause_quit.h"
 #include "builtins/services.h"
 #include "builtins/tev.h"
 #include "builtins/window_control.h"
+#include "builtins/window_params.h"
 #include "builtins/yield.h"
 #include "engine/catch_frame.h"
 #include "engine/fatal_error.h"
 #include "engine/run_state.h"
+#include "compiler/outline_sections.h"
+#include "engine/engine.h"
+#include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "windows/containers.h"
+#include "windows/item_create.h"
+#include "windows/window_identity.h"
+#include "windows/windows.h"
 
 #include <map>
 #include <vector>
@@ -18,7 +29,7 @@ namespace {
 constexpr char kAppWindowProp[] = "TQ:AppWindow";
 constexpr char kModalProp[] = "TQ:Modal";    // the id of the dialog's modal record
 constexpr char kEndedProp[] = "TQ:Ended";    // 1 once the dialog was ended
-constexpr UINT TVM_CreateComplete = 0x2038;
+constexpr UINT kCreateComplete = 0x2038;  // TVM_CreateComplete
 constexpr int kClientChildId = 0x7FF0;
 constexpr int kToolBarId = 0x7FF2;
 
@@ -55,10 +66,39 @@ bool AnyAppWindow() {
   return false;
 }
 
+// The live run-time windows made from a template: top-level ones and the
+// children of MDI clients.
+WORD InstancesOf(HITEM tmpl) {
+  WORD n = 0;
+  auto count = [&](HWND h) {
+    if (WndIsOwnWindow(h) && WndIsRunMode(h) && ItemOfWindow(h) == tmpl) ++n;
+  };
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    count(h);
+    if (!WndIsOwnWindow(h) || WndGetItemType(h) != 19) continue;
+    if (HWND client = GetDlgItem(h, WND_CLIENT_CHILD_ID))
+      for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) count(c);
+  }
+  return n;
+}
+
+// The outline's "Reject Multiple Window Instances?" option.
+constexpr WORD kNoMultipleInstances = 263;
+
 // Creation steps from the parent check on. Answers 0 on failure.
 HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* params) {
+  // The caller's strings end with the creation; the window took copies.
+  struct DropArgs {
+    HITEM tmpl;
+    const void* params;
+    BOOL any;
+    ~DropArgs() {
+      if (any) LibDropWindowParamArgs(tmpl, params);
+    }
+  } drop{tmpl, params, info.hasParameters};
   if (parent && !IsWindow(parent)) return 0;
-  if (info.singleInstance && info.instances > 0) {
+  WORD instances = info.instances ? info.instances : InstancesOf(tmpl);
+  if ((info.singleInstance || CmpDesignOptionYes(kNoMultipleInstances)) && instances > 0) {
     RunFatalError(kErrMultipleInstances, FALSE);
     return 0;
   }
@@ -66,7 +106,12 @@ HWND Create(HITEM tmpl, const LibTemplateInfo& info, HWND parent, const void* pa
     RunFatalError(kErrMdiChildParent, FALSE);
     return 0;
   }
+  // Each further instance opens down and to the right of the last.
+  POINT savedOffset = wndCreateOffset;
+  wndCreateOffset = POINT{instances * 2 * wndCharSize.x, instances * wndCharSize.y};
   HWND window = LibCreateItemWindow(tmpl, parent, info.hasParameters ? params : nullptr);
+  wndCreateOffset = savedOffset;
+
   if (window && IsWindow(window)) SetProp(window, kAppWindowProp, 1);
   return IsWindow(window) ? window : 0;
 }
@@ -152,7 +197,8 @@ LONG TevModalDialog(HITEM tmpl, HWND owner, const void* params) {
       r.disabled = LibDisableAppWindows(dialog, 0, 0);
     }
   }
-  SendMessage(dialog, TVM_CreateComplete, 0, 0);
+  if (WndIsOwnWindow(dialog)) RunSendToActions(dialog, kCreateComplete, 0, 0);
+  else SendMessage(dialog, kCreateComplete, 0, 0);
 
   int code = RunGuarded([&] { ModalLoop(dialog, id); });
 
@@ -206,6 +252,24 @@ BOOL LibEndModalWindow(HWND window, LONG result, BOOL alreadyDestroying) {
   return TRUE;
 }
 
+namespace {
+
+// An MDI child leaves through its client; the children opened after it
+// close up their ids, unless the client already renumbered them.
+BOOL DestroyMdiChild(HWND child) {
+  HWND client = GetParent(child);
+  int id = GetDlgCtrlID(child);
+  std::vector<std::pair<HWND, int>> later;
+  for (HWND h = GetWindow(child, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && GetDlgCtrlID(h) > id) later.emplace_back(h, GetDlgCtrlID(h));
+  SendMessage(client, WM_MDIDESTROY, child, 0);
+  for (const auto& [h, was] : later)
+    if (IsWindow(h) && GetDlgCtrlID(h) == was) SetWindowWord(h, GWW_ID, static_cast<WORD>(was - 1));
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL TevDestroyWindow(HWND window) {
   if (!IsWindow(window)) return FALSE;
   if (!LibIsAppWindow(window)) return DestroyWindow(window);
@@ -214,13 +278,25 @@ BOOL TevDestroyWindow(HWND window) {
     HWND owner = GetWindow(frame, GW_OWNER);
     if (owner) SetActiveWindow(owner);
   }
-  bool topLevel = GetParent(frame) == 0;
-  // A running modal dialog ends its loop, which then destroys it.
-  if (RecordOf(frame) && records[GetProp(frame, kModalProp)].loopRunning &&
-      LibEndModalWindow(frame, 0, FALSE))
+  bool mdiChild = WndIsOwnWindow(frame) && WndIsMdiChildItem(frame);
+  bool topLevel = GetParent(frame) == 0 || (GetWindowLong(frame, GWL_STYLE) & WS_CHILD) == 0;
+  HWND parent = GetParent(frame);
+  // A field that awaits validation inside the window is forgotten.
+  LONG pendingValue = 0;
+  if (HWND pending = WndGetPendingField(&pendingValue))
+    if (pending == window || IsChild(window, pending)) WndClearPendingField();
+  BOOL ok = TRUE;
+  if (mdiChild) {
+    ok = DestroyMdiChild(frame);
+  } else if ((RecordOf(frame) || (WndIsOwnWindow(frame) && WndIsFormClass(frame))) &&
+             LibEndModalWindow(frame, 0, FALSE)) {
+    // A running modal dialog ends its loop, which then destroys it.
     return TRUE;
-  BOOL ok = DestroyWindow(frame);
-  if (topLevel) UpdateOwnWindows();
+  } else {
+    ok = DestroyWindow(frame);
+  }
+  if (topLevel && !mdiChild) UpdateOwnWindows();
+  if (mdiChild && parent && IsWindow(parent)) UpdateWindow(parent);
   return ok;
 }
 
@@ -229,12 +305,18 @@ BOOL LibDestroyUserWindows() {
     if (r.loopRunning) libDestroyingWindows = TRUE;
   std::vector<HWND> own;
   for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    // A combo box's drop-down list goes with its combo box.
+    if (WndIsComboListBox(h)) continue;
     HWND owner = GetWindow(h, GW_OWNER);
     if (LibIsAppWindow(h) || (owner && LibIsAppWindow(owner))) own.push_back(h);
   }
   for (HWND h : own)
     if (IsWindow(h)) TevDestroyWindow(h);
   libDestroyingWindows = FALSE;
+  // What the run handed out dies with its windows.
+  LibForgetContexts();
+  LibForgetGlobalHandles();
+  LibAddOnReset();
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "builtins/evaluate.h"
 
+#include "builtins/receive.h"
 #include "builtins/string_buffers.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_errors.h"
@@ -141,8 +142,8 @@ LONG TevCompileAndEvaluate(LPCSTR text, LONG* error, LONG* errorPos, BYTE* numbe
         if (copy) HstrAddRef(copy);
         if (h && !NodeIsConstant(root)) HstrRelease(h);
         if (string) {
-          if (*string) HstrRelease(*string);
-          *string = copy;
+          if (HSTRING old = LibSlotGet(string)) HstrRelease(old);
+          LibSlotPut(string, copy);
         } else if (copy) {
           HstrRelease(copy);
         }
@@ -154,7 +155,7 @@ LONG TevCompileAndEvaluate(LPCSTR text, LONG* error, LONG* errorPos, BYTE* numbe
         answer = kEvalDate;
         break;
       case kValueHandle:
-        if (window) *window = static_cast<HWND>(tarn::get16(value));
+        if (window) LibPutHandle(window, static_cast<HWND>(tarn::get16(value)));
         answer = kEvalHandle;
         break;
       case kValueTemplate:
@@ -166,8 +167,8 @@ LONG TevCompileAndEvaluate(LPCSTR text, LONG* error, LONG* errorPos, BYTE* numbe
   });
   if (thrown) {
     answer = 0;
-    if (error) *error = thrown;
-    if (errorPos) *errorPos = CmpLastErrorPosition();
+    if (error) LibPutLong(error, thrown);
+    if (errorPos) LibPutLong(errorPos, CmpLastErrorPosition());
   }
 
   RunState.quietEvaluation = savedQuiet;

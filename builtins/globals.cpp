@@ -1,5 +1,6 @@
 #include "builtins/globals.h"
 
+#include "builtins/receive.h"
 #include "builtins/string_buffers.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/symbol_table.h"
@@ -69,7 +70,7 @@ BOOL LibGlobalAddress(LPCSTR name, LONG* handle) {
     if (blocks.size() >= 0xFFFF) return FALSE;
     blocks.push_back(Block{var.address, var.size});
   }
-  *handle = static_cast<LONG>(MAKELONG(static_cast<WORD>(i + 1), serial));
+  LibPutLong(handle, static_cast<LONG>(MAKELONG(static_cast<WORD>(i + 1), serial)));
   return TRUE;
 }
 

@@ -1,6 +1,9 @@
+#include "builtins/add_on.h"
 #include "builtins/contract.h"
+#include "builtins/dyn_arrays.h"
 #include "builtins/evaluate.h"
 #include "builtins/globals.h"
+#include "builtins/menus.h"
 #include "builtins/log.h"
 #include "builtins/string_buffers.h"
 #include "builtins/strings.h"
@@ -35,6 +38,7 @@ const LibBuiltin kTable[] = {
     {116, "TevDestroyWindow", P(TevDestroyWindow)},
     {118, "TevDisableWindow", P(TevDisableWindow)},
     {119, "TevDisableWindowAndLabel", P(TevDisableWindowAndLabel)},
+    {130, "TevDrawMenuBar", P(TevDrawMenuBar)},
     {138, "TevEnableWindow", P(TevEnableWindow)},
     {139, "TevEnableWindowAndLabel", P(TevEnableWindowAndLabel)},
     {140, "TevEndDialog", P(TevEndDialog)},
@@ -88,6 +92,7 @@ const LibBuiltin kTable[] = {
     {445, "TevStrLength", P(TevStrLength)},
     {466, "TevStrMid", P(TevStrMid)},
     {468, "TevStrMidX", P(TevStrMidX)},
+    {526, "-", P(LibAddOnLoad)},
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
@@ -95,10 +100,13 @@ const LibBuiltin kTable[] = {
     {547, "TevStrSetBufferLength", P(TevStrSetBufferLength)},
     {557, "TevTimerKill", P(TevTimerKill)},
     {558, "TevTimerSet", P(TevTimerSet)},
+    {559, "TevTrackPopupMenu", P(TevTrackPopupMenu)},
     {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},
+    {592, "-", P(LibDynArrayCreate)},
+    {593, "-", P(LibDynArrayFree)},
     {598, "TevWaitCursor", P(TevWaitCursor)},
     {599, "TevWinHelp", P(TevWinHelp)},
     {600, "TevWindowHandleToNumber", P(TevWindowHandleToNumber)},

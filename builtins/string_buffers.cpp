@@ -1,5 +1,7 @@
 #include "builtins/string_buffers.h"
 
+#include "builtins/receive.h"
+
 #include <cstring>
 
 namespace {
@@ -19,13 +21,14 @@ HSTRING NewHandle(DWORD n) {
 }  // namespace
 
 BOOL LibStrAllocBuffer(HSTRING* slot, DWORD n, BOOL keep) {
-  if (!keep && *slot) HstrRelease(*slot);
+  if (!keep)
+    if (HSTRING old = LibSlotGet(slot)) HstrRelease(old);
   HSTRING h = NewHandle(n);
   if (!h) {
-    *slot = 0;  // the empty string
+    LibSlotPut(slot, 0);  // the empty string
     return FALSE;
   }
-  *slot = h;
+  LibSlotPut(slot, h);
   return TRUE;
 }
 
@@ -53,16 +56,16 @@ HSTRING LibStrFromText(LPCSTR text, DWORD n) {
 
 BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n) {
   HSTRING h = LibStrFromText(text, n);
-  if (*slot) HstrRelease(*slot);
-  *slot = 0;
+  if (HSTRING old = LibSlotGet(slot)) HstrRelease(old);
+  LibSlotPut(slot, 0);
   if (!h) return FALSE;
   HstrAddRef(h);
-  *slot = h;
+  LibSlotPut(slot, h);
   return TRUE;
 }
 
 BOOL TevStrSetBufferLength(HSTRING* slot, LONG n) {
-  HSTRING old = *slot;
+  HSTRING old = LibSlotGet(slot);
   DWORD length = 0;
   LPSTR bytes = old ? HstrLock(old, &length) : nullptr;
   DWORD want = n < 0 ? 0 : static_cast<DWORD>(n);
@@ -76,7 +79,7 @@ BOOL TevStrSetBufferLength(HSTRING* slot, LONG n) {
   }
   if (old) HstrUnlock(old);
   if (old) HstrRelease(old);
-  *slot = copy;
+  LibSlotPut(slot, copy);
   return copy ? TRUE : FALSE;
 }
 

@@ -6,14 +6,13 @@
 #include "builtins/table_neighbours.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
+#include "data/table_fill.h"
 #include "engine/run_state.h"
 #include "model/type_groups.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
 namespace {
-
-constexpr WORD kQuerySqlWord = 28;
 
 struct Deferred {
   HWND table;
@@ -73,7 +72,7 @@ BOOL LibTblDeferredFocusCell(HWND table, LPARAM lParam) {
 
 void LibTblCloseQuerySql(HWND window) {
   if (!RunState.running || !window || !ItemTypeIsQuery(LibTableItemType(window))) return;
-  WORD h = WndGetPropWordAt(window, kQuerySqlWord);
+  WORD h = DbGetTableSqlHandle(window);
   if (h && DbIsValidHandle(h)) SqlDisconnect(h);
-  WndSetPropWordAt(window, kQuerySqlWord, 0);
+  DbSetTableSqlHandle(window, 0);
 }

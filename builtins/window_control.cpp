@@ -3,6 +3,7 @@
 #include "builtins/services.h"
 #include "builtins/tev.h"
 #include "engine/catch_frame.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/strings.h"
@@ -152,8 +153,20 @@ BOOL TevMessageBeep(LONG type) {
   return TRUE;
 }
 
+// Ten passes of a sparse red and green dot pattern over the client area,
+// then the caption flash.
 BOOL TevFlashWindow(HWND window, BOOL invert) {
   if (!IsWindow(window)) return FALSE;
+  RECT r;
+  GetClientRect(window, &r);
+  if (HDC dc = GetDC(window)) {
+    for (int pass = 0; pass < 10; ++pass) {
+      COLORREF colour = pass % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0);
+      for (int x = 0; x < r.right; x += 4)
+        for (int y = 0; y < r.bottom; y += 4) SetPixel(dc, x, y, colour);
+    }
+    ReleaseDC(window, dc);
+  }
   return FlashWindow(window, invert);
 }
 

@@ -1,5 +1,6 @@
 #include "builtins/window_family.h"
 
+#include "builtins/receive.h"
 #include "builtins/string_buffers.h"
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
@@ -275,7 +276,7 @@ HWND TevGetNextChild(HWND window, LONG mask) {
 
 BOOL TevScrollGetPos(HWND window, LONG* position) {
   if (!Live(window) || !position) return FALSE;
-  *position = GetScrollPos(window, SB_CTL);
+  LibPutLong(position, GetScrollPos(window, SB_CTL));
   return TRUE;
 }
 
@@ -292,10 +293,10 @@ BOOL TevScrollGetRange(HWND window, LONG* min, LONG* max, LONG* line, LONG* page
   if (!Live(window)) return FALSE;
   int low = 0, high = 0;
   GetScrollRange(window, SB_CTL, &low, &high);
-  if (min) *min = low;
-  if (max) *max = high;
-  if (line) *line = static_cast<SHORT>(WndGetPropWordAt(window, kScrollLineWord));
-  if (page) *page = static_cast<SHORT>(WndGetPropWordAt(window, kScrollPageWord));
+  if (min) LibPutLong(min, low);
+  if (max) LibPutLong(max, high);
+  if (line) LibPutLong(line, static_cast<SHORT>(WndGetPropWordAt(window, kScrollLineWord)));
+  if (page) LibPutLong(page, static_cast<SHORT>(WndGetPropWordAt(window, kScrollPageWord)));
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "compiler/access_codes.h"
 #include "compiler/class_call_binding.h"
+#include "compiler/class_messages.h"
 #include "compiler/code_emission.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_check.h"
@@ -34,6 +35,7 @@ constexpr UINT kSemiQualifiedData = 3147;
 constexpr WORD kCodeExtFun = 9, kCodeIntFun = 100, kCodeNoop = 117, kCodeUnlock = 240;
 constexpr WORD kIntParameters = 137, kExtParameters = 86, kWindowParameters = 401;
 constexpr WORD kCreateWindow = 28, kModalDialog = 46, kCreateWindowFromStr = 546, kModalDialogFromStr = 560;
+constexpr WORD kSendClassMessage = 281, kSendClassMessageNamed = 444;
 constexpr BYTE kRefArray = 0x02;
 
 int Position(WORD node) { return CmpNodeWord(node, ptn::Position); }
@@ -407,6 +409,10 @@ WORD CmpCheckCall(WORD call) {
   if ((flags & ptn::fCallBuiltin) && (number == kCreateWindowFromStr || number == kModalDialogFromStr) &&
       args.size() > 2)
     CmpErrorAt(Position(call), kWindowParamsWithName);
+  if ((flags & ptn::fCallBuiltin) && (number == kSendClassMessage || number == kSendClassMessageNamed)) {
+    CmpRewriteClassMessage(call, &number, &d, &args);
+    CmpSetNodeWord(call, ptn::DataOffset, number);
+  }
   if (args.size() != d.size()) CmpErrorAt(Position(call), kWrongArgumentCount);
   int n = static_cast<int>(args.size());
   BYTE resultKind = CmpNodeByte(call, ptn::CallResultKind);

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr UINT kErrorText = 3175, kUdvClassQualifier = 3192;
-constexpr WORD kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
+constexpr WORD kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetClsArray = 239, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
 constexpr WORD kIntParameters = 137, kIntReturns = 138, kObjectVariable = 261;
 constexpr BYTE kBindRefBytes = 5;
 
@@ -153,6 +153,15 @@ WORD BindCurrentObject(WORD ref, const RefContext& c) {
   return Binding(kCodeSetClsObject, 0x03 | 0x20, {ref, CmpNewWordConstant(off)});
 }
 
+// A function of an element of an array of objects: the element's data
+// (plus the offset of the function's class within the element's class).
+WORD BindArrayElement(WORD ref, WORD element, const RefContext& c) {
+  WORD address = CmpCheckArrayElement(element, 0);
+  HITEM array = ItemOf(CmpNodeWord(element, ptn::Link1));
+  WORD offset = CmpBaseOffsetIn(ClassOfObject(array), c.ownerClass);
+  return Binding(kCodeSetClsArray, 0, {ref, address, CmpNewWordConstant(offset), CmpNewItemConstant(array)});
+}
+
 }  // namespace
 
 WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL* bound) {
@@ -160,6 +169,8 @@ WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL*
   if (CmpNodeWord(name, ptn::LateBound)) return BindLate(call, name, c);
   BYTE sc = CmpNodeByte(call, ptn::SymbolClass);
   WORD q = CmpNodeWord(name, ptn::Link2);
+  if (sc == kSymInstance && q && CmpNodeByte(q, ptn::Kind) == kNodeArrayElement && !c.handleQualifier)
+    return BindArrayElement(ref, q, c);
   if (sc == kSymInstance && q && ItemGetType(ItemOf(q)) == kObjectVariable && !c.handleQualifier)
     return BindObjectVariable(ref, name, c);
   if (sc == kSymInstance && !c.handleQualifier && (!q || c.derivationTested)) {

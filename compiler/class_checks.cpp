@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/bounded_text.h"
+#include "compiler/class_menus.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
@@ -159,6 +160,10 @@ BOOL CmpResolveClassReferences() {
     if (ItemIsClassRef(w) && ClsClassOf(w, FALSE) != ClsClassOf(w, TRUE)) StoreHitem(w, itype::ClassName, ClsClassOf(w, TRUE));
     return ResolveBelow(w, FALSE);
   });
+  if (ok && !CmpCheckInheritedMenus()) {
+    if (!RunState.quietEvaluation) CmpReportError(0, 0, kClassesFailed);
+    ok = FALSE;
+  }
   if (table) CmpFreeClassNameTable();
   return ok;
 }
@@ -277,11 +282,6 @@ BOOL CmpFindOnMessage(HITEM actions, WORD message, HITEM stop) {
 
 namespace {
 
-struct MsgEntry {
-  WORD message, offset;
-  HITEM action;
-  BYTE flags;
-};
 
 std::vector<MsgEntry> ReadTable(HITEM item) {
   std::vector<MsgEntry> out;
@@ -323,35 +323,21 @@ BOOL BuildClassTable(HITEM cls, int depth) {
   WORD len = 0;
   if (ItemFindAttr(cls, DK_CLASS_MSGS, &len) && len >= 2) return TRUE;
   if (depth > kMaxDepth) return FALSE;
-  std::vector<MsgEntry> table;
+  ClassMessageMerge merge;
+  merge.cls = cls;
   HITEM actions = CmpChildOfType(cls, kOnActions);
   for (HITEM c = ItemFirstRealChild(actions); c; c = ItemNextRealSibling(c))
-    if (ItemGetType(c) == kOnMessage) table.push_back({static_cast<WORD>(ItemGetInt(c)), 0, c, 0});
-  size_t own = table.size();
-  std::vector<HITEM> sideOf(table.size(), cls);
+    if (ItemGetType(c) == kOnMessage) merge.table.push_back({static_cast<WORD>(ItemGetInt(c)), 0, c, 0});
+  merge.own = merge.table.size();
+  merge.sideOf.assign(merge.table.size(), cls);
   for (HITEM e = ClsFirstBaseRef(cls); e; e = ItemNextRealSibling(e)) {
     HITEM base = BaseOfEntry(e);
     if (!base || !BuildClassTable(base, depth + 1)) continue;
     WORD baseOffset = ItemGetVarOffset(e);
-    for (const MsgEntry& b : ReadTable(base)) {
-      bool handledHere = false;
-      for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].message != b.message) continue;
-        handledHere = true;
-        if (i >= own) {
-          std::string both = Side(sideOf[i], table[i].action) + ", " + Side(base, b.action);
-          both = both.substr(0, 80);
-          cmpCurrentItem = cls;
-          CmpReportErrorText(cls, 0, kDuplicateClassMessage, both.c_str());
-          return FALSE;
-        }
-      }
-      if (handledHere) continue;
-      table.push_back({b.message, static_cast<WORD>(b.offset + baseOffset), b.action, 0});
-      sideOf.push_back(base);
-    }
+    for (const MsgEntry& b : ReadTable(base))
+      if (!CmpNoteClassMessage(&merge, base, baseOffset, b)) return FALSE;
   }
-  return StoreTable(cls, table);
+  return StoreTable(cls, merge.table);
 }
 
 // A class child reference: the actions of its chain of class children it
@@ -396,6 +382,21 @@ BOOL ChildRefsBelow(HITEM item) {
 }
 
 }  // namespace
+
+BOOL CmpNoteClassMessage(ClassMessageMerge* merge, HITEM base, WORD baseOffset, const MsgEntry& entry) {
+  for (size_t i = 0; i < merge->table.size(); ++i) {
+    if (merge->table[i].message != entry.message) continue;
+    // The class's own action wins; a second base's is a conflict.
+    if (i < merge->own) return TRUE;
+    std::string both = (Side(merge->sideOf[i], merge->table[i].action) + ", " + Side(base, entry.action)).substr(0, 80);
+    cmpCurrentItem = merge->cls;
+    CmpReportErrorText(merge->cls, 0, kDuplicateClassMessage, both.c_str());
+    return FALSE;
+  }
+  merge->table.push_back({entry.message, static_cast<WORD>(entry.offset + baseOffset), entry.action, 0});
+  merge->sideOf.push_back(base);
+  return TRUE;
+}
 
 BOOL CmpClassMessages(HITEM cls) { return BuildClassTable(cls, 0); }
 

@@ -3,6 +3,8 @@
 // the objects made from them.
 #pragma once
 
+#include <vector>
+
 #include "model/item.h"
 
 // Resolves every DerivedFrom entry, class reference and class child
@@ -24,6 +26,25 @@ BOOL CmpBaseOffset(HITEM cls, HITEM base, WORD* out);
 // The offset of cls within an object (the object's own offset in its
 // parent plus the class's offset within the object's class).
 BOOL CmpObjectOffset(HITEM object, HITEM cls, WORD* out);
+
+// One entry of a class message table: the message, the instance offset of
+// the handling class, its On item, flag bit 0 the object's own action.
+struct MsgEntry {
+  WORD message, offset;
+  HITEM action;
+  BYTE flags;
+};
+// A class's table while its bases' messages are merged into it.
+struct ClassMessageMerge {
+  HITEM cls = 0;
+  std::vector<MsgEntry> table;
+  std::vector<HITEM> sideOf;  // the class each entry came through
+  size_t own = 0;             // the first entries are the class's own
+};
+// Visits one message of a base (at its offset within the class): a message
+// the class handles itself is skipped, one that a second base brings is
+// 2059 at the class (FALSE); otherwise it joins the table.
+BOOL CmpNoteClassMessage(ClassMessageMerge* merge, HITEM base, WORD baseOffset, const MsgEntry& entry);
 
 // TRUE when an OnMessage child of actions before stop handles message.
 BOOL CmpFindOnMessage(HITEM actions, WORD message, HITEM stop);

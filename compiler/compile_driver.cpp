@@ -62,6 +62,12 @@ std::string lastFailure;
 // compile: only then are the code blocks kept by a recompile still valid.
 HGLOBAL stringsOfHeader = 0;
 
+// A freed outline's header handle may come back for another outline,
+// whose strings are then not the ones attached.
+void ForgetFreedOutline(HGLOBAL header) {
+  if (header == stringsOfHeader) stringsOfHeader = 0;
+}
+
 struct Phase {
   explicit Phase(UINT id) { ModelStatusBoxSetLine2(id); }
 };
@@ -402,6 +408,7 @@ BOOL CmpCompileApplication(WORD* work) {
     if (HWND box = ModelStatusBoxWindow()) ShowWindow(GetDlgItem(box, IDCANCEL), SW_HIDE);
   ModelStatusBoxSetLine1(kCompiling);
   ModelStatusBoxShow(static_cast<LONG>(OutlCompileTotal()));
+  OutlSetFreedHook(ForgetFreedOutline);
   BOOL ok = Compile(work);
   cmpCurrentItem = 0;
   if (!ok) {

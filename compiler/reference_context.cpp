@@ -102,8 +102,9 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
   // The node that carries the handle; the item named right after it is
   // the template (or the class) the reference goes through.
   WORD carrier = 0;
+  // Array elements keep another link where names keep the handle.
   for (WORD n = nameNode; n; n = QualifierOf(n))
-    if (WORD w = CmpNodeWord(n, ptn::WindowQualifier)) {
+    if (WORD w = CmpNodeByte(n, ptn::Kind) != kNodeArrayElement ? CmpNodeWord(n, ptn::WindowQualifier) : 0) {
       c->handleQualifier = w;
       carrier = n;
       break;

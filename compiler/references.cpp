@@ -265,7 +265,8 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     WORD qt = CmpNodeWord(q, ptn::ItemType);
     BYTE qkind = qk == kNodeCall ? CmpNodeByte(q, ptn::CallResultKind) : CmpNodeByte(q, ptn::ValueKind);
     BYTE qref = CmpNodeByte(q, ptn::RefFlags);
-    if (qkind == kValueHandle && (qk == kNodeCall || !(IsTemplateType(qt) || ItemIsClassDef(qi)))) {
+    bool objectElement = qk == kNodeArrayElement && ((qref & kRefObject) || ItemGetType(qi) == itype::ClsObjFunction);
+    if (qkind == kValueHandle && !objectElement && (qk == kNodeCall || !(IsTemplateType(qt) || ItemIsClassDef(qi)))) {
       // A window handle expression: the name is reached through it.
       if (chainHasHandle) CmpErrorAt(Position(node), kTwoHandles);
       CmpSetNodeWord(node, ptn::WindowQualifier, q);

@@ -8,6 +8,7 @@
 #include "builtins/tev.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
+#include "engine/error_at_item.h"
 #include "engine/run_state.h"
 #include "platform/dbclient/dbapiw.h"
 #include "platform/kernel/module.h"
@@ -53,6 +54,8 @@ void Fill(HWND dialog) {
       std::strcpy(format, "SQL Error %d");
     tarn::wsprintfn(text, sizeof text, format, static_cast<int>(code));
   }
+  // The outline shows the failing statement once the dialog is gone.
+  if (RunState.running) RunGoToItemLater(RunState.currentStatement, 0);
   const std::string& statement = dbState.errorStatement;
   SetDlgItemText(dialog, kStatementBox, statement.c_str());
   WordAt(statement, position, &selectFrom, &selectTo);

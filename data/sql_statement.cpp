@@ -38,15 +38,20 @@ class ContextScope {
       regs.codeBase = RunRegs.codeBase;
       regs.frameBase = RunRegs.frameBase;
       RunRegs = regs;
+      yield_ = DbSetYieldContext(r->context.windowItem);
     }
   }
   ~ContextScope() {
-    if (active_) RunRegs = saved_;
+    if (active_) {
+      RunRegs = saved_;
+      DbSetYieldContext(yield_);
+    }
   }
 
  private:
   EngineRegisters saved_;
   bool active_;
+  HITEM yield_ = 0;
 };
 
 HITEM CompileScope(const DbCursorRecord* r) {
@@ -60,6 +65,10 @@ BOOL CompileEntries(DbCursorRecord* r, const std::vector<std::string>& names, st
     DbColumnEntry e;
     UINT error = 0;
     if (!DbCompileVariable(name.c_str(), CompileScope(r), &e.var, &error)) return FALSE;
+    // A name of this action's frame or window may be reached only from
+    // the action that prepared it (or the window SqlContextSet named).
+    if (!(r->flags & kDbTableFill) && !dbState.immediate)
+      DbAddContextCheck(&e.var, r->context.statement ? r->context.windowItem : DbGetYieldContext());
     e.dataKind = DbValueKindToDataKind(e.var.valueKind);
     if (e.var.longString) e.flags |= kDbEntryLong;
     e.size = e.var.longString ? 4 : e.dataKind == kDbKindString ? kStringSlot : 13;
@@ -298,6 +307,9 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   std::vector<HSTRING>& made = r->fetchedStrings;
   made.clear();
   if (!(r->flags & kDbTableFill)) {
+    // Strings are written in place through the variables' addresses, which
+    // SqlContextSet's window decides as for the assignments.
+    ContextScope scope(r);
     for (size_t i = 0; i < r->into.size(); ++i) {
       DbColumnEntry& e = r->into[i];
       if (e.flags & kDbEntryLong) continue;

@@ -14,6 +14,7 @@
 #include "engine/code_block.h"
 #include "engine/evaluator.h"
 #include "engine/opcodes.h"
+#include "engine/run_state.h"
 #include "engine/strings.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
@@ -132,8 +133,56 @@ BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray) {
   return TRUE;
 }
 
+namespace {
+
+// The root reaches its variable through the registers of the running
+// action: its frame, its window or its object. Globals and windows named
+// by their item are the same from every action.
+bool DependsOnAction(const BYTE* block) {
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  switch (NodeFlags(root) & kModeMask) {
+    case AM_GLOBALS:
+    case AM_BINDING: return false;
+    case AM_WINDOW_INSTANCE: {
+      const BYTE* window = root + NodeHeadBytes(NodeOperandCount(root));
+      return !(NodeOpcode(window) == OP_GETHITEMHND && NodeOperandCount(window) == 1 &&
+               NodeIsConstant(window + NodeHeadBytes(1)));
+    }
+    default: return true;
+  }
+}
+
+// CHECKSQLCONTEXT(context, 0) as a code block of its own.
+std::vector<BYTE> ContextCheckBlock(HITEM context) {
+  constexpr WORD kRoot = codeblk::kHeaderBytes, kItem = kRoot + 7, kWord = kItem + 7, kSize = kWord + 5;
+  std::vector<BYTE> b(kSize, 0);
+  tarn::put16(&b[codeblk::Root], kRoot);
+  tarn::put16(&b[codeblk::Size], kSize);
+  tarn::put16(&b[codeblk::Temps], 2);
+  b[kRoot + 2] = OP_CHECKSQLCONTEXT;
+  b[kRoot + 4] = 2;
+  tarn::put16(&b[kRoot + 5], kWord);
+  tarn::put16(&b[kItem], kItem + 3);
+  tarn::put32(&b[kItem + 3], context);
+  tarn::put16(&b[kWord], kWord + 3);
+  return b;
+}
+
+}  // namespace
+
+void DbAddContextCheck(DbVariableRef* var, HITEM context) {
+  var->check.clear();
+  if (!var->code.empty() && DependsOnAction(var->code.data())) var->check = ContextCheckBlock(context);
+}
+
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   if (var.code.empty()) return nullptr;
+  if (!var.check.empty()) {
+    // A failed check has shown its box and halted or stopped the run.
+    BOOL halted = RunState.halted;
+    RunExecCode(var.check.data(), static_cast<DWORD>(var.check.size()), FALSE);
+    if (RunState.halted && !halted) return nullptr;
+  }
   if (var.global && var.resolved && var.resolvedFor == RunRegs.globals) return var.resolved;
   if (var.direct) {
     // The engine's addressing of the running context, without a frame.

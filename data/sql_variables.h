@@ -32,6 +32,11 @@ struct DbVariableRef {
   BOOL global = FALSE;
   mutable FARADDR resolvedFor = 0;
   mutable BYTE* resolved = nullptr;
+  // A name whose address depends on the running action (a local, a
+  // parameter, a variable of the current window): the SQL context check
+  // (CHECKSQLCONTEXT of the item that ran SQL when the name was compiled),
+  // run before each access. Empty for globals and named windows.
+  std::vector<BYTE> check;
 };
 
 BYTE DbValueKindToDataKind(BYTE valueKind);
@@ -42,8 +47,11 @@ BYTE DbTypeToValueKind(WORD dataType);
 // FALSE after the compiler reported the error, or when the name is not a
 // Number, String or Date/Time variable (*error: the message id).
 BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error);
+// Gives a compiled name the SQL context check of `context` when its address
+// depends on the running action.
+void DbAddContextCheck(DbVariableRef* var, HITEM context);
 // The variable's bytes in the running context, null when its address
-// leads nowhere (the engine has reported that).
+// leads nowhere or the context check failed (the engine has reported that).
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width);
 
 // Evaluates an expression of the application in the scope of a statement:

@@ -15,6 +15,10 @@ constexpr WORD kTblSqlHandleWord = 28;
 constexpr int kDbFillSlots = 16;
 constexpr UINT kDbFillTick = 250;
 
+// The SQL handle the table was filled from (0: none).
+void DbSetTableSqlHandle(HWND table, WORD h);
+WORD DbGetTableSqlHandle(HWND table);
+
 BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method);
 BOOL TevListPopulate(HWND list, WORD h, LPCSTR select);
 BOOL TevTblDoInserts(HWND table, WORD h, BOOL clear);

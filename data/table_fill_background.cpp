@@ -83,8 +83,11 @@ void CALLBACK TEVTBLTIMERPROC(HWND, UINT, UINT, DWORD) {
     }
     LONG row = 0;
     HWND column = 0;
-    if (TevTblQueryFocus(s.table, &row, &column) && column) {
-      // A cell is being edited: this table waits.
+    HWND focus = GetFocus();
+    // A cell being edited (its editor holds the input focus) makes the
+    // table wait; a focus cell alone does not, or a focused table would
+    // never fill.
+    if (TevTblQueryFocus(s.table, &row, &column) && column && focus && focus != s.table && IsChild(s.table, focus)) {
       alive = true;
       continue;
     }

@@ -197,7 +197,8 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
       text.assign(slot, strnlen(slot, e.size ? e.size - 1u : 0u));
     }
     text = InColumnFormat(table, static_cast<WORD>(i), text.c_str());
-    TevTblSetColumnText(table, static_cast<LONG>(i + 1), text.c_str());
+    // The table was checked when it was filled.
+    Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(text.c_str()));
   }
   return TRUE;
 }
@@ -211,7 +212,7 @@ BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method) {
     if (!SqlPrepare(h, select)) return FALSE;
   }
   if (!TevTblReset(table)) return FALSE;
-  if (RunState.running) WndSetPropWordAt(table, kTblSqlHandleWord, h);
+  if (RunState.running) DbSetTableSqlHandle(table, h);
   DbCursorRecord* r = DbRecord(h);
   if (!r) return FALSE;
   bool early = r->brand == kBrandSybase;

@@ -21,9 +21,8 @@ BOOL TevTblDoDeletes(HWND table, WORD h, LONG flags) {
     // A row the database never had goes from the table alone.
     BOOL isNew = TevTblQueryRowFlags(table, row, ROW_New) != 0;
     if (!isNew && !SqlExecute(h)) return FALSE;
+    // Adjusted: the other rows keep their numbers.
     if (!TevTblDeleteRow(table, row, 1)) return FALSE;
-    // The rows after it moved up one: look again from the row before.
-    if (row != kLangMinRow) --row;
   }
   return TRUE;
 }

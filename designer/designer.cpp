@@ -6,6 +6,8 @@ WORD designGridWidth = 0;
 WORD designGridHeight = 0;
 HWND fedSelectedWindow = 0;
 
+void FedResetSelection() { fedSelectedWindow = 0; }
+
 namespace {
 constexpr WORD kPointerTool = 23;
 WORD currentTool = kPointerTool;

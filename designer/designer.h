@@ -12,6 +12,8 @@ extern WORD designGridWidth;
 extern WORD designGridHeight;
 // The designer object currently selected, 0 when none.
 extern HWND fedSelectedWindow;
+// Clears the selection before a run.
+void FedResetSelection();
 
 struct FedTabOrderEntry {
   WORD window;

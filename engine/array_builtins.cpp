@@ -2,13 +2,16 @@
 
 #include "engine/arrays.h"
 
+#include <cstring>
+
 LONG TevQueryArrayBounds(WORD array, LONG* lower, LONG* upper) {
   BYTE type = 0;
   WORD size = 0;
   LONG lo = 0, hi = 0;
   LONG count = ArrGetInfo(array, &type, &size, &lo, &hi);
-  if (lower) *lower = lo;
-  if (upper) *upper = hi;
+  // The receive temporaries lie at any offset of the evaluation frame.
+  if (lower) std::memcpy(lower, &lo, sizeof lo);
+  if (upper) std::memcpy(upper, &hi, sizeof hi);
   return count;
 }
 

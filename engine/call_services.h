@@ -41,3 +41,6 @@ void DbCloseAll();
 
 // Resets the print parameters to their defaults (at run start).
 void TevPrtSetParmDefaults();
+
+// Clears the form designer's selection (at run start).
+void FedResetSelection();

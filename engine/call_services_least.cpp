@@ -33,3 +33,6 @@ HITEM yieldContext = 0;
 
 // Until the print parameters exist there is nothing to reset.
 [[gnu::weak]] void TevPrtSetParmDefaults() {}
+
+// Without the designer nothing is selected.
+[[gnu::weak]] void FedResetSelection() {}

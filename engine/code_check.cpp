@@ -1,6 +1,9 @@
 #include "engine/code_check.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/code_block.h"
 #include "engine/external_call.h"
@@ -409,6 +412,36 @@ BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   if (size < codeblk::kHeaderBytes || size > length || temps >= kEvalFrameBytes) return FALSE;
   Checker check(block, size, temps);
   return check.Node(tarn::get16(block + codeblk::Root), wantTruth ? K_NUM : K_ANY, false, 0);
+}
+
+namespace {
+
+// Blocks found sound, by where they lie: a statement run again in a loop
+// is compared with its checked bytes instead of walked again.
+struct Checked {
+  const BYTE* at = nullptr;
+  BOOL wantTruth = FALSE;
+  std::vector<BYTE> bytes;
+};
+constexpr int kCheckedSlots = 64;
+Checked checked[kCheckedSlots];
+
+}  // namespace
+
+BOOL RunCheckCodeCached(const BYTE* block, DWORD length, BOOL wantTruth) {
+  Checked& c = checked[(reinterpret_cast<uintptr_t>(block) >> 3) % kCheckedSlots];
+  if (block && c.at == block && c.wantTruth == wantTruth && c.bytes.size() == length &&
+      std::memcmp(c.bytes.data(), block, length) == 0)
+    return TRUE;
+  if (!RunCheckCode(block, length, wantTruth)) return FALSE;
+  c.at = block;
+  c.wantTruth = wantTruth;
+  c.bytes.assign(block, block + length);
+  return TRUE;
+}
+
+void RunForgetCheckedCode() {
+  for (Checked& c : checked) c = Checked{};
 }
 
 BOOL RunNodeLeavesString(const BYTE* node) {

@@ -17,6 +17,12 @@ constexpr int kMaxNodeNesting = 512;
 // value must be a Number.
 BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth);
 
+// RunCheckCode for a block that may have run before: the same bytes at the
+// same place as a block found sound are sound. RunForgetCheckedCode drops
+// what it remembers (the opcode table changed).
+BOOL RunCheckCodeCached(const BYTE* block, DWORD length, BOOL wantTruth);
+void RunForgetCheckedCode();
+
 // TRUE when the computed node's result is a string handle (a temporary
 // that owns one reference).
 BOOL RunNodeLeavesString(const BYTE* node);

@@ -23,7 +23,7 @@ constexpr int kTextBytes = 300;
 
 // The id is a DWORD only so that it is not promoted before the values.
 int Report(HITEM item, int position, DWORD id, ...) {
-  if (item && services.goToItemLater) services.goToItemLater(item, position - 1);
+  RunGoToItemLater(item, position);
   char entry[kEntryBytes];
   char wrapper[kWrapperBytes];
   char format[kFormatBytes] = "";
@@ -40,6 +40,10 @@ int Report(HITEM item, int position, DWORD id, ...) {
 }
 
 }  // namespace
+
+void RunGoToItemLater(HITEM item, int position) {
+  if (item && services.goToItemLater) services.goToItemLater(item, position - 1);
+}
 
 void RunSetErrorBoxServices(const RunErrorBoxServices* s) { services = s ? *s : RunErrorBoxServices{}; }
 

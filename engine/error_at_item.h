@@ -25,5 +25,8 @@ struct RunErrorBoxServices {
   void (*goToItemLater)(HITEM item, int position);
 };
 void RunSetErrorBoxServices(const RunErrorBoxServices* services);
+// Asks the outline frame to select the item later (position 1-based, 0:
+// none); nothing without the shell.
+void RunGoToItemLater(HITEM item, int position);
 
 constexpr UINT kErrorWrapperId = 3515;  // "Error...\r\n%s"

@@ -85,7 +85,7 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
     RunFatalError(kErrDepth, TRUE);
     return FALSE;
   }
-  if (!RunCheckCode(block, length, wantTruth)) {
+  if (!RunCheckCodeCached(block, length, wantTruth)) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }

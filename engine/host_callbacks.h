@@ -55,6 +55,12 @@ BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM
 BOOL RunHostDesignControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RunHostMdiClientFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RunHostDesignPermission(HWND window, WORD kind);
+// Slots 16, 27, 34, 40 and 41.
+LONG RunHostPrintObject(HWND window, HDC printer, const RECT* rect);
+BOOL RunHostRowValidate(HWND table, LONG row);
+void RunHostFormShown(HWND window, BOOL shown);
+BOOL RunHostInputMask(HWND window, LPSTR buffer, int size);
+BOOL RunHostControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Language messages of the host side.
 constexpr UINT TVM_AnyEdit = 0x2004;

@@ -12,11 +12,14 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
+#include "windows/routing.h"
 #include "windows/window_identity.h"
 
 namespace {
 
 bool IsKey(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
+
+bool IsCaptionPaint(UINT message) { return message == WM_SETTEXT || message == WM_NCPAINT || message == WM_NCACTIVATE; }
 
 BOOL Shell(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return RunShell().designWindowProc(result, window, message, wParam, lParam);
@@ -36,6 +39,7 @@ BOOL EditableChild(HITEM item, WORD type) {
 }  // namespace
 
 BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
       if (WndGetItemType(window) == itype::TableColumn) ForgetWindow(window);
@@ -65,6 +69,7 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
 }
 
 BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
   if (IsKey(message)) {
     if (!(message == WM_KEYDOWN && wParam == VK_RETURN)) Shell(result, window, message, wParam, lParam);
     *result = 0;

@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "model/outline.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"
@@ -17,6 +19,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
@@ -196,6 +199,25 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
       WndSetPropWord(window, WND_FIX_OBJECT_FLAGS, edited ? (flags | WND_OF_EDITED) : flags);
       return 0;
     }
+    case 10: return RunShell().designEvent(window, kind, a, b, c, 0);
+    case 11:
+      if (window && OutlOfWindow(window) != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, 0x2029, 0);
+      return 0;
+    case 1: case 2: case 4: case 8: {
+      // A window of another outline counts only for the message event.
+      if (kind != 8 && window && OutlOfWindow(window) != OutlCurrentIndex()) return 0;
+      if (kind == 8 && c == WM_CHAR && b == 0) return RunShell().designEvent(window, 4098, a, b, c, 0);
+      return RunShell().designEvent(window, kind == 8 ? 2 : kind, a, b, c, 0);
+    }
     default: return 0;
   }
+}
+
+BOOL RunHostInputMask(HWND window, LPSTR buffer, int size) {
+  if (!buffer || size <= 0 || RunGetFormatIndex(window, kAttrInputMask) != FMT_Picture) return FALSE;
+  FieldFormat f;
+  FmtFieldFormatOf(window, FALSE, &f);
+  if (!f.maskPicture[0]) return FALSE;
+  lstrcpyn(buffer, f.maskPicture, size);
+  return TRUE;
 }

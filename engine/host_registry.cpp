@@ -16,8 +16,6 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "platform/user/clipboard.h"
-#include "windows/menu_build.h"
-#include "windows/menu_commands.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/host_callbacks.h"
@@ -46,9 +44,10 @@ void NoRect(HWND window, LPARAM rect) {
 void NoModeless(HWND, BOOL) {}
 BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
+LONG NoDesignEvent(HWND, WORD, WORD, WORD, WORD, WORD) { return 0; }
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
-                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoMessage};
+                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -104,6 +103,7 @@ LRESULT ToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return RunSendToActions(window, message, wParam, lParam);
 }
 void HelpContents() { shell.helpContents(); }
+BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
@@ -124,10 +124,7 @@ void InstallRouting() {
   h.sendToActions = ToActions;
   h.yieldHoldsAll = YieldHoldsAll;
   h.helpContents = HelpContents;
-  h.buildMenuBar = [](HWND window, BOOL own) { WndBuildMenuBar(window, own); };
-  h.menuSelectText = [](HWND window, WPARAM wParam, LPARAM lParam) {
-    WndMenuSelectText(window, static_cast<WORD>(wParam), static_cast<HMENU>(HIWORD(lParam)), LOWORD(lParam));
-  };
+  h.appRunning = AppRunning;
   WndSetRoutingHost(&h);
 }
 
@@ -144,6 +141,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
   Keep(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
   Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
+  Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
   Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
 }
 
@@ -162,14 +160,20 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(10, SendItemMessage);
   WndSetHostCallback(11, FormExtent);
   WndSetHostCallback(14, RunHostEvent);
+  WndSetHostCallback(16, RunHostPrintObject);
   WndSetHostCallback(17, LocalAllocProc);
   WndSetHostCallback(19, GlobalAllocProc);
   WndSetHostCallback(21, RunHostItemQuery);
   WndSetHostCallback(22, ItemIcon);
   WndSetHostCallback(24, RunHostDesignPermission);
+  WndSetHostCallback(27, RunHostRowValidate);
   WndSetHostCallback(30, RunHostTruncateText);
   WndSetHostCallback(32, RunHostItemEvent);
+  WndSetHostCallback(34, RunHostFormShown);
   WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(40, RunHostInputMask);
+  WndSetHostCallback(41, RunHostControlMessage);
+  WndSetHostCallback(42, RunHostDragDrop);
   WndSetHostCallback(38, WndHostFormCreate);
   WndSetHostCallback(43, OutlineOfWindow);
   WndSetHostCallback(44, WndOutlineTypeColours);

@@ -12,6 +12,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "table/tbl_messages.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -23,6 +24,7 @@ constexpr UINT TVM_DragNotify = 0x2035;
 constexpr UINT TVM_DragCanAutoStart = 0x2033;
 constexpr UINT TVM_DragEnd = 0x2034;
 constexpr WORD kPropFormat = 12;
+
 
 bool OwnInstance(HWND w) { return GetWindowWord(w, GWW_HINSTANCE) == tarn::ProgramInstance(); }
 
@@ -119,4 +121,34 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
         return RunShell().ddeWindowProc(result, window, message, wParam, lParam);
       return FALSE;
   }
+}
+
+LONG RunHostPrintObject(HWND window, HDC printer, const RECT* rect) {
+  return static_cast<LONG>(SendMessage(window, TVM_Print, reinterpret_cast<WPARAM>(printer), reinterpret_cast<LPARAM>(rect)));
+}
+
+// The table asks before the current row changes; the value that stands
+// for no row needs no validation.
+BOOL RunHostRowValidate(HWND table, LONG row) {
+  if (static_cast<SHORT>(row) == TBL_TempRow) return TRUE;
+  LRESULT r = RunSendToActions(table, TVM_RowValidate, 0, row);
+  if (r == kNoReturnValue || r == 2 || !RunState.running) return TRUE;
+  return static_cast<BOOL>(r);
+}
+
+void RunHostFormShown(HWND window, BOOL shown) { RunShell().registerModeless(window, shown); }
+
+BOOL RunHostControlMessage(LRESULT* result, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  bool forActions = (message >= WM_KEYFIRST && message <= 0x108) || (message >= WM_MOUSEFIRST && message <= 0x209) ||
+                    message == WM_SETCURSOR || (message >= WM_CUT && message <= 0x304) || message >= WM_USER;
+  if (!forActions || !RunState.running || !ItemOfWindow(control)) return FALSE;
+  LRESULT r = 0;
+  BOOL handled = RunDispatchMessage(control, message, wParam, lParam, &r);
+  if (!IsWindow(control)) {
+    *result = 0;
+    return TRUE;
+  }
+  if (!handled) return FALSE;
+  *result = r;
+  return TRUE;
 }

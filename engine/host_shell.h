@@ -26,6 +26,9 @@ struct RunShellServices {
   // A modeless dialog of the main loop registered (TRUE) or removed.
   void (*registerModeless)(HWND window, BOOL on);
   void (*helpContents)();
+  // A design event of the layer for the outline frame (kinds 1, 2, 4, 8,
+  // 10 and 4098).
+  LONG (*designEvent)(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d);
   // The built-ins' DDE window procedure.
   BOOL (*ddeWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };

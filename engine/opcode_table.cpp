@@ -1,7 +1,8 @@
 #include "engine/opcode_table.h"
 
-#include "engine/fatal_error.h"
 #include "engine/code_block.h"
+#include "engine/code_check.h"
+#include "engine/fatal_error.h"
 #include "model/memory.h"
 
 OpcodeEntry* OpcodeTable = nullptr;
@@ -195,6 +196,7 @@ const SizeOf kByRefSizes[] = {
 void RunSetOpcode(BYTE opcode, RunHandler handler, BYTE less, BYTE equal, BYTE greater, BYTE size) {
   if (!OpcodeTable || opcode >= kOpcodeCount) return;
   OpcodeTable[opcode] = OpcodeEntry{handler, less, equal, greater, size};
+  RunForgetCheckedCode();
 }
 
 BOOL RunInitOpcodeTable() {
@@ -226,6 +228,7 @@ BOOL RunInitOpcodeTable() {
 void RunFreeOpcodeTable() {
   MemFarFree(OpcodeTable);
   OpcodeTable = nullptr;
+  RunForgetCheckedCode();
 }
 
 const char* RunOpcodeName(BYTE opcode) { return opcode < kOpcodeCount ? kNames[opcode] : ""; }

@@ -179,6 +179,7 @@ BOOL RunApplication(WORD* work) {
   if (frame.showUserMode) frame.showUserMode(TRUE);
   TevPrtSetParmDefaults();
   TevYieldEnable(TRUE);
+  FedResetSelection();
   runEnterToTab = FALSE;
   RunStartApplication();
   if (frame.destroyToolWindows) frame.destroyToolWindows();

@@ -27,6 +27,8 @@
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
+#include "windows/window_lists.h"
+#include "windows/windows.h"
 #include "windows/run_hooks.h"
 #include "windows/window_identity.h"
 
@@ -172,7 +174,7 @@ int RunGetWindowName(HWND window, LPSTR buffer, int size) {
   if (header && (header[ohdr::Flags] & ohdr::fLoadedRunOnly)) {
     if (!CmpFindNameByValue(item, name, sizeof name)) return 0;
   } else {
-    ItemTextCopy(item, 0, name, sizeof name, FALSE, nullptr);
+    ItemTextCopy(item, 0xF00, name, sizeof name, FALSE, nullptr);
   }
   lstrcpyn(buffer, name, size);
   return lstrlen(buffer);
@@ -271,3 +273,31 @@ int RunCountLiveTopWindows(BOOL* anyLive, BOOL* anyWindowItem) {
 }
 
 WORD RunMapParamMode(WORD type) { return type == 1 ? 2 : type == 4 ? 1 : 4; }
+
+namespace {
+
+// Every child is re-placed from its item inside the caller's batch, apart
+// from the designer's grab handles, MDI clients and combo list boxes.
+void RelayoutChildren(HWND window) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (WndIsHandleClass(c) || WndIsMdiClientClass(c) || WndIsComboListBox(c)) continue;
+    RelayoutChildren(c);
+    if (HITEM item = ItemOfWindow(c)) ItemApplyDesignChange(OutlOfWindow(c), item, c);
+  }
+}
+
+}  // namespace
+
+void RunRelayoutWindow(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  HITEM item = ItemOfWindow(window);
+  WORD type = TypeOf(window);
+  if (type == itype::FormWindow || type == itype::DialogBox || type == itype::FormToolBar) {
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    WndBeginDefer();
+    RelayoutChildren(window);
+    WndEndDefer();
+    SetCursor(old);
+  }
+  if (item && IsWindow(window)) ItemApplyDesignChange(OutlOfWindow(window), item, window);
+}

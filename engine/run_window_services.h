@@ -44,5 +44,8 @@ HITEM RunFindItemByText(HITEM reference);
 
 // Other services.
 // RunClearWindowContents and RunCountLiveTopWindows are in engine.h.
+// Re-places a design window (and a form's children, in one batch) from
+// its item.
+void RunRelayoutWindow(HWND window);
 WORD RunMapParamMode(WORD type);
 BOOL RunMessageAppliesTo(WORD itemType, UINT message, BOOL vbx);

@@ -51,10 +51,11 @@ BOOL RunAppendInPlace(const BYTE* store) {
   if (!slot) return FALSE;
   HSTRING h = tarn::get32(slot);
   if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return FALSE;
-  // Held as the read would hold it while x is evaluated: x may change the
+  // Held in the read's own slot, as the read would hold it, while x is
+  // evaluated (a throw there releases it with the frame): x may change the
   // variable or take its string, and then the ordinary concatenation of
   // the text read first follows.
-  HstrAddRef(h);
+  RunHstrAssign(RunNodeResult(read), h);
   const BYTE* tail = CmpNodeOperand(concat, 1);
   if (!NodeIsConstant(tail)) RunEvalNode(tail);
   slot = static_cast<BYTE*>(FarResolve(RunOperandAddress(store), 4));
@@ -80,13 +81,15 @@ BOOL RunAppendInPlace(const BYTE* store) {
       HstrUnlock(joined);
     }
     a.unlock();
+    HstrAddRef(joined);
     if (slot) {
-      HstrAddRef(joined);
       HstrRelease(tarn::get32(slot));
       tarn::put32(slot, joined);
+    } else {
+      HstrRelease(joined);  // the variable is gone: the join has no holder
     }
   }
-  HstrRelease(h);
+  RunClearTemp(read);
   RunClearTemp(tail);
   return TRUE;
 }

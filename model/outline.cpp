@@ -180,10 +180,17 @@ void OutlCloseFile(BYTE* field) {
   tarn::put16(field, static_cast<WORD>(HFILE_ERROR));
 }
 
+namespace {
+OutlFreedHook freedHook = nullptr;
+}  // namespace
+
+void OutlSetFreedHook(OutlFreedHook hook) { freedHook = hook; }
+
 void OutlFree(HGLOBAL header) {
   WORD index = OutlIndexOfHeader(header);
   outl::Outline* o = outl::ByIndex(index);
   if (!o) return;
+  if (freedHook) freedHook(o->hHeader);
   ExtLibsReleaseOutline(index);
   if (current == o) current = nullptr;
   if (OutlApplicationIndex() == index) tarn::put32(RunAppRecord + arAppOutline, 0);

@@ -11,6 +11,10 @@
 WORD OutlCreate(WORD headerSize, BOOL withRoot, BOOL shared);
 // Frees the outline whose header block this is.
 void OutlFree(HGLOBAL header);
+// Told of each outline just before it is freed, so that a layer above can
+// forget what it keeps for that header (its handle may be reused).
+using OutlFreedHook = void (*)(HGLOBAL header);
+void OutlSetFreedHook(OutlFreedHook hook);
 void OutlCloseFile(BYTE* fileHandleField);
 void OutlCloseAllFiles();
 void OutlFreeAll();

@@ -1,6 +1,7 @@
 // The list view's input: hit tests, mouse tracking (column width, column
 // move, drag selection), the keys that move the focus row, and scrolling.
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 #include "platform/gdi/gdi.h"
@@ -22,7 +23,15 @@ struct Tracking {
   bool endSelected = false;
   bool splitDrag = false;
   int moves = 0;
+  DWORD started = 0;  // the press
+  int lastY = 0;      // the last mouse position, for the scrolling timer
 } track;
+
+// While a drag selection holds the mouse outside its pane's visible rows,
+// this timer repeats the last move: the pane keeps scrolling towards the
+// mouse without a stream of re-posted mouse moves.
+constexpr UINT kDragScrollTimer = 0x7E17;
+constexpr UINT kDragScrollMs = 50;
 
 int repeatCount = 0;
 
@@ -257,6 +266,7 @@ void RowsPress(HWND table, int x, int y, bool right) {
     track.splitDrag = TblListSplitIndex(row);
     track.anchor = RowSetIndexToVisual(inst->rows(), row);
     track.end = RowSetIndexToVisual(inst->rows(), inst->focusRow);
+    track.started = GetTickCount();
     SetCapture(table);
   }
   if (overHeader && !right)
@@ -265,21 +275,35 @@ void RowsPress(HWND table, int x, int y, bool right) {
     FocusMoved(table, column);
 }
 
+bool ReleaseQueued(HWND table) {
+  MSG m;
+  return PeekMessage(&m, table, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
+         PeekMessage(&m, table, WM_RBUTTONUP, WM_RBUTTONUP, PM_NOREMOVE);
+}
+
 void DragTo(HWND table, int y) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
   TblListViewRecord* lv = TblListRecord(table);
+  track.lastY = y;
   int pane = track.splitDrag ? 1 : 0;
   int paneTop = pane ? lv->splitPaneTop : lv->headerHeight;
   short top = RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop);
   int k = y < paneTop ? -1 : (y - paneTop) / std::max<int>(inst->rowHeight, 1);
   int page = TblListRowsPerPage(table, pane);
+  bool outside = k < 0 || k > page;
   k = std::clamp(k, -1, page + 1);
   short visual = static_cast<short>(top + k);
   short first = pane ? inst->splitFirst : inst->upperFirst, last = pane ? inst->splitLast : inst->upperLast;
   if (last < first) return;
   visual = std::clamp(visual, RowSetIndexToVisual(rs, first), RowSetIndexToVisual(rs, last));
-  if (visual == track.end) return;
+  if (!outside || visual == track.end) KillTimer(table, kDragScrollTimer);
+  if (visual == track.end || ReleaseQueued(table)) return;
+  // A quick click that strays out of the grid does not scroll it.
+  if (outside && !track.moves && GetTickCount() - track.started < GetDoubleClickTime() / 2) {
+    SetTimer(table, kDragScrollTimer, kDragScrollMs, nullptr);
+    return;
+  }
   if (inst->flags4 & TBF4_SingleSelection) {
     TblSetFocusRow(table, RowSetVisualToIndex(rs, visual), 0, FALSE, FALSE, 1);
     FocusMoved(table, 0);
@@ -308,6 +332,11 @@ void DragTo(HWND table, int y) {
   track.end = visual;
   TblScrollIntoView(table, RowSetIndexToNumber(rs, RowSetVisualToIndex(rs, visual)), 0, TBL_AutoScroll);
   ++track.moves;
+  inst = TblGetInstance(table);
+  if (RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) != top)
+    SetTimer(table, kDragScrollTimer, kDragScrollMs, nullptr);
+  else
+    KillTimer(table, kDragScrollTimer);
 }
 
 void Release(HWND table, int x, int y) {
@@ -339,6 +368,7 @@ void Release(HWND table, int x, int y) {
     return;
   }
   if (mode == 4 || mode == 5) {
+    KillTimer(table, kDragScrollTimer);
     if (track.moves) DragTo(table, y);
     inst = TblGetInstance(table);
     short index = RowSetVisualToIndex(inst->rows(), track.end);
@@ -458,12 +488,79 @@ void KeyDown(HWND table, WPARAM key) {
   }
 }
 
+// A child's rectangle in the table's client coordinates.
+RECT ChildRect(HWND table, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ScreenToClient(table, &a);
+  ScreenToClient(table, &b);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
 bool HasStyle(HWND table, DWORD bits) { return (static_cast<DWORD>(GetWindowLong(table, GWL_STYLE)) & bits) != 0; }
 
-// The pixel x of a horizontal position in average-width units.
-int PixelOfPosition(TblInstance* inst, int position) { return position * inst->charWidth; }
+int ScrollableWidth(TblInstance* inst, const TblListViewRecord* lv) {
+  return lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+}
+
+// Scrolling by columns: the widths of the steps, one per unlocked visible
+// column in visual order; a column wider than the scrollable width takes one
+// step per part of that width.
+std::vector<int> ColumnSteps(HWND table, TblInstance* inst, int scrollable) {
+  std::vector<int> steps;
+  scrollable = std::max(scrollable, 1);
+  WORD* order = TblColumnOrder(table);
+  for (int p = inst->lockedInEffect; p < inst->columnCount; ++p) {
+    const auto& c = inst->columns()[order[p]];
+    if (!(LOWORD(c.flags) & COL_Visible)) continue;
+    int left = c.width;
+    do {
+      steps.push_back(std::min(left, scrollable));
+      left -= scrollable;
+    } while (left > 0);
+  }
+  return steps;
+}
+
+bool ByColumns(TblInstance* inst) { return (inst->flags3 & TBF3_HScrollByCols) != 0; }
+
+// The pixel x of a horizontal position: average widths, or column steps.
+int PixelOfPosition(HWND table, TblInstance* inst, int position) {
+  if (!ByColumns(inst)) return position * inst->charWidth;
+  TblListViewRecord* lv = TblListRecord(table);
+  std::vector<int> steps = ColumnSteps(table, inst, ScrollableWidth(inst, lv));
+  int x = 0;
+  for (int i = 0; i < position && i < static_cast<int>(steps.size()); ++i) x += steps[i];
+  return x;
+}
+
+// The steps that fit the scrollable width from step `from` on (at least 1).
+int StepsThatFit(const std::vector<int>& steps, size_t from, int scrollable) {
+  int n = 0, used = 0;
+  for (size_t i = from; i < steps.size() && used + steps[i] <= scrollable; ++i, ++n) used += steps[i];
+  return std::max(n, 1);
+}
 
 }  // namespace
+
+LRESULT TblListDesignHitTest(HWND table, WPARAM kinds, LPARAM at) {
+  TblInstance* inst = TblGetInstance(table);
+  TblListViewRecord* lv = TblListRecord(table);
+  if (!inst || !lv) return 0;
+  int x = static_cast<short>(LOWORD(at)), y = static_cast<short>(HIWORD(at));
+  bool title = y >= 0 && y < lv->headerHeight;
+  int edge = 0, left = 0;
+  if ((kinds & 16) && title && (inst->rowHeaderFlags & TBL_RowHdr_Sizable) && HitRowHeaderEdge(inst, x)) return 16;
+  if ((inst->flags1 & TBF1_SizableCols) && (kinds & 1) && title && HitEdge(table, x, &edge)) return 1;
+  WORD column = HitColumn(table, x, &left);
+  if ((inst->flags1 & TBF1_MovableCols) && (kinds & 2) && title && column && x >= TblListRowHeaderWidth(inst) &&
+      y >= lv->headerHeight - 6 && TblColumnPosition(table, column) >= inst->lockedInEffect)
+    return 2;
+  if ((inst->flags1 & TBF1_SelectableCols) && (kinds & 8) && title) return 8;
+  if ((inst->flags1 & TBF1_OwnerSizing) && (kinds & 4) && !title && y >= 0 && HitOwnerEdge(table, x)) return 4;
+  return 0;
+}
 
 void TblListVerticalRange(HWND table) {
   TblInstance* inst = TblGetInstance(table);
@@ -507,17 +604,26 @@ void TblListHorizontalRange(HWND table) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   if (!lv) return;
-  int scrollable = lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
-  int sum = 0;
-  WORD* order = TblColumnOrder(table);
-  for (int p = inst->lockedInEffect; p < inst->columnCount; ++p)
-    if (LOWORD(inst->columns()[order[p]].flags) & COL_Visible) sum += inst->columns()[order[p]].width;
-  int cw = std::max<int>(inst->charWidth, 1);
-  int maximum = std::max(0, (sum + cw - scrollable - 1) / cw);
+  int scrollable = ScrollableWidth(inst, lv);
+  int maximum = 0;
+  if (ByColumns(inst)) {
+    // The steps beyond those that fit at the end, counted from the last.
+    std::vector<int> steps = ColumnSteps(table, inst, scrollable);
+    int used = 0, fit = 0;
+    for (size_t i = steps.size(); i-- > 0 && used + steps[i] <= scrollable; ++fit) used += steps[i];
+    maximum = static_cast<int>(steps.size()) - fit;
+  } else {
+    int sum = 0;
+    WORD* order = TblColumnOrder(table);
+    for (int p = inst->lockedInEffect; p < inst->columnCount; ++p)
+      if (LOWORD(inst->columns()[order[p]].flags) & COL_Visible) sum += inst->columns()[order[p]].width;
+    int cw = std::max<int>(inst->charWidth, 1);
+    maximum = std::max(0, (sum + cw - scrollable - 1) / cw);
+  }
   SetScrollRange(table, SB_HORZ, 0, maximum, FALSE);
   if (lv->hPos > maximum && !(lv->flags & TLV_SettingUp)) {
     lv->hPos = static_cast<short>(maximum);
-    lv->hOffset = static_cast<short>(PixelOfPosition(inst, maximum));
+    lv->hOffset = static_cast<short>(PixelOfPosition(table, inst, maximum));
     TblListRepaintAll(table, TRUE);
   }
   SetScrollPos(table, SB_HORZ, lv->hPos, TRUE);
@@ -541,8 +647,10 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
   int paneTop = 0, paneBottom = 0;
   TblListPaneBand(table, pane, &paneTop, &paneBottom);
   int current = vertical ? RowSetIndexToVisual(rs, pane ? inst->splitTop : inst->upperTop) : lv->hPos;
-  int area = vertical ? (paneBottom - paneTop) : lv->dataWidth - TblListRowHeaderWidth(inst) - lv->lockedWidth;
+  int area = vertical ? (paneBottom - paneTop) : ScrollableWidth(inst, lv);
   int page = std::max(1, area / std::max(unit, 1));
+  if (!vertical && ByColumns(inst))
+    page = StepsThatFit(ColumnSteps(table, inst, area), static_cast<size_t>(std::max(current, 0)), area);
   int amount = 0;
   switch (code) {
     case SB_LINEUP: amount = -1; break;
@@ -571,7 +679,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     delta.y = -amount * inst->rowHeight;
     rect = RECT{0, paneTop, lv->dataWidth, paneBottom};
   } else {
-    delta.x = PixelOfPosition(inst, current) - PixelOfPosition(inst, current + amount);
+    delta.x = PixelOfPosition(table, inst, current) - PixelOfPosition(table, inst, current + amount);
     rect = RECT{TblListRowHeaderWidth(inst) + (lv->lockedWidth ? lv->lockedWidth - 1 : 0), 0, lv->dataWidth,
                 lv->clientHeight};
   }
@@ -584,13 +692,35 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
     TblViewCommand(table, TVC_ContextRow);
   } else {
     lv->hPos = static_cast<short>(current + amount);
-    lv->hOffset = static_cast<short>(PixelOfPosition(inst, lv->hPos));
+    lv->hOffset = static_cast<short>(PixelOfPosition(table, inst, lv->hPos));
   }
   if (!refused) {
-    if (inst->paintDc || (lv->flags & TLV_SettingUp))
+    if (inst->paintDc || (lv->flags & TLV_SettingUp)) {
       InvalidateRect(table, nullptr, TRUE);
-    else
+    } else if (!vertical && inst->editor && inst->focusColumn &&
+               TblColumnPosition(table, inst->focusColumn) < inst->lockedInEffect) {
+      // An editor in a locked column stays where it is: only the pixels move.
+      ScrollWindow(table, delta.x, delta.y, &rect, &rect);
+    } else {
+      // The children move with the pixels; the pane bars are put back, and
+      // an editor in the other pane too (the instance marks the scroll as
+      // its own meanwhile, so the clip window does not re-clip it).
+      HWND kept[3] = {lv->upperBar, lv->splitBar, 0};
+      if (vertical && (lv->flags & TLV_Split) && inst->editor &&
+          TblListSplitIndex(inst->focusRow) != (pane == 1))
+        kept[2] = inst->editorContainer ? inst->editorContainer : inst->editor;
+      RECT where[3]{};
+      for (int i = 0; i < 3; ++i)
+        if (kept[i]) where[i] = ChildRect(table, kept[i]);
+      if (kept[2]) ++inst->ownScroll;
       ScrollWindow(table, delta.x, delta.y, nullptr, &rect);
+      for (int i = 0; i < 3; ++i)
+        if (kept[i] && IsWindow(kept[i]))
+          SetWindowPos(kept[i], 0, where[i].left, where[i].top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+      inst = TblGetInstance(table);
+      if (kept[2]) --inst->ownScroll;
+    }
     // The focus frame straddles the title band's line: redraw that strip.
     RECT strip{0, paneTop - 4 * inst->borderY, lv->dataWidth, paneTop + 3 * inst->borderY};
     if (vertical) InvalidateRect(table, &strip, TRUE);
@@ -732,9 +862,17 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KILLFOCUS:
       if (track.mode == 4 || track.mode == 5) {
         track.mode = 0;
+        KillTimer(table, kDragScrollTimer);
         ReleaseCapture();
       }
       return FALSE;
+    case WM_TIMER:
+      if (wp != kDragScrollTimer) return FALSE;
+      if ((track.mode == 4 || track.mode == 5) && track.table == table)
+        DragTo(table, track.lastY);
+      else
+        KillTimer(table, kDragScrollTimer);
+      return TRUE;
     case WM_KEYDOWN:
       if (!inst->live() || GetFocus() != table) return FALSE;
       KeyDown(table, wp);
@@ -747,7 +885,7 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
       return TRUE;
     case WM_HSCROLL:
       ++repeatCount;
-      if (wp == SB_LINEUP || wp == SB_LINEDOWN) {
+      if ((wp == SB_LINEUP || wp == SB_LINEDOWN) && !(inst->flags3 & TBF3_HScrollByCols)) {
         int step = std::min(repeatCount, (lv->dataWidth / 3) / std::max<int>(inst->charWidth, 1));
         TblListScroll(table, 0, FALSE, wp == SB_LINEUP ? 50 : 51, std::max(step, 1), inst->charWidth);
       } else {

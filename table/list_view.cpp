@@ -525,6 +525,7 @@ BOOL Setup(HWND table, WORD reason, void** record) {
   set(TVM_FlagsChanged, &FlagsChanged);
   set(TVM_WndProc, &TblListWndProc);
   set(TVM_HorizontalPos, &HorizontalPos);
+  set(TVM_DesignHitTest, &TblListDesignHitTest);
   set(TVM_Metrics, &Metrics);
   set(TVM_ScrollOrigin, &ScrollOrigin);
   set(TVM_ScrollIntoView, &TblListScrollIntoView);

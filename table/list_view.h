@@ -47,6 +47,10 @@ int TblListRowsPerPage(HWND table, int pane);
 void TblListVerticalRange(HWND table);
 void TblListHorizontalRange(HWND table);
 int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, int unit);
+// The designer's hit test: which of the asked kinds (16 row-header edge, 1
+// column edge, 2 title move strip, 8 title, 4 owner-sizing edge) lies at
+// lParam = MAKELPARAM(x, y); 0 for none.
+LRESULT TblListDesignHitTest(HWND table, WPARAM kinds, LPARAM at);
 void TblListScrollIntoView(HWND table, short row, HWND column, int mode, int scrollMode);
 BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp);
 void TblListRepaintAll(HWND table, BOOL erase);

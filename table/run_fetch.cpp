@@ -28,7 +28,7 @@ int TblDefaultFetch(int controlId, HWND table, LONG row) {
   if (answer != kNoReturnValue) {
     result = static_cast<short>(static_cast<WORD>(answer));
   } else {
-    WORD h = WndGetPropWordAt(table, kTblSqlHandleWord);
+    WORD h = DbGetTableSqlHandle(table);
     if (!h) result = TBL_RowFetched;  // the row stays empty
     else if (!DbIsValidHandle(h)) result = 0;
     else result = TblSqlFetch(controlId, table, row);
@@ -38,7 +38,7 @@ int TblDefaultFetch(int controlId, HWND table, LONG row) {
 }
 
 int TblSqlFetch(int, HWND table, LONG row) {
-  WORD h = WndGetPropWordAt(table, kTblSqlHandleWord);
+  WORD h = DbGetTableSqlHandle(table);
   // No other message may reach the application while a row is half fetched.
   BOOL yielding = TevYieldQueryState();
   TevYieldEnable(FALSE);

@@ -16,6 +16,7 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "windows/colours.h"
+#include "windows/field_formats.h"
 #include "windows/fonts.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"
@@ -95,6 +96,20 @@ BOOL FontAttrs(HITEM item, LPSTR face, int faceSize, WORD* size, WORD* enh, BOOL
 }
 
 }  // namespace
+
+BOOL WndDefaultsItemType(WORD defaultsType, WORD* objectType, BOOL* isControl) {
+  for (const DefaultsRow& r : kDefaults)
+    if (r.item == defaultsType) {
+      *objectType = r.type;
+      *isControl = r.control;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void WndReadDefaultColours(HITEM defaults, WORD type, BOOL isControl, DWORD* text, DWORD* background) {
+  ReadDefaultColours(defaults, type, isControl != FALSE, text, background);
+}
 
 HITEM WndFindTypeDefaultsItem(WORD outline, WORD type, BOOL* isControl) {
   if (!outline) return 0;
@@ -227,6 +242,11 @@ void WndApplyActions(WORD outline, HITEM item, HWND window) {
     if (type == 4 || type == 13 || type == 21) WndSetPropWordAt(window, WND_EXT_DATA_TYPE, WndAttrChoice(item, itype::DataType));
     else if (type == 5 || type == 15) WndSetPropWordAt(window, WND_EXT_DATA_TYPE, WndAttrChoice(item, itype::StringType));
     else return 0;
+    if (type != 5) {
+      WORD dataType = WndGetPropWordAt(window, WND_EXT_DATA_TYPE);
+      WndApplyFormat(OutlCurrentIndex(), item, window, dataType, itype::Format);
+      WndApplyFormat(OutlCurrentIndex(), item, window, dataType, itype::InputMask);
+    }
     WndSetPropWordAt(window, WND_EXT_FIELD_STATE, WndAttrChoice(item, itype::Editable));
     if (WndHasAttr(item, itype::DataLength))
       WndSetPropWordAt(window, WND_EXT_MAX_LENGTH, static_cast<WORD>(WndAttrNumber(item, itype::DataLength, -1)));

@@ -35,3 +35,9 @@ HITEM WndFindTypeDefaultsItem(WORD outline, WORD type, BOOL* isControl);
 // Host slots 44 and 45 answered from the outline's window defaults.
 BOOL WndOutlineTypeColours(WORD outline, WORD type, DWORD* text, DWORD* background);
 BOOL WndOutlineTypeFont(WORD outline, WORD type, LPSTR face, WORD* size, WORD* enhancement);
+// The object type and class of a window-default item's type; FALSE for
+// other item types.
+BOOL WndDefaultsItemType(WORD defaultsType, WORD* objectType, BOOL* isControl);
+// The colours a window-default item sets (default for what it leaves out),
+// in the current outline.
+void WndReadDefaultColours(HITEM defaults, WORD type, BOOL isControl, DWORD* text, DWORD* background);

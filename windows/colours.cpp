@@ -209,7 +209,7 @@ BOOL FrmSetObjectColors(HWND window, DWORD text, DWORD background, BOOL repaint)
   if (WndIsScrollBarClass(window)) return FALSE;
   WORD type = WndGetItemType(window);
   if (IsButtonLike(window, type) && (!IsDefault(text) || !IsDefault(background)))
-    SendMessage(window, 1605, SendMessage(window, 1606, 0, 0) | 0x400, 0);
+    SendMessage(window, 1605, 0, SendMessage(window, 1606, 0, 0) | 0x400);
   if (type == 19 || type == 403 || !WndIsOwnWindow(window)) return FALSE;
   WORD index = 0;
   if (!IsDefault(text) || !IsDefault(background)) {

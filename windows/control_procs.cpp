@@ -17,6 +17,7 @@
 #include "windows/form_services.h"
 #include "windows/geometry.h"
 #include "windows/host_callbacks.h"
+#include "windows/pic_button_procs.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -318,6 +319,18 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   LRESULT result;
   if (FrmControlPreMessage(&result, window, message, wParam, lParam)) return result;
   WORD type = WndGetItemType(window);
+  if (message == WM_NCCREATE && type == 20 && !FrmOptButtonCreate(window)) {
+    FrmFreeObjectWindow(window);
+    return 0;
+  }
+  if (type == 6 || type == 20) {
+    BOOL handled = FALSE;
+    LRESULT answer = FrmButtonMessage(type, window, message, wParam, lParam, &handled);
+    if (handled) return answer;
+    // An owner-drawn option button keeps its check state itself.
+    if (type == 20 && message == BM_GETSTATE)
+      return FrmControlDefault(type, window, message, wParam, lParam) | (PicButtonIsOn(window) ? 1 : 0);
+  }
   if (message != WM_NCCREATE) {
     LRESULT own = TypeMessage(type, window, message, wParam, lParam);
     if (own != -1) return own;
@@ -433,6 +446,11 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item && item->CtlType == ODT_BUTTON && PicButtonDraw(window, static_cast<WORD>(item->CtlID), item)) return TRUE;
+      break;
+    }
     case WM_CTLCOLOR: {
       HWND control = static_cast<HWND>(LOWORD(lParam));
       COLORREF text, back;

@@ -41,6 +41,12 @@ using HostItemEventProc = LONG (*)(HWND window, WORD code, WORD word, LONG value
 using HostToolQueryProc = BOOL (*)(WORD type, WORD sub, WORD kind, WORD size, void* answer);        // 39
 using HostTypeColoursProc = BOOL (*)(WORD outline, WORD type, DWORD* text, DWORD* background);     // 44
 using HostTypeFontProc = BOOL (*)(WORD outline, WORD type, LPSTR face, WORD* size, WORD* enh);      // 45
+using HostPrintObjectProc = LONG (*)(HWND window, HDC printer, const RECT* rect);                  // 16
+using HostRowValidateProc = BOOL (*)(HWND table, LONG row);                                        // 27
+using HostFormShownProc = void (*)(HWND window, BOOL shown);                                       // 34
+using HostInputMaskProc = BOOL (*)(HWND window, LPSTR buffer, int size);                            // 40
+// 41 (messages of VBX and custom controls) is a HostFilterProc.
+using HostDragDropProc = BOOL (*)(WORD kind, HWND source, DWORD point, HWND target);               // 42
 
 // The callers of the slots with their empty-slot answers.
 BOOL WndHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

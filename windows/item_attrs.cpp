@@ -7,6 +7,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
+#include "platform/numlib/mask.h"
 
 WORD WndAttrChoice(HITEM item, WORD attr) { return ItemAttrCacheGetWord(OutlCurrentIndex(), item, attr); }
 
@@ -35,4 +36,14 @@ int WndAttrNumber(HITEM item, WORD attr, int fallback) {
   int number = 0;
   WORD list = ItemAttrCacheGetWord2(OutlCurrentIndex(), item, attr, &number);
   return list == 0 ? number : fallback;
+}
+
+int WndItemMaxDataLength(HITEM item, int fallback) {
+  int length = WndAttrNumber(item, itype::DataLength, fallback);
+  constexpr WORD kNumber = 2, kFirstOwnMask = 20;
+  if (WndAttrChoice(item, itype::DataType) != kNumber) return length;
+  char mask[256];
+  WORD choice = ItemAttrCacheGetText(OutlCurrentIndex(), item, itype::InputMask, mask, sizeof mask);
+  if (choice >= kFirstOwnMask && mask[0]) length += MaskAddedCount(mask);
+  return length;
 }

@@ -18,3 +18,7 @@ int WndAttrText(HITEM item, WORD attr, LPSTR buffer, int size);
 // A number attribute with a Default choice (data lengths, row counts):
 // `fallback` when it is Default.
 int WndAttrNumber(HITEM item, WORD attr, int fallback);
+// The maximum data length of a field or column: DataLength (fallback when
+// Default), plus the characters that an Input Mask of the developer's own
+// adds to a Number.
+int WndItemMaxDataLength(HITEM item, int fallback);

@@ -26,6 +26,7 @@
 #include "table/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
+#include "windows/apply_pictures.h"
 #include "windows/drawn_objects.h"
 #include "windows/fonts.h"
 #include "windows/geometry.h"
@@ -127,6 +128,13 @@ void Title(HITEM item, HWND window, WORD type) {
   SetWindowText(window, text);
 }
 
+// Image style, picture and transparent colour of a picture button.
+void ButtonPicture(HWND window) {
+  WndApplyImageStyle(window, FALSE);
+  WndLoadPictureContent(window, FALSE);
+  WndApplyTransparentColor(window, FALSE);
+}
+
 // Step 22: what each control type completes after creation.
 void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) {
   switch (type) {
@@ -137,6 +145,11 @@ void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) 
     case 16:
     case 18:
       WndApplyFrameStyle(window, FALSE);
+      if (type == 18) {
+        WndApplyPictureFit(window, FALSE);
+        WndLoadPictureContent(window, FALSE);
+        WndApplyTransparentColor(window, FALSE);
+      }
       state.lastGraphic = window;
       break;
     case 17:
@@ -145,11 +158,15 @@ void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) 
       break;
     case 6:
       if (run && WndAttrChoice(item, itype::KbdButton) == 13) SendMessage(parent, DM_SETDEFID, GetDlgCtrlID(window), 0);
+      ButtonPicture(window);
       break;
-    case 7:
     case 20:
+      WndApplyButtonStyle(window, FALSE);
+      ButtonPicture(window);
+      [[fallthrough]];
+    case 7:
       if (run && (GetWindowLong(window, GWL_STYLE) & WS_TABSTOP) &&
-          (type == 7 || (GetWindowLong(window, GWL_STYLE) & 0xF) == 4))
+          (type == 7 || (SendMessage(window, 1606, 0, 0) & 0xF) == 4))
         SendMessage(window, BM_SETCHECK, 1, 0);
       break;
     case 10:
@@ -163,7 +180,8 @@ void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) 
     case 4:
     case 5:
     case 21:
-      SendMessage(window, EM_LIMITTEXT, WndAttrNumber(item, itype::DataLength, type == 5 ? 1000 : 100), 0);
+      if (type == 4) SendMessage(window, EM_LIMITTEXT, WndItemMaxDataLength(item, 100), 0);
+      else SendMessage(window, EM_LIMITTEXT, WndAttrNumber(item, itype::DataLength, type == 5 ? 1000 : 100), 0);
       if (run && type != 5 && !WndAttrYes(item, itype::Editable)) EnableWindow(window, FALSE);
       break;
     default: break;

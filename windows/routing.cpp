@@ -3,6 +3,8 @@
 #include "platform/kernel/module.h"
 #include "windows/containers.h"
 #include "windows/item_create.h"
+#include "windows/menu_build.h"
+#include "windows/menu_commands.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -68,8 +70,8 @@ const WndRoutingHost& WndRouting() { return host; }
 BOOL WndPostFilterByType(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (host.yieldHoldsAll && host.yieldHoldsAll()) return FALSE;
   if (message == WM_NCCREATE || message == WM_GETMINMAXINFO || message == WM_NCDESTROY) return FALSE;
-  if (message == WM_MENUSELECT && host.menuSelectText && GetDlgItem(window, WND_STATUSBAR_ID))
-    host.menuSelectText(window, wParam, lParam);
+  if (message == WM_MENUSELECT && GetDlgItem(window, WND_STATUSBAR_ID))
+    WndMenuSelectText(window, static_cast<WORD>(wParam), static_cast<HMENU>(HIWORD(lParam)), LOWORD(lParam));
   WORD type = WndGetItemType(window);
   bool user = WndIsRunMode(window);
   switch (type) {
@@ -134,8 +136,8 @@ BOOL WndContainerFilter(LRESULT* result, HWND window, UINT message, WPARAM wPara
     case WM_SYSCOMMAND:
       return SysCommand(result, window, type, user, wParam, lParam);
     case WM_MDIACTIVATE:
-      if ((wParam || !LOWORD(lParam)) && host.buildMenuBar)
-        if (HWND frame = WndGetContainerFrame(window)) host.buildMenuBar(frame, wParam == 0);
+      if (wParam || !LOWORD(lParam))
+        if (HWND frame = WndGetContainerFrame(window)) WndBuildMenuBar(frame, wParam == 0);
       [[fallthrough]];
     case WM_ACTIVATE:
       if (!user) return Call(host.designFormMessage, result, window, message, wParam, lParam);

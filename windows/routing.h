@@ -26,10 +26,9 @@ struct WndRoutingHost {
   LRESULT (*sendToActions)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*yieldHoldsAll)();                // the yield pump holds every message
   void (*freeFormatData)(HWND field);
-  void (*buildMenuBar)(HWND mdi, BOOL ownMenu);
-  void (*menuSelectText)(HWND window, WPARAM wParam, LPARAM lParam);
   void (*resetFloatingPoint)();
   void (*helpContents)();                 // the program's help at its contents
+  BOOL (*appRunning)();                   // an application runs (user mode)
 };
 // The table is copied; null installs nothing.
 void WndSetRoutingHost(const WndRoutingHost* host);
@@ -63,3 +62,9 @@ BOOL WndOwnedDialog(HWND mdiFrame, HWND topLevel, HWND* dialog);
 // Design settings for every design window.
 void WndSetDesignFormFlags(WORD flags, BOOL set);
 void WndSetDesignGridSize(int width, int height);
+
+// Design captions: the message's default processing, then the item's name
+// over the left of the caption; FALSE outside design mode, for windows
+// without a caption, or without a device context.
+BOOL WndFrameNcPaint(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void WndPaintCaptionLabel(HDC dc, HWND window, const RECT* caption);

@@ -27,6 +27,10 @@ struct WndRunHooks {
   void (*sampleTexts)(HWND window);
   // Design mode: a design window was made (the outline views are told).
   void (*designWindowCreated)(HWND window);
+  // The built-ins' format setter of data fields (field_formats.h).
+  BOOL (*setFormat)(HWND window, int value, WORD dataType, DWORD attribute);
+  // Lays a window out again from its item's attributes (RunRelayoutWindow).
+  void (*relayoutWindow)(HWND window, BOOL relayout);
 };
 
 // The table is copied; null installs nothing.

@@ -91,7 +91,7 @@ HGLOBAL Build(HITEM item, BOOL run) {
     LONG width = 0;
     if (WndAttrCoord(c, itype::ColumnWidth, &width)) d.width = static_cast<WORD>(WndUnitsToPixels(sys.x, sys.y, FALSE, width));
     else d.width = static_cast<WORD>(12 * sys.x);
-    d.maxLength = static_cast<WORD>(WndAttrNumber(c, itype::DataLength, 100));
+    d.maxLength = static_cast<WORD>(WndItemMaxDataLength(c, 100));
     d.flags = ColumnFlags(c);
     char* slot = titles + static_cast<size_t>(i) * kTitleSlot;
     WndAttrText(c, itype::ColumnTitle, slot, kTitleSlot);

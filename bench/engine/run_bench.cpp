@@ -9,8 +9,10 @@
 #include <iterator>
 #include <string>
 
+#include "builtins/contract.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
+#include "engine/builtin_table.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
@@ -19,6 +21,8 @@
 #include "engine/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
+#include "platform/kernel/module.h"
+#include "platform/numlib/number.h"
 
 namespace {
 
@@ -30,6 +34,17 @@ std::string Source(const char* file) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The loop's remainder, in the bench until the number built-ins give
+// theirs: a Number result goes back through the area the caller passes.
+NUMBER* BenchNumberMod(const NUMBER* a, const NUMBER* b, NUMBER* out) {
+  int64_t x = 0, y = 0;
+  NumToInt64(a, &x);
+  NumToInt64(b, &y);
+  NumFromInt64(out, y ? x % y : 0);
+  return out;
+}
+constexpr WORD kNumberMod = 332;
 
 // Reads, compiles and prepares the application; an error text when it
 // cannot run.
@@ -43,9 +58,12 @@ std::string Prepare(const char* file) {
   if (!r.outline) return std::string("cannot read ") + file;
   RunAllocEvalStack();
   RunInitOpcodeTable();
+  LibInstallDispatchTable();
+  if (!RunGetFunctionAddress(0, kNumberMod)) RunSetBuiltin(kNumberMod, tarn::AsFarProc(BenchNumberMod));
   WORD work = 0;
   if (!CmpCompileApplication(&work)) return std::string("cannot compile ") + file + ": " + CmpLastFailure();
   if (!RunCreateGlobals() || !RunBindSystemVars()) return "no globals";
+  RunState = RunStateRecord{};
   RunState.running = TRUE;
   return "";
 }
@@ -74,6 +92,10 @@ void RunApp(benchmark::State& state, const char* file, Cpp cpp) {
     auto s0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(RunSendToActions(0, kWork, 0, 0));
     engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    if (RunState.halted) {
+      state.SkipWithError("the application stopped with a run-time error");
+      break;
+    }
   }
   if (state.iterations() && cppSeconds > 0) state.counters["x_cpp"] = engineSeconds / state.iterations() / cppSeconds;
   Finish();

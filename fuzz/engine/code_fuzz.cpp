@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/catch_frame.h"
+#include "engine/code_block.h"
+#include "platform/kernel/bytes.h"
 #include "engine/code_check.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
@@ -40,5 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunGuarded([&] { RunExecCode(block.data(), static_cast<DWORD>(block.size()), wantTruth); });
   if (!sound && !RunState.halted) __builtin_trap();  // a refused block must never run quietly
   if (RunStackOffset != -1120 || RunInCatchFrame()) __builtin_trap();
+  if (!sound) return 0;
+  // Again in the last frame, whose bytes past the temporaries are marked:
+  // no handler may write outside the room the block gives its results.
+  BYTE* stack = static_cast<BYTE*>(GlobalLock(RunEvalStack));
+  constexpr LONG kLast = kEvalStackBytes - kEvalFrameBytes;
+  WORD temps = tarn::get16(block.data() + codeblk::Temps);
+  std::memset(stack + kLast, 0xA5, kEvalFrameBytes);
+  RunState = RunStateRecord{};
+  RunStackOffset = kLast - kEvalFrameBytes;
+  RunGuarded([&] { RunExecCode(block.data(), static_cast<DWORD>(block.size()), wantTruth); });
+  RunStackOffset = -1120;
+  for (DWORD i = temps; i < kEvalFrameBytes; ++i)
+    if (stack[kLast + i] != 0xA5) __builtin_trap();
+  GlobalUnlock(RunEvalStack);
   return 0;
 }

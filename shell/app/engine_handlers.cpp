@@ -2,7 +2,10 @@
 // and the compiled symbol table through the services installed here.
 #include "shell/app/engine_handlers.h"
 
+#include <cstdint>
+
 #include "builtins/dialogs.h"
+#include "builtins/window_family.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_handles.h"
 #include "engine/array_builtins.h"
@@ -33,6 +36,14 @@ BOOL SymbolInWindow(WORD symbol, HWND window, WORD* out) {
   return FALSE;
 }
 
+// Column ids (0x8000 and up) are the negative ids of table cells.
+int FieldText(HWND parent, WORD id, LPSTR buffer, int size) {
+  return static_cast<int>(LibGetItemText(parent, static_cast<int16_t>(id), buffer, size));
+}
+int FieldTextLength(HWND parent, WORD id) {
+  return static_cast<int>(LibGetItemTextLength(parent, static_cast<int16_t>(id)));
+}
+
 BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
   SymbolCursor cursor;
   SymbolInfo s;
@@ -50,7 +61,9 @@ BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
 void MaiInstallEngineHandlerServices() {
   static RunHandlerServices services = [] {
     RunSetHandlerServices(nullptr);
-    RunHandlerServices s = RunHandlers();  // field texts by the window manager until the built-ins give theirs
+    RunHandlerServices s = RunHandlers();  // setting a text: the window manager's until the built-ins give theirs
+    s.getItemText = FieldText;
+    s.getItemTextLength = FieldTextLength;
     s.setRadioCheck = WndSetRadioCheck;
     s.parentWindow = TevParentWindow;
     s.sqlYieldContext = DbGetYieldContext;

@@ -11,6 +11,7 @@
 #include "compiler/language_tables.h"
 #include "data/data_access.h"
 #include "designer/designer.h"
+#include "engine/class_messages.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
 #include "engine/run_state.h"
@@ -344,6 +345,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallWindowBuiltinServices();
   MaiInstallEngineHandlerServices();
   LibInstallDispatchTable();
+  RunInstallClassMessageBuiltins();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

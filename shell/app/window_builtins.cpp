@@ -7,6 +7,7 @@
 #include "windows/window_identity.h"
 
 #include "builtins/services.h"
+#include "builtins/window_params.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
@@ -16,7 +17,10 @@
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
+#include "engine/formats.h"
 #include "engine/run_window_services.h"
+#include "windows/field_formats.h"
+#include "windows/prop_block.h"
 #include "engine/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"
@@ -89,11 +93,26 @@ void MaiInstallWindowBuiltinServices() {
   WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
+  hooks.storeParameters = LibStoreWindowParams;
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
     if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
   };
   WndSetRunHooks(&hooks);
+  // Field conversions read the format words that the window layer set.
+  static const FmtWindowServices formats = {
+      [](HWND w, WORD attribute) { return WndGetFieldFormat(w, attribute); },
+      [](HWND w) -> const BYTE* {
+        WORD profile = WndGetFieldProfile(w);
+        return profile && profile != 0xFFFF ? FmtGetCountryRecord(profile) : nullptr;
+      },
+      [](HWND w) -> BOOL {
+        WORD type = WndGetPropWordAt(w, WND_EXT_DATA_TYPE);
+        return type == 4 || type == 6;
+      },
+      [](HWND, LPSTR, WORD) -> BOOL { return FALSE; },
+  };
+  FmtSetWindowServices(&formats);
   // The menus built from items run the application's conditions and accelerators.
   WndMenuHooks menus{};
   menus.evalCondition = EvalMenuCondition;

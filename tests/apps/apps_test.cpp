@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string>
 
+#ifdef TARN_APPS_POSTGRES
+#include "pg_server.h"
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,6 +41,9 @@ const App kApps[] = {
     {"class_window", "", 0},
     // Routing of window messages to the items' actions.
     {"form_click", "", 0},
+    {"close_routing", "", 0},
+    {"item_messages", "", 0},
+    {"mdi_dialog", "", 0},
     // Window and application control built-ins, the modal dialog loop,
     // evaluated texts, the pause and a runaway loop stopped by its timer.
     {"windows_control", "", 0},
@@ -47,6 +54,10 @@ const App kApps[] = {
     // accelerator that follows Enabled When and from its tool bar; Checked
     // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
+    // Table windows filled from the database of table_fill.sql completely,
+    // on demand and in the background; rows copied, pasted, sorted, summed,
+    // edited and written back with an UPDATE through bind variables.
+    {"table_fill", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -76,6 +87,10 @@ class AppsTest : public ::testing::Test {
     fs::create_directories(work);
     std::string file = std::string(name) + ".apt";
     fs::copy_file(Source(file.c_str()), work / file, fs::copy_options::overwrite_existing);
+    // An application with a name.sql beside it gets its database, made
+    // afresh in its folder, which is the run's data folder.
+    std::string sql = Source((std::string(name) + ".sql").c_str());
+    if (fs::exists(sql) && Shell(work, "sqlite3 -bail " + std::string(name) + ".db < '" + sql + "'", err)) return -1;
     return Shell(work, "'" TARN_PROGRAM "' -B " + file, err);
   }
   // Runs the executable there; its log stays beside it. A run still going
@@ -86,8 +101,10 @@ class AppsTest : public ::testing::Test {
     *log = Read(work / "run.log");
     return status;
   }
-  static int Shell(const fs::path& work, const std::string& command, std::string* err) {
-    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless timeout 60 " + command +
+  // The run's data folder is its own folder unless a test names more.
+  int Shell(const fs::path& work, const std::string& command, std::string* err) {
+    std::string cmd = "cd '" + work.string() + "' && env TARN_DISPLAY=headless " +
+                      (env_.empty() ? std::string("TARN_DATADIR=\"$PWD\" ") : env_) + "timeout 60 " + command +
                       " >/dev/null 2>err.txt";
     int status = std::system(cmd.c_str());
     *err = Read(work / "err.txt");
@@ -95,6 +112,7 @@ class AppsTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string env_;  // more variables for the environment and the run
 };
 
 TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
@@ -107,5 +125,73 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
 }
+
+// Applications that reach a database. A SQLite one gets an empty database
+// file of its own in its folder, which is also the client's data and
+// settings folder.
+struct DataApp {
+  const char* name;
+  const char* database;  // the file's name without ".db"
+  int status;
+};
+
+const DataApp kDataApps[] = {
+    {"sql_sqlite", "appdb", 0},
+    {"sql_context", "appdb", 1},
+};
+
+TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
+  std::string log, err;
+  for (const DataApp& a : kDataApps) {
+    SCOPED_TRACE(a.name);
+    fs::path work = dir_ / a.name;
+    fs::create_directories(work);
+    std::ofstream(work / (std::string(a.database) + ".db")).close();
+    env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' ";
+    ASSERT_EQ(0, Compile(a.name, &err)) << err;
+    int status = Run(a.name, "", &log, &err);
+    EXPECT_EQ(a.status, status) << err;
+    EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
+  }
+}
+
+#ifdef TARN_APPS_POSTGRES
+// The PostgreSQL application: the server the CTest fixture started
+// (TARN_PG_STATE) or one of this test's own. The database is named in the
+// client's settings and the password comes from a password file, so that
+// it never appears on a command line; the application is given the user.
+TEST_F(AppsTest, DataAccessApplicationReachesPostgres) {
+  using namespace tarn::dbclient::testing;
+  struct Server {
+    PgServerInfo info;
+    bool own = false;
+    ~Server() {
+      if (own) stop_pg_server(info);
+    }
+  } server;
+  const char* state = std::getenv("TARN_PG_STATE");
+  if (!state || !read_pg_info(state, server.info)) {
+    server.own = true;
+    start_pg_server(server.info);
+  }
+  if (!server.info.available) GTEST_SKIP() << "PostgreSQL application skipped: " << server.info.reason;
+  const PgServerInfo& s = server.info;
+  const char* name = "sql_postgres";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  std::string port = std::to_string(s.port);
+  std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
+                                       << " dbname=" << s.database << "\n";
+  std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
+                                 << s.password << "\n";
+  fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
+         (work / "pgpass").string() + "' ";
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
+  EXPECT_EQ(Read(Source("sql_postgres.log")), log);
+}
+#endif
 
 }  // namespace

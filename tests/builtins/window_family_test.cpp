@@ -1,6 +1,7 @@
 #include "builtins_fixture.h"
 
 #include "builtins/evaluate.h"
+#include "builtins/menus.h"
 #include "builtins/window_family.h"
 #include "platform/user/controls.h"
 
@@ -31,6 +32,8 @@ TEST_F(WindowFamilyTest, ErrorAnswers) {
     EXPECT_FALSE(TevSetWindowText(bad, "x"));
     EXPECT_FALSE(TevSetWindowLabelText(bad, "x"));
     EXPECT_FALSE(TevSendMsgToChildren(bad, WM_USER, 0, 0));
+    EXPECT_FALSE(TevDrawMenuBar(bad));
+    EXPECT_FALSE(TevTrackPopupMenu(bad, "pm", 0, 0, 0));
     EXPECT_EQ(TevGetFirstChild(bad, 0x7FFFFFFF), 0);
     EXPECT_EQ(TevGetNextChild(bad, 0x7FFFFFFF), 0);
     EXPECT_FALSE(TevScrollGetPos(bad, &l));
@@ -54,6 +57,9 @@ TEST_F(WindowFamilyTest, ErrorAnswers) {
   EXPECT_EQ(TevGetWindowText(button, &s, 0), 0) << "no room asked for";
   EXPECT_EQ(TevGetWindowText(button, &s, -3), 0);
   EXPECT_EQ(TevGetWindowLabel(button), 0) << "no background text before it";
+  EXPECT_TRUE(TevDrawMenuBar(form)) << "no menu bar: nothing to draw";
+  EXPECT_FALSE(TevTrackPopupMenu(form, "pm", 0, 0, 0)) << "no item window, no named popups";
+  EXPECT_FALSE(TevTrackPopupMenu(form, "", 0, 0, 0));
 
   // Texts.
   EXPECT_FALSE(TevLoadApp("", "x"));

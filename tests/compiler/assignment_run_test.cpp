@@ -62,8 +62,10 @@ LONG FakeMid(LPCSTR source, LONG position, LONG length, HSTRING* out) {
   HSTRING h = HstrCreate(static_cast<DWORD>(part.size() + 1));
   HstrAssign(h, part.c_str(), static_cast<DWORD>(part.size() + 1));
   HstrAddRef(h);
-  if (*out) HstrRelease(*out);
-  *out = h;
+  // The slot lies in the evaluation frame at any byte offset.
+  BYTE* slot = reinterpret_cast<BYTE*>(out);
+  if (HSTRING old = tarn::get32(slot)) HstrRelease(old);
+  tarn::put32(slot, h);
   return length;
 }
 

@@ -143,3 +143,82 @@ TEST_F(AppCompileTest, ObjectFunctionMustFitTheLateBoundDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window class whose TVM_Create action sends a message to its bases.
+// With own set, the class handles the message itself too (so its bases'
+// two handlers do not conflict in its table).
+std::string SendingApp(const std::string& bases, const char* derivedFrom, const char* send, bool own = false) {
+  std::string s = "Global Declarations\n  Variables\n    Number: nAny\n  Class Definitions\n" + bases +
+                  "    Form Window Class: clsTop\n      Derived From\n" + derivedFrom +
+                  "      Message Actions\n        On TVM_Create\n          " + send + "\n";
+  if (own) s += "        On 5000\n          Return 3\n";
+  return AppText(s);
+}
+std::string Handler(const char* cls, const char* message) {
+  return std::string("    Form Window Class: ") + cls + "\n      Message Actions\n        On " + message +
+         "\n          Return 1\n";
+}
+
+TEST_F(AppCompileTest, ClassMessageSendsFindTheirHandlerAtCompileTime) {
+  struct Case {
+    std::string app;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {SendingApp(Handler("clsA", "5000"), "        Class: clsA\n", "Call TevSendClassMessage(5000, 1, 2)"), ""},
+      {SendingApp(Handler("clsA", "5000"), "        Class: clsA\n", "Call TevSendClassMessage(nAny, 1, 2)"),
+       "Error... Constant expression expected or undefined value used in constant expression. @ "
+       "Call TevSendClassMessage(nAny, 1, 2)"},
+      {SendingApp(Handler("clsA", "5000"), "        Class: clsA\n", "Call TevSendClassMessage(5001, 1, 2)"),
+       "Error... Indicated message not inherited by current class. @ Call TevSendClassMessage(5001, 1, 2)"},
+      {SendingApp(Handler("clsA", "5000") + Handler("clsB", "5000"), "        Class: clsA\n        Class: clsB\n",
+                  "Call TevSendClassMessage(5000, 1, 2)", true),
+       "Error... Duplicate messages, with same number, defined in two classes: clsA:5000, clsB:5000. @ "
+       "Call TevSendClassMessage(5000, 1, 2)"},
+      {SendingApp(Handler("clsA", "5000"), "        Class: clsA\n", "Call TevSendClassMessage(5000, 1)"),
+       "Error... Function call has wrong number of arguments. @ Call TevSendClassMessage(5000, 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    OutlFreeAll();
+    Open(c.app);
+    EXPECT_EQ(c.expected, Compile());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string MenuClass(const char* name, const char* bases, bool menu) {
+  std::string s = std::string("    Form Window Class: ") + name + "\n      Derived From\n" + bases;
+  if (menu) s += "      Menu\n        Popup Menu: &File\n          Menu Item: &Open\n";
+  return s;
+}
+
+TEST_F(AppCompileTest, AMenuIsInheritedFromOneBaseOnly) {
+  struct Case {
+    std::string classes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", false) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", false), ""},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", true), ""},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsC", "        Class: clsA\n        Class: clsB\n", false),
+       "Error... Object or class, clsC, inherits multiple menus, from  clsA  and  clsB . @ Form Window Class: clsC"},
+      {MenuClass("clsA", "", true) + MenuClass("clsB", "", true) + MenuClass("clsM", "        Class: clsB\n", false) +
+           MenuClass("clsC", "        Class: clsA\n        Class: clsM\n", false),
+       "Error... Object or class, clsC, inherits multiple menus, from  clsA  and  clsB (through clsM). @ "
+       "Form Window Class: clsC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    OutlFreeAll();
+    Open(AppText("Global Declarations\n  Class Definitions\n" + c.classes));
+    EXPECT_EQ(c.expected, Compile());
+  }
+}
+
+}  // namespace

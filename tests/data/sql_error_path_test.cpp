@@ -2,6 +2,10 @@
 // own level, then TVM_SqlError, then the dialog.
 #include "data/sql_builtins.h"
 #include "data_world.h"
+#include "engine/error_at_item.h"
+#include "platform/kernel/module.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/user.h"
 #include "model/outline.h"
 #include "tests/model/support/tree_builder.h"
 
@@ -90,6 +94,35 @@ TEST_F(ErrorPathTest, AReturningHandlerDecidesAlone) {
   EXPECT_FALSE(SqlPrepare(h, "SELECT * FROM nowhere"));
   EXPECT_EQ(ran_.size(), 2u);
   EXPECT_EQ(dialogs_, 1);
+}
+
+TEST_F(ErrorPathTest, TheDialogShowsTheStatementAndTheOutlineGoesToItsItem) {
+  static std::vector<std::pair<HITEM, int>> goTos;
+  goTos.clear();
+  static const RunErrorBoxServices services{[](HITEM item, int position) { goTos.push_back({item, position}); }};
+  RunSetErrorBoxServices(&services);
+  WORD h = 0;
+  ASSERT_TRUE(SqlConnect(&h));
+  RunState.currentStatement = failing_;
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlPrepare(h, "SELECT nosuch FROM nowhere"));
+
+  HWND d = CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(kSqlErrorDialog), 0, SQLDLGFNSQLERROR);
+  ASSERT_NE(d, 0);
+  char text[128] = "";
+  GetDlgItemText(d, 3801, text, sizeof text);
+  EXPECT_STREQ(text, "SELECT nosuch FROM nowhere");
+  ASSERT_EQ(goTos.size(), 1u);
+  EXPECT_EQ(goTos[0].first, failing_);
+  EXPECT_EQ(goTos[0].second, -1);  // no caret position
+  DestroyWindow(d);
+
+  // At design time (the browser) no application's item is gone to.
+  RunState.running = FALSE;
+  d = CreateDialog(tarn::ProgramInstance(), MAKEINTRESOURCE(kSqlErrorDialog), 0, SQLDLGFNSQLERROR);
+  EXPECT_EQ(goTos.size(), 1u);
+  DestroyWindow(d);
+  RunSetErrorBoxServices(nullptr);
 }
 
 }  // namespace

@@ -73,6 +73,28 @@ TEST_F(OutlineTest, FreeingTheApplicationOutlineForgetsIt) {
   RunFreeAppRecord();
 }
 
+// The layer above hears of every outline freed, with its header handle,
+// while the outline is still there; an unknown handle tells it nothing.
+TEST_F(OutlineTest, FreeingAnOutlineTellsTheInstalledRoutine) {
+  static std::vector<HGLOBAL> told;
+  static std::vector<bool> stillOpen;
+  told.clear();
+  stillOpen.clear();
+  OutlSetFreedHook([](HGLOBAL h) {
+    told.push_back(h);
+    stillOpen.push_back(OutlIndexOfHeader(h) != 0);
+  });
+  WORD a = OutlCreate(0, TRUE, FALSE);
+  WORD b = OutlCreate(0, TRUE, FALSE);
+  HGLOBAL ha = OutlHeaderHandle(a), hb = OutlHeaderHandle(b);
+  OutlFree(ha);
+  OutlFree(ha);
+  OutlFreeAll();
+  OutlSetFreedHook(nullptr);
+  EXPECT_EQ((std::vector<HGLOBAL>{ha, hb}), told);
+  EXPECT_EQ((std::vector<bool>{true, true}), stillOpen);
+}
+
 TEST_F(OutlineTest, WrappersRunInTheirOutlineAndRestoreTheCurrent) {
   WORD a = OutlCreate(0, TRUE, FALSE);
   HITEM inA = modeltest::AppendChild(modeltest::Root(), itype::SetStmt);

@@ -3,6 +3,7 @@
 // paints compared with reference pictures.
 #include "screen_crop.h"
 #include "table/list_view.h"
+#include "platform/kernel/clock.h"
 #include "table_fixture.h"
 
 namespace {
@@ -377,6 +378,130 @@ TEST_F(ListView, OwnerSizingAsksTheOwnerAtAnEdgeAndClicksWhenRefused) {
   Click(99, RowY(2));
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Inst()->focusRow, 1);
+}
+
+TEST_F(ListView, ScrollingByColumnsStepsAColumnOrAPartOfAWideOne) {
+  Fill(4, TCR_Live, WS_HSCROLL);
+  Send(TBL_SetTableFlags, TBL_Flag_HScrollByCols, 1);
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 0, 60));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 1, 100));
+  ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 400));
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int s = lv->dataWidth - TblListRowHeaderWidth(Inst()) - lv->lockedWidth;
+  ASSERT_TRUE(s > 160 && 2 * s < 400 && 400 < 3 * s) << s;
+  // Steps 60, 100, then the wide column in three parts (s, s, the rest);
+  // the last part fits at the end, so the last position shows it.
+  int low = 0, high = 0;
+  GetScrollRange(table, SB_HORZ, &low, &high);
+  EXPECT_EQ(high, 4);
+
+  SendMessage(table, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(lv->hPos, 1);
+  EXPECT_EQ(lv->hOffset, 60);
+  SendMessage(table, WM_HSCROLL, SB_LINEDOWN, 0);  // one column, however often it repeats
+  EXPECT_EQ(lv->hOffset, 160);
+  SendMessage(table, WM_HSCROLL, SB_PAGEDOWN, 0);  // a part of the wide column fills the page
+  EXPECT_EQ(lv->hPos, 3);
+  EXPECT_EQ(lv->hOffset, 160 + s);
+  SendMessage(table, WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(lv->hPos, 4);
+  EXPECT_EQ(lv->hOffset, 160 + 2 * s);
+  SendMessage(table, WM_HSCROLL, SB_TOP, 0);
+  EXPECT_EQ(lv->hPos, 0);
+  EXPECT_EQ(lv->hOffset, 0);
+}
+
+TEST_F(ListView, ADragBelowTheRowsScrollsThemWhileTheMouseStaysThere) {
+  Fill(30, TCR_Live, WS_VSCROLL);
+  for (WORD c = 0; c < 3; ++c) TblSetColumnFlags(table, FALSE, COL_Editable, 0, static_cast<WORD>(TBL_ColumnId + c));
+  RECT client;
+  GetClientRect(table, &client);
+  Press(20, RowY(1));
+  MoveTo(20, client.bottom + 10);
+  EXPECT_EQ(Inst()->upperTop, 0) << "a quick stray does not scroll";
+  tarn::AdvanceClock(GetDoubleClickTime() / 2 + 1);
+  Idle();
+  short top = Inst()->upperTop;
+  EXPECT_GT(top, 0);
+  tarn::AdvanceClock(60);
+  Idle();
+  EXPECT_GT(Inst()->upperTop, top) << "the mouse held below keeps it scrolling";
+  short end = RowSetVisualToIndex(Inst()->rows(), Inst()->upperTop);
+  EXPECT_TRUE(Selected(end));
+  EXPECT_TRUE(Selected(2));
+
+  MoveTo(20, RowY(2));  // back inside: the scrolling stops
+  top = Inst()->upperTop;
+  tarn::AdvanceClock(200);
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, top);
+  Up(20, RowY(2));
+  tarn::AdvanceClock(200);
+  Idle();
+  EXPECT_EQ(Inst()->upperTop, top);
+}
+
+TEST_F(ListView, ScrollingOnePaneLeavesTheOtherPanesEditorAndTheBarsInPlace) {
+  Fill(10);
+  ASSERT_TRUE(Send(TBL_DefineSplit, 1, 2));
+  for (int i = 0; i < 4; ++i) Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow));
+  Idle();
+  TblListViewRecord* lv = TblListRecord(table);
+  int rowH = Inst()->rowHeight;
+  Click(75, lv->splitPaneTop + rowH / 2);
+  ASSERT_TRUE(Inst()->editor);
+  ASSERT_EQ(Inst()->focusRow, TBL_MinSplitRow);
+  HWND upper = GetDlgItem(table, 0x100), lower = GetDlgItem(table, 0x200);
+  auto rectOf = [](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return r;
+  };
+  auto same = [&](RECT a, HWND w) {
+    RECT b = rectOf(w);
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  RECT editor = rectOf(Inst()->editor), upperBar = rectOf(upper), lowerBar = rectOf(lower);
+
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, upper));
+  Idle();
+  ASSERT_EQ(Inst()->upperTop, 1);
+  EXPECT_TRUE(same(editor, Inst()->editor));
+  EXPECT_TRUE(same(upperBar, upper));
+  EXPECT_TRUE(same(lowerBar, lower));
+  EXPECT_EQ(Inst()->ownScroll, 0);
+
+  // The editor's own pane takes it along.
+  SendMessage(table, WM_VSCROLL, SB_LINEDOWN, MAKELPARAM(0, lower));
+  Idle();
+  ASSERT_EQ(Inst()->splitTop, TBL_MinSplitRow + 1);
+  EXPECT_EQ(rectOf(Inst()->editor).top, editor.top - rowH);
+  EXPECT_TRUE(same(lowerBar, lower));
+}
+
+TEST_F(ListView, TheDesignHitTestAnswersTheAskedKindAtAPoint) {
+  Fill(4, TCR_Live | TCR_OwnerSizing);
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_SelectableCols, 1);
+  int title = Header() / 2, strip = Header() - 2;
+  struct Case {
+    WPARAM kinds;
+    int x, y;
+    LRESULT want;
+  } cases[] = {
+      {1 | 2 | 8, 49, title, 1},     // the first column's right edge
+      {2 | 8, 49, title, 8},         // the edge not asked: the title
+      {2 | 8, 75, strip, 2},         // the move strip at the band's foot
+      {8, 75, strip, 8},
+      {1 | 2 | 8, 75, RowY(1), 0},   // the rows area has none of those
+      {4, 50, RowY(1), 4},           // owner sizing at a column edge
+      {4, 75, RowY(1), 0},
+      {16, 0, title, 0},             // no row header
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Send(TBL_DesignHitTest, c.kinds, MAKELPARAM(c.x, c.y)), c.want) << c.kinds << " at " << c.x << "," << c.y;
+  Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_SelectableCols, 0);
+  EXPECT_EQ(Send(TBL_DesignHitTest, 1 | 2 | 8, MAKELPARAM(49, title)), 0);
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+// Table windows filled from a SELECT on a SQLite file and on the test
+// PostgreSQL server: columns from the select list, rows on demand, all at
+// once or in the background, and flagged rows written back.
+#include <string>
+#include <vector>
+
+#include "builtins/table_builtins.h"
+#include "data/client_api.h"
+#include "data/sql_builtins.h"
+#include "data/table_fill.h"
+#include "data_world.h"
+#include "pg_server.h"
+#include "platform/kernel/module.h"
+#include "platform/user/test_support.h"
+#include "table/run_fetch.h"
+#include "table/table_window.h"
+#include "table/tbl_instance.h"
+#include "table/tbl_messages.h"
+
+namespace datatest {
+const tarn::dbclient::testing::PgServerInfo& PgServer();
+
+namespace {
+
+enum Backend { kSqlite, kPostgres };
+
+class TableFillTest : public DataTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Declare({{kNumberVar, "nPrice"}, {kStringVar, "sName"}});
+    if (GetParam() == kPostgres) {
+      const auto& s = PgServer();
+      if (!s.available) GTEST_SKIP() << "PostgreSQL tests skipped: " << s.reason;
+      dirs_.write_settings("[Databases]\nPGTEST=postgres:host=127.0.0.1 port=" + std::to_string(s.port) +
+                           " dbname=" + s.database + "\n");
+      UseDatabase("PGTEST", s.user, s.password);
+    } else {
+      tarn::dbclient::testing::make_sqlite(dirs_.data() + "/shop.db", "");
+      UseDatabase("SHOP");
+    }
+    tarn::user::reset_for_tests();
+    ASSERT_TRUE(TblRegisterTableClasses(tarn::ProgramInstance()));
+    tarn::user::register_recording_class("Owner");
+    owner_ = CreateWindow("Owner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, 0, 0, 0, nullptr);
+    ASSERT_TRUE(SqlConnect(&h_));
+    SqlPrepareAndExecute(h_, "DROP TABLE IF EXISTS fruit");
+    ASSERT_TRUE(SqlPrepareAndExecute(h_, "CREATE TABLE fruit (name VARCHAR(20), price DECIMAL(8,2))"));
+    ASSERT_TRUE(SqlCommit(h_));
+  }
+  void TearDown() override {
+    for (int i = 0; i < 50; ++i) TEVTBLTIMERPROC(0, 0, 0, 0);  // let a background fill end
+    tarn::user::reset_for_tests();
+    DataTest::TearDown();
+  }
+  void Fruit(std::vector<std::pair<std::string, std::string>> rows) {
+    WORD w = 0;
+    ASSERT_TRUE(SqlConnect(&w));
+    for (auto& [name, price] : rows)
+      ASSERT_TRUE(SqlPrepareAndExecute(w, ("INSERT INTO fruit VALUES ('" + name + "', " + price + ")").c_str()));
+    ASSERT_TRUE(SqlCommit(w));
+    SqlDisconnect(w);
+  }
+  // A child table with no columns and the item tables' row fetch.
+  HWND Table() {
+    TblCreateRecord r{};
+    r.viewKind = TBL_ViewColumns;
+    r.flagsA = TCR_Live;
+    r.rowHeaderColumn = 0xFFFF;
+    HWND t = CreateWindow(TBL_ChildTableClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 120, owner_,
+                          static_cast<HMENU>(7), tarn::ProgramInstance(), &r);
+    EXPECT_TRUE(t);
+    TblInstallItemHooks(t, TRUE);
+    return t;
+  }
+  static std::string Cell(HWND t, LONG row, WORD column) {
+    char buf[64] = {};
+    TblCellBuffer rec{static_cast<short>(row), column, buf, sizeof buf};
+    SendMessage(t, TBL_GetRowCellText, 0, reinterpret_cast<LPARAM>(&rec));
+    return buf;
+  }
+  static std::string Title(HWND t, int index) {
+    char buf[64] = {};
+    GetWindowText(static_cast<HWND>(SendMessage(t, TBL_GetColumnWindow, index, 0)), buf, sizeof buf);
+    return buf;
+  }
+  // A DECIMAL(8,2) as the engine gives it back: PostgreSQL keeps the scale.
+  std::string Money(const std::string& value) {
+    if (GetParam() != kPostgres) return value;
+    size_t dot = value.find('.');
+    return dot == std::string::npos ? value + ".00" : value + std::string(3 - (value.size() - dot), '0');
+  }
+  static LONG LastRow(HWND t) { return static_cast<short>(static_cast<WORD>(SendMessage(t, TBL_CountRows, 0, 0))); }
+  // The prices as the database has them now.
+  std::string Prices() {
+    WORD w = 0;
+    EXPECT_TRUE(SqlConnect(&w));
+    EXPECT_TRUE(SqlPrepareAndExecute(w, "SELECT name, price FROM fruit ORDER BY name INTO :sName, :nPrice"));
+    std::string out;
+    LONG code = 0;
+    while (SqlFetchNext(w, &code)) out += Str("sName") + "=" + Num("nPrice") + " ";
+    SqlDisconnect(w);
+    return out;
+  }
+
+  HWND owner_ = 0;
+  WORD h_ = 0;
+
+ public:
+  // The row's cells into the variables the write-back statements bind.
+  void BindRow(const char* name, const char* price) {
+    SetStr("sName", name);
+    SetNum("nPrice", price);
+  }
+};
+
+TEST_P(TableFillTest, ColumnsComeFromTheSelectListAndAllRowsAreFetched) {
+  Fruit({{"apple", "1.25"}, {"pear", "2"}, {"fig", "3.5"}});
+  HWND t = Table();
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name, price FROM fruit ORDER BY name", TBL_FillAll));
+  ASSERT_EQ(2, SendMessage(t, TBL_GetColumnCount, 0, 0));
+  EXPECT_EQ("name", Title(t, 0));
+  EXPECT_EQ("price", Title(t, 1));
+  EXPECT_EQ(2, LastRow(t));
+  EXPECT_EQ("apple", Cell(t, 0, 0));
+  EXPECT_EQ("fig", Cell(t, 1, 0));
+  EXPECT_EQ(Money("2"), Cell(t, 2, 1));
+  // Another SELECT makes its own columns.
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT price FROM fruit WHERE price > 2", TBL_FillAll));
+  ASSERT_EQ(1, SendMessage(t, TBL_GetColumnCount, 0, 0));
+  EXPECT_EQ("price", Title(t, 0));
+  EXPECT_EQ(0, LastRow(t));
+  EXPECT_EQ(Money("3.5"), Cell(t, 0, 0));
+}
+
+TEST_P(TableFillTest, AnEmptyResultFillsNoRows) {
+  HWND t = Table();
+  EXPECT_TRUE(TevTblPopulate(t, h_, "SELECT name FROM fruit", TBL_FillAll));
+  EXPECT_EQ(-1, LastRow(t));
+  EXPECT_FALSE(TevTblPopulate(t, h_, "UPDATE fruit SET price = 1", TBL_FillAll));
+}
+
+TEST_P(TableFillTest, ANormalFillFetchesRowsAsTheTableAsks) {
+  Fruit({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  HWND t = Table();
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillNormal));
+  EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 0));
+  EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 1));
+  EXPECT_EQ("b", Cell(t, 1, 0));
+  EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 2));
+  EXPECT_EQ(TBL_NoMoreRows, TevTblFetchRow(t, 3));
+}
+
+TEST_P(TableFillTest, SixteenTablesFillInTheBackgroundAndASeventeenthIsRefused) {
+  Fruit({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+  std::vector<WORD> handles;
+  std::vector<HWND> tables;
+  for (int i = 0; i < 16; ++i) {
+    WORD h = 0;
+    ASSERT_TRUE(SqlConnect(&h));
+    handles.push_back(h);
+    tables.push_back(Table());
+    ASSERT_TRUE(TevTblPopulate(tables.back(), h, "SELECT name FROM fruit ORDER BY name", TBL_FillAllBackground)) << i;
+  }
+  EXPECT_EQ(16, DbFillSlotsInUse());
+  EXPECT_FALSE(TevTblPopulate(Table(), h_, "SELECT name FROM fruit", TBL_FillAllBackground));
+  // Each tick brings every table one row further.
+  for (int tick = 0; tick < 10 && DbFillSlotsInUse(); ++tick) TEVTBLTIMERPROC(0, 0, 0, 0);
+  EXPECT_EQ(0, DbFillSlotsInUse());
+  for (HWND t : tables) {
+    EXPECT_EQ(3, LastRow(t));
+    EXPECT_EQ("d", Cell(t, 3, 0));
+  }
+}
+
+// The client's execute, recording the table's context row at each call.
+struct ExecuteSpy {
+  static inline HWND table = 0;
+  static inline std::vector<std::string> rows;
+  static WORD Execute(WORD cursor) {
+    char name[32] = {};
+    TblCellBuffer rec{0, 0, name, sizeof name};
+    SendMessage(table, TBL_GetCellText, 0, reinterpret_cast<LPARAM>(&rec));
+    rows.push_back(name);
+    return DbClientOwnApi().Execute(cursor);
+  }
+};
+
+TEST_P(TableFillTest, EachFlaggedRowIsMadeCurrentForItsStatement) {
+  Fruit({{"apple", "1"}, {"fig", "2"}, {"pear", "3"}});
+  HWND t = Table();
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name, price FROM fruit ORDER BY name", TBL_FillAll));
+  for (LONG row : {1, 2}) {
+    ASSERT_TRUE(TevTblSetContext(t, row));
+    TevTblSetColumnText(t, 2, "9");
+    TevTblSetRowFlags(t, row, ROW_Edited, TRUE);
+  }
+  LONG added = TevTblInsertRow(t, kLangMaxRow);
+  ASSERT_TRUE(TevTblSetContext(t, added));
+  TevTblSetColumnText(t, 1, "plum");
+  TevTblSetRowFlags(t, added, ROW_New | ROW_Edited, TRUE);
+  WORD u = 0;
+  ASSERT_TRUE(SqlConnect(&u));
+  ASSERT_TRUE(SqlPrepare(u, "UPDATE fruit SET price = 9 WHERE name = 'nothing'"));
+  DbClientApi spy = DbClientOwnApi();
+  spy.Execute = &ExecuteSpy::Execute;
+  ExecuteSpy::table = t;
+  ExecuteSpy::rows.clear();
+  DbSetClientApi(&spy);
+  BOOL updates = TevTblDoUpdates(t, u, TRUE);
+  std::vector<std::string> updated = ExecuteSpy::rows;
+  ExecuteSpy::rows.clear();
+  BOOL inserts = TevTblDoInserts(t, u, TRUE);
+  DbSetClientApi(nullptr);
+  EXPECT_TRUE(updates);
+  EXPECT_TRUE(inserts);
+  // The new row is left to the inserts.
+  EXPECT_EQ((std::vector<std::string>{"fig", "pear"}), updated);
+  EXPECT_EQ((std::vector<std::string>{"plum"}), ExecuteSpy::rows);
+  EXPECT_FALSE(TevTblAnyRows(t, ROW_Edited, 0));
+  EXPECT_FALSE(TevTblAnyRows(t, ROW_New, 0));
+  EXPECT_FALSE(TevTblDoUpdates(t, 98, TRUE));
+}
+
+TEST_P(TableFillTest, DeletingANewRowRunsNoStatement) {
+  Fruit({{"apple", "1"}, {"fig", "2"}, {"pear", "3"}});
+  HWND t = Table();
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name, price FROM fruit ORDER BY name", TBL_FillAll));
+  LONG added = TevTblInsertRow(t, kLangMaxRow);
+  ASSERT_NE(kLangTblError, added);
+  TevTblSetRowFlags(t, added, ROW_Selected, TRUE);
+  TevTblSetRowFlags(t, 0, ROW_Selected, TRUE);
+  TevTblSetRowFlags(t, 1, ROW_Selected, TRUE);
+  WORD d = 0;
+  ASSERT_TRUE(SqlConnect(&d));
+  // Deletes everything when it runs: only the rows the database has may run it.
+  ASSERT_TRUE(SqlPrepare(d, "DELETE FROM fruit WHERE name = 'apple' OR name = 'fig'"));
+  ASSERT_TRUE(TevTblDeleteSelected(t, d));
+  ASSERT_TRUE(SqlCommit(d));
+  EXPECT_EQ("pear=3 ", Prices());
+  // The rows left keep their numbers.
+  EXPECT_EQ(TBL_RowDeleted, TevTblFetchRow(t, 0));
+  EXPECT_EQ(2, LastRow(t));
+  EXPECT_EQ("pear", Cell(t, 2, 0));
+}
+
+TEST_P(TableFillTest, WithoutAHandleRowsStayEmptyAndAnInvalidOneEndsTheRows) {
+  HWND t = Table();
+  ASSERT_TRUE(TevTblSetRange(t, 0, kLangMaxRow));
+  EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 5));
+  EXPECT_EQ("", Cell(t, 5, 0));
+  DbSetTableSqlHandle(t, 77);
+  EXPECT_EQ(TBL_NoMoreRows, TevTblFetchRow(t, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableFillTest, ::testing::Values(kSqlite, kPostgres),
+                         [](const auto& info) { return info.param == kSqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
+}  // namespace datatest
