@@ -14,7 +14,9 @@
 #include "shell/app/frame_state.h"
 #include "shell/app/frame_status.h"
 #include "shell/app/status_bar.h"
+#include "shell/app/tool_bar.h"
 #include "shell/app/make_executable.h"
+#include "shell/app/minimize_all.h"
 #include "shell/app/menu_state.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
@@ -109,7 +111,9 @@ constexpr UINT kMsgToolBarRefresh = 0x300C;
 
 }  // namespace
 
-LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
+namespace {
+
+LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
   if (deferred(id) && OedDeferWhileRunning(hwnd, id, lParam, FALSE)) return 1;
   // A window-list entry activates its view only once the edit has ended.
   if (id >= kOedFirstMdiChildId) return EdcEndLineEdit(FALSE) ? 0 : 1;
@@ -143,8 +147,19 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 406: OedNewTopLevelWindowItem(66); return 1;
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
+    case 861: OedDefineToolbar(); return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
+}
+
+}  // namespace
+
+LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
+  LRESULT handled = DispatchCommand(hwnd, id, lParam);
+  // The buttons follow what the command changed; the disabled notices
+  // leave the bar alone.
+  if (handled && id != 750 && id != 751 && id < kOedFirstMdiChildId) OedToolBarRefresh(3);
+  return handled;
 }
 
 LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,15 +172,19 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       cfOutline = maiOutlineClipFormat;
       OedResetEditState();
       temporaryPositioning = FALSE;
+      minimizedAll = FALSE;
       oedEditItemWhole = OedEditItemWhole;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
       if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;
       SetDlgItemText(hwnd, kOedStatusBarId, "");
       if (MaiPrefGetInt(kPrefShowStatusBar)) ShowWindow(GetDlgItem(hwnd, kOedStatusBarId), SW_SHOWNA);
+      if (!OedToolBarCreate(hwnd, kOedToolBarId)) return 0;
+      if (MaiPrefGetInt(kPrefShowToolBar)) ShowWindow(GetDlgItem(hwnd, kOedToolBarId), SW_SHOWNA);
       break;
     case WM_CREATE:
       OedBuildArrangeMenus(hwnd);
+      OedAddMinimizeAllItem(hwnd);
       break;
     case WM_INITMENU:
       OedInitFrameMenu(hwnd, reinterpret_cast<HMENU>(wParam));
@@ -191,6 +210,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!OedRecordFrameState(hwnd, message, wParam)) return 0;
       break;
     case WM_SYSCOMMAND:
+      if (OedFrameSysCommand(hwnd, wParam)) return 0;
       if ((wParam & 0xFFF0) == SC_MINIMIZE && DbgIsStopped()) {
         ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -209,6 +229,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       MSG queued;
       while (PeekMessage(&queued, hwnd, kMsgToolBarRefresh, kMsgToolBarRefresh, PM_REMOVE)) {
       }
+      OedToolBarRefresh(static_cast<WORD>(wParam));
       break;
     }
     case WM_QUERYENDSESSION:
@@ -219,6 +240,10 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return OedQuerySave(2006);
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
+      if (wParam == kOedToolBarId && LOWORD(lParam)) {
+        if (OedToolBarNotify(hwnd, reinterpret_cast<HWND>(LOWORD(lParam)), HIWORD(lParam))) return 0;
+        break;
+      }
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
       break;
     case WM_INITMENUPOPUP:
@@ -227,6 +252,8 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         OedSetEditMenuLabels(popup);
         OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(hwnd));
         OedEditMenuEnable(hwnd, popup);
+      } else if (HIWORD(lParam)) {
+        OedEnableMinimizeAll(reinterpret_cast<HMENU>(wParam));
       }
       break;
     case kMaiHelpMessage:

@@ -3,6 +3,9 @@
 // kind of template an item is.
 #include "shell/app/window_builtins.h"
 
+#include "shell/app/design_system_menu.h"
+#include "windows/window_identity.h"
+
 #include "builtins/services.h"
 #include "builtins/window_params.h"
 #include "model/data_records.h"
@@ -91,6 +94,10 @@ void MaiInstallWindowBuiltinServices() {
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;
   hooks.sendToActions = toActions;
   hooks.storeParameters = LibStoreWindowParams;
+  // A top-level design window carries the outline's commands in its system menu.
+  hooks.designWindowCreated = [](HWND window) {
+    if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+  };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {

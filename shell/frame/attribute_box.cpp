@@ -1,5 +1,7 @@
 #include "shell/frame/attribute_box.h"
 
+#include "shell/frame/value_checks.h"
+
 #include <string>
 
 #include "engine/run_state.h"
@@ -92,7 +94,9 @@ LRESULT Commit(HWND b, BOOL close, BOOL reselect) {
     text.resize(static_cast<size_t>(length));
     int rows = 1;
     for (char c : text) rows += c == '\n';
-    if (ItemSetDataFromText(item, type, text.c_str(), rows, FALSE)) {
+    if (!OedCheckTypedValue(item, type, text, b, TRUE, TRUE)) {
+      // A refused value is dropped; the box closes as after any commit.
+    } else if (ItemSetDataFromText(item, type, text.c_str(), rows, FALSE)) {
       stored = true;
     } else if (ErrMessageBox(b, kValueNotAllowed, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
       SetFocus(edit);

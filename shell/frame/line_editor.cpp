@@ -1,5 +1,7 @@
 #include "shell/frame/line_editor.h"
 
+#include "shell/frame/value_checks.h"
+
 #include <cstring>
 #include <string>
 
@@ -53,10 +55,6 @@ constexpr UINT kValueNotAllowed = 2016;
 constexpr int kEditLine = ohdr::EditorState + 12;
 constexpr int kEditOwnLines = ohdr::EditorState + 14;
 
-constexpr WORD kNumberFormatType = 239;
-constexpr WORD kDateTimeFormatType = 240;
-constexpr UINT kBadDateFormat = 2049;
-constexpr UINT kBadNumberFormat = 2050;
 
 WNDPROC editClassProc = nullptr;
 BOOL lineEditBusy = FALSE;
@@ -65,14 +63,6 @@ WORD editedType = 0;
 std::string editedText;
 BOOL editLabelled = FALSE;
 BOOL editInserted = FALSE;  // the line was made by Insert Line
-
-bool picture_valid(WORD type, const std::string& picture) {
-  if (type == kDateTimeFormatType) return PicIsValidDatePicture(picture.c_str()) != 0;
-  PICBLOCK pb;
-  PicClear(&pb);
-  pb.picture = picture.c_str();
-  return PicIsValidNumberPicture(&pb) != 0;
-}
 
 HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
 
@@ -352,15 +342,9 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
     // A new comment keeps its children as text.
     if (type == itype::Remark && ItemFirstChild(item)) ItemConvertToText(item);
   }
-  // Pictures the number library would refuse are not stored.
-  if ((type == kNumberFormatType || type == kDateTimeFormatType) && !value.empty() && !picture_valid(type, value)) {
-    if (interactive) {
-      std::string shown = value.substr(0, 128);
-      ErrMessageBox(frame_window(), type == kNumberFormatType ? kBadNumberFormat : kBadDateFormat,
-                    MB_OKCANCEL | MB_ICONEXCLAMATION, shown.c_str());
-    }
+  // A refused value is not stored, whatever the answer to its box.
+  if (ItemTypeValueKind(type) != 0 && !OedCheckTypedValue(item, type, value, frame_window(), interactive, TRUE))
     return interactive ? kLineAbandoned : kLineError;
-  }
   if (ItemTypeValueKind(type) != 0 || !value.empty()) {
     if (!ItemSetDataFromText(item, kOwnTypeProperty, value.c_str(), lines, FALSE)) {
       if (oldType && type != oldType) ItemSetType(item, oldType);
