@@ -1,6 +1,7 @@
 #include "windows/drawing.h"
 
 #include "platform/user/mdi.h"
+#include "windows/design_hooks.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/window_identity.h"
@@ -109,6 +110,8 @@ HWND WndCreateMdiClient(HWND mdi) {
 LRESULT WndMdiClientHook(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (WndHostMdiClientFilter(&result, client, message, wParam, lParam)) return result;
+  if (!WndIsRunMode(GetParent(client)) && WndMdiClientDesignHook(&result, client, message, wParam, lParam))
+    return result;
   return mdiClientBase ? CallWindowProc(mdiClientBase, client, message, wParam, lParam)
                        : DefWindowProc(client, message, wParam, lParam);
 }

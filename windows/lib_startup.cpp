@@ -76,6 +76,42 @@ void FreeCursors() {
   }
 }
 
+// Pattern and handle bitmaps are the last instance's to delete; the pattern
+// brushes go with every shutdown. Without the program's resources (no
+// instance) they stay 0 and nothing is drawn with them.
+void LoadLayerBitmaps() {
+  for (int n = 0; n < 4; ++n) wndShared.patternBitmaps[n] = LoadBitmap(wndInstance, MAKEINTRESOURCE(11000 + n));
+  const int handles[3] = {11004, wndSys.monochrome ? 11006 : 11005, 11007};
+  for (int n = 0; n < 3; ++n) wndShared.handleBitmaps[n] = LoadBitmap(wndInstance, MAKEINTRESOURCE(handles[n]));
+}
+
+void FreeLayerBitmaps() {
+  for (HBITMAP& b : wndShared.patternBitmaps) {
+    if (b) DeleteObject(b);
+    b = 0;
+  }
+  for (HBITMAP& b : wndShared.handleBitmaps) {
+    if (b) DeleteObject(b);
+    b = 0;
+  }
+}
+
+BOOL MakePatternBrushes() {
+  for (int n = 0; n < 4; ++n) {
+    if (!wndShared.patternBitmaps[n]) continue;
+    wndShared.patternBrushes[n] = CreatePatternBrush(wndShared.patternBitmaps[n]);
+    if (!wndShared.patternBrushes[n]) return FALSE;
+  }
+  return TRUE;
+}
+
+void DeletePatternBrushes() {
+  for (HBRUSH& b : wndShared.patternBrushes) {
+    if (b) DeleteObject(b);
+    b = 0;
+  }
+}
+
 void MakeSystemColourBrushes() {
   wndShared.btnFace = GetSysColor(COLOR_BTNFACE);
   wndShared.btnShadow = GetSysColor(COLOR_BTNSHADOW);
@@ -115,11 +151,24 @@ const char* const kOwnClasses[] = {"Tarn:RealFrame", "Tarn:RealLine", "Tarn:Hand
 
 BOOL WndLibStarted() { return started; }
 
-BOOL WndRegisterItemClass(HWND owner, WndTypeInfo* entry, WndClassRecord* record) {
+BOOL FedNullDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+BOOL WndRegisterItemClass(HWND owner, WndTypeInfo* entry, WndClassRecord* record, DLGPROC dialogProc) {
   WORD t = entry->type;
   WNDCLASS base{};
   HWND probe = 0;
-  if (t == 19) {
+  // Forms take the values of the class a dialog is really made of; without
+  // the program's probe template the dialog class's own values stand in.
+  HWND dialog = t == 1 && dialogProc ? CreateDialog(wndInstance, MAKEINTRESOURCE(11000), owner, dialogProc) : 0;
+  if (dialog) {
+    base.style = GetClassWord(dialog, GCW_STYLE);
+    base.lpfnWndProc = GetClassProc(dialog);
+    base.cbClsExtra = GetClassWord(dialog, GCW_CBCLSEXTRA);
+    base.cbWndExtra = GetClassWord(dialog, GCW_CBWNDEXTRA);
+    base.hbrBackground = static_cast<HBRUSH>(GetClassWord(dialog, GCW_HBRBACKGROUND));
+    base.hCursor = static_cast<HCURSOR>(GetClassWord(dialog, GCW_HCURSOR));
+    DestroyWindow(dialog);
+  } else if (t == 19) {
     WNDCLASS mdi{};
     if (!GetClassInfo(0, "mdiclient", &mdi)) return FALSE;
     mdi.hInstance = wndInstance;
@@ -182,6 +231,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   wndInstance = instance;
   MeasureDisplay();
   if (!TblRegisterTableClasses(instance)) return FALSE;
+  LoadLayerBitmaps();
   LoadCursors();
   HBRUSH window = static_cast<HBRUSH>(COLOR_WINDOW + 1);
   if (!RegisterPlain("Tarn:RealFrame", FrmRealFrameProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, 6, window) ||
@@ -198,12 +248,13 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
     if (info.windowCursorId >= 11000 && info.windowCursorId < 11000 + WND_CURSORS)
       info.windowCursor = wndCursors[info.windowCursorId - 11000];
     for (WndClassRecord& r : wndClassTable[t].record)
-      if (r.name && r.base && ok) ok = WndRegisterItemClass(owner, &info, &r);
+      if (r.name && r.base && ok) ok = WndRegisterItemClass(owner, &info, &r, FedNullDialogProc);
   }
   if (owner) DestroyWindow(owner);
   if (!ok) return FALSE;
   wndShared.nullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wndShared.grayPen = CreatePen(PS_SOLID, 1, RGB(0x7F, 0x7F, 0x7F));
+  if (!MakePatternBrushes()) return FALSE;
   MakeSystemColourBrushes();
   if (!FrmColoursStart() || !FrmFontsStart()) return FALSE;
   DWORD text = 0x20000000, back = 0x10000000;
@@ -216,6 +267,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
 BOOL WndLibShutdown(BOOL force) {
   if (!started) return TRUE;
   if (force || GetModuleUsage(wndInstance) <= 1) {
+    FreeLayerBitmaps();
     FreeCursors();
     // Every item class goes with the last instance, so a later start
     // registers them afresh.
@@ -227,6 +279,7 @@ BOOL WndLibShutdown(BOOL force) {
   }
   if (wndShared.grayPen) DeleteObject(wndShared.grayPen);
   wndShared.grayPen = 0;
+  DeletePatternBrushes();
   DeleteSystemColourBrushes();
   WndPropHeapDestroy();
   FrmColoursEnd();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/user.h"
 
 struct WndTypeInfo;
@@ -31,6 +32,11 @@ struct WndSharedObjects {
   HPEN grayPen;
   COLORREF btnFace, btnShadow, btnText, grayText, windowFrame;
   HBRUSH btnFaceBrush, btnFaceBrush2, btnShadowBrush, btnTextBrush, windowFrameBrush;
+  // Bitmaps 11000-11003 and the brushes made of them (1 the checkerboard).
+  HBITMAP patternBitmaps[4];
+  HBRUSH patternBrushes[4];
+  // The designer's grab handles: 11004, 11005 (11006 in monochrome), 11007.
+  HBITMAP handleBitmaps[3];
 };
 extern WndSharedObjects wndShared;
 
@@ -39,7 +45,9 @@ BOOL WndLibShutdown(BOOL force);
 BOOL WndLibExit();
 BOOL WndLibStarted();
 
-BOOL WndRegisterItemClass(HWND owner, WndTypeInfo* entry, WndClassRecord* record);
+BOOL WndRegisterItemClass(HWND owner, WndTypeInfo* entry, WndClassRecord* record, DLGPROC dialogProc = nullptr);
+// The probe dialog's procedure: it answers FALSE to every message.
+BOOL FedNullDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The class to create for a type (etched: the 3-D variant when it has one);
 // the length of the name, 0 when the type has no class.
 int WndGetItemClassName(WORD type, BOOL etched, LPSTR out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ctrls/kctrl.h"
+#include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
@@ -48,6 +49,51 @@ TEST(WindowLibraryStartup, RunsTwiceInOneProcessAndLeavesNothingBehind) {
     EXPECT_EQ(0, FrmColorCacheCount());
     EXPECT_EQ(0, FrmFontCacheCount());
     EXPECT_FALSE(GetClassInfo(0, "Tarn:Form", &form));
+  }
+  tarn::user::reset_for_tests();
+}
+
+SIZE BitmapSize(HBITMAP b) {
+  BITMAP bm{};
+  if (!b || !GetObject(b, sizeof bm, &bm)) return SIZE{0, 0};
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+// With the program's resources the layer takes its patterns and handles from
+// them, builds forms over the probe dialog's class, and gives it all back.
+TEST(WindowLibraryStartup, LoadsItsBitmapsAndFreesThemAtShutdown) {
+  tarn::user::reset_for_tests();
+  RegisterControlsLibrary();
+  HINSTANCE program = tarn::ProgramInstance();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(WndLibStartup(program, 0, 0));
+    const struct {
+      HBITMAP bitmap;
+      LONG cx, cy;
+    } cases[] = {{wndShared.patternBitmaps[0], 8, 8},  {wndShared.patternBitmaps[1], 8, 8},
+                 {wndShared.patternBitmaps[2], 8, 8},  {wndShared.patternBitmaps[3], 8, 8},
+                 {wndShared.handleBitmaps[0], 6, 6},   {wndShared.handleBitmaps[1], 6, 6},
+                 {wndShared.handleBitmaps[2], 18, 6}};
+    for (const auto& c : cases) {
+      SIZE size = BitmapSize(c.bitmap);
+      EXPECT_EQ(c.cx, size.cx);
+      EXPECT_EQ(c.cy, size.cy);
+    }
+    for (HBRUSH b : wndShared.patternBrushes) EXPECT_NE(0, b);
+    WNDCLASS dialogClass{}, form{};
+    ASSERT_TRUE(GetClassInfo(0, "#32770", &dialogClass));
+    ASSERT_TRUE(GetClassInfo(program, "Tarn:Form", &form));
+    EXPECT_EQ(dialogClass.cbWndExtra + 2, form.cbWndExtra);
+    EXPECT_EQ(dialogClass.cbClsExtra + 10, form.cbClsExtra);
+    EXPECT_EQ(static_cast<UINT>((dialogClass.style | CS_DBLCLKS) & ~0x7800u), form.style);
+    HBITMAP first = wndShared.patternBitmaps[0];
+    EXPECT_TRUE(WndLibShutdown(TRUE));
+    for (HBITMAP b : wndShared.patternBitmaps) EXPECT_EQ(0, b);
+    for (HBITMAP b : wndShared.handleBitmaps) EXPECT_EQ(0, b);
+    for (HBRUSH b : wndShared.patternBrushes) EXPECT_EQ(0, b);
+    BITMAP bm{};
+    EXPECT_EQ(0, GetObject(first, sizeof bm, &bm));
   }
   tarn::user::reset_for_tests();
 }

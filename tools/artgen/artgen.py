@@ -20,6 +20,7 @@ import pictures as p  # noqa: E402
 import strip  # noqa: E402
 import toolbar as tb  # noqa: E402
 import table_art  # noqa: E402
+import window_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
@@ -59,6 +60,7 @@ def pictures():
     out.append(("135", "BITMAP", "toolframes.bmp", "tool bar button frames", tb.frames(), None))
     out.append(("tarn", "BITMAP", "tarn.bmp", "start-up picture", p.splash(), None))
     out.extend(table_art.pictures())
+    out.extend(window_art.pictures())
     return out
 
 

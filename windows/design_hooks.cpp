@@ -1,0 +1,171 @@
+#include "windows/design_hooks.h"
+
+#include "table/tbl_messages.h"
+#include "windows/containers.h"
+#include "windows/host_callbacks.h"
+
+namespace {
+BOOL NoTabOrder() { return FALSE; }
+BOOL CannotAct(HWND) { return FALSE; }
+BOOL NotSelected(HWND) { return FALSE; }
+void SelectNothing(HWND, BOOL) {}
+void MarkNothing(HWND, BOOL) {}
+BOOL NoMark(HWND) { return FALSE; }
+void PaintNothing(HWND) {}
+void NoStrips(HWND, const RECT*, const RECT*) {}
+void NoBand(HWND) {}
+BOOL TableUnhandled(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL TableNoMark(HWND, HDC) { return FALSE; }
+
+const WndDesignerRoutines kLeast{NoTabOrder, CannotAct,    NotSelected, SelectNothing,  MarkNothing,  NoMark,
+                                 PaintNothing, NoStrips, NoBand,      TableUnhandled, TableNoMark};
+WndDesignerRoutines designer = kLeast;
+
+// MDI clients share one set of scroll flags: only one is scrolled at a time.
+BOOL thumbTracking = FALSE;
+BOOL clientKnown = FALSE;
+RECT knownClient{};
+// Set while a column's selection changes, so that the notifications it
+// causes do not change it again.
+BOOL changingColumns = FALSE;
+
+template <class F>
+void Take(F& slot, F from, F least) {
+  slot = from ? from : least;
+}
+
+LRESULT CallBase(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The hook replaces only the window's procedure; the class keeps the base.
+  WNDPROC base = GetClassProc(client);
+  return base ? CallWindowProc(base, client, message, wParam, lParam)
+              : DefWindowProc(client, message, wParam, lParam);
+}
+
+BOOL KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+void ClickObject(HWND target, BOOL shift) {
+  if (shift) designer.selectObject(target, TRUE);
+  else if (designer.isSelected(target)) WndCallHost(target, 4, 0, 0, 0, 0);
+  else designer.selectObject(target, FALSE);
+}
+}  // namespace
+
+void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
+  static const WndDesignerRoutines none{};
+  const WndDesignerRoutines& from = r ? *r : none;
+  Take(designer.tabOrderMode, from.tabOrderMode, kLeast.tabOrderMode);
+  Take(designer.endEditing, from.endEditing, kLeast.endEditing);
+  Take(designer.isSelected, from.isSelected, kLeast.isSelected);
+  Take(designer.selectObject, from.selectObject, kLeast.selectObject);
+  Take(designer.setColumnSelected, from.setColumnSelected, kLeast.setColumnSelected);
+  Take(designer.showsSelectionMark, from.showsSelectionMark, kLeast.showsSelectionMark);
+  Take(designer.paintSelectionMark, from.paintSelectionMark, kLeast.paintSelectionMark);
+  Take(designer.invalidateEdgeStrips, from.invalidateEdgeStrips, kLeast.invalidateEdgeStrips);
+  Take(designer.invalidateFrameBand, from.invalidateFrameBand, kLeast.invalidateFrameBand);
+  Take(designer.tableDesignHook, from.tableDesignHook, kLeast.tableDesignHook);
+  Take(designer.tablePaintMark, from.tablePaintMark, kLeast.tablePaintMark);
+  thumbTracking = clientKnown = changingColumns = FALSE;
+}
+
+const WndDesignerRoutines& WndDesigner() { return designer; }
+
+BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND mdi = GetParent(client);
+  switch (message) {
+    case WM_SIZE: {
+      RECT now{};
+      GetClientRect(client, &now);
+      designer.invalidateEdgeStrips(mdi, clientKnown ? &knownClient : nullptr, &now);
+      clientKnown = FALSE;
+      return FALSE;
+    }
+    case WM_PAINT:
+      *result = CallBase(client, message, wParam, lParam);
+      if (!thumbTracking) designer.paintSelectionMark(mdi);
+      return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      if (!clientKnown) {
+        GetClientRect(client, &knownClient);
+        clientKnown = TRUE;
+      }
+      return FALSE;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (!designer.showsSelectionMark(mdi)) return FALSE;
+      thumbTracking = TRUE;
+      designer.invalidateFrameBand(mdi);
+      UpdateWindow(client);
+      *result = CallBase(client, message, wParam, lParam);
+      thumbTracking = FALSE;
+      designer.invalidateFrameBand(mdi);
+      return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+      if (!designer.tabOrderMode() && designer.endEditing(mdi)) {
+        if (message == WM_LBUTTONDOWN) ClickObject(mdi, (wParam & MK_SHIFT) != 0);
+        else WndCallHost(mdi, 8, 0, 0, static_cast<WORD>(message), 0);
+      }
+      *result = 0;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void WndInstallTableDesignHooks(HWND table) {
+  SendMessage(table, TBL_SetHook, TBL_HookPreNotLive, reinterpret_cast<LPARAM>(designer.tableDesignHook));
+  SendMessage(table, TBL_SetHook, TBL_HookAfterPaint, reinterpret_cast<LPARAM>(designer.tablePaintMark));
+  SendMessage(table, TBL_SetHook, TBL_HookScroll, reinterpret_cast<LPARAM>(&WndTableDesignScroll));
+  SendMessage(table, TBL_SetDesignWidth, GetSystemMetrics(SM_CXFRAME), 0);
+}
+
+LRESULT WndTableDesignNotify(HWND table, WORD notification, int columnId) {
+  if (designer.tabOrderMode()) return 0;
+  HWND column = columnId == -1 ? 0 : GetDlgItem(table, columnId);
+  BOOL shift = KeyDown(VK_SHIFT);
+  switch (notification) {
+    case 1801: case 1814: case 1829: {
+      HWND target = notification == 1801 ? table : column;
+      if (target) WndCallHost(target, 8, 0, 0, WM_LBUTTONDBLCLK, 0);
+      return 0;
+    }
+    case 1826: case 1827: {
+      HWND target = notification == 1827 ? table : column;
+      if (target && !shift && !KeyDown(VK_CONTROL)) WndCallHost(target, 8, 0, 0, WM_RBUTTONDOWN, 0);
+      return 0;
+    }
+    case 1806: case 1810:
+      break;
+    default:
+      return 0;
+  }
+  if (!column || changingColumns) return 0;
+  changingColumns = TRUE;
+  auto shiftClick = reinterpret_cast<HostWindowProc>(WndGetHostCallback(9));
+  if (notification == 1806 && shift && shiftClick && shiftClick(column) == 0) {
+    designer.setColumnSelected(column, FALSE);
+  } else if (!shift && notification == 1806) {
+    designer.selectObject(column, FALSE);
+  } else {
+    designer.selectObject(column, TRUE);
+    if (designer.isSelected(column)) designer.setColumnSelected(column, TRUE);
+  }
+  changingColumns = FALSE;
+  return 0;
+}
+
+BOOL WndTableDesignScroll(HWND table, POINT* delta, RECT* rect) {
+  BOOL noLeftBand = SendMessage(table, TBL_QueryRowHeaderFlags, 8, 0) != 0;
+  RECT scroll = *rect, left = *rect, right = *rect;
+  if (delta->x != 0) {
+    scroll.right -= 6;
+    right.left = right.right - 6;
+    if (!noLeftBand) scroll.left += 6;
+    left.right = left.left + 6;
+  }
+  ScrollWindow(table, delta->x, delta->y, &scroll, &scroll);
+  if (!noLeftBand) InvalidateRect(table, &left, TRUE);
+  InvalidateRect(table, &right, TRUE);
+  return 0;
+}

@@ -1,0 +1,31 @@
+// Design-mode hooks of MDI clients and table windows, and the designer's
+// routines they call. The designer installs its routines; until it does,
+// each answers as if no design window were open and nothing selected.
+#pragma once
+
+#include "platform/user/user.h"
+
+struct WndDesignerRoutines {
+  BOOL (*tabOrderMode)();                    // clicks are ignored while TRUE
+  BOOL (*endEditing)(HWND window);           // ends an in-place edit; FALSE: do not act
+  BOOL (*isSelected)(HWND window);
+  void (*selectObject)(HWND window, BOOL add);
+  void (*setColumnSelected)(HWND column, BOOL on);
+  BOOL (*showsSelectionMark)(HWND window);
+  void (*paintSelectionMark)(HWND window);
+  void (*invalidateEdgeStrips)(HWND window, const RECT* oldClient, const RECT* newClient);
+  void (*invalidateFrameBand)(HWND window);
+  BOOL (*tableDesignHook)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL (*tablePaintMark)(HWND table, HDC dc);
+};
+
+// Installs the designer's routines; null entries (or a null record) keep
+// the least answers.
+void WndInstallDesignerRoutines(const WndDesignerRoutines* routines);
+const WndDesignerRoutines& WndDesigner();
+
+// TRUE when the message is finished, with its answer in result.
+BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
+void WndInstallTableDesignHooks(HWND table);
+LRESULT WndTableDesignNotify(HWND table, WORD notification, int columnId);
+BOOL WndTableDesignScroll(HWND table, POINT* delta, RECT* rect);
