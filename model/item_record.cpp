@@ -35,7 +35,10 @@ HITEM ItemAllocRecord(HITEM segmentHandle) {
   BYTE* base = OutlSegSelector(desc);
   if (!base) return 0;
   WORD unit = heap::W(base, heap::ohFreeItem);
-  if (unit && unit >= heap::kFirstItemUnit && unit < heap::W(base, heap::hhRecordPtr)) {
+  // A damaged free list may name a unit whose record would run past the
+  // segment: a new record is allocated instead.
+  if (unit && unit >= heap::kFirstItemUnit && unit < heap::W(base, heap::hhRecordPtr) &&
+      heap::kUnit * unit + kBytes <= OutlSegSize(desc)) {
     heap::PutW(base, heap::ohFreeItem, Word(base + heap::kUnit * unit, Prev));
   } else {
     unit = UnitHeapAllocRecord(desc, kBytes, base);

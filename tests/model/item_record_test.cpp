@@ -48,6 +48,18 @@ TEST_F(ItemRecordTest, FreedRecordsAreReusedZeroedAndShort) {
   EXPECT_EQ(3, heap::W(base, heap::ohItemCount));
 }
 
+// A damaged free list naming a unit whose record would run past the segment
+// is passed over: the new record lies inside the segment.
+TEST_F(ItemRecordTest, AFreeListPastTheSegmentIsNotFollowed) {
+  BYTE* base = OutlSegSelector(HITEM_SEG(root));
+  WORD last = static_cast<WORD>(OutlSegSize(HITEM_SEG(root)) / heap::kUnit - 1);
+  heap::PutW(base, heap::hhRecordPtr, static_cast<WORD>(last + 1));
+  heap::PutW(base, heap::ohFreeItem, last);
+  HITEM h = ItemAllocRecord(root);
+  ASSERT_NE(0u, h);
+  EXPECT_NE(last, HITEM_UNIT(h));
+}
+
 TEST_F(ItemRecordTest, TypesAreCountedByKind) {
   struct Case {
     WORD type;
