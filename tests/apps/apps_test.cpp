@@ -126,6 +126,20 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
   }
 }
 
+// Pictures kept inside the application: the build stores the files, and
+// the run shows them with the files gone.
+TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
+  const char* name = "stored_picture";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  fs::remove(work / "stored_picture.bmp");
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("stored_picture.log")), log);
+}
+
 // Applications that reach a database. A SQLite one gets an empty database
 // file of its own in its folder, which is also the client's data and
 // settings folder.
