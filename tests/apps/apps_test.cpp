@@ -58,6 +58,9 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
+    // Fields named through a window handle alone, found by name in each
+    // window.
+    {"semi_qualified", "", 0},
 };
 
 std::string Source(const char* file) {
