@@ -61,6 +61,11 @@ const App kApps[] = {
     // Fields named through a window handle alone, found by name in each
     // window.
     {"semi_qualified", "", 0},
+    // Functions of a window's classes called through its handle, at the
+    // data of the class that declares them.
+    {"class_handle_calls", "", 0},
+    // Functions of the class of a form's objects, each on its own object.
+    {"object_calls", "", 0},
 };
 
 std::string Source(const char* file) {
