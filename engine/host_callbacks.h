@@ -25,6 +25,9 @@ void RunHostWindowDestroyed(HWND window);
 void RunHostTopLevelCreated(HWND window);
 BOOL RunInitWindowVariables(HWND window, HITEM item, FARADDR block);
 void RunFreeWindowVariables(HITEM item, FARADDR block);
+// The window's locked variable block (its parameters among them); 0 when
+// it has none.
+FARADDR RunWindowInstanceData(HWND window);
 // Instances of a container item that are alive now (design and user mode).
 int RunItemInstanceCount(HITEM item);
 // Forgets every live window and instance (a run's end in tests).

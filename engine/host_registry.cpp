@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "builtins/tev.h"
+#include "builtins/window_family.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/window_services.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
@@ -107,6 +109,19 @@ BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
+HWND ChildById(HWND parent, WORD id) { return LibGetChildById(parent, id); }
+
+// Addressing through window handles reaches the windows' variable blocks,
+// and their parents and children as the built-ins map them.
+void InstallWindowServices() {
+  static RunWindowServices services;
+  services = RunWindows();
+  services.instanceData = RunWindowInstanceData;
+  services.parentNoOwner = LibParentWindowNoOwner;
+  services.childById = ChildById;
+  RunSetWindowServices(&services);
+}
+
 void InstallRouting() {
   WndRoutingHost h{};
   h.runTableMessage = RunHostRunWindowMessage;
@@ -196,6 +211,7 @@ BOOL RunHostStartup(BOOL) {
   WndRunHooks hooks = WndGetRunHooks();
   hooks.topLevelCreated = RunHostTopLevelCreated;
   WndSetRunHooks(&hooks);
+  InstallWindowServices();
   return TRUE;
 }
 

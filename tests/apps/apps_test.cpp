@@ -58,6 +58,12 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
+    // Windows and a modal dialog made with parameters: Numbers, Strings and
+    // a receive Number reach their actions; each window keeps its own.
+    {"window_params", "", 0},
+    // A form's status bar and tool bar through the bar built-ins; a menu
+    // entry's status text selected at the inner form reaches its frame's bar.
+    {"status_bars", "", 0},
 };
 
 std::string Source(const char* file) {
