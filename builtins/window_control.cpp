@@ -300,6 +300,8 @@ BOOL TevWaitCursor(BOOL on) {
   return TRUE;
 }
 
+BOOL LibWaitCursorIsOn() { return waitCursor.on; }
+
 void LibResetWindowControlState() {
   appDisableList = 0;
   waitCursor = WaitCursor{};

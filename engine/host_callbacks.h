@@ -65,6 +65,23 @@ void RunHostFormShown(HWND window, BOOL shown);
 BOOL RunHostInputMask(HWND window, LPSTR buffer, int size);
 BOOL RunHostControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Design gestures (slots 3, 6, 7, 9, 12, 15, 26) and tools (37, 39).
+HWND RunHostCreateObject(HWND parent, WORD type, const RECT* placement);
+LONG RunHostObjectChanged(HWND window);
+LONG RunHostFormChanged(HWND topLevel);
+LONG RunHostColumnShiftClick(HWND column);
+BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD flag);
+LONG RunHostGeometryChanged(HWND window);
+void RunHostSelectionMoved(HWND container, LONG value);
+LONG RunHostTabOrder(HWND window, WORD kind, HWND target, LPBYTE list, WORD count);
+BOOL RunHostToolQuery(WORD type, WORD sub, WORD kind, WORD size, void* answer);
+// The cursor while the wait cursor is on (slot 25; the mouse message in
+// the high word of hit asks for the hourglass), and scroll ranges (28, 33).
+BOOL RunHostWaitCursor(HWND window, LPARAM hit);
+BOOL RunHostSetCursor(HWND window, WPARAM under, LPARAM hit);
+void RunHostScrollExtent(HWND form, WORD* width, WORD* height);
+void RunHostScrollRange(HWND bar, int* minimum, int* maximum, int* line, int* page);
+
 // Language messages of the host side.
 constexpr UINT TVM_AnyEdit = 0x2004;
 constexpr UINT TVM_FieldEdit = 0x2005;

@@ -47,9 +47,17 @@ void NoModeless(HWND, BOOL) {}
 BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
 LONG NoDesignEvent(HWND, WORD, WORD, WORD, WORD, WORD) { return 0; }
+BOOL NoClassEditor(HWND) { return FALSE; }
+void NoShowItem(HITEM) {}
+void NoItemChanged(WORD, HITEM, BOOL) {}
+void NoSelectionMoved(HWND, LONG) {}
+BOOL NoControlLibrary(HITEM) { return FALSE; }
+void NoTabOrderEnd(BOOL) {}
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
-                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage};
+                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
+                                      NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
+                                      NoTabOrderEnd};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -158,6 +166,12 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
   Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
   Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
+  Keep(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
+  Keep(shell.showItem, s.showItem, kShellDefaults.showItem);
+  Keep(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
+  Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
+  Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
+  Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
 }
 
 const RunShellServices& RunShell() {
@@ -170,26 +184,38 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(0, RunHostPreFilter);
   WndSetHostCallback(1, WndPostFilterByType);
   WndSetHostCallback(2, RunHostMdiClientFilter);
+  WndSetHostCallback(3, RunHostCreateObject);
   WndSetHostCallback(4, RunHostValidateField);
   WndSetHostCallback(5, EndLineEdit);
+  WndSetHostCallback(6, RunHostObjectChanged);
+  WndSetHostCallback(7, RunHostFormChanged);
+  WndSetHostCallback(9, RunHostColumnShiftClick);
   WndSetHostCallback(10, SendItemMessage);
   WndSetHostCallback(11, FormExtent);
+  WndSetHostCallback(12, RunHostEditCommitted);
   WndSetHostCallback(14, RunHostEvent);
+  WndSetHostCallback(15, RunHostGeometryChanged);
   WndSetHostCallback(16, RunHostPrintObject);
   WndSetHostCallback(17, LocalAllocProc);
   WndSetHostCallback(19, GlobalAllocProc);
   WndSetHostCallback(21, RunHostItemQuery);
   WndSetHostCallback(22, ItemIcon);
   WndSetHostCallback(24, RunHostDesignPermission);
+  WndSetHostCallback(25, RunHostSetCursor);
+  WndSetHostCallback(26, RunHostSelectionMoved);
   WndSetHostCallback(27, RunHostRowValidate);
+  WndSetHostCallback(28, RunHostScrollExtent);
   WndSetHostCallback(30, RunHostTruncateText);
   WndSetHostCallback(32, RunHostItemEvent);
+  WndSetHostCallback(33, RunHostScrollRange);
   WndSetHostCallback(34, RunHostFormShown);
   WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(37, RunHostTabOrder);
   WndSetHostCallback(40, RunHostInputMask);
   WndSetHostCallback(41, RunHostControlMessage);
   WndSetHostCallback(42, RunHostDragDrop);
   WndSetHostCallback(38, WndHostFormCreate);
+  WndSetHostCallback(39, RunHostToolQuery);
   WndSetHostCallback(43, OutlineOfWindow);
   WndSetHostCallback(44, WndOutlineTypeColours);
   WndSetHostCallback(45, WndOutlineTypeFont);

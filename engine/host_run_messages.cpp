@@ -108,6 +108,10 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
       TevDestroyWindow(window);
       *result = 0;
       return TRUE;
+    case WM_SETCURSOR:
+      if (!RunHostWaitCursor(0, lParam)) return FALSE;
+      *result = TRUE;
+      return TRUE;
     case WM_SYSCOMMAND:
       if (RunShell().frameSysCommand(result, window, wParam, lParam)) return TRUE;
       if ((wParam & 0xFFF0) == SC_CLOSE && !RunHasSysMenuOrMdiChild(window)) {
