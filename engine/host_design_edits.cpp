@@ -18,6 +18,7 @@
 #include "model/item_record.h"
 #include "model/marks.h"
 #include "model/outline.h"
+#include "model/selection.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
 #include "model/window_maps.h"
@@ -124,7 +125,7 @@ LONG ToggleMark(HWND window) {
   HITEM item = ItemOfWindow(window);
   if (!item) return 0;
   if (InCurrentOutline(window)) RunShell().showItem(item);
-  ItemToggleMarkTree(item);
+  OutlSetItemMarked(OutlCurrentIndex(), item, FALSE, 0);
   return 0;
 }
 

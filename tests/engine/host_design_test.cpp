@@ -14,6 +14,10 @@
 #include "engine/engine.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/run_window_services.h"
+#include "model/item_attr.h"
+#include "model/grammar/data_kinds.h"
+#include "windows/window_identity.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
@@ -201,6 +205,58 @@ TEST_F(HostDesignTest, TheWaitCursorAndScrollRangesAnswerTheLayer) {
   EXPECT_EQ(40, hi);
   EXPECT_EQ(2, line);
   EXPECT_EQ(10, page);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, AColumnDroppedOnADesignTableBecomesAColumnItem) {
+  HITEM tableItem = modeltest::AppendChild(app, itype::TableWindow);
+  HITEM tableContents = ItemFindChildOfType(tableItem, itype::TableContents, FALSE);
+  if (!tableContents) tableContents = modeltest::AppendChild(tableItem, itype::TableContents);
+  HWND table = WndCreateItemWindow(OutlCurrentIndex(), tableItem, 0, FALSE, nullptr);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(RunTblColumnDropped(table, 0));
+  HITEM column = ItemFirstRealChild(tableContents);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(itype::TableColumn, ItemGetType(column));
+  EXPECT_TRUE(ItemIsMarked(column));
+  EXPECT_FALSE(RunTblColumnDropped(formWindow, 0)) << "a form has no table contents";
+}
+
+TEST_F(HostDesignTest, ADefaultsChangeRemakesTheEtchedControlsOfDesignForms) {
+  HITEM radio = modeltest::AppendChild(contents, itype::RadioButton);
+  HWND before = Control(radio, "Tarn:Radio", itype::RadioButton);
+  ASSERT_TRUE(before);
+  HITEM defaults = modeltest::AppendChild(app, itype::FormWindowDefs);
+  HITEM attr = modeltest::AppendChild(defaults, itype::WindowTitle);
+  WndSetFormFlags(formWindow, 256 | 512, TRUE);
+  RunRefreshDesignClass(OutlCurrentIndex(), attr);
+  EXPECT_FALSE(WndFormHasFlag(formWindow, 256)) << "a standard form drops the etched flags";
+  EXPECT_FALSE(IsWindow(before));
+  HWND after = ItemWindow(radio);
+  ASSERT_TRUE(after && IsWindow(after)) << "made again from its item";
+  EXPECT_EQ(formWindow, GetParent(after));
+
+  // A change under another item refreshes nothing.
+  WndSetFormFlags(formWindow, 256, TRUE);
+  RunRefreshDesignClass(OutlCurrentIndex(), radio);
+  EXPECT_TRUE(WndFormHasFlag(formWindow, 256));
+}
+
+TEST_F(HostDesignTest, AQueryTableResetsOnlyAsAQueryTable) {
+  EXPECT_FALSE(RunVantorTblReset(formWindow));
+  HITEM query = modeltest::AppendChild(app, itype::VantorTableWindow);
+  BYTE info[6] = {0, 0, 0, 0, 3, 0};
+  ASSERT_TRUE(ItemStoreAttr(query, DK_VANTORCOLUMNINFO, info, sizeof info));
+  EXPECT_EQ(3, RunGetItemDataWord(OutlCurrentIndex(), query));
+  EXPECT_EQ(0, RunGetItemDataWord(OutlCurrentIndex(), form));
+  LPBYTE copy = static_cast<LPBYTE>(RunCopyItemAttrData(OutlCurrentIndex(), query, DK_VANTORCOLUMNINFO));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(3, copy[4]);
+  RunFreeGlobalCopy(copy);
+  EXPECT_EQ(nullptr, RunCopyItemAttrData(OutlCurrentIndex(), form, DK_VANTORQUERYDEF));
 }
 
 }  // namespace
