@@ -61,6 +61,12 @@ const App kApps[] = {
     // Fields named through a window handle alone, found by name in each
     // window.
     {"semi_qualified", "", 0},
+    // Windows and a modal dialog made with parameters: Numbers, Strings and
+    // a receive Number reach their actions; each window keeps its own.
+    {"window_params", "", 0},
+    // A form's status bar and tool bar through the bar built-ins; a menu
+    // entry's status text selected at the inner form reaches its frame's bar.
+    {"status_bars", "", 0},
 };
 
 std::string Source(const char* file) {
