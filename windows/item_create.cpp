@@ -37,6 +37,8 @@
 #include "platform/user/menus.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
+#include "windows/containers.h"
+#include "windows/design_hooks.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -117,6 +119,11 @@ void SetFormFlags(WORD outline, HITEM item, HWND window, WORD type) {
   bool etched = WndGetItemDisplayStyle(outline, item) == 2 ||
                 (type == 66 && !WndIsRunMode(window) && WndIsClassDesignDialog(item));
   if (etched) WndSetFormFlags(window, type == 270 ? 0x700 : 0x300, TRUE);
+  if (WndIsRunMode(window)) return;
+  WndDesignPrefs prefs = WndGetDesignPrefs();
+  WORD design = static_cast<WORD>((prefs.grid ? 4 : 0) | (prefs.gridShow ? 2 : 0) | (prefs.designScrollBars ? 0 : 0x800));
+  if (design) WndSetFormFlags(window, design, TRUE);
+  if (prefs.gridWidth && prefs.gridHeight) WndSetGridSize(window, prefs.gridWidth, prefs.gridHeight);
 }
 
 void Title(HITEM item, HWND window, WORD type) {
@@ -412,7 +419,11 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   }
   if (!run) EnableWindow(window, TRUE);
-  if (type == 2 || type == 3) CreateTableColumns(outline, item, window), TblInstallItemHooks(window, run);
+  if (type == 2 || type == 3) {
+    CreateTableColumns(outline, item, window);
+    TblInstallItemHooks(window, run);
+    WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
+  }
 
   SetFormFlags(outline, item, window, type);
   // Step 18: the menu bar of a window that is not a child.
