@@ -39,6 +39,7 @@
 #include "windows/run_hooks.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/vbx_controls.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -201,6 +202,18 @@ void RecordWindow(WORD outline, HITEM item, HWND window) {
   if (WndGetPropLongAt(window, WND_EXT_ITEM) == item) return;
   WndApplyActions(outline, item, window);
   if (!WndIsRunMode(window) || !ItemWindow(item)) ItemSetWindow(item, window);
+}
+
+// A VBX control fills its holder; one that cannot be made leaves the
+// holder standing empty, as a control whose library is missing.
+void CreateVbxControl(HITEM item, HWND holder, int id) {
+  char file[260] = {}, vbxClass[128] = {}, caption[256] = {};
+  WndAttrText(item, itype::DLLName, file, sizeof file);
+  WndAttrText(item, itype::MSWinClass, vbxClass, sizeof vbxClass);
+  WndAttrText(item, itype::WindowTitle, caption, sizeof caption);
+  RECT rc{};
+  GetClientRect(holder, &rc);
+  VbxCreateControl(file, vbxClass, caption, 0, 0, rc.right, rc.bottom, holder, id, 0);
 }
 
 // TVM_Create through the engine's dispatcher, or, without one, to the
@@ -413,6 +426,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
   outer = frame ? frame : window;
   RecordWindow(outline, item, window);
+  if (type == 22 && VbxIsVbxItem(outline, item)) CreateVbxControl(item, window, id);
   if (type == 19) {
     RECT rc;
     GetClientRect(window, &rc);
