@@ -12,6 +12,7 @@
 #include "windows/fonts.h"
 #include "windows/frame_windows.h"
 #include "windows/pic_bitmap.h"
+#include "windows/pic_palette.h"
 #include "windows/prop_block.h"
 #include "windows/window_lists.h"
 #include "windows/windows.h"
@@ -252,6 +253,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   }
   if (owner) DestroyWindow(owner);
   if (!ok) return FALSE;
+  PicCreateDefaultPalette();
   wndShared.nullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wndShared.grayPen = CreatePen(PS_SOLID, 1, RGB(0x7F, 0x7F, 0x7F));
   if (!MakePatternBrushes()) return FALSE;
@@ -276,6 +278,7 @@ BOOL WndLibShutdown(BOOL force) {
         if (r.name && r.base) UnregisterClass(r.name, wndInstance);
     for (const char* name : kOwnClasses) UnregisterClass(name, wndInstance);
     PicFreeTransparencyMasks();
+    PicDeleteDefaultPalette();
   }
   if (wndShared.grayPen) DeleteObject(wndShared.grayPen);
   wndShared.grayPen = 0;
