@@ -44,7 +44,8 @@ void MeasureDisplay() {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   int colours = ic ? GetDeviceCaps(ic, NUMCOLORS) : 0;
   wndSys.monochrome = colours == 2;
-  wndSys.manyColours = colours > 16;
+  // A display of more colours than a table holds answers -1.
+  wndSys.manyColours = colours > 16 || colours < 0;
   wndSys.charSize = POINT{8, 16};
   wndSys.logPixelsY = 96;
   wndSys.face[0] = 0;
