@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/test_support.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/source_tree.h"
 #include "tests/windows/app_fixture.h"
 #include "windows/colours.h"
 #include "windows/frame_drag_state.h"
@@ -260,6 +262,39 @@ TEST_F(FrameWindows, APictureIsTransparentWhileTheDesignerDrags) {
   fedDragState.trackingMove = TRUE;
   EXPECT_EQ(HTTRANSPARENT, SendMessage(picture, WM_NCHITTEST, 0, Screen(form, 50, 30)));
   fedDragState.trackingMove = FALSE;
+}
+
+// A design form with a selected frame, line and picture and one frame
+// that is not selected, as the screen shows them.
+TEST_F(FrameWindows, SelectionMarksOnTheScreen) {
+  HWND form = Form(0);
+  SetWindowPos(form, 0, 20, 20, 260, 160, SWP_NOZORDER);
+  HWND frame = Control(form, "Tarn:Frame", 16, WS_CHILD | WS_VISIBLE, 100);
+  HWND other = Control(form, "Tarn:Frame", 16, WS_CHILD | WS_VISIBLE, 101);
+  HWND line = Control(form, "Tarn:Line", 17, WS_CHILD | WS_VISIBLE, 102);
+  HWND picture = Control(form, "Tarn:Pict", 18, WS_CHILD | WS_VISIBLE, 103);
+  ASSERT_TRUE(FrmSetObjectColors(frame, RGB(0, 0, 128), RGB(255, 255, 0), FALSE));
+  SendMessage(frame, FRM_SETSTYLE, 0, 0x0202);
+  SendMessage(other, FRM_SETSTYLE, 0, 0x0201);
+  SendMessage(picture, FRM_SETSTYLE, 0, 0x0401);
+  SendMessage(line, FRM_SETSTYLE, 0, 0x0202);
+  RECT a{20, 20, 100, 70}, b{130, 20, 200, 70}, c{30, 90, 100, 130}, ends{130, 110, 220, 90};
+  SendMessage(frame, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&a));
+  SendMessage(other, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&b));
+  SendMessage(picture, FRM_SETOBJRECT, 0, reinterpret_cast<LPARAM>(&c));
+  SendMessage(line, FRM_SETENDS, 0, reinterpret_cast<LPARAM>(&ends));
+  for (HWND w : {frame, line, picture}) Select(w, true);
+  // Everything painted afresh: the form first, then its objects with marks.
+  InvalidateRect(form, nullptr, TRUE);
+  for (HWND w : {frame, other, line, picture}) InvalidateRect(w, nullptr, TRUE);
+  tarn::user::pump_until_idle();
+  RECT client;
+  GetClientRect(form, &client);
+  POINT origin{0, 0};
+  ClientToScreen(form, &origin);
+  testsupport::ExpectScreenLooksLike(origin.x, origin.y, client.right, client.bottom,
+                                     testsupport::SourcePath("tests/windows/refs/selection_marks.png"),
+                                     "selection_marks.png");
 }
 
 }  // namespace
