@@ -6,6 +6,8 @@
 
 #include "platform/user/user.h"
 
+struct WndCreateParams;
+
 // Language messages of the row fetch.
 constexpr UINT TVM_FetchRow = 0x2007;
 constexpr UINT TVM_FetchRowDone = 0x202D;
@@ -15,5 +17,10 @@ int TblDefaultFetch(int controlId, HWND table, LONG row);
 int TblSqlFetch(int controlId, HWND table, LONG row);
 // Design-mode owner notifications: 1804 column width, 1805 column moved.
 LRESULT TblDesignNotify(HWND table, WORD code, int id);
+// Gives a table made from an item, and its columns, the window layer's
+// property blocks and the host's creation handling, so that the engine
+// finds their items, actions and variables; the blocks go with the
+// windows. FALSE (the table destroyed) when the host refuses it.
+BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params);
 // Installs the hooks of a table made from an item (run: user mode).
 void TblInstallItemHooks(HWND table, BOOL run);

@@ -58,6 +58,9 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
+    // A table's own TVM_FetchRow actions supply its rows; a table without
+    // actions or SQL gets empty ones.
+    {"table_actions", "", 0},
 };
 
 std::string Source(const char* file) {
