@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "builtins/dialogs.h"
+#include "builtins/table_builtins.h"
 #include "builtins/window_family.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_handles.h"
@@ -43,6 +44,10 @@ int FieldText(HWND parent, WORD id, LPSTR buffer, int size) {
 int FieldTextLength(HWND parent, WORD id) {
   return static_cast<int>(LibGetItemTextLength(parent, static_cast<int16_t>(id)));
 }
+BOOL (*windowSetText)(HWND, WORD, LPCSTR) = nullptr;
+BOOL SetFieldText(HWND parent, WORD id, LPCSTR text) {
+  return static_cast<int16_t>(id) < 0 ? LibTblSetCellText(parent, id, text) : windowSetText(parent, id, text);
+}
 
 BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
   SymbolCursor cursor;
@@ -64,6 +69,8 @@ void MaiInstallEngineHandlerServices() {
     RunHandlerServices s = RunHandlers();  // setting a text: the window manager's until the built-ins give theirs
     s.getItemText = FieldText;
     s.getItemTextLength = FieldTextLength;
+    windowSetText = s.setItemText;
+    s.setItemText = SetFieldText;
     s.setRadioCheck = WndSetRadioCheck;
     s.parentWindow = TevParentWindow;
     s.sqlYieldContext = DbGetYieldContext;
