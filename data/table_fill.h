@@ -3,6 +3,9 @@
 // write-back of a table's new, edited and deleted rows.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "builtins/contract.h"
 #include "platform/user/user.h"
 
@@ -32,6 +35,16 @@ BOOL DbCreateAutoColumns(WORD h, HWND window, int* width, BOOL list);
 // Bind mode (bind TRUE) points the client's select buffers at the INTO
 // slots; fetch mode fetches row `row` into the table's context row.
 BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code);
+// A list fill's row: the select buffers of its columns and the row's line.
+struct DbListRow {
+  std::vector<char> slots;
+  WORD total = 0;
+  std::string text;
+};
+// Bind mode points the client's select buffers at the row's slots (1 when
+// there are columns, else 0); fetch mode fetches the next row into its
+// line: TRUE for a row, FALSE at the end, else the SQL error path's answer.
+LONG DbListFetchRow(WORD h, DbListRow* row, BOOL bind);
 // A fetch code of the SQL layer as a table's fetch answer.
 int DbFetchCodeToAnswer(BOOL fetched, LONG code);
 

@@ -14,6 +14,7 @@ const LibBuiltin kFillTable[] = {
     {304, "TevTblDeleteSelected", P(TevTblDeleteSelected)},
     {305, "TevTblDoInserts", P(TevTblDoInserts)},
     {306, "TevTblDoUpdates", P(TevTblDoUpdates)},
+    {318, "TevListPopulate", P(TevListPopulate)},
     {431, "TevTblDoDeletes", P(TevTblDoDeletes)},
     {0, nullptr, nullptr},
 };
