@@ -15,6 +15,7 @@ namespace {
 constexpr LONG kMdiChildStyle = 0x0001;
 
 LRESULT ItemTableDefProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kTblWindowQueryMessage) return TblWindowQuery(table, wParam, lParam);
   LRESULT ignored = 0;
   if (message == WM_DESTROY) WndHostPreFilter(&ignored, table, message, wParam, lParam);
   if (message == WM_NCDESTROY) FrmFreeObjectWindow(table);
