@@ -2,7 +2,6 @@
 
 #include "builtins/receive.h"
 #include "builtins/string_buffers.h"
-#include "builtins/table_builtins.h"
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/tools_library.h"
@@ -12,6 +11,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/winhelp.h"
+#include "table/run_cells.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"

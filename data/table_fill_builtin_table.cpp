@@ -1,5 +1,7 @@
-#include "builtins/table_builtins.h"
+#include "data/sql_builtins.h"
+#include "data/sql_handles.h"
 #include "data/table_fill.h"
+#include "table/run_builtins.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ const LibBuiltin kFillTable[] = {
 const LibBuiltin* DbTableFillBuiltinTable() { return kFillTable; }
 
 void DbInstallTableBuiltins() {
+  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, TblSqlFetch};
+  TblInstallSqlRoutines(&routines);
   LibInstallBuiltins(LibTblBuiltinTable());
   LibInstallBuiltins(DbTableFillBuiltinTable());
 }

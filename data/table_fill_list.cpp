@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/table_neighbours.h"
 #include "data/client_api.h"
+#include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
 #include "data/sql_scan.h"
-#include "data/sql_builtins.h"
 #include "data/sql_statement.h"
 #include "data/table_fill.h"
 #include "platform/user/controls.h"
+#include "table/run_neighbours.h"
 #include "windows/window_identity.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "builtins/table_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
@@ -14,6 +13,7 @@
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/user/controls.h"
+#include "table/run_builtins.h"
 #include "table/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/prop_block.h"
@@ -212,7 +212,7 @@ BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method) {
     if (!SqlPrepare(h, select)) return FALSE;
   }
   if (!TevTblReset(table)) return FALSE;
-  if (RunState.running) DbSetTableSqlHandle(table, h);
+  if (RunState.running) TblSetSqlHandle(table, h);
   DbCursorRecord* r = DbRecord(h);
   if (!r) return FALSE;
   bool early = r->brand == kBrandSybase;

@@ -1,7 +1,7 @@
 // Clearing table windows: a new empty first row whose cells hold nothing,
 // for one table or for every table window among the program's top-level
 // windows.
-#include "builtins/table_builtins.h"
+#include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_messages.h"
 #include "windows/routing.h"

@@ -14,7 +14,6 @@ constexpr UINT TVM_FetchRowDone = 0x202D;
 
 // The fetch callback of every item table (hook slot 9).
 int TblDefaultFetch(int controlId, HWND table, LONG row);
-int TblSqlFetch(int controlId, HWND table, LONG row);
 // The window layer's window query (message 0x2040) of a table: wParam the
 // kind (1 type bits, 2 name, 3 child by name), lParam the query's record.
 constexpr UINT kTblWindowQueryMessage = 0x2040;

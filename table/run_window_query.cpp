@@ -2,11 +2,11 @@
 // bits, its name, and a child found by name.
 #include <cstring>
 
-#include "builtins/table_builtins.h"
 #include "engine/run_window_services.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/strings.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "windows/window_identity.h"
 

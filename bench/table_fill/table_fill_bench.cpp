@@ -11,10 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "builtins/table_builtins.h"
+#include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
-#include "compiler/compile_scopes.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
@@ -30,6 +29,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
@@ -113,7 +113,7 @@ class World {
     return t;
   }
   void Done(HWND t) {
-    WORD h = DbGetTableSqlHandle(t);
+    WORD h = TblGetSqlHandle(t);
     DestroyWindow(t);
     SqlDisconnect(h);
   }

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "builtins/dialogs.h"
-#include "builtins/table_builtins.h"
 #include "builtins/window_family.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_handles.h"
 #include "engine/array_builtins.h"
 #include "engine/handler_services.h"
 #include "model/window_maps.h"
+#include "table/run_cells.h"
 #include "windows/containers.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "builtins/table_focus.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"
 #include "table/run_fetch.h"
+#include "table/run_focus.h"
 #include "table/table_window.h"
 #include "tests/builtins/table_fixture.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "builtins/table_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/table_fill.h"
@@ -13,6 +12,7 @@
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
@@ -41,6 +41,7 @@ class TableFillTest : public DataTest, public ::testing::WithParamInterface<Back
       UseDatabase("SHOP");
     }
     tarn::user::reset_for_tests();
+    DbInstallTableBuiltins();
     ASSERT_TRUE(TblRegisterTableClasses(tarn::ProgramInstance()));
     tarn::user::register_recording_class("Owner");
     owner_ = CreateWindow("Owner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, 0, 0, 0, nullptr);
@@ -51,6 +52,7 @@ class TableFillTest : public DataTest, public ::testing::WithParamInterface<Back
   }
   void TearDown() override {
     for (int i = 0; i < 50; ++i) TEVTBLTIMERPROC(0, 0, 0, 0);  // let a background fill end
+    TblInstallSqlRoutines(nullptr);
     tarn::user::reset_for_tests();
     DataTest::TearDown();
   }
@@ -250,7 +252,7 @@ TEST_P(TableFillTest, WithoutAHandleRowsStayEmptyAndAnInvalidOneEndsTheRows) {
   ASSERT_TRUE(TevTblSetRange(t, 0, kLangMaxRow));
   EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 5));
   EXPECT_EQ("", Cell(t, 5, 0));
-  DbSetTableSqlHandle(t, 77);
+  TblSetSqlHandle(t, 77);
   EXPECT_EQ(TBL_NoMoreRows, TevTblFetchRow(t, 6));
 }
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "builtins/string_buffers.h"
-#include "builtins/table_builtins.h"
 #include "builtins/window_control.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
+#include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
@@ -53,31 +53,6 @@ BOOL TevTblGetColumnText(HWND table, LONG id, HSTRING* text) {
   Send(table, TBL_GetCellText, 0, reinterpret_cast<LPARAM>(&rec));
   LibStrSetText(text, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
   return TRUE;
-}
-
-namespace {
-bool IsColumnId(HWND table, WORD id) { return id >= TBL_ColumnId && table && IsWindow(table); }
-}  // namespace
-
-LONG LibTblGetCellText(HWND table, WORD id, LPSTR buffer, LONG max) {
-  if (!buffer || max <= 0) return 0;
-  buffer[0] = 0;
-  if (!IsColumnId(table, id)) return 0;
-  TblCellBuffer rec{0, static_cast<WORD>(id - TBL_ColumnId), buffer, static_cast<WORD>(std::min<LONG>(max, 0xFFFF))};
-  Send(table, TBL_GetCellText, 0, reinterpret_cast<LPARAM>(&rec));
-  buffer[max - 1] = 0;
-  return static_cast<LONG>(std::strlen(buffer));
-}
-
-LONG LibTblGetCellTextLength(HWND table, WORD id) {
-  if (!IsColumnId(table, id)) return 0;
-  LONG n = static_cast<LONG>(Send(table, TBL_GetCellTextLength, static_cast<WPARAM>(id - TBL_ColumnId)));
-  return n < 0 ? 0 : n;
-}
-
-BOOL LibTblSetCellText(HWND table, WORD id, LPCSTR text) {
-  if (!IsColumnId(table, id)) return FALSE;
-  return Send(table, TBL_SetCellText, static_cast<WPARAM>(id - TBL_ColumnId), reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
 BOOL TevTblSetColumnTitle(HWND column, LPCSTR text) {

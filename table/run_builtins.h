@@ -8,6 +8,7 @@
 #include "builtins/contract.h"
 #include "model/string_handles.h"
 #include "platform/user/user.h"
+#include "table/run_cells.h"
 
 // Language row numbers of the table's three special rows.
 constexpr LONG kLangMaxRow = 0x7FFFFFF0;
@@ -72,12 +73,6 @@ LONG TevTblSetCellTextColor(HWND column, LONG colour, LONG flag);
 LONG LibTblQueryCellTextColor(HWND column);
 HWND TevTblCreateColumn(HWND table, LONG position, const BYTE* inches, LONG maximum, LPCSTR title);
 BOOL TevTblDestroyColumns(HWND table);
-
-// Cells of the context row by column control id (0x8000 + index), as the
-// opcode handlers' field texts reach a table's columns.
-LONG LibTblGetCellText(HWND table, WORD id, LPSTR buffer, LONG max);
-LONG LibTblGetCellTextLength(HWND table, WORD id);
-BOOL LibTblSetCellText(HWND table, WORD id, LPCSTR text);
 
 // Table flags, split windows, locked columns, views, row headers.
 LONG TevTblSetTableFlags(HWND table, LONG flags, LONG set);
