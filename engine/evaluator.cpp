@@ -8,6 +8,7 @@
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
 #include "engine/frame_strings.h"
+#include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
@@ -60,6 +61,8 @@ void RunFreeEvalStack() {
 
 BOOL RunIsFalse(const BYTE* node) {
   const NUMBER* v = reinterpret_cast<const NUMBER*>(RunNodeValue(node));
+  int64_t x;
+  if (NumFastRead(v, &x)) return x == 0;
   return Tools().isNull(v) || Tools().isZero(v);
 }
 
@@ -99,14 +102,18 @@ BOOL RunSound(const BYTE* block, BOOL wantTruth) {
   RunRegs.frameBase = FrameAt(RunStackOffset);
   std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
   const BYTE* root = block + tarn::get16(block + codeblk::Root);
-  int code = RunGuarded([&] { RunEvalNode(root); });
-  BOOL result = TRUE;
-  if (wantTruth && !code) result = !RunIsFalse(root);
-  if (code) RunReleaseFrameStrings(block);
-  RunStackOffset -= kEvalFrameBytes;
-  RunRegs.frameBase = FrameAt(RunStackOffset);
-  RunRegs.codeBase = savedCode;
-  if (code) RunThrow(code);
+  auto pop = [&] {
+    RunStackOffset -= kEvalFrameBytes;
+    RunRegs.frameBase = FrameAt(RunStackOffset);
+    RunRegs.codeBase = savedCode;
+  };
+  RunPassingThrough([&] { RunEvalNode(root); },
+                    [&] {
+                      RunReleaseFrameStrings(block);
+                      pop();
+                    });
+  BOOL result = wantTruth ? !RunIsFalse(root) : TRUE;
+  pop();
   return result;
 }
 

@@ -56,6 +56,10 @@ RunItemRecord* Build(HITEM item) {
   r->codeLength = 0;
   r->code.clear();
   r->check = RunCheckMemo{};
+  r->callLoaded = false;
+  r->callSound = false;
+  r->params.clear();
+  r->locals.clear();
   return r;
 }
 

@@ -24,6 +24,19 @@ struct RunItemRecord {
   DWORD codeLength = 0;
   std::vector<BYTE> code;  // the block with zero bytes behind it
   RunCheckMemo check;
+  // A Function item's call record and the items its calls set up, read
+  // once (internal calls).
+  struct Param {
+    HITEM item;
+    BYTE kind;
+    WORD offset;
+    WORD width;
+  };
+  bool callLoaded = false;
+  bool callSound = false;  // the item has its function record
+  BYTE callRecord[18] = {};
+  std::vector<Param> params;
+  std::vector<HITEM> locals;
 };
 
 // The record of an item, built on first use; null for item 0. Stays put
