@@ -9,6 +9,7 @@ constexpr BYTE kNegativeBase = 0x3E;  // of a negative one: 0x3E - exponent
 }  // namespace
 
 namespace {
+
 constexpr int64_t kPow10[] = {1,
                               10,
                               100,
@@ -23,9 +24,28 @@ constexpr int64_t kPow10[] = {1,
                               100000000000,
                               1000000000000,
                               10000000000000,
-                              100000000000000,
-                              1000000000000000,
-                              10000000000000000};
+                              100000000000000};
+
+// A digit byte's value 0..99, or 0xFF when a nibble is above 9.
+struct PairTable {
+  BYTE v[256];
+  constexpr PairTable() : v() {
+    for (int b = 0; b < 256; ++b) v[b] = (b >> 4) > 9 || (b & 15) > 9 ? 0xFF : static_cast<BYTE>((b >> 4) * 10 + (b & 15));
+  }
+};
+constexpr PairTable kPairs;
+
+// Bytes count+1 .. 12 of the Number are all 0.
+bool TailIsZero(const BYTE* b, int count) {
+  if (count >= NUMBER_SIZE - 1) return true;
+  uint64_t high;  // bytes 5 .. 12
+  std::memcpy(&high, b + 5, 8);
+  if (count >= 4) return (high >> (8 * (count - 4))) == 0;
+  uint64_t low;  // bytes 0 .. 7
+  std::memcpy(&low, b, 8);
+  return high == 0 && (low >> (8 * (count + 1))) == 0;
+}
+
 }  // namespace
 
 bool NumFastRead(const NUMBER* n, int64_t* out) {
@@ -49,10 +69,9 @@ bool NumFastRead(const NUMBER* n, int64_t* out) {
   if (b[1 + bytes] == 0 || (b[2] >> 4) == 0) return false;
   int64_t v = 0;
   for (int i = 0; i < bytes; ++i) {
-    BYTE byte = b[2 + i];
-    unsigned hi = byte >> 4, lo = byte & 0x0F;
-    if (hi > 9 || lo > 9) return false;
-    v = v * 100 + hi * 10 + lo;
+    BYTE pair = kPairs.v[b[2 + i]];
+    if (pair == 0xFF) return false;
+    v = v * 100 + pair;
   }
   int shift = exp + 1 - digits;  // -1 .. 14
   if (shift < 0) {
@@ -61,13 +80,14 @@ bool NumFastRead(const NUMBER* n, int64_t* out) {
   } else {
     v *= kPow10[shift];
   }
-  for (int i = 1 + count; i < NUMBER_SIZE; ++i)
-    if (b[i]) return false;
+  if (!TailIsZero(b, count)) return false;
   *out = negative ? -v : v;
   return true;
 }
 
-void NumFastWrite(NUMBER* n, int64_t v) {
+namespace {
+
+void Write(NUMBER* n, int64_t v) {
   std::memset(n->b, 0, NUMBER_SIZE);
   if (v == 0) {
     n->b[0] = 1;
@@ -101,4 +121,24 @@ void NumFastWrite(NUMBER* n, int64_t v) {
   while (out[bytes - 1] == 0) --bytes;
   n->b[0] = static_cast<BYTE>(1 + bytes);
   n->b[1] = static_cast<BYTE>(negative ? kNegativeBase - exp : kPositiveBase + exp);
+}
+
+// Counters, flags and small results: written from ready encodings.
+constexpr int kSmall = 256;
+struct SmallNumbers {
+  NUMBER n[kSmall];
+  SmallNumbers() {
+    for (int v = 0; v < kSmall; ++v) Write(&n[v], v);
+  }
+};
+
+}  // namespace
+
+void NumFastWrite(NUMBER* n, int64_t v) {
+  if (v >= 0 && v < kSmall) {
+    static const SmallNumbers small;
+    *n = small.n[v];
+    return;
+  }
+  Write(n, v);
 }

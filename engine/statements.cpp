@@ -200,7 +200,7 @@ BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
   RunState.currentStatement = item;
   BOOL markNext = FALSE;
   if (!RunState.executeOnly) {
-    if (ItemHasBreakpoint(item) || (RunWalk.singleStep && !RunWalk.debuggerWindow) || ItemHasOneShotBreak(item)) {
+    if ((RunWalk.singleStep && !RunWalk.debuggerWindow) || ItemHasAnyBreak(item)) {
       ItemSetOneShotBreak(item, FALSE);
       DbgStop(RunRegs.hWndForm);
     }
