@@ -2,24 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#include "platform/kernel/code_page.h"
 
 namespace tarn::dbclient {
 
 namespace {
 
-// Code points of the bytes 0x80..0x9F; the rest are their own code points.
-constexpr uint16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-uint32_t code_point_of(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b; }
+// The bytes the code page leaves empty stand for the control code points of
+// the same value, so that any byte string goes to the database and back.
+uint32_t code_point_of(unsigned char b) {
+  uint32_t cp = code_page::AnsiToUnicode(b);
+  return cp || !b ? cp : b;
+}
 
 char byte_of(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
+  int b = code_page::UnicodeToAnsi(cp);
+  if (b >= 0) return static_cast<char>(b);
+  if (cp >= 0x80 && cp < 0xA0 && !code_page::AnsiToUnicode(static_cast<uint8_t>(cp))) return static_cast<char>(cp);
   return kUnmappedChar;
 }
 
@@ -50,7 +51,17 @@ size_t sequence_at(std::string_view s, size_t i, uint32_t& cp) {
 }  // namespace
 
 bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Eight bytes a step: no byte of the word has its high bit.
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
 }
 
 std::string to_engine_text(std::string_view t) {

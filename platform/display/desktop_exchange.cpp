@@ -6,26 +6,21 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include "platform/kernel/code_page.h"
 
 namespace tarn::display {
 
 namespace {
 
-// Code points of 0x80..0x9F in code page 1252 (0 where it has none).
-const uint16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                            0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
+// Bytes the code page leaves empty, and code points it cannot hold, become '?'.
 uint32_t code_point_of(unsigned char c) {
-  if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80] ? kHigh[c - 0x80] : '?';
-  return c;
+  uint32_t cp = code_page::AnsiToUnicode(c);
+  return cp || !c ? cp : '?';
 }
 
 char ansi_of(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
-  return '?';
+  int b = code_page::UnicodeToAnsi(cp);
+  return static_cast<char>(b < 0 ? '?' : b);
 }
 
 DropSink g_sink = nullptr;

@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include "platform/kernel/code_page.h"
 
 namespace tarn::display {
 
 namespace {
 
-// One code point of UTF-8 text to the ANSI code page: Latin-1 as it stands
-// and the euro sign; 0 for what the code page cannot hold.
+// One code point of UTF-8 text to the ANSI code page; 0 for what the code
+// page cannot hold.
 uint8_t ansi_from_code_point(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<uint8_t>(cp);
-  if (cp == 0x20AC) return 0x80;
-  return 0;
+  int b = code_page::UnicodeToAnsi(cp);
+  return static_cast<uint8_t>(b < 0 ? 0 : b);
 }
 
 void push_text(InputQueue& q, const char* utf8, uint16_t mods, uint32_t time) {

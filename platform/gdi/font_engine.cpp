@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include "platform/kernel/code_page.h"
 
 namespace tarn::gdi {
 
@@ -29,14 +30,7 @@ FT_Library library() {
 }
 
 // ANSI code page 1252 to Unicode.
-uint32_t unicode_of(uint8_t ch) {
-  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (ch >= 0x80 && ch < 0xA0) return high[ch - 0x80];
-  return ch;
-}
+uint32_t unicode_of(uint8_t ch) { return tarn::code_page::AnsiToUnicode(ch); }
 
 // The OEM code page 437, upper half, to Unicode.
 constexpr uint16_t kOemHigh[128] = {

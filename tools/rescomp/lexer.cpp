@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include "platform/kernel/code_page.h"
 
 namespace tarn::rescomp {
 
@@ -28,12 +29,6 @@ std::string DirOf(const std::string& path) {
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// 0x80..0x9F of the ANSI code page.
-const uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 }  // namespace
 
 std::string Utf8ToAnsi(const std::string& s) {
@@ -54,13 +49,7 @@ std::string Utf8ToAnsi(const std::string& s) {
       cp = (cp << 6) | (cc & 0x3F);
     }
     i += len;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    int found = -1;
-    for (int k = 0; k < 32; ++k)
-      if (kHigh[k] && kHigh[k] == cp) found = 0x80 + k;
+    int found = tarn::code_page::UnicodeToAnsi(cp);
     if (found < 0) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "U+%04X", cp);
