@@ -61,6 +61,15 @@ const App kApps[] = {
     // Fields named through a window handle alone, found by name in each
     // window.
     {"semi_qualified", "", 0},
+    // Windows and a modal dialog made with parameters: Numbers, Strings and
+    // a receive Number reach their actions; each window keeps its own.
+    {"window_params", "", 0},
+    // A form's status bar and tool bar through the bar built-ins; a menu
+    // entry's status text selected at the inner form reaches its frame's bar.
+    {"status_bars", "", 0},
+    // A table's own TVM_FetchRow actions supply its rows; a table without
+    // actions or SQL gets empty ones.
+    {"table_actions", "", 0},
     // Functions of a window's classes called through its handle, at the
     // data of the class that declares them.
     {"class_handle_calls", "", 0},
