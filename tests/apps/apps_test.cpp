@@ -70,6 +70,11 @@ const App kApps[] = {
     // A table's own TVM_FetchRow actions supply its rows; a table without
     // actions or SQL gets empty ones.
     {"table_actions", "", 0},
+    // Functions of a window's classes called through its handle, at the
+    // data of the class that declares them.
+    {"class_handle_calls", "", 0},
+    // Functions of the class of a form's objects, each on its own object.
+    {"object_calls", "", 0},
 };
 
 std::string Source(const char* file) {
