@@ -20,6 +20,7 @@
 #include "platform/user/clipboard.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
+#include "windows/form_extent.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
@@ -75,9 +76,12 @@ WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
 }
 
-void FormExtent(HWND form, WORD* pages, WORD*, WORD*) {
+void FormExtent(HWND form, WORD* pages, WORD* width, WORD* height) {
   WORD n = WndIsRunMode(form) ? WndGetPropWordAt(form, kPropPages) : 0;
   *pages = n ? n : 1;
+  DWORD extent = WndGetFormExtent(form);
+  *width = LOWORD(extent);
+  *height = HIWORD(extent);
 }
 
 HLOCAL LocalAllocProc(UINT flags, UINT size) { return LocalAlloc(flags, size); }

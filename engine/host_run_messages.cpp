@@ -2,6 +2,7 @@
 // table windows and columns, the mouse on an MDI client, and drags
 // between the application's windows.
 #include "model/data_records.h"
+#include "builtins/table_builtins.h"
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
@@ -14,6 +15,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "table/tbl_messages.h"
+#include "windows/menu_build.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -121,6 +123,21 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
         return TRUE;
       }
       return FALSE;
+    case WM_MDIACTIVATE:
+      // A table that is an MDI child shows its menu in its MDI window.
+      if (wParam && GetParent(window) && WndIsMdiClientClass(GetParent(window)))
+        WndBuildMenuBar(GetParent(GetParent(window)), FALSE);
+      return FALSE;
+    case WM_CUT: case WM_COPY: case WM_PASTE: case WM_CLEAR:
+      if (type == itype::TableColumn) return FALSE;
+      if (message == WM_PASTE) {
+        TevTblPasteRows(window);
+      } else {
+        if (message != WM_CLEAR) TevTblCopyRows(window, ROW_Selected, 0);
+        if (message != WM_COPY) TevTblSetFlagsAnyRows(window, ROW_MarkDeleted, TRUE, ROW_Selected, 0);
+      }
+      *result = 0;
+      return TRUE;
     case kQueryDetailsReset:
       *result = RunVantorTblReset(window);
       return TRUE;
