@@ -3,7 +3,9 @@
 // what the designer may do to a window's item.
 #include "model/data_records.h"
 #include "engine/host_callbacks.h"
+#include "designer/designer.h"
 #include "engine/host_shell.h"
+#include "engine/run_window_services.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
 #include "model/item_nav.h"
@@ -16,6 +18,8 @@
 #include "windows/window_identity.h"
 
 namespace {
+
+constexpr WORD kOwnerClipboardKey = 0x202C;
 
 bool IsKey(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
@@ -30,6 +34,29 @@ void ForgetWindow(HWND window) {
   if (item && OutlCurrentHeader() && ItemWindow(item) == window) ItemSetWindow(item, 0);
 }
 
+void ForgetSelected(HWND window) {
+  if (fedSelectedWindow == window) fedSelectedWindow = 0;
+}
+
+// The clipboard message a key stands for: Shift+Del, Ctrl+Ins, Shift+Ins,
+// Del and Alt+Backspace; 0 for other keys.
+UINT ClipboardMessageOfKey(WPARAM key) {
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+  switch (key) {
+    case VK_DELETE: return shift ? WM_CUT : WM_CLEAR;
+    case VK_INSERT: return ctrl ? WM_COPY : shift ? WM_PASTE : 0;
+    case VK_BACK: return alt ? WM_UNDO : 0;
+    default: return 0;
+  }
+}
+
+// A design window of another outline (a design window the application
+// opened) hands its clipboard keys to its owner.
+void ClipboardKeyToOwner(HWND window, UINT message, WPARAM key) {
+  if (message != WM_KEYDOWN || !WndIsTopLevelItem(window) || OutlOfWindow(window) == OutlCurrentIndex()) return;
+  if (UINT clip = ClipboardMessageOfKey(key)) RunShell().notifyDesignOwner(window, kOwnerClipboardKey, clip);
+}
+
 // A Yes/No child of a class-derived item; yes when the item has none.
 BOOL EditableChild(HITEM item, WORD type) {
   if (!ItemFindChildOfType(item, type, FALSE)) return TRUE;
@@ -42,8 +69,13 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
   if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
-      if (WndGetItemType(window) == itype::TableColumn) ForgetWindow(window);
-      else RunHostWindowDestroyed(window);
+      ForgetSelected(window);
+      if (WndGetItemType(window) == itype::TableColumn) {
+        ForgetWindow(window);
+      } else {
+        if (WndGetItemType(window) == itype::VantorTableWindow) RunSetWindowOleObject(window, 0);
+        RunHostWindowDestroyed(window);
+      }
       return FALSE;
     case WM_CLOSE:
       DestroyWindow(window);
@@ -60,6 +92,7 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
       return Shell(result, window, message, wParam, lParam);
     default:
       if (IsKey(message)) {
+        ClipboardKeyToOwner(window, message, wParam);
         Shell(result, window, message, wParam, lParam);
         *result = 0;
         return TRUE;
@@ -71,6 +104,7 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
 BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
   if (IsKey(message)) {
+    ClipboardKeyToOwner(window, message, wParam);
     if (!(message == WM_KEYDOWN && wParam == VK_RETURN)) Shell(result, window, message, wParam, lParam);
     *result = 0;
     return TRUE;
@@ -81,6 +115,7 @@ BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM
 BOOL RunHostDesignControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) {
     ForgetWindow(window);
+    ForgetSelected(window);
     return FALSE;
   }
   if (IsKey(message)) {

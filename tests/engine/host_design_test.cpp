@@ -38,6 +38,7 @@ namespace {
 struct Notice {
   HWND window;
   WORD code;
+  LPARAM value;
 };
 std::vector<Notice> notices;
 LONG ownerAnswer = 1;
@@ -56,8 +57,8 @@ class HostDesignTest : public enginetest::RunWorld {
     ownerAnswer = 1;
     tabOrderEnds = 0;
     RunShellServices s{};
-    s.notifyDesignOwner = [](HWND w, WORD code, LPARAM) -> LONG {
-      notices.push_back({w, code});
+    s.notifyDesignOwner = [](HWND w, WORD code, LPARAM v) -> LONG {
+      notices.push_back({w, code, v});
       return ownerAnswer;
     };
     s.tabOrderEnded = [](BOOL) { ++tabOrderEnds; };
@@ -257,6 +258,28 @@ TEST_F(HostDesignTest, AQueryTableResetsOnlyAsAQueryTable) {
   EXPECT_EQ(3, copy[4]);
   RunFreeGlobalCopy(copy);
   EXPECT_EQ(nullptr, RunCopyItemAttrData(OutlCurrentIndex(), form, DK_VANTORQUERYDEF));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, ADesignWindowOfAnotherOutlineHandsItsClipboardKeysToItsOwner) {
+  LRESULT r = 0;
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, formWindow, WM_KEYDOWN, VK_DELETE, 0));
+  EXPECT_TRUE(notices.empty()) << "a window of the current outline keeps its keys";
+
+  HITEM other = modeltest::AppendChild(app, itype::FormWindow);
+  WndCreateItemRef ref{0, 0, other, static_cast<WORD>(OutlCurrentIndex() + 1)};
+  HWND window = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED, 0, &ref);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYDOWN, VK_DELETE, 0));
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYDOWN, 'A', 0));
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYUP, VK_DELETE, 0));
+  ASSERT_EQ(1u, notices.size()) << "only the key down of a clipboard key";
+  EXPECT_EQ(0x202C, notices[0].code);
+  EXPECT_EQ(window, notices[0].window);
+  EXPECT_EQ(WM_CLEAR, static_cast<UINT>(notices[0].value));
 }
 
 }  // namespace
