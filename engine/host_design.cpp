@@ -6,7 +6,10 @@
 #include "designer/designer.h"
 #include "engine/host_shell.h"
 #include "engine/run_window_services.h"
+#include "model/item_attr.h"
+#include "model/item_class.h"
 #include "model/item_find.h"
+#include "model/grammar/data_kinds.h"
 #include "model/item_flags.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
@@ -14,12 +17,15 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
+#include "windows/item_create.h"
 #include "windows/routing.h"
 #include "windows/window_identity.h"
 
 namespace {
 
 constexpr WORD kOwnerClipboardKey = 0x202C;
+// The Initial State choices.
+constexpr BYTE kMaximized = 0, kMinimized = 1, kNormal = 2;
 
 bool IsKey(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
@@ -63,6 +69,27 @@ BOOL EditableChild(HITEM item, WORD type) {
   return WndAttrYes(item, type);
 }
 
+// A design window's new size state becomes its Initial State (a class
+// definition always opens Normal), and its place goes back to its item.
+void StoreSizeState(HWND window, WPARAM sizeType) {
+  HITEM item = ItemOfWindow(window);
+  if (!item || WndIsCreatingWindow()) return;
+  OutlCall(OutlOfWindow(window), [item, sizeType] {
+    HITEM state = ItemFindChildOfType(item, itype::InitState, TRUE);
+    if (!state) return;
+    BYTE value[2] = {kNormal, 0};
+    if (!ItemIsClassDef(item)) value[0] = sizeType == SIZE_MINIMIZED ? kMinimized : sizeType == SIZE_MAXIMIZED ? kMaximized : kNormal;
+    ItemSetAttr(state, itype::InitState, DK_LIST, value, 2);
+  });
+  if (sizeType != SIZE_MINIMIZED && sizeType != SIZE_MAXIMIZED) RunHostGeometryChanged(window);
+}
+
+void StorePlace(HWND window) {
+  if (!WndIsCreatingWindow()) RunHostGeometryChanged(window);
+}
+
+bool KeepsItsSize(WORD type) { return type == itype::TableColumn || type == itype::FormToolBar; }
+
 }  // namespace
 
 BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,6 +104,12 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
         RunHostWindowDestroyed(window);
       }
       return FALSE;
+    case WM_SIZE:
+      if (!KeepsItsSize(WndGetItemType(window)) && !WndIsClientChild(window)) StoreSizeState(window, wParam);
+      return Shell(result, window, message, wParam, lParam);
+    case WM_MOVE:
+      if (!KeepsItsSize(WndGetItemType(window)) && !WndIsClientChild(window)) StorePlace(window);
+      return Shell(result, window, message, wParam, lParam);
     case WM_CLOSE:
       DestroyWindow(window);
       *result = 0;
@@ -103,6 +136,10 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
 
 BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
+  WORD type = WndGetItemType(window);
+  bool stores = type != itype::FormToolBar && !WndIsClientChild(window);
+  if (message == WM_SIZE && stores) StoreSizeState(window, wParam);
+  if (message == WM_MOVE && stores) StorePlace(window);
   if (IsKey(message)) {
     ClipboardKeyToOwner(window, message, wParam);
     if (!(message == WM_KEYDOWN && wParam == VK_RETURN)) Shell(result, window, message, wParam, lParam);
