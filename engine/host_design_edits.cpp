@@ -45,13 +45,13 @@ POINT FontCharSize(HWND window) {
 }
 
 // The character sizes a window's place and size are measured in: a
-// control's form font for both; for a top-level window the system font's
-// for its place and its own font's for its size.
+// control's form font for both; for a top-level window or an MDI child the
+// system font's for its place and its own font's for its size.
 struct Measure {
   POINT place, size;
 };
 Measure MeasureOf(HWND window) {
-  if (WndIsChildStyle(window) && GetParent(window)) {
+  if (WndIsChildStyle(window) && GetParent(window) && !WndIsMdiClientClass(GetParent(window))) {
     POINT cs = FontCharSize(GetParent(window));
     return {cs, cs};
   }

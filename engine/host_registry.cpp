@@ -12,6 +12,7 @@
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
 #include "engine/window_services.h"
+#include "model/item_find.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
@@ -22,6 +23,7 @@
 #include "windows/apply_attrs.h"
 #include "windows/form_extent.h"
 #include "windows/host_callbacks.h"
+#include "windows/item_attrs.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
 #include "windows/run_hooks.h"
@@ -76,8 +78,16 @@ WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
 }
 
+// Slot 11: a running form's pages as its creation stored them, a design
+// form's from its item's page setting; at least one.
 void FormExtent(HWND form, WORD* pages, WORD* width, WORD* height) {
-  WORD n = WndIsRunMode(form) ? WndGetPropWordAt(form, kPropPages) : 0;
+  WORD n = 0;
+  if (WndIsRunMode(form)) {
+    n = WndGetPropWordAt(form, kPropPages);
+  } else if (HITEM item = ItemOfWindow(form)) {
+    HITEM setting = ItemFindChildOfType(item, itype::FormPages, TRUE);
+    if (setting) n = static_cast<WORD>(WndAttrNumber(item, itype::FormPages, 1));
+  }
   *pages = n ? n : 1;
   DWORD extent = WndGetFormExtent(form);
   *width = LOWORD(extent);

@@ -312,3 +312,16 @@ TEST_F(HostDesignTest, ASizedDesignFormKeepsItsSizeStateAsItsInitialState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, ADesignFormHasThePagesOfItsItem) {
+  WORD pages = 0, width = 0, height = 0;
+  WndHostFormExtent(formWindow, &pages, &width, &height);
+  EXPECT_EQ(1, pages);
+  ASSERT_TRUE(ItemSetDataFromText(form, itype::FormPages, "3", 1, FALSE));
+  WndHostFormExtent(formWindow, &pages, &width, &height);
+  EXPECT_EQ(3, pages);
+}
+
+}  // namespace
