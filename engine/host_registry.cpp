@@ -56,11 +56,12 @@ void NoItemChanged(WORD, HITEM, BOOL) {}
 void NoSelectionMoved(HWND, LONG) {}
 BOOL NoControlLibrary(HITEM) { return FALSE; }
 void NoTabOrderEnd(BOOL) {}
+BOOL NoTableEdit(HWND, UINT) { return FALSE; }
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
                                       NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
-                                      NoTabOrderEnd};
+                                      NoTabOrderEnd, NoTableEdit};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -186,6 +187,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
   Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
   Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
+  Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
 }
 
 const RunShellServices& RunShell() {

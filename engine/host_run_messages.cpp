@@ -2,7 +2,6 @@
 // table windows and columns, the mouse on an MDI client, and drags
 // between the application's windows.
 #include "model/data_records.h"
-#include "builtins/table_builtins.h"
 #include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
@@ -129,13 +128,7 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
         WndBuildMenuBar(GetParent(GetParent(window)), FALSE);
       return FALSE;
     case WM_CUT: case WM_COPY: case WM_PASTE: case WM_CLEAR:
-      if (type == itype::TableColumn) return FALSE;
-      if (message == WM_PASTE) {
-        TevTblPasteRows(window);
-      } else {
-        if (message != WM_CLEAR) TevTblCopyRows(window, ROW_Selected, 0);
-        if (message != WM_COPY) TevTblSetFlagsAnyRows(window, ROW_MarkDeleted, TRUE, ROW_Selected, 0);
-      }
+      if (!WndIsTableClass(window) || !RunShell().tableEdit(window, message)) return FALSE;
       *result = 0;
       return TRUE;
     case kQueryDetailsReset:
