@@ -6,6 +6,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/default_names.h"
 #include "model/display_lines.h"
@@ -88,8 +89,17 @@ WORD ContentsTypeOf(WORD windowType) {
   }
 }
 
-HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
+// A window built from a class takes new objects into its class definition,
+// so that every window of the class has them.
+HITEM OwnerOfNewObjects(HWND parent) {
   HITEM owner = ItemOfWindow(parent);
+  if (owner && ItemIsClassRef(owner) && !ItemIsClassChildRef(owner))
+    if (HITEM cls = ClsClassOf(owner, TRUE)) return cls;
+  return owner;
+}
+
+HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
+  HITEM owner = OwnerOfNewObjects(parent);
   HITEM contents = owner ? ItemFindChildOfType(owner, ContentsTypeOf(WndGetItemType(parent)), FALSE) : 0;
   if (!contents || contents == owner) return 0;
   WORD line = 0;
@@ -183,7 +193,8 @@ LONG RunHostColumnShiftClick(HWND column) {
 }
 
 BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD) {
-  HITEM item = window && IsWindow(window) ? ItemOfWindow(window) : 0;
+  // An object that a class defines has its caption in the class.
+  HITEM item = window && IsWindow(window) ? ItemResolveClassChain(ItemOfWindow(window)) : 0;
   if (!item || !text) return TRUE;
   WORD outline = OutlOfWindow(window);
   BOOL stored = OutlCall(outline, [window, item, text]() -> BOOL {
