@@ -1,4 +1,5 @@
 #include "builtins/window_control.h"
+#include "builtins/field_validation.h"
 
 #include "builtins/services.h"
 #include "builtins/tev.h"
@@ -10,8 +11,6 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
-#include "table/tbl_messages.h"
-#include "windows/control_procs.h"
 #include "windows/containers.h"
 #include "windows/item_create.h"
 #include "windows/window_identity.h"
@@ -249,7 +248,7 @@ HWND TevSetFocus(HWND window) {
   if (!IsWindow(window) || !(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) return 0;
   // A focus change inside a field's validation would re-enter it: the form
   // gets it posted and the host sets it once the validation is over.
-  HWND validating = FrmPendingPairDepth() > 0 ? WndGetPendingField(nullptr) : 0;
+  HWND validating = FedIsValidating() ? WndGetPendingField(nullptr) : 0;
   if (validating && GetActiveWindow() == TopOf(validating)) {
     HWND form = WndIsOwnWindow(window) ? WndGetTopLevelItem(window) : 0;
     PostMessage(form ? form : TopOf(window), kPostedFocus, window, 0);
@@ -275,9 +274,9 @@ HWND TevGetFocus() {
   // A cell editor stands for the table's focus column.
   for (HWND w = parent; w && (GetWindowLong(w, GWL_STYLE) & WS_CHILD); w = GetParent(w)) {
     if (!WndIsTableClass(w)) continue;
-    TblCellRef focusCell{};
-    if (SendMessage(w, TBL_GetFocusCell, 0, reinterpret_cast<LPARAM>(&focusCell)) && focusCell.column)
-      return focusCell.column;
+    LONG row = 0;
+    HWND column = 0;
+    if (LibTableFocus(w, &row, &column) && column) return column;
     break;
   }
   // The edit inside a combo box stands for the combo box.
