@@ -22,6 +22,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/host_shell.h"
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
@@ -135,4 +136,13 @@ void MaiInstallWindowBuiltinServices() {
   menus.enterToTab = [] { return runEnterToTab; };
   menus.drawMenuBar = [](HWND w) { DrawMenuBar(w); };
   WndSetMenuHooks(&menus);
+  // A running table's edit messages act on its selected rows.
+  RunShellServices host = RunShell();
+  host.tableEdit = [](HWND table, UINT message) -> BOOL {
+    if (message == WM_PASTE) return TevTblPasteRows(table);
+    if (message != WM_CLEAR) TevTblCopyRows(table, ROW_Selected, 0);
+    if (message != WM_COPY) TevTblSetFlagsAnyRows(table, ROW_MarkDeleted, TRUE, ROW_Selected, 0);
+    return TRUE;
+  };
+  RunSetShellServices(host);
 }
