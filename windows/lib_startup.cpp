@@ -244,6 +244,9 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
     return FALSE;
   WndPropHeapCreate();
   HWND owner = CreateWindow("Tarn:FedHack", "", WS_POPUP, 0, 0, 0, 0, 0, 0, wndInstance, nullptr);
+  // The probe windows are made under an active window of the program, so
+  // that their creation does not activate one of them.
+  if (owner && !GetActiveWindow()) SetActiveWindow(owner);
   BOOL ok = TRUE;
   for (int t = 0; t < WND_CLASS_TYPES && ok; ++t) {
     WndTypeInfo& info = wndTypeInfo[t];

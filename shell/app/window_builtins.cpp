@@ -15,6 +15,9 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "builtins/tev.h"
+#include "designer/designer.h"
+#include "editors/editors.h"
+#include "engine/app_record.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
@@ -96,8 +99,17 @@ void MaiInstallWindowBuiltinServices() {
   hooks.storeParameters = LibStoreWindowParams;
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
-    if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+    if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
   };
+  // Design windows follow the designer's preferences and the class editor.
+  hooks.designPrefs = [](WndDesignPrefs* p) {
+    p->grid = designGridActive != 0;
+    p->gridShow = designGridVisible != 0;
+    p->designScrollBars = RunAppRecord && (RunAppRecord[arDesignScrollBars] | RunAppRecord[arDesignScrollBars + 1]);
+    p->gridWidth = designGridWidth;
+    p->gridHeight = designGridHeight;
+  };
+  hooks.clsEditorCurrentClass = [] { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {

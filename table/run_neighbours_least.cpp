@@ -1,0 +1,48 @@
+// Least forms of the neighbours in table_neighbours.h, until the format,
+// edit, string and designer built-ins that own them replace them.
+#include <cstring>
+#include <string>
+
+#include "engine/tools_library.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/controls.h"
+#include "table/run_neighbours.h"
+#include "table/tbl_messages.h"
+#include "windows/control_procs.h"
+#include "windows/window_identity.h"
+
+BOOL TevEditCopyString(LPCSTR text) { return tarn::user::set_clipboard_text(0, text ? text : ""); }
+
+BOOL TevFmtStrToField(HWND field, LPCSTR text, BOOL) {
+  HWND table = field ? GetParent(field) : 0;
+  if (!table) return FALSE;
+  WORD index = static_cast<WORD>(GetDlgCtrlID(field) - TBL_ColumnId);
+  return SendMessage(table, TBL_SetCellText, index, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
+}
+
+BYTE* TevStrToNumber(LPCSTR text, BYTE* result) {
+  NUMBER n;
+  Tools().setNull(&n);
+  if (text && *text) Tools().fromText(&n, text);
+  std::memcpy(result, n.b, sizeof n.b);
+  return result;
+}
+
+BOOL LibIsListWindow(HWND window) { return WndIsListBoxClass(window) || WndIsComboBoxClass(window); }
+
+BOOL TevListClear(HWND list) {
+  if (!LibIsListWindow(list)) return FALSE;
+  SendMessage(list, WndIsComboBoxClass(list) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  return TRUE;
+}
+
+LONG TevListAdd(HWND list, LPCSTR text) {
+  if (!LibIsListWindow(list)) return LB_ERR;
+  UINT add = WndIsComboBoxClass(list) ? CB_ADDSTRING : LB_ADDSTRING;
+  LONG at = static_cast<LONG>(SendMessage(list, add, 0, reinterpret_cast<LPARAM>(text ? text : "")));
+  return at == CB_ERRSPACE ? LB_ERRSPACE : at;
+}
+
+// A field being validated holds the focus while its validation runs.
+BOOL FedIsValidating() { return FrmPendingPairDepth() > 0; }
+HWND FedGetValidatingWindow() { return GetFocus(); }
