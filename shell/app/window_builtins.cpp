@@ -96,8 +96,17 @@ void MaiInstallWindowBuiltinServices() {
   hooks.storeParameters = LibStoreWindowParams;
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
-    if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+    if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
   };
+  // Design windows follow the designer's preferences and the class editor.
+  hooks.designPrefs = [](WndDesignPrefs* p) {
+    p->grid = designGridActive != 0;
+    p->gridShow = designGridVisible != 0;
+    p->designScrollBars = RunAppRecord && (RunAppRecord[arDesignScrollBars] | RunAppRecord[arDesignScrollBars + 1]);
+    p->gridWidth = designGridWidth;
+    p->gridHeight = designGridHeight;
+  };
+  hooks.clsEditorCurrentClass = [] { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {
