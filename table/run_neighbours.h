@@ -2,6 +2,7 @@
 // built-ins that are not built yet, under the names those give them.
 #pragma once
 
+#include "builtins/field_validation.h"
 #include "platform/user/user.h"
 
 // The clipboard's text (TevEditCopyString).
@@ -16,6 +17,3 @@ BYTE* TevStrToNumber(LPCSTR text, BYTE* result);
 BOOL LibIsListWindow(HWND window);
 BOOL TevListClear(HWND list);
 LONG TevListAdd(HWND list, LPCSTR text);
-// A field validation runs, and the window of the innermost validating field.
-BOOL FedIsValidating();
-HWND FedGetValidatingWindow();

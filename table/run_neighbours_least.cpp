@@ -42,7 +42,3 @@ LONG TevListAdd(HWND list, LPCSTR text) {
   LONG at = static_cast<LONG>(SendMessage(list, add, 0, reinterpret_cast<LPARAM>(text ? text : "")));
   return at == CB_ERRSPACE ? LB_ERRSPACE : at;
 }
-
-// A field being validated holds the focus while its validation runs.
-BOOL FedIsValidating() { return FrmPendingPairDepth() > 0; }
-HWND FedGetValidatingWindow() { return GetFocus(); }
