@@ -1,4 +1,4 @@
-// What the table built-ins need of the format, edit, string and designer
+// What the table built-ins need of the format, edit, string and list
 // built-ins that are not built yet, under the names those give them.
 #pragma once
 
@@ -16,6 +16,3 @@ BYTE* TevStrToNumber(LPCSTR text, BYTE* result);
 BOOL LibIsListWindow(HWND window);
 BOOL TevListClear(HWND list);
 LONG TevListAdd(HWND list, LPCSTR text);
-// A field validation runs, and the window of the innermost validating field.
-BOOL FedIsValidating();
-HWND FedGetValidatingWindow();

@@ -43,6 +43,3 @@ LONG TevListAdd(HWND list, LPCSTR text) {
   return at == CB_ERRSPACE ? LB_ERRSPACE : at;
 }
 
-// A field being validated holds the focus while its validation runs.
-BOOL FedIsValidating() { return FrmPendingPairDepth() > 0; }
-HWND FedGetValidatingWindow() { return GetFocus(); }
