@@ -183,17 +183,18 @@ void TblKeepDynamicRangeAhead(HWND table) {
   int end = inst->upperLast >= 0 ? RowSetIndexToVisual(rs, inst->upperLast) : -1;
   int known = inst->rowsCounted >= 0 ? RowSetIndexToVisual(rs, inst->rowsCounted) : -1;
   int page = std::max<int>(inst->dynamicPage, 1);
-  int target;
-  if (top + top / 2 > end && top + top / 2 >= last + page) {
+  int target = end;
+  if (top + top / 2 > end && top + top / 2 >= last + page)
     target = top + top / 2;  // far ahead: a long jump keeps the thumb near the mouse
-  } else if (end >= last + page) {
-    if (end >= known) return;
-    target = known + page;
-  } else {
+  else if (end >= last + page)
+    target = end >= known ? end : known + page;
+  else
     target = last + page;
-  }
-  // Rows past the last loaded one are not hidden yet: positions and entries step alike.
-  int want = std::min<int>(inst->upperLast + (target - end), ROWSET_MaxEntries - 1);
+  // Rows past the last loaded one are not hidden yet: positions and entries
+  // step alike. The row after the last one fetched stays in the range, so
+  // that rows fetched in order (a background fill) can always go on.
+  int want = std::max<int>(inst->upperLast + (target - end), inst->rowsCounted + 1);
+  want = std::min<int>(want, ROWSET_MaxEntries - 1);
   if (want <= inst->upperLast) return;
   inst->upperLast = static_cast<short>(want);
   if (!(inst->flags4 & TBF4_FillingDynamic)) TblViewCommand(table, TVC_RangeChanged);

@@ -1,5 +1,6 @@
 // While the row count is dynamic the list view keeps the loaded range of
 // the upper pane ahead of the visible rows.
+#include <algorithm>
 #include <string>
 
 #include "table/list_view.h"
@@ -43,8 +44,9 @@ TEST_F(DynamicRange, TheRangeFollowsTheVisibleRows) {
     bool fromLast;
   } cases[] = {
       {0, 3, 3, 0, true},        // short of a page: a page past the last visible row
-      {0, 200, 200, -1, false},  // a page ahead and everything loaded was fetched
+      {0, 200, 150, -1, false},  // a page ahead with the fetched rows inside it: as it was
       {0, 200, 300, 0, false},   // rows fetched past the range: a page past them
+      {0, 200, 200, -1, false},  // the row after the last fetched one stays in the range
       {1000, 1010, 1010, 1500, false},  // far below the range: half the top again
   };
   for (const Case& c : cases) {
@@ -57,7 +59,7 @@ TEST_F(DynamicRange, TheRangeFollowsTheVisibleRows) {
     inst = Inst();
     int want = c.expected;
     if (c.fromLast) want = c.top + RowsPerPage() + page;
-    else if (c.expected == -1) want = c.end;
+    else if (c.expected == -1) want = std::max<int>(c.end, c.known + 1);
     else if (c.expected == 0) want = c.known + page;
     EXPECT_EQ(inst->upperLast, want) << "top " << c.top << " end " << c.end << " known " << c.known;
   }
