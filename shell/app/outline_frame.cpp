@@ -1,4 +1,5 @@
 #include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
 
 #include "designer/designer.h"
 #include "engine/engine.h"
@@ -202,6 +203,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedFrameTimer(hwnd, wParam);
       break;
     case WM_SIZE:
+      OedToolWindowsOnFrameSize(hwnd, wParam);
       // The frame's own layout; the default MDI sizing would undo it.
       if (wParam != SIZE_MINIMIZED) OedFrameLayout(hwnd);
       OedRecordFrameState(hwnd, message, wParam);
@@ -209,7 +211,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       if (!OedRecordFrameState(hwnd, message, wParam)) return 0;
       break;
+    case WM_ACTIVATE:
+      if (wParam && !RunState.running && !IsIconic(hwnd)) OedToolWindowsOnFrameActivate(hwnd);
+      break;
     case WM_SYSCOMMAND:
+      // Pinned windows would go with the frame; they stay where they are.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) OedUnpinDesignWindows(TRUE);
       if (OedFrameSysCommand(hwnd, wParam)) return 0;
       if ((wParam & 0xFFF0) == SC_MINIMIZE && DbgIsStopped()) {
         ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
@@ -221,7 +228,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedRunPendingGoTo();
       return 0;
     case kMsgToolOwners:
-      // The designer's tool windows are not there yet to be given back.
+      OedGiveToolsToFrame(hwnd);
       return 0;
     case kMsgAfterActivation: break;
     case kMsgToolBarRefresh: {
@@ -266,6 +273,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (!OedQuerySave(2006)) return 0;
       if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
+      OedDestroyToolWindows();
       MAIWINHELP(HELP_QUIT, 0);
       // The frame's own end: everything it owns goes with it, and so does
       // the program.
