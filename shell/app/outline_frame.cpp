@@ -174,6 +174,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedResetEditState();
       temporaryPositioning = FALSE;
       minimizedAll = FALSE;
+      hItemCurWindow = 0;
       oedEditItemWhole = OedEditItemWhole;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
