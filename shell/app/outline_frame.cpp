@@ -1,4 +1,5 @@
 #include "shell/app/outline_frame.h"
+#include "shell/app/options_bar.h"
 #include "shell/app/tool_windows.h"
 
 #include "designer/designer.h"
@@ -149,6 +150,18 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    case 772:
+      if (RunState.running) {
+        MessageBeep(0);
+        return 1;
+      }
+      OedUnpinDesignWindows(FALSE);
+      OedShowOptionsBox();
+      return 1;
+    case 804:
+      if (RunState.running) MessageBeep(0);
+      else OedShowToolsBox();
+      return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
