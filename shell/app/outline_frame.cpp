@@ -309,6 +309,13 @@ LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+UINT popupCommand = 0;
+
+// The owner of the tool palette's popup menus keeps the command chosen.
 LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    popupCommand = static_cast<UINT>(wParam);
+    return 0;
+  }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
