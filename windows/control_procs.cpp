@@ -7,11 +7,16 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
+#include "platform/user/menus.h"
 #include "windows/accessory_frames.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
 #include "windows/drawn_objects.h"
 #include "windows/containers.h"
+#include "windows/ctl3d_frames.h"
+#include "windows/design_hooks.h"
+#include "windows/lib_startup.h"
+#include "windows/palette_manager.h"
 #include "windows/drawing.h"
 #include "windows/fonts.h"
 #include "windows/form_services.h"
@@ -105,6 +110,51 @@ LRESULT ComboSelectedText(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
   return n;
 }
 
+// A radio button or check box taking the focus gives it up while the
+// pending field validates, so that the field's checks see the focus leave
+// it, and then takes it back; the focus events of that round trip are
+// swallowed. 0 answers the focus message, -1 goes on.
+bool radioTakingFocus = false;
+bool radioRefocus = false;
+
+LRESULT RadioFocusDance(HWND window) {
+  if (radioRefocus) {
+    radioRefocus = false;
+    return 0;
+  }
+  radioTakingFocus = true;
+  SetFocus(0);
+  radioTakingFocus = false;
+  if (!ValidateAndForget(window)) return 0;
+  radioRefocus = true;
+  SetFocus(window);
+  radioRefocus = false;
+  return -1;
+}
+
+// Fields, list boxes and custom controls on an etched form draw their
+// 3-D frame on the form; a combo box draws its own.
+LRESULT EtchedFrame(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_NCPAINT && message != WM_SHOWWINDOW && message != WM_WINDOWPOSCHANGING) return -1;
+  HWND parent = GetParent(window);
+  if (!parent || !WndFormHasFlag(parent, WND_FF_ETCHED)) return -1;
+  switch (type) {
+    case 4:
+    case 5:
+      if (WndHasInsetEditRect(window)) FedCtl3dFrameMsg(window, message, wParam, lParam);
+      break;
+    case 14: FedCtl3dFrameMsg(window, message, wParam, lParam); break;
+    case 22:
+      if (WndTestCustomFlags(window, 2)) FedCtl3dFrameMsg(window, message, wParam, lParam);
+      break;
+    case 15:
+      if (WndComboCtl3dFrameMsg(window, WndGetLinkedWindow(window), message, wParam, lParam)) return 0;
+      break;
+    default: break;
+  }
+  return -1;
+}
+
 // The additions of each control type between the two common steps; -1
 // goes on to the default step.
 LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,9 +207,17 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
       }
       return -1;
     }
-    case 6:
     case 7:
     case 8:
+      if (!user) return -1;
+      if (message == WM_SETFOCUS) return RadioFocusDance(window);
+      if (message == WM_KILLFOCUS && radioTakingFocus) {
+        radioTakingFocus = false;
+        return 0;
+      }
+      if (message == WM_LBUTTONDOWN) return PressAfterValidation(window, message, wParam, lParam, false);
+      return -1;
+    case 6:
     case 14:
     case 18:
     case 20:
@@ -309,7 +367,8 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
-  result = CallBase(window, message, wParam, lParam);
+  if (UserMode(window, message)) result = CallBase(window, message, wParam, lParam);
+  else result = WndDesigner().childDesignProc(window, message, wParam, lParam, BaseProc(window), window);
   if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
   if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
   return result;
@@ -332,6 +391,7 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return FrmControlDefault(type, window, message, wParam, lParam) | (PicButtonIsOn(window) ? 1 : 0);
   }
   if (message != WM_NCCREATE) {
+    if (EtchedFrame(type, window, message, wParam, lParam) == 0) return 0;
     LRESULT own = TypeMessage(type, window, message, wParam, lParam);
     if (own != -1) return own;
   }
@@ -404,23 +464,79 @@ int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL co
   return -1;
 }
 
+namespace {
+
+// Messages a design form offers the designer's filter first.
+bool DesignFiltered(UINT message) {
+  switch (message) {
+    case WM_DESTROY: case WM_SIZE: case WM_SETFOCUS: case WM_SHOWWINDOW: case WM_SETCURSOR:
+    case WM_GETMINMAXINFO: case WM_WINDOWPOSCHANGING: case WM_NCHITTEST: case WM_NCACTIVATE:
+    case WM_NCLBUTTONDOWN: case WM_CHAR: case WM_RBUTTONDBLCLK:
+      return true;
+    default:
+      return message >= WM_MOUSEMOVE && message <= WM_RBUTTONDOWN;
+  }
+}
+
+// A dialog frame keeps only Move and Close in its system menu.
+void TrimModalSystemMenu(HWND window) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (!menu) return;
+  for (int at : {8, 7, 5, 4, 3, 2, 0}) DeleteMenu(menu, at, MF_BYPOSITION);
+  DrawMenuBar(window);
+}
+
+// The colour query of the maker's 3-D controls.
+BOOL AnswerKctrlColours(WPARAM wParam, LPARAM lParam) {
+  WORD kind = HIWORD(lParam);
+  if (kind != 0 && kind != 2 && kind != 3 && kind != 11) return FALSE;
+  HWND control = static_cast<HWND>(wParam);
+  COLORREF text, back;
+  HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
+  if (!brush) return FALSE;
+  WndKctrlSetColors(control, text, brush);
+  return TRUE;
+}
+
+// Sends a palette notification that waits for the owner now, before the
+// window paints with the old palette.
+void FlushPaletteNotice(HWND window) {
+  HWND owner = WndGetPaletteOwner(window);
+  MSG m;
+  if (owner && PeekMessage(&m, owner, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE))
+    SendMessage(owner, WND_PALETTE_NOTIFY, m.wParam, m.lParam);
+}
+
+}  // namespace
+
 LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
   if (message == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
     const void* params = cs ? cs->lpCreateParams : nullptr;
     if (params && cs->hwndParent && WndIsMdiClientClass(cs->hwndParent))
       params = reinterpret_cast<const void*>(static_cast<const MDICREATESTRUCT*>(params)->lParam);
-    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(params))) return 0;
+    auto* p = static_cast<const WndCreateParams*>(params);
+    if (!FrmInitObjectWindow(window, p)) return 0;
+    if (p && !(p->flags & WND_CREATE_USER) && WndDesigner().designModeFilter(&result, window, message, wParam, lParam)) {
+      if (!result) FrmFreeObjectWindow(window);
+      return result;
+    }
   }
   if (message == WM_COMMAND && HIWORD(lParam) == EN_CHANGE && fieldTextBeingSet) return 0;
-  LRESULT result = 0;
   if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
     if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
   bool user = UserMode(window, message);
+  if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
+      WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
+    return result;
   switch (message) {
+    case WM_CREATE:
+      if (GetWindowLong(window, GWL_STYLE) & DS_MODALFRAME) TrimModalSystemMenu(window);
+      break;
     case WM_GETDLGCODE:
       if (user) return DLGC_WANTALLKEYS;
       break;
@@ -432,19 +548,43 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       COLORREF text, back;
       HBRUSH brush = FrmGetWindowColors(window, &text, &back);
       if (!brush) break;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      WndAlignBrush(window, dc, brush);
       RECT rc;
       GetClientRect(window, &rc);
-      FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
+      FillRect(dc, &rc, brush);
       return 1;
     }
-    case WM_PAINT:
-      if (WndGetPropLong(window, WND_FIX_DRAWN_OBJECTS)) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        FrmPaintDrawnObjects(window, dc, &ps.rcPaint);
-        EndPaint(window, &ps);
-        return 0;
-      }
+    case WM_PAINT: {
+      FlushPaletteNotice(window);
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      if (IsIconic(window)) WndPaintIconic(window, dc);
+      else WndDesigner().paintDesignWindow(&ps.rcPaint, dc, window);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_SYSCOLORCHANGE: FrmSysColorChange(); break;
+    case WM_QUERYDRAGICON: return static_cast<LRESULT>(WndLoadItemIcon(window));
+    case WM_ACTIVATE:
+    case WM_MDIACTIVATE:
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED: {
+      LRESULT answer = FrmRealizePalette(window, message, wParam, lParam);
+      if (message == WM_QUERYNEWPALETTE || message == WM_PALETTECHANGED) return answer;
+      break;
+    }
+    case WND_PALETTE_NOTIFY: {
+      MSG m;
+      while (PeekMessage(&m, window, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {}
+      FrmRebuildPalette(window);
+      return 0;
+    }
+    case WND_KCTRL_QUERYCOLORS:
+      if (AnswerKctrlColours(wParam, lParam)) return 0;
+      break;
+    case WM_NCDESTROY:
+      if (WndIsPaletteOwner(window)) FrmFreePalettes(window);
       break;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -16,9 +16,19 @@ void NoStrips(HWND, const RECT*, const RECT*) {}
 void NoBand(HWND) {}
 BOOL TableUnhandled(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL TableNoMark(HWND, HDC) { return FALSE; }
+// Design tables take the layer's hooks, which reach the designer's routines.
+void AttachLayerHooks(HWND table, BOOL run, BOOL, WORD) {
+  if (!run) WndInstallTableDesignHooks(table);
+}
+BOOL FilterNothing(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+LRESULT ChildToBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC base, HWND) {
+  return base ? CallWindowProc(base, window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+}
 
-const WndDesignerRoutines kLeast{NoTabOrder, CannotAct,    NotSelected, SelectNothing,  MarkNothing,  NoMark,
-                                 PaintNothing, NoStrips, NoBand,      TableUnhandled, TableNoMark};
+const WndDesignerRoutines kLeast{NoTabOrder,     CannotAct,     NotSelected,      SelectNothing,
+                                 MarkNothing,    NoMark,        PaintNothing,     NoStrips,
+                                 NoBand,         TableUnhandled, TableNoMark,     AttachLayerHooks,
+                                 FilterNothing,  WndPaintDesignWindowLeast,       ChildToBase};
 WndDesignerRoutines designer = kLeast;
 
 // MDI clients share one set of scroll flags: only one is scrolled at a time.
@@ -64,6 +74,10 @@ void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
   Take(designer.invalidateFrameBand, from.invalidateFrameBand, kLeast.invalidateFrameBand);
   Take(designer.tableDesignHook, from.tableDesignHook, kLeast.tableDesignHook);
   Take(designer.tablePaintMark, from.tablePaintMark, kLeast.tablePaintMark);
+  Take(designer.attachTableHooks, from.attachTableHooks, kLeast.attachTableHooks);
+  Take(designer.designModeFilter, from.designModeFilter, kLeast.designModeFilter);
+  Take(designer.paintDesignWindow, from.paintDesignWindow, kLeast.paintDesignWindow);
+  Take(designer.childDesignProc, from.childDesignProc, kLeast.childDesignProc);
   thumbTracking = clientKnown = changingColumns = FALSE;
 }
 

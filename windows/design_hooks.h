@@ -17,6 +17,15 @@ struct WndDesignerRoutines {
   void (*invalidateFrameBand)(HWND window);
   BOOL (*tableDesignHook)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*tablePaintMark)(HWND table, HDC dc);
+  // The designer's hooks of a new table window (FedAttachTableHooks).
+  void (*attachTableHooks)(HWND table, BOOL run, BOOL selected, WORD type);
+  // The design-mode filter of forms, MDI windows and accessory frames
+  // (FedDesignModeFilter): TRUE when it finished the message.
+  BOOL (*designModeFilter)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Paints a design window (FedPaintDesignWindow).
+  void (*paintDesignWindow)(const RECT* paint, HDC dc, HWND window);
+  // Design-mode procedure of controls (FedChildDesignProc).
+  LRESULT (*childDesignProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC base, HWND object);
 };
 
 // Installs the designer's routines; null entries (or a null record) keep
@@ -29,3 +38,7 @@ BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM w
 void WndInstallTableDesignHooks(HWND table);
 LRESULT WndTableDesignNotify(HWND table, WORD notification, int columnId);
 BOOL WndTableDesignScroll(HWND table, POINT* delta, RECT* rect);
+
+// What a design window shows without the designer: its palette, the grid
+// when its grid flag is on and no tiled child covers it, its drawn objects.
+void WndPaintDesignWindowLeast(const RECT* paint, HDC dc, HWND window);

@@ -37,6 +37,9 @@
 #include "platform/user/menus.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
+#include "windows/containers.h"
+#include "windows/design_hooks.h"
+#include "windows/vbx_controls.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -117,6 +120,11 @@ void SetFormFlags(WORD outline, HITEM item, HWND window, WORD type) {
   bool etched = WndGetItemDisplayStyle(outline, item) == 2 ||
                 (type == 66 && !WndIsRunMode(window) && WndIsClassDesignDialog(item));
   if (etched) WndSetFormFlags(window, type == 270 ? 0x700 : 0x300, TRUE);
+  if (WndIsRunMode(window)) return;
+  WndDesignPrefs prefs = WndGetDesignPrefs();
+  WORD design = static_cast<WORD>((prefs.grid ? 4 : 0) | (prefs.gridShow ? 2 : 0) | (prefs.designScrollBars ? 0 : 0x800));
+  if (design) WndSetFormFlags(window, design, TRUE);
+  if (prefs.gridWidth && prefs.gridHeight) WndSetGridSize(window, prefs.gridWidth, prefs.gridHeight);
 }
 
 void Title(HITEM item, HWND window, WORD type) {
@@ -194,6 +202,18 @@ void RecordWindow(WORD outline, HITEM item, HWND window) {
   if (WndGetPropLongAt(window, WND_EXT_ITEM) == item) return;
   WndApplyActions(outline, item, window);
   if (!WndIsRunMode(window) || !ItemWindow(item)) ItemSetWindow(item, window);
+}
+
+// A VBX control fills its holder; one that cannot be made leaves the
+// holder standing empty, as a control whose library is missing.
+void CreateVbxControl(HITEM item, HWND holder, int id) {
+  char file[260] = {}, vbxClass[128] = {}, caption[256] = {};
+  WndAttrText(item, itype::DLLName, file, sizeof file);
+  WndAttrText(item, itype::MSWinClass, vbxClass, sizeof vbxClass);
+  WndAttrText(item, itype::WindowTitle, caption, sizeof caption);
+  RECT rc{};
+  GetClientRect(holder, &rc);
+  VbxCreateControl(file, vbxClass, caption, 0, 0, rc.right, rc.bottom, holder, id, 0);
 }
 
 // TVM_Create through the engine's dispatcher, or, without one, to the
@@ -400,19 +420,25 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+  if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
     return WndCreateFailed(2104);
   }
   outer = frame ? frame : window;
   RecordWindow(outline, item, window);
+  if (type == 22 && VbxIsVbxItem(outline, item)) CreateVbxControl(item, window, id);
   if (type == 19) {
     RECT rc;
     GetClientRect(window, &rc);
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   }
   if (!run) EnableWindow(window, TRUE);
-  if (type == 2 || type == 3) CreateTableColumns(outline, item, window), TblInstallItemHooks(window, run);
+  if (type == 2 || type == 3) {
+    CreateTableColumns(outline, item, window);
+    TblInstallItemHooks(window, run);
+    WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
+  }
 
   SetFormFlags(outline, item, window, type);
   // Step 18: the menu bar of a window that is not a child.

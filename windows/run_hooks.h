@@ -8,9 +8,20 @@
 #include "model/item.h"
 #include "platform/user/user.h"
 
+struct TblCreateRecord;
+
 // Language messages that creation sends.
 #define TVM_Create 0x1001
 #define TVM_CreateComplete 0x2038
+
+// The designer's preferences that design windows are made with.
+struct WndDesignPrefs {
+  BOOL grid;              // objects snap to the grid
+  BOOL gridShow;          // the grid is drawn
+  BOOL designScrollBars;  // design forms and tables show their scroll bars
+  WORD gridWidth;
+  WORD gridHeight;
+};
 
 struct WndRunHooks {
   // The message to the window's actions (the engine's RunSendToActions).
@@ -31,7 +42,17 @@ struct WndRunHooks {
   BOOL (*setFormat)(HWND window, int value, WORD dataType, DWORD attribute);
   // Lays a window out again from its item's attributes (RunRelayoutWindow).
   void (*relayoutWindow)(HWND window, BOOL relayout);
+  // Design mode: the preferences above (without it: no grid, scroll bars shown).
+  void (*designPrefs)(WndDesignPrefs* out);
+  // The class the class editor shows (ClsEditorCurrentClass), 0 when none.
+  HITEM (*clsEditorCurrentClass)();
+  // A query table's column descriptors and title slots from its stored query
+  // (QryBuildTableRecord); without it a query table cannot be described.
+  BOOL (*qryBuildTableRecord)(WORD outline, HITEM item, TblCreateRecord* record, char* titles);
 };
+
+// The preferences, through the hook or their defaults.
+WndDesignPrefs WndGetDesignPrefs();
 
 // The table is copied; null installs nothing.
 void WndSetRunHooks(const WndRunHooks* hooks);

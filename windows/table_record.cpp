@@ -13,6 +13,7 @@
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"
 #include "windows/lib_startup.h"
+#include "windows/run_hooks.h"
 #include "windows/windows.h"
 
 namespace {
@@ -39,10 +40,47 @@ DWORD ColumnFlags(HITEM column) {
   return flags;
 }
 
-HGLOBAL Build(HITEM item, BOOL run) {
+bool IsQueryTable(WORD type) { return type == itype::VantorTableWindow || type == itype::VantorChildTable; }
+
+// A table of a class definition shown while the class editor is on one
+// of its columns.
+bool IsClassColumn(HITEM item) {
+  if (!ItemIsFlag02(item)) return false;
+  auto current = WndGetRunHooks().clsEditorCurrentClass;
+  HITEM shown = current ? current() : 0;
+  return shown && ItemGetType(shown) == itype::ClassTableColumn;
+}
+
+// The columns a query table's stored settings describe, and one more.
+WORD QueryColumnCount(HITEM item) {
+  WORD count = 0;
+  ItemGetAttr(item, DK_VANTORCOLUMNINFO, &count, sizeof count);
+  return static_cast<WORD>(count + 1);
+}
+
+void FillColumns(const std::vector<HITEM>& columns, TblColumnDescriptor* desc, char* titles) {
+  POINT sys = wndSys.charSize.x ? wndSys.charSize : POINT{8, 16};
+  std::vector<WORD> place = WndPlaceTableColumns(columns);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    HITEM c = columns[i];
+    TblColumnDescriptor& d = desc[place[i]];
+    LONG width = 0;
+    if (WndAttrCoord(c, itype::ColumnWidth, &width)) d.width = static_cast<WORD>(WndUnitsToPixels(sys.x, sys.y, FALSE, width));
+    else d.width = static_cast<WORD>(12 * sys.x);
+    d.maxLength = static_cast<WORD>(WndItemMaxDataLength(c, 100));
+    d.flags = ColumnFlags(c);
+    char* slot = titles + i * kTitleSlot;
+    WndAttrText(c, itype::ColumnTitle, slot, kTitleSlot);
+    d.title = slot;
+  }
+}
+
+HGLOBAL Build(WORD outline, HITEM item, BOOL run) {
   WORD type = ItemGetType(item);
-  std::vector<HITEM> columns = WndTableColumnItems(item);
-  WORD n = static_cast<WORD>(columns.size());
+  bool query = IsQueryTable(type);
+  std::vector<HITEM> columns;
+  if (!query) columns = WndTableColumnItems(item);
+  WORD n = query ? QueryColumnCount(item) : static_cast<WORD>(columns.size());
   DWORD size = sizeof(TblCreateRecord) + (n + 1u) * sizeof(TblColumnDescriptor) + n * static_cast<DWORD>(kTitleSlot);
   HGLOBAL block = MemGlobalAlloc(GHND, size);
   if (!block) return 0;
@@ -63,16 +101,17 @@ HGLOBAL Build(HITEM item, BOOL run) {
   }
   switch (WndAttrChoice(item, itype::TableView)) {
     case 2: rec->viewKind = 4; break;
-    case 1: rec->viewKind = (type == 274 && !WndAttrYes(item, itype::BrowseBar)) ? 3 : 2; break;
+    case 1: rec->viewKind = (query && !WndAttrYes(item, itype::BrowseBar)) ? 3 : 2; break;
     default: rec->viewKind = 1; break;
   }
   BOOL included = ItemIsIncluded(item);
   BYTE flags = 0;
-  if (run || (!included && type != 274)) flags |= 0x02 | 0x04;
+  if (run || (!included && !query)) flags |= 0x02 | 0x04;
   if (run) flags |= 0x08;
   if (!run || (mem && WndAttrYes(mem, itype::TableMemDiscard))) flags |= 0x10;
-  if (!run && type != 274) flags |= 0x20;
-  if (!run && !included && type != 274) flags |= 0x40;
+  if (!run && !query) flags |= 0x20;
+  if (!run && !included && !query && !IsClassColumn(item)) flags |= 0x40;
+  if (!run && WndGetDesignPrefs().designScrollBars) flags |= 0x80;
   rec->flagsA = static_cast<WORD>(flags | 0xE100);
   rec->flagsB = 0x18;
   rec->rowHeaderFlags = 9;
@@ -82,20 +121,17 @@ HGLOBAL Build(HITEM item, BOOL run) {
   rec->globalReAlloc = [](HGLOBAL h, DWORD size, UINT flags) { return MemGlobalReAlloc(h, size, flags); };
   rec->columns = desc;
 
-  POINT sys = wndSys.charSize.x ? wndSys.charSize : POINT{8, 16};
-  std::vector<WORD> place = WndPlaceTableColumns(columns);
-  for (WORD i = 0; i < n; ++i) {
-    HITEM c = columns[i];
-    WORD at = place[i];
-    TblColumnDescriptor& d = desc[at];
-    LONG width = 0;
-    if (WndAttrCoord(c, itype::ColumnWidth, &width)) d.width = static_cast<WORD>(WndUnitsToPixels(sys.x, sys.y, FALSE, width));
-    else d.width = static_cast<WORD>(12 * sys.x);
-    d.maxLength = static_cast<WORD>(WndItemMaxDataLength(c, 100));
-    d.flags = ColumnFlags(c);
-    char* slot = titles + static_cast<size_t>(i) * kTitleSlot;
-    WndAttrText(c, itype::ColumnTitle, slot, kTitleSlot);
-    d.title = slot;
+  if (query) {
+    // The query describes its own columns; a query that cannot leaves the
+    // table without a record.
+    auto describe = WndGetRunHooks().qryBuildTableRecord;
+    if (!describe || !describe(outline, item, rec, titles)) {
+      GlobalUnlock(block);
+      GlobalFree(block);
+      return 0;
+    }
+  } else {
+    FillColumns(columns, desc, titles);
   }
   GlobalUnlock(block);
   return block;
@@ -132,4 +168,6 @@ std::vector<WORD> WndPlaceTableColumns(const std::vector<HITEM>& columns) {
   return place;
 }
 
-HGLOBAL WndBuildTableRecord(WORD outline, HITEM item, BOOL run) { return OutlCall(outline, Build, item, run); }
+HGLOBAL WndBuildTableRecord(WORD outline, HITEM item, BOOL run) {
+  return OutlCall(outline, [outline](HITEM i, BOOL r) { return Build(outline, i, r); }, item, run);
+}

@@ -16,6 +16,10 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "builtins/tev.h"
+#include "designer/designer.h"
+#include "table/run_builtins.h"
+#include "editors/editors.h"
+#include "engine/app_record.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
@@ -89,6 +93,7 @@ void MaiInstallWindowBuiltinServices() {
   w.templateInfo = TemplateInfo;
   w.isMdiWindow = IsMdiWindow;
   w.isItemWindow = WndIsOwnWindow;
+  w.tableFocus = TevTblQueryFocus;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();
@@ -100,6 +105,15 @@ void MaiInstallWindowBuiltinServices() {
     if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
     OedDesignWindowEvent(window, 1);
   };
+  // Design windows follow the designer's preferences and the class editor.
+  hooks.designPrefs = [](WndDesignPrefs* p) {
+    p->grid = designGridActive != 0;
+    p->gridShow = designGridVisible != 0;
+    p->designScrollBars = RunAppRecord && (RunAppRecord[arDesignScrollBars] | RunAppRecord[arDesignScrollBars + 1]);
+    p->gridWidth = designGridWidth;
+    p->gridHeight = designGridHeight;
+  };
+  hooks.clsEditorCurrentClass = [] { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {

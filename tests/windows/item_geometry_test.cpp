@@ -74,7 +74,7 @@ TEST_F(ItemGeometry, TheTableCreationRecordInBothModes) {
     WORD rows;
     WORD flags;
   };
-  for (const ModeCase& m : {ModeCase{FALSE, 10, 0x10 | 0x20 | 0x40 | 0x06}, ModeCase{TRUE, 78, 0x08 | 0x06}}) {
+  for (const ModeCase& m : {ModeCase{FALSE, 10, 0x80 | 0x10 | 0x20 | 0x40 | 0x06}, ModeCase{TRUE, 78, 0x08 | 0x06}}) {
     SCOPED_TRACE(m.run ? "user mode" : "design mode");
     HGLOBAL h = WndBuildTableRecord(outline_, table, m.run);
     ASSERT_TRUE(h);

@@ -9,6 +9,8 @@
 #include "platform/user/test_support.h"
 #include "tests/support/screen_compare.h"
 #include "tests/windows/app_fixture.h"
+#include "windows/run_hooks.h"
+#include "windows/window_identity.h"
 
 namespace wintest {
 namespace {
@@ -37,6 +39,27 @@ TEST_F(Screenshot, TheSampleCustomerFormInDesignAndUserMode) {
     SetWindowPos(form, 0, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     tarn::user::pump_until_idle();
     ExpectWindowLooksLike(form, run ? "customer_user" : "customer_design");
+    DestroyWindow(form);
+    tarn::user::pump_until_idle();
+  }
+}
+
+// An etched form: its fields, list and combo box framed in 3-D on the
+// form, in design mode over its grid and in user mode.
+TEST_F(Screenshot, AnEtchedFormInDesignAndUserMode) {
+  Open("tests/windows/apps/etched.apt");
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.designPrefs = [](WndDesignPrefs* p) { *p = WndDesignPrefs{FALSE, TRUE, TRUE, 10, 10}; };
+  WndSetRunHooks(&hooks);
+  HITEM item = Find("Form Window:", "frmEtched");
+  ASSERT_NE(item, 0u);
+  for (BOOL run : {FALSE, TRUE}) {
+    HWND form = Build(item, run);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(WndFormHasFlag(form, WND_FF_ETCHED));
+    SetWindowPos(form, 0, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    tarn::user::pump_until_idle();
+    ExpectWindowLooksLike(form, run ? "etched_user" : "etched_design");
     DestroyWindow(form);
     tarn::user::pump_until_idle();
   }

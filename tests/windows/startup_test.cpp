@@ -98,4 +98,22 @@ TEST(WindowLibraryStartup, LoadsItsBitmapsAndFreesThemAtShutdown) {
   tarn::user::reset_for_tests();
 }
 
+// Start-up activates its hidden probe owner only when the program has no
+// active window: an active window keeps the activation, and none is left
+// naming the owner once it is gone.
+TEST(WindowLibraryStartup, LeavesTheProgramsActiveWindowAsItWas) {
+  for (bool withWindow : {true, false}) {
+    SCOPED_TRACE(withWindow);
+    tarn::user::reset_for_tests();
+    RegisterControlsLibrary();
+    HWND main = withWindow ? CreateWindow("Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, 0, 0, 0, nullptr) : 0;
+    if (main) SetActiveWindow(main);
+    ASSERT_TRUE(WndLibStartup(0, 0, 0));
+    EXPECT_EQ(main, GetActiveWindow());
+    EXPECT_TRUE(WndLibShutdown(TRUE));
+    if (main) DestroyWindow(main);
+  }
+  tarn::user::reset_for_tests();
+}
+
 }  // namespace
