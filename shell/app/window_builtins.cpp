@@ -4,6 +4,7 @@
 #include "shell/app/window_builtins.h"
 
 #include "shell/app/design_system_menu.h"
+#include "shell/app/tool_windows.h"
 #include "windows/window_identity.h"
 
 #include "builtins/services.h"
@@ -103,6 +104,7 @@ void MaiInstallWindowBuiltinServices() {
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
     if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+    OedDesignWindowEvent(window, 1);
   };
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {
