@@ -67,6 +67,10 @@ const App kApps[] = {
     // A form's status bar and tool bar through the bar built-ins; a menu
     // entry's status text selected at the inner form reaches its frame's bar.
     {"status_bars", "", 0},
+    // Objects holding strings and objects, alone and as elements of a
+    // growing and a fixed array: each element's instance variables start
+    // as their class sets them up; what they hold goes back at run end.
+    {"object_members", "", 0},
 };
 
 std::string Source(const char* file) {
