@@ -211,8 +211,8 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
   if (p && s && p != s) {
     if (c->ownerFromCurrentWindow && c->currentWindow == c->currentObject && ItemGetClassChildRef(c->currentObject) == s)
       c->currentWindowIsClassChild = TRUE;
-    else if (ItemIsDescendant(p, s)) c->ownerBelowTop = TRUE;
-    else if (ItemIsDescendant(s, p)) c->topBelowOwner = TRUE;
+    else if (ItemIsDescendant(s, p)) c->ownerBelowTop = TRUE;  // (a, b): b lies below a
+    else if (ItemIsDescendant(p, s)) c->topBelowOwner = TRUE;
     else if (c->ownerFromCurrentWindow) {
       c->ownerWindow = s;
       c->ownerReplaced = TRUE;

@@ -16,6 +16,7 @@
 #include "model/window_maps.h"
 #include "builtins/tev.h"
 #include "designer/designer.h"
+#include "table/run_builtins.h"
 #include "editors/editors.h"
 #include "engine/app_record.h"
 #include "engine/dispatch.h"
@@ -91,6 +92,7 @@ void MaiInstallWindowBuiltinServices() {
   w.templateInfo = TemplateInfo;
   w.isMdiWindow = IsMdiWindow;
   w.isItemWindow = WndIsOwnWindow;
+  w.tableFocus = TevTblQueryFocus;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();

@@ -67,6 +67,9 @@ const App kApps[] = {
     // A form's status bar and tool bar through the bar built-ins; a menu
     // entry's status text selected at the inner form reaches its frame's bar.
     {"status_bars", "", 0},
+    // A table's own TVM_FetchRow actions supply its rows; a table without
+    // actions or SQL gets empty ones.
+    {"table_actions", "", 0},
     // Objects holding strings and objects, alone and as elements of a
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
