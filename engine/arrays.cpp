@@ -200,7 +200,9 @@ long long SlotOf(WORD id, LONG index) {
 
 }  // namespace
 
-WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra) {
+namespace {
+
+WORD Create(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra, HITEM cls) {
   bool dynamic = upper == kArrDynamic;
   long long count = dynamic ? 1 : static_cast<long long>(upper) - lower + 1;
   if (count <= 0 || count > static_cast<long long>(0xFFFFFFFFu)) return 0;
@@ -216,7 +218,8 @@ WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra)
   DWORD slot = DWORD(elementSize) + kSlotExtra;
   d.perSegment = kSegment % slot ? static_cast<WORD>(kSegment / slot) : 0;
   d.flags = kUsed | (dynamic ? kDynamic | kEmptyFlag : 0) | (type == ARR_STRING || type == ARR_OBJECT ? kHolds : 0);
-  if (type == ARR_OBJECT && extra) {
+  d.cls = type == ARR_OBJECT ? cls : 0;
+  if (type == ARR_OBJECT && !cls && extra) {
     // The name as far text; only a terminated text inside a live block.
     if (const char* name = static_cast<const char*>(FarResolve(extra, 1))) {
       DWORD limit = FarLimit(HIWORD(extra)) - LOWORD(extra);
@@ -238,6 +241,16 @@ WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra)
   ++inUse;
   InitSlots(static_cast<WORD>(id), 0, d.count);
   return static_cast<WORD>(id);
+}
+
+}  // namespace
+
+WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra) {
+  return Create(elementSize, lower, upper, type, extra, 0);
+}
+
+WORD ArrCreateObjects(WORD elementSize, LONG lower, LONG upper, HITEM cls) {
+  return Create(elementSize, lower, upper, ARR_OBJECT, 0, cls);
 }
 
 BOOL ArrFree(WORD id) {

@@ -31,6 +31,9 @@ constexpr UINT kErrArrayTooLarge = 3655;  // an index past the growth limit of a
 // A new array; 0 when it cannot be made. extra: for objects the far
 // address of the class name, else kept as given.
 WORD ArrCreate(WORD elementSize, LONG lower, LONG upper, BYTE type, DWORD extra);
+// An array of objects of a class already found: each element's instance
+// variables are set up as it comes to be (the class item 0: left zero).
+WORD ArrCreateObjects(WORD elementSize, LONG lower, LONG upper, HITEM cls);
 // Releases string and object elements and frees the array; TRUE also for
 // an id not in use.
 BOOL ArrFree(WORD id);

@@ -1,5 +1,7 @@
 #include "engine/run_context.h"
 
+#include <algorithm>
+
 #include "engine/fatal_error.h"
 #include "engine/number_fast.h"
 #include "engine/run_state.h"
@@ -79,7 +81,16 @@ void RunFreeContextStack() {
 
 void RunStoreSystemVars() {
   if (!RunRegs.globals || !RunSysVars.bound) return;
-  auto at = [](WORD offset, DWORD size) { return static_cast<BYTE*>(FarResolve(FarAdd(RunRegs.globals, offset), size)); };
+  // One resolve of the span that holds all five, after every call.
+  const WORD offsets[] = {RunSysVars.hWndForm, RunSysVars.hWndMDI, RunSysVars.hWndItem, RunSysVars.wParam,
+                          RunSysVars.lParam};
+  const DWORD sizes[] = {2, 2, 2, 13, 13};
+  DWORD end = 0;
+  for (int i = 0; i < 5; ++i) end = std::max(end, DWORD(offsets[i]) + sizes[i]);
+  BYTE* span = static_cast<BYTE*>(FarResolve(RunRegs.globals, end));
+  auto at = [span](WORD offset, DWORD size) {
+    return span ? span + offset : static_cast<BYTE*>(FarResolve(FarAdd(RunRegs.globals, offset), size));
+  };
   if (BYTE* p = at(RunSysVars.hWndForm, 2)) tarn::put16(p, RunRegs.hWndForm);
   if (BYTE* p = at(RunSysVars.hWndMDI, 2)) tarn::put16(p, RunRegs.hWndMDI);
   if (BYTE* p = at(RunSysVars.hWndItem, 2)) tarn::put16(p, RunRegs.hWndItem);

@@ -7,6 +7,7 @@
 #include "compiler/compiler.h"
 #include "compiler/symbol_table.h"
 #include "engine/arrays.h"
+#include "engine/call_services.h"
 #include "engine/engine.h"
 #include "engine/registers.h"
 #include "engine/run_context.h"
@@ -70,6 +71,47 @@ BOOL InitStoredVariables(FARADDR block, HITEM variables) {
   return ok;
 }
 
+// What the run's variables hold (strings, arrays, the strings and objects
+// inside objects) goes back when the globals go: by the items of the
+// outline the globals were made from, and by its stored list.
+HGLOBAL globalsOutline = 0;
+HITEM globalsVariables = 0;
+
+void FreeVarStorage(FARADDR block, const VarInitRecord& r) {
+  DWORD bytes = StorageBytes(r);
+  BYTE* p = bytes ? static_cast<BYTE*>(FarResolve(FarAdd(block, static_cast<LONG>(r.offset)), bytes)) : nullptr;
+  if (!p) return;
+  if (r.array) {
+    ArrFree(tarn::get16(p));
+    tarn::put16(p, 0);
+  } else if (r.kind == kKindString) {
+    HstrRelease(tarn::get32(p));
+    tarn::put32(p, 0);
+  }
+}
+
+void FreeStoredVariables(FARADDR block, HITEM variables) {
+  WORD blob = 0;
+  if (!ItemHasAttrRecord(variables, DK_RESOURCE) || !files.blobGetData || !files.blobFreeCopy) return;
+  ItemGetAttr(variables, DK_RESOURCE, &blob, sizeof blob);
+  DWORD size = 0;
+  BYTE* data = static_cast<BYTE*>(files.blobGetData(OutlCurrentIndex(), blob, &size));
+  if (!data) return;
+  std::vector<VarInitRecord> records;
+  RunParseStoredVariables(data, size, &records);
+  files.blobFreeCopy(data);
+  for (const VarInitRecord& r : records) FreeVarStorage(block, r);
+}
+
+void ReleaseGlobals() {
+  HITEM variables = VariablesItem();
+  if (!RunRegs.globals || !variables || variables != globalsVariables || OutlCurrentHeader() == nullptr ||
+      OutlCurrentHeaderHandle() != globalsOutline)
+    return;
+  for (HITEM v = ItemFirstRealChild(variables); v; v = ItemNextRealSibling(v)) RunFreeVariable(RunRegs.globals, 0, v);
+  FreeStoredVariables(RunRegs.globals, variables);
+}
+
 }  // namespace
 
 void RunSetFileServices(const RunFileServices& services) { files = services; }
@@ -127,7 +169,7 @@ BOOL RunInitVarStorage(FARADDR block, const VarInitRecord& r, WORD extra) {
   if (r.array) {
     bool objects = r.kind == kKindObject;
     WORD size = objects && r.elementSize == 0 ? 1 : r.elementSize;
-    WORD id = ArrCreate(size, r.lower, r.upper, r.kind, objects ? r.classItem : 0);
+    WORD id = objects ? ArrCreateObjects(size, r.lower, r.upper, r.classItem) : ArrCreate(size, r.lower, r.upper, r.kind, 0);
     if (!id) return FALSE;
     tarn::put16(p, id);
     return TRUE;
@@ -165,6 +207,8 @@ BOOL RunCreateGlobals() {
   if (RunGlobalsHandle) {
     RunRegs.globals = GlobalLockFar(RunGlobalsHandle);
     ok = RunRegs.globals && InitVariables(RunRegs.globals, variables) && InitStoredVariables(RunRegs.globals, variables);
+    globalsVariables = variables;
+    globalsOutline = OutlCurrentHeaderHandle();
   }
   if (!ok) {
     ErrBox(0, kErrGlobalsMemory);
@@ -174,6 +218,9 @@ BOOL RunCreateGlobals() {
 }
 
 void RunFreeGlobals() {
+  ReleaseGlobals();
+  globalsVariables = 0;
+  globalsOutline = 0;
   if (RunGlobalsHandle) {
     GlobalUnlock(RunGlobalsHandle);
     GlobalFree(RunGlobalsHandle);

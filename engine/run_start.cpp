@@ -36,6 +36,7 @@
 namespace {
 
 RunFrameHooks frame;
+RunCloseFilesFn closeFiles = nullptr;
 constexpr int kPathInHeader = ohdr::OpenFileRecord + 8;
 
 // The run-time support library, by ordinal.
@@ -114,6 +115,7 @@ void FailStart(HCURSOR previous) {
   RunLoadLibraries(FALSE, 0);
   ArrFreeAll();
   RunFreeGlobals();
+  if (closeFiles) closeFiles();
   if (frame.createDesignWindows) frame.createDesignWindows();
   if (previous) SetCursor(previous);
   if (frame.mainFrame)
@@ -123,6 +125,7 @@ void FailStart(HCURSOR previous) {
 }  // namespace
 
 void RunSetFrameHooks(const RunFrameHooks& hooks) { frame = hooks; }
+void RunSetFileCloser(RunCloseFilesFn closeAll) { closeFiles = closeAll; }
 
 std::vector<HITEM> RunStoredWindowList() {
   std::vector<HITEM> out;
@@ -211,6 +214,7 @@ void RunStopApplication() {
   RunLoadLibraries(FALSE, 0);
   ArrFreeAll();
   RunFreeGlobals();
+  if (closeFiles) closeFiles();
   NotifyRtSupport(TQ_ORD_APPSTARTED, 0);
   NotifyRtSupport(TQ_ORD_APPPATH, 0);
   RunState.running = FALSE;

@@ -26,6 +26,12 @@ struct RunFrameHooks {
 };
 void RunSetFrameHooks(const RunFrameHooks& hooks);
 
+// Closes every file the application left open (LibFileCloseAll of the file
+// built-ins), called as the run stops. Until the file built-ins install it
+// no file can be open, so nothing is closed.
+using RunCloseFilesFn = void (*)();
+void RunSetFileCloser(RunCloseFilesFn closeAll);
+
 BOOL RunStartApplication();
 // Whether an item may be created at start without its parameters; FALSE
 // after fatal error 3190.

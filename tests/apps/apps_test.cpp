@@ -75,6 +75,10 @@ const App kApps[] = {
     {"class_handle_calls", "", 0},
     // Functions of the class of a form's objects, each on its own object.
     {"object_calls", "", 0},
+    // Objects holding strings and objects, alone and as elements of a
+    // growing and a fixed array: each element's instance variables start
+    // as their class sets them up; what they hold goes back at run end.
+    {"object_members", "", 0},
 };
 
 std::string Source(const char* file) {

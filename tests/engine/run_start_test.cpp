@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/run_globals.h"
@@ -34,6 +36,26 @@ TEST_F(RunStartTest, StartupAndExitReachTheApplicationActions) {
   EXPECT_EQ("12", Trace());
   RunStopApplication();  // a second stop does nothing
   EXPECT_EQ("12", Trace());
+}
+
+// The file built-ins' closer: how often it ran and what had run before it.
+int closes = 0;
+std::string traceAtClose;
+void CloseFiles() {
+  ++closes;
+  traceAtClose = Trace();
+}
+
+TEST_F(RunStartTest, TheStopClosesTheApplicationsFilesOnceAfterItsExitActions) {
+  closes = 0;
+  RunSetFileCloser(CloseFiles);
+  RunStartApplication();
+  EXPECT_EQ(0, closes);
+  RunStopApplication();
+  RunStopApplication();
+  RunSetFileCloser(nullptr);
+  EXPECT_EQ(1, closes);
+  EXPECT_EQ("12", traceAtClose);
 }
 
 TEST_F(RunStartTest, AFatalErrorSuppressesTheExitMessage) {
