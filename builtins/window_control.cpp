@@ -1,8 +1,8 @@
 #include "builtins/window_control.h"
-#include "builtins/field_validation.h"
 
 #include "builtins/services.h"
 #include "builtins/tev.h"
+#include "windows/fed_validating.h"
 #include "windows/form_extent.h"
 #include "engine/catch_frame.h"
 #include "platform/gdi/gdi.h"

@@ -7,6 +7,7 @@
 #include "model/grammar/grammar_tables.h"
 #include "model/memory.h"
 #include "model/kernel_api.h"
+#include "platform/kernel/file.h"
 
 HITEM classEditorClass = 0;
 HITEM classEditorSample = 0;
@@ -75,3 +76,37 @@ void IncEditLibraryOfItem(HITEM) {}
 void IncMergeAll() {}
 WORD IncLibraryOfItem(HITEM) { return 0; }
 void OedRefreshOptionsBox() {}
+
+namespace {
+
+// Least form until the include libraries exist: a file include names a
+// file that opens in the current folder or along the include path; with
+// no include database to reach, database values are taken as they are.
+BOOL OpenIncludeFileLeast(LPCSTR name) {
+  if (!name || !*name) return FALSE;
+  OFSTRUCT of;
+  if (OpenFile(name, &of, OF_EXIST) != HFILE_ERROR) return TRUE;
+  std::string path = searchPath();
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find(';', at);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(at, end - at);
+    if (!dir.empty()) {
+      if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+      if (OpenFile((dir + name).c_str(), &of, OF_EXIST) != HFILE_ERROR) return TRUE;
+    }
+    at = end + 1;
+  }
+  return FALSE;
+}
+BOOL ConnectIncludeDatabaseLeast(HITEM, LPCSTR) { return TRUE; }
+BOOL FetchDatabaseIncludeLeast(HITEM, LPCSTR) { return TRUE; }
+
+const IncLineStoreHooks kLeastHooks = {OpenIncludeFileLeast, ConnectIncludeDatabaseLeast, FetchDatabaseIncludeLeast};
+IncLineStoreHooks lineStoreHooks = kLeastHooks;
+
+}  // namespace
+
+const IncLineStoreHooks& IncGetLineStoreHooks() { return lineStoreHooks; }
+void IncSetLineStoreHooks(const IncLineStoreHooks* hooks) { lineStoreHooks = hooks ? *hooks : kLeastHooks; }

@@ -44,6 +44,17 @@ void IncShowItemInfo(HITEM item);
 void IncEditLibraryOfItem(HITEM item);
 void IncMergeAll();
 WORD IncLibraryOfItem(HITEM item);
+// What the line store asks while it checks an include item's value; each
+// answers TRUE on success: the include file opens as a normal, editable,
+// converted application; the include database (the connect item's
+// value) connects; the database include object is fetched.
+struct IncLineStoreHooks {
+  BOOL (*openIncludeFile)(LPCSTR name);
+  BOOL (*connectIncludeDatabase)(HITEM connectItem, LPCSTR value);
+  BOOL (*fetchDatabaseInclude)(HITEM item, LPCSTR name);
+};
+const IncLineStoreHooks& IncGetLineStoreHooks();
+void IncSetLineStoreHooks(const IncLineStoreHooks* hooks);
 
 // The options box.
 void OedRefreshOptionsBox();

@@ -7,6 +7,7 @@
 #include "table/run_builtins.h"
 #include "table/run_neighbours.h"
 #include "table/run_sql.h"
+#include "windows/fed_validating.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 

@@ -1,8 +1,7 @@
-// What the table built-ins need of the format, edit, string and designer
+// What the table built-ins need of the format, edit, string and list
 // built-ins that are not built yet, under the names those give them.
 #pragma once
 
-#include "builtins/field_validation.h"
 #include "platform/user/user.h"
 
 // The clipboard's text (TevEditCopyString).

@@ -42,3 +42,4 @@ LONG TevListAdd(HWND list, LPCSTR text) {
   LONG at = static_cast<LONG>(SendMessage(list, add, 0, reinterpret_cast<LPARAM>(text ? text : "")));
   return at == CB_ERRSPACE ? LB_ERRSPACE : at;
 }
+

@@ -147,6 +147,9 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
     case WM_INITMENUPOPUP:
       OedDesignMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
       return FALSE;
+    case WM_ACTIVATE:
+      OedDesignWindowEvent(window, wParam ? 4 : 3);
+      return FALSE;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) {
         HWND tool = hwndTabOrderBox ? hwndTabOrderBox : hwndToolBox;

@@ -1,4 +1,5 @@
 #include "shell/app/file_open.h"
+#include "shell/app/options_bar.h"
 #include "shell/frame/view_set.h"
 
 #include <algorithm>
@@ -181,6 +182,7 @@ BOOL OedNewApplication(BOOL fallback) {
   // Without a readable template, an empty application.
   if (!OedLoadTemplateApplication()) MarkLoaded(MakeEmptyApplication(), TRUE);
   SetCurrentName(nullptr, TRUE);
+  OedLoadOptionsSettings();
   MaiNeighbours().restoreViews();
   return TRUE;
 }
@@ -262,6 +264,7 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   // A loaded application is placed where it says, not where the last one was.
   temporaryPositioning = FALSE;
   if (HMENU menu = hwndOutlineFrame ? GetMenu(hwndOutlineFrame) : 0) CheckMenuItem(menu, 602, MF_BYCOMMAND | MF_UNCHECKED);
+  OedLoadOptionsSettings();
   MaiNeighbours().restoreViews();
   return TRUE;
 }

@@ -25,6 +25,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
@@ -285,7 +286,7 @@ void OedInitFrameMenu(HWND, HMENU menu) {
   EnableArrangePopups(menu, !s.user && s.canAlign);
   Check(menu, 922, RunAppRecord && (RunAppRecord[arShowDesignText] | RunAppRecord[arShowDesignText + 1]));
   Check(menu, 512, RunAppRecord && (RunAppRecord[arDesignScrollBars] | RunAppRecord[arDesignScrollBars + 1]));
-  Check(menu, 867, false);  // the Options Box comes with the outline editing tools
+  Check(menu, 867, hwndOptionsBox && IsWindow(hwndOptionsBox));
   for (const Rule& r : kRules)
     for (UINT id : r.ids)
       if (id) Enable(menu, id, r.enabled(s));

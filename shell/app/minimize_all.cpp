@@ -9,6 +9,7 @@
 #include "platform/user/user_constants.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/tool_windows.h"
 #include "windows/window_identity.h"
 
 BOOL minimizedAll = FALSE;
@@ -49,7 +50,10 @@ void OedEnableMinimizeAll(HMENU systemMenu) {
 }
 
 void OedShowToolWindows(BOOL show) {
-  for (HWND w : own_top_level_windows()) ShowWindow(w, show ? SW_SHOWNA : SW_HIDE);
+  std::vector<HWND> windows = own_top_level_windows();
+  for (HWND tool : {hwndToolBox, hwndClassEditor})
+    if (tool && IsWindow(tool)) windows.push_back(tool);
+  for (HWND w : windows) ShowWindow(w, show ? SW_SHOWNA : SW_HIDE);
 }
 
 void OedMinimizeAll() {

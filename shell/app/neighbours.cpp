@@ -35,6 +35,8 @@ void DestroyAllViews() {
   while (HWND child = GetWindow(hwndMdiClient, GW_CHILD)) SendMessage(hwndMdiClient, WM_MDIDESTROY, child, 0);
   hwndMainView = 0;
   hwndActiveView = 0;
+  // Its item belongs to the outline that is going.
+  hItemCurWindow = 0;
 }
 
 // The saved set of views, or the main view over the whole outline; views

@@ -1,31 +1,142 @@
 #include "shell/app/options_bar.h"
 
+#include <cstring>
+
+#include "model/error_box.h"
+#include "model/item_attr.h"
+#include "model/item_find.h"
+#include "model/grammar/data_kinds.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/menus.h"
+#include "platform/user/user.h"
+#include "shell/app/frame_state.h"
 #include "shell/app/menu_state.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/tool_windows.h"
+#include "shell/views/view_state.h"
+#include "windows/window_identity.h"
+
+WORD OptionsBoxSettings[4] = {0x1814, 3000, 3000, 0x0025};
 
 namespace {
 
+constexpr WORD kDefaults[4] = {0x1814, 3000, 3000, 0x0025};
 constexpr UINT kOptionsBarText = 2908;
+constexpr UINT kNoMemoryForOptions = 2107;
 constexpr int kViewPopup = 2;
 constexpr int kItemPos = 2;
+constexpr int kOptionsBarId = 4;
+
+OedToolWindowMakers makers{};
+
+HWND live_frame() {
+  HWND frame = hwndOutlineFrame;
+  return frame && frame != HWND(-1) ? frame : 0;
+}
+
+// The control inside the docked box that had the focus when F2 last took
+// it back to the views.
+int optionsBoxFocusId = 0;
 
 }  // namespace
 
-void OedSyncOptionsBarItem(WORD settingsFlags) {
-  HWND frame = hwndOutlineFrame;
-  HMENU bar = frame && frame != HWND(-1) ? GetMenu(frame) : 0;
+void OedLoadOptionsSettings() {
+  std::memcpy(OptionsBoxSettings, kDefaults, sizeof kDefaults);
+  // Application > Design-time Settings > Options Box Location.
+  if (HITEM item = ItemFindByTypePath(0, 29, 64, 176)) {
+    WORD sizeLen = 0, len = 0;
+    BYTE* size = ItemFindAttr(item, DK_VIEWSIZE, &sizeLen);
+    BYTE* data = ItemFindAttr(item, DK_VIEWINFO, &len);
+    WORD n = size && sizeLen >= 2 ? tarn::get16(size) : 0;
+    if ((n == 2 || n == 8) && data && len >= n)
+      for (int w = 0; w < n / 2; ++w) OptionsBoxSettings[w] = tarn::get16(data + 2 * w);
+  }
+  OedSyncOptionsBarItem();
+}
+
+void OedSyncOptionsBarItem() {
+  HWND frame = live_frame();
+  HMENU bar = frame ? GetMenu(frame) : 0;
   if (!bar) return;
+  WORD flags = OptionsBoxSettings[3];
   bool present = GetMenuState(bar, kOedOptionsBarCommand, MF_BYCOMMAND) != UINT(-1);
-  if (!present && (settingsFlags & kOptDockedBar)) {
+  if (!present && (flags & kOptDockedBar)) {
     HMENU view = GetSubMenu(bar, OedMenuPos(kViewPopup));
     if (!view) return;
     char text[41] = "";
     LoadString(maiInstance, kOptionsBarText, text, sizeof text);
     InsertMenu(view, kItemPos, MF_BYPOSITION | MF_STRING, kOedOptionsBarCommand, text);
-  } else if (present && (settingsFlags & kOptFloatingBox)) {
+  } else if (present && (flags & kOptFloatingBox)) {
     DeleteMenu(bar, kOedOptionsBarCommand, MF_BYCOMMAND);
   }
+}
+
+int OedOptionsBarSide() { return OptionsBoxSettings[3] & kOptDockLeft ? 16 : 32; }
+
+void OedSetToolWindowMakers(const OedToolWindowMakers* m) { makers = m ? *m : OedToolWindowMakers{}; }
+
+void OedShowOptionsBox() {
+  HWND frame = live_frame();
+  if (!frame) return;
+  HWND box = hwndOptionsBox;
+  if (box && IsWindow(box)) {
+    if (!(GetWindowLong(box, GWL_STYLE) & WS_CHILD)) {
+      BringWindowToTop(box);
+      return;
+    }
+    BringWindowToTop(frame);
+    HWND focus = GetFocus();
+    if (focus && (focus == box || IsChild(box, focus))) {
+      optionsBoxFocusId = GetDlgCtrlID(focus);
+      if (hwndActiveView) SetFocus(hwndActiveView);
+      return;
+    }
+    HWND last = optionsBoxFocusId ? GetDlgItem(box, optionsBoxFocusId) : 0;
+    SetFocus(last && IsWindowEnabled(last) ? last : box);
+    return;
+  }
+  if (!makers.optionsBox) {
+    MessageBeep(0);
+    return;
+  }
+  BOOL asBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  box = makers.optionsBox(frame, asBar);
+  if (!box) {
+    ErrBox(frame, kNoMemoryForOptions);
+    return;
+  }
+  hwndOptionsBox = box;
+  if (asBar) {
+    SetWindowWord(box, GWW_ID, kOptionsBarId);
+    OedFrameLayout(frame);
+  }
+  ShowWindow(box, SW_SHOWNA);
+}
+
+void OedShowToolsBox() {
+  HWND frame = live_frame();
+  HWND box = hwndToolBox;
+  if (box && IsWindow(box)) {
+    // Owned boxes come forward with their owner out of the way.
+    HWND owner = static_cast<HWND>(GetWindowWord(box, GWW_HWNDPARENT));
+    bool lift = owner && frame && GetActiveWindow() == frame;
+    if (lift) SetWindowWord(box, GWW_HWNDPARENT, 0);
+    BringWindowToTop(box);
+    if (lift) SetWindowWord(box, GWW_HWNDPARENT, owner);
+    return;
+  }
+  if (!makers.toolsBox) {
+    MessageBeep(0);
+    return;
+  }
+  HWND active = GetActiveWindow();
+  box = makers.toolsBox(active && WndIsOwnWindow(active) ? active : 0);
+  if (!box) {
+    ErrBox(frame, kNoMemoryForOptions);
+    return;
+  }
+  hwndToolBox = box;
+  ShowWindow(box, SW_SHOWNA);
 }

@@ -1,4 +1,6 @@
 #include "shell/app/outline_frame.h"
+#include "shell/app/options_bar.h"
+#include "shell/app/tool_windows.h"
 
 #include "designer/designer.h"
 #include "engine/engine.h"
@@ -148,6 +150,18 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    case 772:
+      if (RunState.running) {
+        MessageBeep(0);
+        return 1;
+      }
+      OedUnpinDesignWindows(FALSE);
+      OedShowOptionsBox();
+      return 1;
+    case 804:
+      if (RunState.running) MessageBeep(0);
+      else OedShowToolsBox();
+      return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
 }
@@ -173,6 +187,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedResetEditState();
       temporaryPositioning = FALSE;
       minimizedAll = FALSE;
+      hItemCurWindow = 0;
       oedEditItemWhole = OedEditItemWhole;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
@@ -202,6 +217,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedFrameTimer(hwnd, wParam);
       break;
     case WM_SIZE:
+      OedToolWindowsOnFrameSize(hwnd, wParam);
       // The frame's own layout; the default MDI sizing would undo it.
       if (wParam != SIZE_MINIMIZED) OedFrameLayout(hwnd);
       OedRecordFrameState(hwnd, message, wParam);
@@ -209,7 +225,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       if (!OedRecordFrameState(hwnd, message, wParam)) return 0;
       break;
+    case WM_ACTIVATE:
+      if (wParam && !RunState.running && !IsIconic(hwnd)) OedToolWindowsOnFrameActivate(hwnd);
+      break;
     case WM_SYSCOMMAND:
+      // Pinned windows would go with the frame; they stay where they are.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) OedUnpinDesignWindows(TRUE);
       if (OedFrameSysCommand(hwnd, wParam)) return 0;
       if ((wParam & 0xFFF0) == SC_MINIMIZE && DbgIsStopped()) {
         ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
@@ -221,7 +242,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedRunPendingGoTo();
       return 0;
     case kMsgToolOwners:
-      // The designer's tool windows are not there yet to be given back.
+      OedGiveToolsToFrame(hwnd);
       return 0;
     case kMsgAfterActivation: break;
     case kMsgToolBarRefresh: {
@@ -266,6 +287,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (!OedQuerySave(2006)) return 0;
       if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
+      OedDestroyToolWindows();
       MAIWINHELP(HELP_QUIT, 0);
       // The frame's own end: everything it owns goes with it, and so does
       // the program.
@@ -287,6 +309,13 @@ LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+UINT popupCommand = 0;
+
+// The owner of the tool palette's popup menus keeps the command chosen.
 LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    popupCommand = static_cast<UINT>(wParam);
+    return 0;
+  }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -26,6 +26,8 @@ LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 extern HWND hwndDialogMenu;
 extern HWND hwndPopupHandler;
+// The command chosen from the last popup menu the popup handler owned.
+extern UINT popupCommand;
 
 // The frame's command dispatcher: the File, Run and Window rows here, the
 // rest in shell/frame. 1 when handled; 0 to pass on (window-list entries

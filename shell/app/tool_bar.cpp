@@ -5,6 +5,7 @@
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
+#include "shell/app/define_toolbar.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/frame_status.h"
 #include "shell/app/menu_state.h"
@@ -13,6 +14,7 @@
 #include "shell/app/tool_bar_fill.h"
 #include "shell/app/toolbar_config.h"
 #include "shell/display/display_resources.h"
+#include "shell/loop/dialogs.h"
 #include "shell/views/view_state.h"
 #include "windows/button_bar.h"
 
@@ -97,6 +99,6 @@ BOOL OedToolBarNotify(HWND frame, HWND bar, WORD code) {
   }
 }
 
-// Least form: the Define Toolbar dialog is not built yet, so the bar
-// keeps its sets.
-void OedDefineToolbar() {}
+void OedDefineToolbar() {
+  MaiRunModalDialog(MAKEINTRESOURCE(kDefineToolbarDialog), hwndOutlineFrame, OedDefineToolbarDlgProc);
+}

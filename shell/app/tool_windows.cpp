@@ -2,8 +2,13 @@
 
 #include <vector>
 
+#include "designer/designer.h"
 #include "editors/editors.h"
 #include "engine/run_state.h"
+#include "model/display_lines.h"
+#include "model/item_record.h"
+#include "shell/app/design_system_menu.h"
+#include "shell/views/view_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
 #include "shell/app/outline_frame.h"
@@ -66,6 +71,102 @@ void MaiPinDesignWindow(HWND window, BOOL force) {
     if (companion && EdcIsOwnedTopWindow(hwndClassEditor)) MaiPinDesignWindow(hwndClassEditor, TRUE);
     SetWindowWord(top, GWW_HWNDPARENT, 0);
     if (!IsIconic(frame)) BringWindowToTop(frame);
+  }
+}
+
+namespace {
+
+bool live(HWND w) { return w && IsWindow(w); }
+bool owned_by(HWND tool, HWND owner) { return GetWindowWord(tool, GWW_HWNDPARENT) == owner; }
+
+}  // namespace
+
+void OedToolWindowsOnFrameSize(HWND frame, WPARAM sizeKind) {
+  if (sizeKind == SIZE_MINIMIZED) {
+    HWND tool = live(hwndToolBox) ? hwndToolBox : hwndTabOrderBox;
+    if (!live(tool) || FedAnyOwnWindowOpen()) return;
+    SetWindowWord(tool, GWW_HWNDPARENT, frame);
+    ShowWindow(tool, SW_HIDE);
+    return;
+  }
+  for (HWND tool : {hwndToolBox, hwndTabOrderBox})
+    if (live(tool) && owned_by(tool, frame)) {
+      ShowWindow(tool, SW_SHOWNA);
+      return;
+    }
+}
+
+void OedToolWindowsOnFrameActivate(HWND frame) {
+  HWND tool = hwndToolBox;
+  if (!live(tool) || !IsWindowVisible(tool) || owned_by(tool, frame) || FedAnyOwnWindowOpen()) return;
+  SetWindowWord(tool, GWW_HWNDPARENT, frame);
+  SetWindowPos(tool, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void OedGiveToolsToFrame(HWND frame) {
+  if (FedAnyOwnWindowOpen()) return;
+  for (HWND tool : {hwndToolBox, hwndTabOrderBox}) {
+    if (!live(tool)) continue;
+    SetWindowWord(tool, GWW_HWNDPARENT, frame);
+    if (IsIconic(frame)) ShowWindow(tool, SW_HIDE);
+  }
+}
+
+void OedDestroyToolWindows() {
+  for (HWND* tool : {&hwndTabOrderBox, &hwndOptionsBox, &hwndToolBox, &hwndBrowseBox, &hwndBrowseOutlineBox,
+                     &hwndClassEditor}) {
+    if (live(*tool)) DestroyWindow(*tool);
+    *tool = 0;
+  }
+}
+
+namespace {
+
+constexpr UINT kMsgToolOwners = 0x3008;
+constexpr UINT kMsgToolBarRefresh = 0x300C;
+
+void follow_current_window(HWND window) {
+  if (!OedIsTopLevelDesignWindow(window)) return;
+  HITEM item = OedItemOfDesignWindow(window);
+  WORD type = item ? ItemGetType(item) : 0;
+  bool topLevel = type == 1 || type == 2 || type == 66 || type == 274 || type == 19;
+  if (item && topLevel && ItemIsLine(item)) hItemCurWindow = item;
+}
+
+}  // namespace
+
+void OedDesignWindowEvent(HWND window, int event) {
+  if (RunState.running) return;
+  HWND frame = live_frame();
+  HWND tool = live(hwndTabOrderBox) ? hwndTabOrderBox : hwndToolBox;
+  switch (event) {
+    case 1:
+      if (!hItemCurWindow) follow_current_window(window);
+      return;
+    case 2:
+      if (frame) PostMessage(frame, kMsgToolBarRefresh, 2, 0);
+      if (!live(tool) || !frame || !owned_by(tool, window)) return;
+      SetWindowWord(tool, GWW_HWNDPARENT, 0);
+      PostMessage(frame, kMsgToolOwners, 0, 0);
+      ShowWindow(tool, SW_SHOWNA);
+      return;
+    case 4:
+      follow_current_window(window);
+      if (!live(tool) || owned_by(tool, window)) return;
+      if (tool == hwndTabOrderBox) FedTabOrderQueryClose(tool);
+      if (!WndIsOwnWindow(window) && FedAnyOwnWindowOpen()) {
+        if (frame) PostMessage(frame, kMsgToolOwners, 0, 0);
+        return;
+      }
+      SetWindowWord(tool, GWW_HWNDPARENT, window);
+      if (!IsIconic(window)) {
+        SetWindowPos(tool, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        if (!IsWindowVisible(tool)) ShowWindow(tool, SW_SHOWNA);
+      } else if (tool != hwndToolBox) {
+        ShowWindow(tool, SW_HIDE);
+      }
+      return;
+    default: return;
   }
 }
 

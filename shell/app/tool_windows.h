@@ -21,6 +21,24 @@ BOOL EdcIsOwnedTopWindow(HWND window);
 // class editor going along when its sample lies there. Nothing with
 // pinning None; without force, only with pinning Automatic.
 void MaiPinDesignWindow(HWND window, BOOL force);
+// The frame's handling of the tool box (or, without one, the tab-order
+// box): owned by the frame and hidden with it when it is minimised, unless
+// a design window is open; shown again with the frame.
+void OedToolWindowsOnFrameSize(HWND frame, WPARAM sizeKind);
+// On activation: a visible tool box that no design window needs comes
+// under the frame.
+void OedToolWindowsOnFrameActivate(HWND frame);
+// 0x3008: the tool box and the tab-order box go back to the frame
+// (unless a design window is open), hidden while the frame is iconic.
+void OedGiveToolsToFrame(HWND frame);
+// The frame's close: every tool window that exists is destroyed.
+void OedDestroyToolWindows();
+
+// A design window's life (1 created, 2 destroyed, 3 deactivated, 4
+// activated): the current window item follows it, and the tab-order box
+// or the tool box goes with the active design window.
+void OedDesignWindowEvent(HWND window, int event);
+
 // Unpins every pinned design window of this instance and the class editor
 // (only brings the frame forward in user mode or with Manual pinning,
 // unless always).

@@ -4,6 +4,7 @@
 #include "shell/app/window_builtins.h"
 
 #include "shell/app/design_system_menu.h"
+#include "shell/app/tool_windows.h"
 #include "windows/window_identity.h"
 
 #include "builtins/services.h"
@@ -22,6 +23,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/host_shell.h"
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
@@ -102,6 +104,7 @@ void MaiInstallWindowBuiltinServices() {
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
     if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+    OedDesignWindowEvent(window, 1);
   };
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {
@@ -135,4 +138,13 @@ void MaiInstallWindowBuiltinServices() {
   menus.enterToTab = [] { return runEnterToTab; };
   menus.drawMenuBar = [](HWND w) { DrawMenuBar(w); };
   WndSetMenuHooks(&menus);
+  // A running table's edit messages act on its selected rows.
+  RunShellServices host = RunShell();
+  host.tableEdit = [](HWND table, UINT message) -> BOOL {
+    if (message == WM_PASTE) return TevTblPasteRows(table);
+    if (message != WM_CLEAR) TevTblCopyRows(table, ROW_Selected, 0);
+    if (message != WM_COPY) TevTblSetFlagsAnyRows(table, ROW_MarkDeleted, TRUE, ROW_Selected, 0);
+    return TRUE;
+  };
+  RunSetShellServices(host);
 }

@@ -1,5 +1,6 @@
 #include "shell/frame/value_checks.h"
 
+#include "editors/editors.h"
 #include "model/class_names.h"
 #include "model/error_box.h"
 #include "model/item_class.h"
@@ -16,6 +17,14 @@ constexpr WORD kFunctionalClassType = 245;
 constexpr UINT kBadDateFormat = 2049;
 constexpr UINT kBadNumberFormat = 2050;
 constexpr UINT kBadBaseClass = 2093;
+constexpr WORD kIncludeFileType = 131;
+constexpr WORD kSelectIncludeType = 413;
+constexpr WORD kDbConnectDbType = 59;
+constexpr WORD kDbConnectUserType = 61;
+constexpr WORD kDbIncludeType = 62;
+constexpr UINT kCannotOpenInclude = 3528;
+constexpr UINT kCannotConnectInclude = 3530;
+constexpr UINT kCannotFetchInclude = 3538;
 
 bool picture_valid(WORD type, const std::string& picture) {
   if (type == kDateTimeFormatType) return PicIsValidDatePicture(picture.c_str()) != 0;
@@ -34,11 +43,22 @@ UINT refusal(HITEM item, WORD type, const std::string& value) {
         return type == kNumberFormatType ? kBadNumberFormat : kBadDateFormat;
       return 0;
     case kBaseClassRefType: return OedCheckBaseClassName(value.c_str(), item) ? 0 : kBadBaseClass;
-    default: return 0;
+    case kIncludeFileType:
+    case kSelectIncludeType:
+      return IncGetLineStoreHooks().openIncludeFile(value.c_str()) ? 0 : kCannotOpenInclude;
+    case kDbIncludeType:
+      return IncGetLineStoreHooks().fetchDatabaseInclude(item, value.c_str()) ? 0 : kCannotFetchInclude;
+    default:
+      // The line editor is busy meanwhile, so a commit from a nested loop
+      // returns at once.
+      if (type >= kDbConnectDbType && type <= kDbConnectUserType)
+        return IncGetLineStoreHooks().connectIncludeDatabase(item, value.c_str()) ? 0 : kCannotConnectInclude;
+      return 0;
   }
 }
 
 }  // namespace
+
 
 BOOL OedCheckBaseClassName(LPCSTR name, HITEM item) {
   HITEM found = ClsFindClassByName(name);

@@ -1,6 +1,7 @@
 // The checks a typed value passes before it is stored, by the type it is
 // stored as (the line's own type or the edited attribute's): pictures the
-// number library accepts and base classes that exist.
+// number library accepts, base classes that exist, include files that
+// open and include databases that answer.
 #pragma once
 
 #include <string>

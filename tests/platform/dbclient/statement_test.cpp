@@ -25,7 +25,7 @@ class StatementTest : public testing::ClientTest {
 
 TEST_F(StatementTest, FetchesIntoTextIntegerAndDoubleBuffers) {
   ASSERT_EQ(DbwCompile(c_, "SELECT id, name, price, weight FROM item ORDER BY id", 0), 0);
-  char name[8];
+  char name[8] = {};  // a text that fills the buffer gets no zero
   BYTE id[4], price[8], weight[8];
   ASSERT_EQ(DbwSetSelectBuffer(c_, 1, kKindInt32, id, 4), 0);
   ASSERT_EQ(DbwSetSelectBuffer(c_, 2, kKindString, name, 3), 0);

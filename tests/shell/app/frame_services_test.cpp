@@ -160,4 +160,11 @@ TEST(ToolPositions, ObjectTypesAndPositionsMapBothWays) {
   EXPECT_EQ(7, page);
 }
 
+TEST_F(FrameBarTest, ThePopupHandlerKeepsTheChosenCommand) {
+  ASSERT_TRUE(hwndPopupHandler);
+  popupCommand = 0;
+  EXPECT_EQ(0, SendMessage(hwndPopupHandler, WM_COMMAND, 911, 0));
+  EXPECT_EQ(popupCommand, 911u);
+}
+
 }  // namespace

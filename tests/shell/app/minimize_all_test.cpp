@@ -5,6 +5,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/user_constants.h"
 #include "shell/app/minimize_all.h"
+#include "shell/app/tool_windows.h"
 #include "shell/frame/frame_services.h"
 
 namespace {
@@ -50,6 +51,60 @@ TEST_F(MinimizeAllTest, TheItemFollowsMinimizeAndHidesTheDesignWindowsUntilTheFr
   EXPECT_FALSE(minimizedAll);
   SendMessage(hwndOutlineFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELONG(0, 1));
   EXPECT_FALSE(GetMenuState(menu, kOedMinimizeAllCommand, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The designer's tool box and the class editor, as plain top-level windows.
+class ToolWindowsTest : public MinimizeAllTest {
+ protected:
+  void SetUp() override {
+    MinimizeAllTest::SetUp();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "TestTool";
+    RegisterClass(&wc);
+    hwndToolBox = CreateWindow("TestTool", "Tools", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 60, 200, 0, 0, 0, nullptr);
+    hwndClassEditor = CreateWindow("TestTool", "Classes", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0,
+                                   nullptr);
+  }
+  void TearDown() override {
+    hwndToolBox = hwndClassEditor = 0;
+    MinimizeAllTest::TearDown();
+  }
+  static HWND Owner(HWND w) { return static_cast<HWND>(GetWindowWord(w, GWW_HWNDPARENT)); }
+};
+
+TEST_F(ToolWindowsTest, MinimizeAllHidesTheToolWindowsAndTheFrameTakesTheToolBox) {
+  SendMessage(hwndOutlineFrame, WM_SYSCOMMAND, kOedMinimizeAllCommand, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_FALSE(IsWindowVisible(hwndToolBox));
+  EXPECT_FALSE(IsWindowVisible(hwndClassEditor));
+  // No design window wants the tool box: it stays with the frame.
+  EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+  SendMessage(hwndOutlineFrame, WM_SYSCOMMAND, SC_RESTORE, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  EXPECT_TRUE(IsWindowVisible(hwndClassEditor));
+}
+
+TEST_F(ToolWindowsTest, TheToolBoxGoesWithTheActiveDesignWindowAndComesBackToTheFrame) {
+  HWND form = OedNewTopLevelWindowItem(1);
+  ASSERT_TRUE(form);
+  OedDesignWindowEvent(form, 4);
+  EXPECT_EQ(Owner(hwndToolBox), form);
+  // Hidden under a minimised form, the form shows it again when restored.
+  ShowWindow(hwndToolBox, SW_HIDE);
+  SendMessage(form, WM_SIZE, SIZE_RESTORED, 0);
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  // The form goes: the tool box is shown, and the frame takes it back.
+  OedDesignWindowEvent(form, 2);
+  EXPECT_EQ(Owner(hwndToolBox), HWND(0));
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  // Activating the frame takes a visible tool box that nobody owns.
+  SetWindowWord(hwndToolBox, GWW_HWNDPARENT, 0);
+  SendMessage(hwndOutlineFrame, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
 }
 
 }  // namespace

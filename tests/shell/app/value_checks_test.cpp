@@ -8,6 +8,9 @@
 #include "model/item_record.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/value_checks.h"
+#include "editors/editors.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +52,40 @@ TEST_F(ValueChecksTest, ABaseClassMustExistAndSuitTheDerivingClass) {
   ASSERT_EQ(262, ItemGetType(line));
   EXPECT_FALSE(OedStoreLineText(line, "Class: frmBase"));
   EXPECT_TRUE(OedStoreLineText(line, "Class: clsBase"));
+}
+
+TEST_F(ValueChecksTest, IncludeFilesMustOpenAndIncludeDatabasesAnswer) {
+  HWND frame = hwndOutlineFrame;
+  // A file include (131) or a select include (413): in the folder or
+  // along the include path.
+  EXPECT_FALSE(OedCheckTypedValue(0, 131, "lib.apl", frame, TRUE, FALSE));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text,
+            "Cannot open include file, file is not normal and editable, or file has not been converted: lib.apl");
+  std::filesystem::create_directory(Path("libs"));
+  apptest::WriteFile(Path("libs/lib.apl"), kApp);
+  EXPECT_FALSE(OedCheckTypedValue(0, 413, "lib.apl", frame, FALSE, FALSE));
+  IncSetSearchPath(("nosuch;" + Path("libs")).c_str());
+  EXPECT_TRUE(OedCheckTypedValue(0, 131, "lib.apl", frame, FALSE, FALSE));
+  EXPECT_TRUE(OedCheckTypedValue(0, 413, "lib.apl", frame, FALSE, FALSE));
+  IncSetSearchPath("");
+
+  // The database values ask the include services; refused, they say why.
+  IncLineStoreHooks refusing{nullptr, [](HITEM, LPCSTR) { return FALSE; }, [](HITEM, LPCSTR) { return FALSE; }};
+  refusing.openIncludeFile = IncGetLineStoreHooks().openIncludeFile;
+  EXPECT_TRUE(OedCheckTypedValue(0, 60, "sales", frame, FALSE, FALSE));  // none installed: taken as typed
+  IncSetLineStoreHooks(&refusing);
+  for (WORD type : {59, 60, 61}) {
+    boxes.clear();
+    EXPECT_FALSE(OedCheckTypedValue(0, type, "sales", frame, TRUE, TRUE)) << type;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot connect to include database: sales");
+  }
+  boxes.clear();
+  EXPECT_FALSE(OedCheckTypedValue(0, 62, "LIB1", frame, TRUE, FALSE));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.find("Cannot fetch database include object"), 0u);
+  IncSetLineStoreHooks(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// Least form until the field built-ins keep their own validation state: a
+// Least forms until the designer's run-time pieces give the real ones: a
 // field being validated holds the focus while its validation runs.
-#include "builtins/field_validation.h"
-
 #include "windows/control_procs.h"
+#include "windows/fed_validating.h"
 
 BOOL FedIsValidating() { return FrmPendingPairDepth() > 0; }
 HWND FedGetValidatingWindow() { return GetFocus(); }
