@@ -58,8 +58,8 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
-    // Fields named through a window handle alone, found by name in each
-    // window.
+    // Fields and window variables named through a window handle alone,
+    // found by name in each window.
     {"semi_qualified", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
