@@ -31,8 +31,8 @@ WORD CountWord(HWND window) { return WndIsTableClass(window) ? kTableCount : kCo
 
 bool HasPictureContent(HWND w) {
   WORD t = WndGetItemType(w);
-  return (t == 6 || t == 18 || t == 20) && SendMessage(w, PIC_GETKIND, 0, 0) != -1 &&
-         static_cast<WORD>(SendMessage(w, PIC_GETKIND, 0, 0)) != 0xFFFF;
+  // Without a content the query answers -1 (0xFFFF from a button).
+  return (t == 6 || t == 18 || t == 20) && static_cast<WORD>(SendMessage(w, PIC_GETKIND, 0, 0)) != 0xFFFF;
 }
 
 // The inner window of a frame: an MDI window's active child (the form of

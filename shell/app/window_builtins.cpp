@@ -4,6 +4,9 @@
 #include "shell/app/window_builtins.h"
 
 #include "shell/app/design_system_menu.h"
+#include "designer/designer.h"
+#include "editors/editors.h"
+#include "engine/app_record.h"
 #include "windows/window_identity.h"
 
 #include "builtins/services.h"
@@ -106,7 +109,7 @@ void MaiInstallWindowBuiltinServices() {
     p->gridWidth = designGridWidth;
     p->gridHeight = designGridHeight;
   };
-  hooks.clsEditorCurrentClass = [] { return classEditorClass; };
+  hooks.clsEditorCurrentClass = []() -> HITEM { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {
