@@ -187,6 +187,8 @@ HSTRING TevContextCurrent() {
 // No debugger stop has saved a context: zero bytes.
 HSTRING TevContextBreak() { return ContextString(nullptr); }
 
+HSTRING LibContextString(const RunContext* context) { return context ? ContextString(context) : 0; }
+
 void LibForgetContexts() {
   for (SavedContext& s : saved) s = SavedContext{};
 }

@@ -10,5 +10,8 @@ LONG TevCompileAndEvaluate(LPCSTR text, LONG* error, LONG* errorPos, BYTE* numbe
                            BYTE* dateTime, HWND* window, BOOL inhibitErrors, LPCSTR context);
 HSTRING TevContextCurrent();
 HSTRING TevContextBreak();
+struct RunContext;
+// A context string (one reference) naming a copy of the record.
+HSTRING LibContextString(const RunContext* context);
 // The saved contexts die with the run.
 void LibForgetContexts();

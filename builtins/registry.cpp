@@ -1,4 +1,5 @@
 #include "builtins/add_on.h"
+#include "builtins/bars.h"
 #include "builtins/contract.h"
 #include "builtins/dyn_arrays.h"
 #include "builtins/evaluate.h"
@@ -92,10 +93,14 @@ const LibBuiltin kTable[] = {
     {445, "TevStrLength", P(TevStrLength)},
     {466, "TevStrMid", P(TevStrMid)},
     {468, "TevStrMidX", P(TevStrMidX)},
+    {517, "TevStatusSetText", P(TevStatusSetText)},
     {526, "-", P(LibAddOnLoad)},
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
+    {541, "TevStatusSetVisible", P(TevStatusSetVisible)},
+    {542, "TevTBarSetVisible", P(TevTBarSetVisible)},
+    {543, "TevStatusGetText", P(TevStatusGetText)},
     {546, "TevCreateWindowFromStr", P(TevCreateWindowFromStr)},
     {547, "TevStrSetBufferLength", P(TevStrSetBufferLength)},
     {557, "TevTimerKill", P(TevTimerKill)},

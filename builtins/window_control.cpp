@@ -1,7 +1,9 @@
 #include "builtins/window_control.h"
 
 #include "builtins/services.h"
+#include "builtins/table_neighbours.h"
 #include "builtins/tev.h"
+#include "windows/form_extent.h"
 #include "engine/catch_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
@@ -37,6 +39,9 @@ bool IsPushButton(HWND window) {
 
 bool IsOwnWindow(HWND window) { return GetWindowInstance(window) == tarn::ProgramInstance(); }
 
+// Posted to a form: the focus goes to the window in wParam.
+constexpr UINT kPostedFocus = 0x3007;
+
 }  // namespace
 
 BOOL runEnterToTab = FALSE;
@@ -55,8 +60,14 @@ BOOL ShowOrHide(HWND window, bool show) {
   if (!window || !IsWindow(window)) return FALSE;
   HWND frame = LibFrameOf(window);
   if (!show && WndIsCreatingWindow() && WndWindowBeingCreated() == frame) WndKeepCreatedWindowHidden();
-  if (WndIsOwnWindow(frame)) WndShowItem(frame, show ? SW_SHOW : SW_HIDE);
-  else ShowWindow(frame, show ? SW_SHOW : SW_HIDE);
+  if (!WndIsOwnWindow(frame)) {
+    ShowWindow(frame, show ? SW_SHOW : SW_HIDE);
+    return TRUE;
+  }
+  WndShowItem(frame, show ? SW_SHOW : SW_HIDE);
+  // A form whose extent follows its children scrolls over what is shown.
+  HWND parent = (GetWindowLong(frame, GWL_STYLE) & WS_CHILD) ? GetParent(frame) : 0;
+  if (parent && WndIsOwnWindow(parent) && WndGetItemType(parent) == 1) WndUpdateFormExtent(parent);
   return TRUE;
 }
 
@@ -224,8 +235,25 @@ BOOL TevAppEnable() {
   return TRUE;
 }
 
+namespace {
+
+HWND TopOf(HWND window) {
+  while (window && (GetWindowLong(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
+  return window;
+}
+
+}  // namespace
+
 HWND TevSetFocus(HWND window) {
   if (!IsWindow(window) || !(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) return 0;
+  // A focus change inside a field's validation would re-enter it: the form
+  // gets it posted and the host sets it once the validation is over.
+  HWND validating = FedIsValidating() ? WndGetPendingField(nullptr) : 0;
+  if (validating && GetActiveWindow() == TopOf(validating)) {
+    HWND form = WndIsOwnWindow(window) ? WndGetTopLevelItem(window) : 0;
+    PostMessage(form ? form : TopOf(window), kPostedFocus, window, 0);
+    return GetFocus();
+  }
   HWND old = GetFocus();
   if (WndIsOwnWindow(window))
     if (HWND form = WndGetTopLevelItem(window)) TevBringWindowToTop(form);
@@ -241,13 +269,20 @@ HWND TevSetFocus(HWND window) {
 
 HWND TevGetFocus() {
   HWND focus = GetFocus();
-  // The edit inside a combo box stands for the combo box.
   HWND parent = focus ? GetParent(focus) : 0;
-  if (parent) {
-    char cls[16] = {};
-    GetClassName(parent, cls, sizeof cls);
-    if (lstrcmpi(cls, "ComboBox") == 0) return parent;
+  if (!parent) return focus;
+  // A cell editor stands for the table's focus column.
+  for (HWND w = parent; w && (GetWindowLong(w, GWL_STYLE) & WS_CHILD); w = GetParent(w)) {
+    if (!WndIsTableClass(w)) continue;
+    LONG row = 0;
+    HWND column = 0;
+    if (TevTblQueryFocus(w, &row, &column) && column) return column;
+    break;
   }
+  // The edit inside a combo box stands for the combo box.
+  char cls[16] = {};
+  GetClassName(parent, cls, sizeof cls);
+  if (WndIsComboBoxClass(parent) || lstrcmpi(cls, "ComboBox") == 0) return parent;
   return focus;
 }
 
@@ -264,6 +299,8 @@ BOOL TevWaitCursor(BOOL on) {
   waitCursor = WaitCursor{};
   return TRUE;
 }
+
+BOOL LibWaitCursorIsOn() { return waitCursor.on; }
 
 void LibResetWindowControlState() {
   appDisableList = 0;

@@ -36,4 +36,6 @@ BOOL TevAppEnable();
 HWND TevSetFocus(HWND window);
 HWND TevGetFocus();
 BOOL TevWaitCursor(BOOL on);
+// TevWaitCursor(TRUE) holds the hourglass.
+BOOL LibWaitCursorIsOn();
 void LibResetWindowControlState();

@@ -109,3 +109,10 @@ BYTE CmpFieldValueKind(HITEM item) {
     default: return 2;
   }
 }
+
+WORD CmpSymbolPlace(HITEM item, WORD itemType, DWORD value) {
+  DeclaringTypeAccess t{};
+  if (CmpTypeAccess(itemType, &t) && (t.family == kFamilyControlId || t.family == kFamilyColumnId))
+    return ItemGetDlgItem(item);
+  return static_cast<WORD>(value);
+}

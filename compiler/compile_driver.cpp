@@ -22,6 +22,7 @@
 #include "compiler/parse_tree.h"
 #include "engine/run_globals.h"
 #include "compiler/storage_layout.h"
+#include "compiler/stored_pictures.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
 #include "engine/run_state.h"
@@ -284,7 +285,7 @@ BOOL CompileCode() {
       if (CmpIsClassDefType(ItemGetType(c)) && !CompileSubtree(c)) return FALSE;
   }
   Phase windows(kWindowActions);
-  return CmpForEachTopWindow([](HITEM w) { return CompileSubtree(w) && LoadIconFile(w); });
+  return CmpForEachTopWindow([](HITEM w) { return CmpStoreWindowPictures(w) && CompileSubtree(w) && LoadIconFile(w); });
 }
 
 // Drops what a failed compile leaves: no symbol table, declarations not

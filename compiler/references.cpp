@@ -399,6 +399,7 @@ struct Access {
   WORD window = 0;
   WORD extra = 0;
   BOOL viaPointer = FALSE;  // read the stored pointer first (GETVPTR)
+  WORD offsetNode = 0;      // the offset found at run time in place of a literal
 };
 
 // Where a symbol of a window, class or window parameter lives.
@@ -449,10 +450,13 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
     if (byPointer && family == kFamilyOffset) a.viaPointer = TRUE;
     done = TRUE;
   } else if (semi && w) {
+    // Forms that declare the name alike may still place it apart: the
+    // control id or offset is the one of the window the handle names.
     WORD number = CmpNodeWord(node, ptn::SymbolNumber);
-    a.window = CmpNewRefOp(199, kValueHandle, CmpNewWordConstant(number), w);
+    a.window = w;
+    a.offsetNode = CmpNewRefOp(199, kValueHandle, CmpNewWordConstant(number), w);
     a.kind = kAccessWindow;
-    done = TRUE;
+    return a;
   }
   if (!done) {
     a.window = CmpWindowExpression(c, w, node);
@@ -588,7 +592,8 @@ WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
   WORD operands[4];
   int n = 0;
   if (a.window) operands[n++] = a.window;
-  if (a.kind != kAccessItemWindow && a.kind != kAccessPointer) operands[n++] = CmpNewWordConstant(offset);
+  if (a.offsetNode) operands[n++] = a.offsetNode;
+  else if (a.kind != kAccessItemWindow && a.kind != kAccessPointer) operands[n++] = CmpNewWordConstant(offset);
   if (valueClass == kClassMakeObjectRef) operands[n++] = CmpNewItemConstant(s.item);
   if (write) operands[n++] = value;
   WORD access = CmpNewOperatorNoClass(n, code);

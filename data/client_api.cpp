@@ -21,6 +21,7 @@ const DbClientApi own = {
     &DbwExecute,
     &DbwFetch,
     &DbwFetchedLength,
+    &DbwFetchedLengths,
     &DbwGetParameter,
     &DbwListDatabases,
     &DbwListDatabasesOn,

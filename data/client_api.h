@@ -23,6 +23,7 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwExecute) Execute;
   decltype(&tarn::dbclient::DbwFetch) Fetch;
   decltype(&tarn::dbclient::DbwFetchedLength) FetchedLength;
+  decltype(&tarn::dbclient::DbwFetchedLengths) FetchedLengths;
   decltype(&tarn::dbclient::DbwGetParameter) GetParameter;
   decltype(&tarn::dbclient::DbwListDatabases) ListDatabases;
   decltype(&tarn::dbclient::DbwListDatabasesOn) ListDatabasesOn;

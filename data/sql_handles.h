@@ -34,7 +34,6 @@ struct DbColumnEntry {
   BYTE flags = 0;     // bit 0: a long value
 };
 constexpr BYTE kDbEntryLong = 0x01;
-constexpr BYTE kDbEntryAssigned = 0x02;  // this fetch wrote the variable's string in place
 
 // What a SqlContextSet keeps: the registers of the window's context and
 // the statement item whose scope bind and INTO names are compiled in.
@@ -56,7 +55,6 @@ struct DbCursorRecord {
   LONG resultSetRow = -1;  // the row the next sequential fetch returns; -1 outside result-set mode
   std::vector<BYTE> intoValues;
   std::vector<BYTE> bindValues;
-  std::vector<DWORD> fetchedStrings;  // made by the current fetch, released after it
   DWORD brand = 0;
   DbSavedContext context;
 };

@@ -1,5 +1,6 @@
 #include "data/sql_statement.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -32,8 +33,9 @@ BOOL ErrorResult(WORD h, BOOL quiet) {
 // access, when SqlContextSet set one.
 class ContextScope {
  public:
-  explicit ContextScope(const DbCursorRecord* r) : saved_(RunRegs), active_(r->context.statement != 0) {
+  explicit ContextScope(const DbCursorRecord* r) : active_(r->context.statement != 0) {
     if (active_) {
+      saved_ = RunRegs;
       EngineRegisters regs = r->context.regs;
       regs.codeBase = RunRegs.codeBase;
       regs.frameBase = RunRegs.frameBase;
@@ -49,8 +51,8 @@ class ContextScope {
   }
 
  private:
-  EngineRegisters saved_;
   bool active_;
+  EngineRegisters saved_;
   HITEM yield_ = 0;
 };
 
@@ -238,45 +240,72 @@ BOOL DbExecute(WORD h, BOOL quiet) {
   return TRUE;
 }
 
+namespace {
+
+// A long column read in pieces into a new string for its variable.
+void AssignLong(WORD h, const DbCursorRecord* r, const DbColumnEntry& e, BYTE column) {
+  DWORD total = 0;
+  std::string text;
+  if (DbApi().LongLength(r->cursor, column, &total) == 0 && total) {
+    text.resize(total);
+    DWORD got = 0;
+    bool pieces = total >= kDbLongReadWhole;
+    if (pieces) DbApi().SetInMessage(r->cursor, 0x4400);
+    while (got < total) {
+      WORD asked = static_cast<WORD>(pieces ? std::min<DWORD>(kDbLongReadPiece, total - got) : total);
+      WORD n = 0;
+      if (DbApi().ReadLong(r->cursor, column, text.data() + got, asked, &n)) {
+        DbSqlErrorPath(h);
+        break;
+      }
+      if (!n) break;
+      got += n;
+    }
+    if (pieces) DbApi().SetInMessage(r->cursor, 0);
+    text.resize(got);
+  }
+  DbApi().EndLong(r->cursor);
+  AssignString(e, NewString(text.data(), static_cast<DWORD>(text.size())));
+}
+
+}  // namespace
+
 BOOL DbAssignIntoValues(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   if (r->flags & kDbTableFill) return TRUE;
+  // The fetched lengths of the whole row in one call; a length of 0 is NULL.
+  BYTE lengths[kDbMaxIntoNames];
+  size_t count = std::min<size_t>(r->into.size(), kDbMaxIntoNames);
+  std::memset(lengths, 0, count);
+  DbApi().FetchedLengths(r->cursor, static_cast<BYTE>(std::min<size_t>(count, 255)), lengths, nullptr);
+  // Strings are written in place through the variables' addresses, which
+  // SqlContextSet's window decides as for the assignments.
   ContextScope scope(r);
-  for (size_t i = 0; i < r->into.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     DbColumnEntry& e = r->into[i];
-    BYTE column = static_cast<BYTE>(i + 1);
     BYTE* slot = r->intoValues.data() + e.offset;
+    BYTE length = lengths[i];
     if (e.flags & kDbEntryLong) {
-      DWORD total = 0;
-      std::string text;
-      if (DbApi().LongLength(r->cursor, column, &total) == 0 && total) {
-        text.resize(total);
-        DWORD got = 0;
-        bool pieces = total >= kDbLongReadWhole;
-        if (pieces) DbApi().SetInMessage(r->cursor, 0x4400);
-        while (got < total) {
-          WORD asked = static_cast<WORD>(pieces ? std::min<DWORD>(kDbLongReadPiece, total - got) : total);
-          WORD n = 0;
-          if (DbApi().ReadLong(r->cursor, column, text.data() + got, asked, &n)) {
-            DbSqlErrorPath(h);
-            break;
-          }
-          if (!n) break;
-          got += n;
-        }
-        if (pieces) DbApi().SetInMessage(r->cursor, 0);
-        text.resize(got);
-      }
-      DbApi().EndLong(r->cursor);
-      AssignString(e, NewString(text.data(), static_cast<DWORD>(text.size())));
+      AssignLong(h, r, e, static_cast<BYTE>(i + 1));
       continue;
     }
     switch (e.dataKind) {
+      case kDbKindString: {
+        const char* text = reinterpret_cast<const char*>(slot);
+        if (!ReuseString(e, text, length)) AssignString(e, NewString(text, length));
+        break;
+      }
       case kDbKindNumber:
-      case kDbKindDateTime: DbWriteNumber(e.var, slot); break;
-      case kDbKindString:
-        if (e.flags & kDbEntryAssigned) e.flags &= static_cast<BYTE>(~kDbEntryAssigned);
-        else AssignString(e, tarn::get32(slot));
+      case kDbKindDateTime:
+        if (length == 0) {
+          NUMBER n;
+          NumSetNull(&n);
+          std::memcpy(slot, n.b, 13);
+          if (e.dataKind == kDbKindDateTime) slot[0] = 0;
+        } else {
+          slot[0] = length;
+        }
+        DbWriteNumber(e.var, slot);
         break;
       default: break;
     }
@@ -304,39 +333,6 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = rc;
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  std::vector<HSTRING>& made = r->fetchedStrings;
-  made.clear();
-  if (!(r->flags & kDbTableFill)) {
-    // Strings are written in place through the variables' addresses, which
-    // SqlContextSet's window decides as for the assignments.
-    ContextScope scope(r);
-    for (size_t i = 0; i < r->into.size(); ++i) {
-      DbColumnEntry& e = r->into[i];
-      if (e.flags & kDbEntryLong) continue;
-      BYTE* slot = r->intoValues.data() + e.offset;
-      BYTE length = 0, status = 0;
-      DbApi().FetchedLength(r->cursor, static_cast<BYTE>(i + 1), &length, &status);
-      if (e.dataKind == kDbKindString) {
-        if (ReuseString(e, reinterpret_cast<const char*>(slot), length)) {
-          e.flags |= kDbEntryAssigned;
-          continue;
-        }
-        HSTRING s = NewString(reinterpret_cast<const char*>(slot), length);
-        if (s) HstrAddRef(s);
-        made.push_back(s);
-        tarn::put32(slot, s);
-      } else if (length == 0) {
-        NUMBER n;
-        NumSetNull(&n);
-        std::memcpy(slot, n.b, 13);
-        if (e.dataKind == kDbKindDateTime) slot[0] = 0;
-      } else {
-        slot[0] = length;
-      }
-    }
-  }
   DbAssignIntoValues(h);
-  for (HSTRING s : made)
-    if (s) HstrRelease(s);
   return TRUE;
 }

@@ -41,6 +41,8 @@ void AttrFreeBuiltChoices() {
 }
 void OedShowClassEditor(HWND, UINT) {}
 void OedClassPreviewDiscard(WORD) {}
+// Least form: no attribute popup menus until the editing tools exist.
+void OedPopupMenuButtonUp(HWND, int) {}
 
 BOOL IncCheckSearchPath(HWND owner, LPCSTR text) {
   int semicolons = 0;

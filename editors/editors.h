@@ -24,6 +24,8 @@ extern HWND classEditorPreview;
 extern HWND classEditorSampleWindow;
 void OedShowClassEditor(HWND frame, UINT command);
 void OedClassPreviewDiscard(WORD outline);
+// The design window's attribute popup menu (code 0).
+void OedPopupMenuButtonUp(HWND window, int code);
 
 // Include libraries.
 extern BOOL includeMerging;

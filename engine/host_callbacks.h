@@ -25,6 +25,9 @@ void RunHostWindowDestroyed(HWND window);
 void RunHostTopLevelCreated(HWND window);
 BOOL RunInitWindowVariables(HWND window, HITEM item, FARADDR block);
 void RunFreeWindowVariables(HITEM item, FARADDR block);
+// The window's locked variable block (its parameters among them); 0 when
+// it has none.
+FARADDR RunWindowInstanceData(HWND window);
 // Instances of a container item that are alive now (design and user mode).
 int RunItemInstanceCount(HITEM item);
 // Forgets every live window and instance (a run's end in tests).
@@ -61,6 +64,23 @@ BOOL RunHostRowValidate(HWND table, LONG row);
 void RunHostFormShown(HWND window, BOOL shown);
 BOOL RunHostInputMask(HWND window, LPSTR buffer, int size);
 BOOL RunHostControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Design gestures (slots 3, 6, 7, 9, 12, 15, 26) and tools (37, 39).
+HWND RunHostCreateObject(HWND parent, WORD type, const RECT* placement);
+LONG RunHostObjectChanged(HWND window);
+LONG RunHostFormChanged(HWND topLevel);
+LONG RunHostColumnShiftClick(HWND column);
+BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD flag);
+LONG RunHostGeometryChanged(HWND window);
+void RunHostSelectionMoved(HWND container, LONG value);
+LONG RunHostTabOrder(HWND window, WORD kind, HWND target, LPBYTE list, WORD count);
+BOOL RunHostToolQuery(WORD type, WORD sub, WORD kind, WORD size, void* answer);
+// The cursor while the wait cursor is on (slot 25; the mouse message in
+// the high word of hit asks for the hourglass), and scroll ranges (28, 33).
+BOOL RunHostWaitCursor(HWND window, LPARAM hit);
+BOOL RunHostSetCursor(HWND window, WPARAM under, LPARAM hit);
+void RunHostScrollExtent(HWND form, WORD* width, WORD* height);
+void RunHostScrollRange(HWND bar, int* minimum, int* maximum, int* line, int* page);
 
 // Language messages of the host side.
 constexpr UINT TVM_AnyEdit = 0x2004;

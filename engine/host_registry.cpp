@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "builtins/tev.h"
+#include "builtins/window_family.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/window_services.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
@@ -45,9 +47,17 @@ void NoModeless(HWND, BOOL) {}
 BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
 LONG NoDesignEvent(HWND, WORD, WORD, WORD, WORD, WORD) { return 0; }
+BOOL NoClassEditor(HWND) { return FALSE; }
+void NoShowItem(HITEM) {}
+void NoItemChanged(WORD, HITEM, BOOL) {}
+void NoSelectionMoved(HWND, LONG) {}
+BOOL NoControlLibrary(HITEM) { return FALSE; }
+void NoTabOrderEnd(BOOL) {}
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
-                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage};
+                                      NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
+                                      NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
+                                      NoTabOrderEnd};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -107,6 +117,19 @@ BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
+HWND ChildById(HWND parent, WORD id) { return LibGetChildById(parent, id); }
+
+// Addressing through window handles reaches the windows' variable blocks,
+// and their parents and children as the built-ins map them.
+void InstallWindowServices() {
+  static RunWindowServices services;
+  services = RunWindows();
+  services.instanceData = RunWindowInstanceData;
+  services.parentNoOwner = LibParentWindowNoOwner;
+  services.childById = ChildById;
+  RunSetWindowServices(&services);
+}
+
 void InstallRouting() {
   WndRoutingHost h{};
   h.runTableMessage = RunHostRunWindowMessage;
@@ -143,6 +166,12 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
   Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
   Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
+  Keep(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
+  Keep(shell.showItem, s.showItem, kShellDefaults.showItem);
+  Keep(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
+  Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
+  Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
+  Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
 }
 
 const RunShellServices& RunShell() {
@@ -155,26 +184,38 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(0, RunHostPreFilter);
   WndSetHostCallback(1, WndPostFilterByType);
   WndSetHostCallback(2, RunHostMdiClientFilter);
+  WndSetHostCallback(3, RunHostCreateObject);
   WndSetHostCallback(4, RunHostValidateField);
   WndSetHostCallback(5, EndLineEdit);
+  WndSetHostCallback(6, RunHostObjectChanged);
+  WndSetHostCallback(7, RunHostFormChanged);
+  WndSetHostCallback(9, RunHostColumnShiftClick);
   WndSetHostCallback(10, SendItemMessage);
   WndSetHostCallback(11, FormExtent);
+  WndSetHostCallback(12, RunHostEditCommitted);
   WndSetHostCallback(14, RunHostEvent);
+  WndSetHostCallback(15, RunHostGeometryChanged);
   WndSetHostCallback(16, RunHostPrintObject);
   WndSetHostCallback(17, LocalAllocProc);
   WndSetHostCallback(19, GlobalAllocProc);
   WndSetHostCallback(21, RunHostItemQuery);
   WndSetHostCallback(22, ItemIcon);
   WndSetHostCallback(24, RunHostDesignPermission);
+  WndSetHostCallback(25, RunHostSetCursor);
+  WndSetHostCallback(26, RunHostSelectionMoved);
   WndSetHostCallback(27, RunHostRowValidate);
+  WndSetHostCallback(28, RunHostScrollExtent);
   WndSetHostCallback(30, RunHostTruncateText);
   WndSetHostCallback(32, RunHostItemEvent);
+  WndSetHostCallback(33, RunHostScrollRange);
   WndSetHostCallback(34, RunHostFormShown);
   WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(37, RunHostTabOrder);
   WndSetHostCallback(40, RunHostInputMask);
   WndSetHostCallback(41, RunHostControlMessage);
   WndSetHostCallback(42, RunHostDragDrop);
   WndSetHostCallback(38, WndHostFormCreate);
+  WndSetHostCallback(39, RunHostToolQuery);
   WndSetHostCallback(43, OutlineOfWindow);
   WndSetHostCallback(44, WndOutlineTypeColours);
   WndSetHostCallback(45, WndOutlineTypeFont);
@@ -196,6 +237,7 @@ BOOL RunHostStartup(BOOL) {
   WndRunHooks hooks = WndGetRunHooks();
   hooks.topLevelCreated = RunHostTopLevelCreated;
   WndSetRunHooks(&hooks);
+  InstallWindowServices();
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/run_window_services.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
@@ -24,6 +25,7 @@ constexpr UINT TVM_DragNotify = 0x2035;
 constexpr UINT TVM_DragCanAutoStart = 0x2033;
 constexpr UINT TVM_DragEnd = 0x2034;
 constexpr WORD kPropFormat = 12;
+constexpr UINT kQueryDetailsReset = 0x2037;
 
 
 bool OwnInstance(HWND w) { return GetWindowWord(w, GWW_HINSTANCE) == tarn::ProgramInstance(); }
@@ -108,6 +110,10 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
       TevDestroyWindow(window);
       *result = 0;
       return TRUE;
+    case WM_SETCURSOR:
+      if (!RunHostWaitCursor(0, lParam)) return FALSE;
+      *result = TRUE;
+      return TRUE;
     case WM_SYSCOMMAND:
       if (RunShell().frameSysCommand(result, window, wParam, lParam)) return TRUE;
       if ((wParam & 0xFFF0) == SC_CLOSE && !RunHasSysMenuOrMdiChild(window)) {
@@ -115,6 +121,9 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
         return TRUE;
       }
       return FALSE;
+    case kQueryDetailsReset:
+      *result = RunVantorTblReset(window);
+      return TRUE;
     default:
       if (message >= 0x3E0 && message <= 0x3E8 && IsWindow(static_cast<HWND>(wParam)) &&
           OwnInstance(static_cast<HWND>(wParam)))

@@ -4,6 +4,7 @@
 // environment with nothing open does.
 #pragma once
 
+#include "model/item.h"
 #include "platform/user/user.h"
 
 struct RunShellServices {
@@ -31,6 +32,19 @@ struct RunShellServices {
   LONG (*designEvent)(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d);
   // The built-ins' DDE window procedure.
   BOOL (*ddeWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // A window of the class editor (its dialog or its sample).
+  BOOL (*isClassEditorWindow)(HWND window);
+  // Shows the item's line in the outline's active view.
+  void (*showItem)(HITEM item);
+  // An item of the outline changed from a design window: the views redraw
+  // its line, or all of it when its line count changed.
+  void (*itemChanged)(WORD outline, HITEM item, BOOL linesChanged);
+  // The designer moved the selection of a container (a value it keeps).
+  void (*selectionMoved)(HWND container, LONG value);
+  // A new custom control chooses its library file; FALSE drops it.
+  BOOL (*chooseControlLibrary)(HITEM item);
+  // The tab-order mode ended: the Tools box and the frame come back.
+  void (*tabOrderEnded)(BOOL toolsWereHidden);
 };
 
 // The table is copied; empty routines keep their defaults.

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "builtins/window_params.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
 #include "engine/dispatch.h"
@@ -196,6 +197,10 @@ BOOL RunHostCreateWindowData(HWND window, LPARAM createStruct) {
   return TRUE;
 }
 
+FARADDR RunWindowInstanceData(HWND window) {
+  return window && IsWindow(window) ? static_cast<FARADDR>(WndGetPropLongAt(window, kPropVarPointer)) : 0;
+}
+
 void RunHostTopLevelCreated(HWND window) {
   if (!WndIsTopLevelItem(window) || !liveWindows.insert(window).second) return;
   ++RunState.liveTopWindows;
@@ -215,7 +220,12 @@ void RunHostWindowDestroyed(HWND window) {
   }
   if (!IsWindow(window)) return;
   if (WndIsRunMode(window) && HasVariableBlock(type) && WndGetPropWordAt(window, kPropVarBlock)) {
-    if (item) RunFreeWindowVariables(item, WndGetPropLongAt(window, kPropVarPointer));
+    if (item) {
+      FARADDR block = WndGetPropLongAt(window, kPropVarPointer);
+      RunFreeWindowVariables(item, block);
+      DWORD size = ItemGetVarOffset(item);
+      LibReleaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
+    }
     FreeVariableBlock(window);
   }
   if (type == itype::ChildTable) {

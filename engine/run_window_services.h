@@ -42,6 +42,36 @@ DWORD RunWindowMapLookup(HWND window, DWORD key, WORD key2);
 void RunWindowMapFree(HWND window);
 HITEM RunFindItemByText(HITEM reference);
 
+// Query table windows.
+struct RunContext;
+// A copy of the item's record of that data kind (0 when it has none),
+// freed by RunFreeGlobalCopy.
+LPVOID RunCopyItemAttrData(WORD outline, HITEM item, BYTE kind);
+void RunFreeGlobalCopy(LPVOID copy);
+// The column count of the item's query column list.
+WORD RunGetItemDataWord(WORD outline, HITEM item);
+// The database, user and password texts of the window's query.
+BOOL RunGetQueryColumnTexts(HWND window, LPSTR database, LPSTR user, LPSTR password);
+BOOL RunIsRowHeaderColumn(HWND column);
+// The current registers with the statement, hWndItem and hWndForm of the
+// window and item.
+void RunInitExecContext(HWND window, HITEM item, RunContext* record);
+// Resets each detail table of a query table window; FALSE at the first
+// failure and for windows that are no query tables.
+BOOL RunVantorTblReset(HWND window);
+
+// Design windows.
+// A column dropped on a design table becomes a column item at that place
+// (the table's column-position hook, installed by the second routine).
+BOOL RunTblColumnDropped(HWND table, int position);
+void RunTblSetColumnDropCallback(HWND table);
+// After a change below the Dialog Box, Form Window or Tool Bar defaults,
+// the design windows of that type take the etched or standard style.
+void RunRefreshDesignClass(WORD outline, HITEM item);
+void RunRefreshDesignWindow(HWND window);
+// Selects the window in the designer when its item is among the marked.
+void RunSelectIfMarked(HWND window);
+
 // Other services.
 // RunClearWindowContents and RunCountLiveTopWindows are in engine.h.
 // Re-places a design window (and a form's children, in one batch) from

@@ -279,22 +279,21 @@ BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n) {
 BOOL HstrWriteUnshared(HSTRING h, LPCVOID bytes, DWORD n) {
   if (!Valid(h) || HstrIsConstant(h) || n >= 0xFFFFFFF0u - kHeaderBytes) return FALSE;
   UINT seg = HstrSegment(SegNo(h));
-  BYTE* p = seg ? static_cast<BYTE*>(LocalLockIn(seg, Local(h))) : nullptr;
+  UINT cur = 0;
+  // Most rows fit the block the last row left: one heap look-up does it
+  // (nothing allocates before the bytes are written).
+  BYTE* p = seg ? static_cast<BYTE*>(LocalPeekIn(seg, Local(h), &cur)) : nullptr;
   if (!p) return FALSE;
-  DWORD cur = LocalSizeIn(seg, Local(h));
   bool own = cur >= kHeaderBytes && tarn::get16(p + RefCount) == 1;
-  // Most rows fit the block the last row left: one lock does it.
   if (own && !tarn::get16(p + Apart)) {
     DWORD need = n + 1 + kHeaderBytes;
     if (need <= cur && need + kSlack >= cur) {
       std::memcpy(p + kHeaderBytes, bytes, n);
       p[kHeaderBytes + n] = 0;
       tarn::put32(p + Length, n + 1);
-      LocalUnlockIn(seg, Local(h));
       return TRUE;
     }
   }
-  LocalUnlockIn(seg, Local(h));
   if (!own || !HstrSetLength(h, n + 1)) return FALSE;
   DWORD length = 0;
   LPSTR dst = HstrLock(h, &length);

@@ -15,17 +15,7 @@ namespace {
 
 bool FormView(TblInstance* inst) { return inst->viewKind == TBL_ViewForm || inst->viewKind == TBL_ViewField; }
 
-// The string after `skip` strings of the data, null past the end.
-LPCSTR NthString(LPCSTR data, DWORD size, int skip) {
-  LPCSTR at = data, end = data + size;
-  for (int i = 0; i < skip; ++i) {
-    const void* zero = std::memchr(at, 0, static_cast<size_t>(end - at));
-    if (!zero) return nullptr;
-    at = static_cast<LPCSTR>(zero) + 1;
-    if (at >= end || !*at) return nullptr;
-  }
-  return std::memchr(at, 0, static_cast<size_t>(end - at)) ? at : nullptr;
-}
+LPCSTR NthString(LPCSTR data, DWORD size, int skip) { return TblCellTypeString(data, size, skip); }
 
 }  // namespace
 
@@ -101,18 +91,6 @@ void TblSetCellTypeDefaults(HWND table) {
     GlobalUnlock(col.cellTypeData);
     if (!copy.empty()) TblSetCellText(table, id, reinterpret_cast<LPARAM>(copy.c_str()));
   }
-}
-
-void TblApplyCellType(HWND table, TblColumnRecord* col, LPCSTR text) {
-  if (!col->cellTypeControl || !col->cellTypeData || !(HIWORD(col->flags) & COL_CheckBox)) return;
-  (void)table;
-  EnableWindow(col->cellTypeControl, !(LOWORD(col->flags) & COL_Disabled));
-  SendMessage(col->cellTypeControl, BM_SETCHECK, 0, 0);
-  auto* data = static_cast<LPCSTR>(GlobalLock(col->cellTypeData));
-  LPCSTR on = NthString(data, col->cellTypeSize, 1);
-  bool match = on && TblCellValuesMatch(col, text, on);
-  GlobalUnlock(col->cellTypeData);
-  if (match) SendMessage(col->cellTypeControl, BM_SETCHECK, 1, 0);
 }
 
 void TblToggleCheckCell(HWND table, TblColumnRecord* col, int index, short row) {

@@ -166,6 +166,22 @@ void TblClearCellType(HWND table, TblColumnRecord* col);
 BOOL TblSetCellType(HWND table, WORD column, const TblCellTypeRecord* record);
 void TblSetCellTypeDefaults(HWND table);
 void TblApplyCellType(HWND table, TblColumnRecord* col, LPCSTR text);
+// The string after `skip` strings of cell-type data, null past its end.
+LPCSTR TblCellTypeString(LPCSTR data, DWORD size, int skip);
+// A container for a cell-type control at rect (table coordinates, kept
+// below the form's band); rect becomes the control's place inside it.
+BOOL TblMakeCellTypeContainer(HWND table, WORD id, HWND* out, RECT* rect);
+LRESULT TBLGROUPBOXPROC(HWND box, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT TBLCHECKBOXPROC(HWND check, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT TBLFORMCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp);
+BOOL TBLENUMRADIOBUTTONS(HWND button, LPARAM lp);
+BOOL TBLENUMDEFRADIOBUTTON(HWND button, LPARAM lp);
+BOOL TBLENUMUNCHECKRADIOBUTTONS(HWND button, LPARAM lp);
+BOOL TBLENUMENABLERADIOBUTTONS(HWND button, LPARAM enable);
+BOOL TBLENUMSETRADIOBUTTONFONT(HWND button, LPARAM lp);
+// Creates or refreshes the form view's cell-type controls at their fields
+// and shows the focus row's values (the form view's paint).
+void TblFormCellTypeControls(HWND table);
 void TblToggleCheckCell(HWND table, TblColumnRecord* col, int index, short row);
 // Set when the focus cell moves to a radio-group column; the group's checked button takes the focus.
 extern BOOL tblRadioGroupFocus;

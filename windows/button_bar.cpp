@@ -173,9 +173,10 @@ void PaintButton(HWND bar, Bar* b, HDC dc, HDC mem, int index) {
   }
   if (face->bitmap && image->bitmap) {
     if (b->flags & BB_FLAG_LABELS) SetTextColor(dc, face->text);
-    Blit(dc, mem, image->bitmap, imageRect, image->x, image->y);
+    // The face is the picture inside; the image is the frame around it.
+    Blit(dc, mem, face->bitmap, imageRect, face->x, face->y);
     ExcludeClipRect(dc, imageRect.left, imageRect.top, imageRect.right, imageRect.bottom);
-    Blit(dc, mem, face->bitmap, btn->rect, face->x, face->y);
+    Blit(dc, mem, image->bitmap, btn->rect, image->x, image->y);
     if (b->flags & BB_FLAG_LABELS)
       DrawText(dc, btn->label, -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
   }

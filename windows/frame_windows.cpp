@@ -8,7 +8,11 @@
 #include "windows/colours.h"
 #include "windows/drawing.h"
 #include "windows/drawn_objects.h"
+#include "windows/frame_drag_state.h"
+#include "windows/frame_marks.h"
 #include "windows/frame_painter.h"
+#include "windows/frame_print.h"
+#include "windows/pic_commands.h"
 #include "windows/pic_content.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -80,7 +84,7 @@ void PaintThroughParent(HWND w) {
   HDC dc = BeginPaint(w, &ps);
   RECT c;
   GetClientRect(w, &c);
-  FrmPaintRecord rec{dc, 0, c.left, c.top, c.right, c.bottom, FALSE};
+  FrmPaintRecord rec{dc, 0, c.left, c.top, c.right, c.bottom, FrmNeedsObjectMarks(w)};
   if (IsWindowVisible(w)) SendMessage(w, FRM_PAINTINTO, 0, reinterpret_cast<LPARAM>(&rec));
   EndPaint(w, &ps);
 }
@@ -97,6 +101,17 @@ LRESULT Common(HWND w, UINT message, WPARAM wParam, LPARAM lParam, bool* handled
       return 0;
     case FRM_GETSTYLE: return Style(w);
     case FRM_GETCURSOR: return FRM_MOVE_CURSOR;
+    case FRM_DRAWMARKS:
+      // Shown from the window's state, so that drawing again changes nothing.
+      if (FrmNeedsObjectMarks(w)) {
+        HDC dc = GetDC(w);
+        FrmDrawObjectMarks(w, dc, 0, 0, 0);
+        ReleaseDC(w, dc);
+      } else {
+        InvalidateInParent(w, TRUE);
+      }
+      return 0;
+    case FRM_PRINT: FrmPrintObjectWindow(w, reinterpret_cast<const FrmPrintRecord*>(lParam)); return 0;
     default: break;
   }
   *handled = false;
@@ -123,7 +138,13 @@ bool IsPictureMessage(UINT m) {
 // that give it something to hold.
 LRESULT PictureMessage(HWND w, UINT m, WPARAM wParam, LPARAM lParam) {
   WORD h = Content(w);
+  if ((m >= WM_CUT && m <= WM_UNDO) || m == PIC_DOCOMMAND) {
+    WPARAM command = m == PIC_DOCOMMAND ? wParam : m;
+    if (!h && PicCommandMakesContent(command) && PicCanDoCommand(w, 0, command)) h = MakeContent(w);
+    return h ? PicDoCommand(w, h, command) : FALSE;
+  }
   switch (m) {
+    case PIC_CANDO: return PicCanDoCommand(w, h, wParam);
     case 1033:
     case PIC_SETMODIFIED:
       if (!h && wParam) h = MakeContent(w);
@@ -145,8 +166,7 @@ LRESULT PictureMessage(HWND w, UINT m, WPARAM wParam, LPARAM lParam) {
   }
   if (!h) return 0;
   LRESULT r = PicContentMessage(w, h, m, wParam, lParam);
-  if (m == PIC_SETCONTENT || m == PIC_SETFIT || m == PIC_SETFRAME || m == PIC_SETFRAMES || m == WM_CLEAR)
-    InvalidateInParent(w, TRUE);
+  if (m == PIC_SETCONTENT || m == PIC_SETFIT || m == PIC_SETFRAME || m == PIC_SETFRAMES) InvalidateInParent(w, TRUE);
   return r;
 }
 
@@ -221,6 +241,7 @@ void PaintFrameInto(HWND w, const FrmPaintRecord* rec) {
     DeleteObject(inner);
   }
   RestoreDC(rec->dc, saved);
+  if (rec->marks) FrmDrawObjectMarks(w, rec->dc, rec->clip, rec->left, rec->top);
 }
 
 void MoveToObject(HWND w, BOOL repaint, const RECT* r) {
@@ -257,7 +278,7 @@ LRESULT FrmRealFrameProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsPicture(w) && IsPictureMessage(message)) return PictureMessage(w, message, wParam, lParam);
   switch (message) {
     case WM_NCHITTEST:
-      if (IsPicture(w) && RunMode(w)) return PictureNcHitTest(w, lParam);
+      if (IsPicture(w) && RunMode(w) && !FedIsDragging()) return PictureNcHitTest(w, lParam);
       return HTTRANSPARENT;
     case FRM_HITTEST: return FrameHitTest(w, wParam, lParam);
     case FRM_PAINTINTO: PaintFrameInto(w, reinterpret_cast<const FrmPaintRecord*>(lParam)); return 0;
@@ -291,6 +312,12 @@ LRESULT FrmRealFrameProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsPicture(w)) break;
       Click(w, message, lParam);
       return 0;
+    case WM_DROPFILES:
+      if (!IsPicture(w)) break;
+      // A file that cannot be shown leaves the picture as it was.
+      if (Content(w)) PicDropFiles(w, Content(w), static_cast<HDROP>(wParam));
+      DragFinish(static_cast<HDROP>(wParam));
+      return 0;
     case WM_NCDESTROY:
       if (IsPicture(w) && Content(w)) {
         PicDestroyContent(w, Content(w));
@@ -322,10 +349,7 @@ Ends GetEnds(HWND w) {
               {static_cast<short>(LOWORD(b)), static_cast<short>(HIWORD(b))}};
 }
 
-int HalfMark(HWND w) {
-  int s = (FrmObjectBorderWidth(Style(w)) + 1) / 2;
-  return s < 3 ? 3 : s;
-}
+int HalfMark(HWND w) { return FrmLineHalfMark(w); }
 
 // Region 2 of a line, in the given origin's coordinates.
 HRGN LineShape(HWND w, POINT a, POINT b) {
@@ -384,8 +408,20 @@ void PaintLineInto(HWND w, const FrmPaintRecord* rec) {
   if (!answer) SetTextColor(rec->dc, GetSysColor(COLOR_WINDOWTEXT));
   FrmDrawLine(rec->dc, rec->left + e.a.x, rec->top + e.a.y, rec->left + e.b.x, rec->top + e.b.y, Style(w));
   RestoreDC(rec->dc, saved);
+  if (rec->marks) FrmDrawObjectMarks(w, rec->dc, rec->clip, rec->left, rec->top);
 }
 }  // namespace
+
+void FrmLineEnds(HWND line, POINT* a, POINT* b) {
+  Ends e = GetEnds(line);
+  *a = e.a;
+  *b = e.b;
+}
+
+int FrmLineHalfMark(HWND line) {
+  int s = (FrmObjectBorderWidth(Style(line)) + 1) / 2;
+  return s < 3 ? 3 : s;
+}
 
 LRESULT FrmRealLineProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled;

@@ -19,6 +19,7 @@
 #define FRM_SETOBJRECT 1036
 #define FRM_GETOBJRECT 1037
 #define FRM_GETCLICK 1040
+#define FRM_PRINT 1043
 #define FRM_INVALBORDER 1081
 
 #define FRM_MOVE_CURSOR 11008
@@ -31,9 +32,23 @@ struct FrmPaintRecord {
   BOOL marks;
 };
 
+// lParam of FRM_PRINT, in printer pixels; region 0 prints without clipping.
+struct FrmPrintRecord {
+  HDC dc;
+  HRGN region;
+  int left, top, right, bottom;
+};
+
 LRESULT FrmRealFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT FrmRealLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether a frame, picture or line shows its selection marks: selected and
+// visible in design mode.
+BOOL FrmNeedsObjectMarks(HWND window);
+// A line's end points in its window's coordinates, and the half size of
+// the squares around them.
+void FrmLineEnds(HWND line, POINT* a, POINT* b);
+int FrmLineHalfMark(HWND line);
 // Room for the selection marks around a design-mode frame or picture.
 int FrmDesignMargin(HWND window);
 DWORD FrmLastPictureClick();

@@ -47,6 +47,13 @@ using HostFormShownProc = void (*)(HWND window, BOOL shown);                    
 using HostInputMaskProc = BOOL (*)(HWND window, LPSTR buffer, int size);                            // 40
 // 41 (messages of VBX and custom controls) is a HostFilterProc.
 using HostDragDropProc = BOOL (*)(WORD kind, HWND source, DWORD point, HWND target);               // 42
+using HostCreateObjectProc = HWND (*)(HWND parent, WORD type, const RECT* placement);               // 3
+using HostEditCommittedProc = BOOL (*)(HWND window, LPCSTR text, WORD flag);                        // 12
+using HostSetCursorProc = BOOL (*)(HWND window, WPARAM under, LPARAM hit);                          // 25
+using HostSelectionMovedProc = void (*)(HWND container, LONG value);                                // 26
+using HostScrollExtentProc = void (*)(HWND form, WORD* width, WORD* height);                        // 28
+using HostScrollRangeProc = void (*)(HWND bar, int* minimum, int* maximum, int* line, int* page);   // 33
+using HostTabOrderProc = LONG (*)(HWND window, WORD kind, HWND target, LPBYTE list, WORD count);    // 37
 
 // The callers of the slots with their empty-slot answers.
 BOOL WndHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "windows/fonts.h"
 #include "windows/frame_windows.h"
 #include "windows/pic_bitmap.h"
+#include "windows/pic_palette.h"
 #include "windows/prop_block.h"
 #include "windows/window_lists.h"
 #include "windows/windows.h"
@@ -43,7 +44,8 @@ void MeasureDisplay() {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   int colours = ic ? GetDeviceCaps(ic, NUMCOLORS) : 0;
   wndSys.monochrome = colours == 2;
-  wndSys.manyColours = colours > 16;
+  // A display of more colours than a table holds answers -1.
+  wndSys.manyColours = colours > 16 || colours < 0;
   wndSys.charSize = POINT{8, 16};
   wndSys.logPixelsY = 96;
   wndSys.face[0] = 0;
@@ -255,6 +257,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   }
   if (owner) DestroyWindow(owner);
   if (!ok) return FALSE;
+  PicCreateDefaultPalette();
   wndShared.nullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wndShared.grayPen = CreatePen(PS_SOLID, 1, RGB(0x7F, 0x7F, 0x7F));
   if (!MakePatternBrushes()) return FALSE;
@@ -279,6 +282,7 @@ BOOL WndLibShutdown(BOOL force) {
         if (r.name && r.base) UnregisterClass(r.name, wndInstance);
     for (const char* name : kOwnClasses) UnregisterClass(name, wndInstance);
     PicFreeTransparencyMasks();
+    PicDeleteDefaultPalette();
   }
   if (wndShared.grayPen) DeleteObject(wndShared.grayPen);
   wndShared.grayPen = 0;

@@ -8,6 +8,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/global_memory.h"
 #include "windows/pic_bitmap.h"
+#include "windows/pic_palette.h"
 #include "windows/pic_source.h"
 
 namespace {
@@ -32,9 +33,7 @@ HPALETTE MakePalette(const BYTE* info, BOOL core) {
       const BYTE* q = info + kInfoBytes + 4 * i;
       e.peRed = q[2], e.peGreen = q[1], e.peBlue = q[0];
     } else {
-      e.peRed = static_cast<BYTE>((i & 7) * 32);
-      e.peGreen = static_cast<BYTE>(((i >> 3) & 7) * 32);
-      e.peBlue = static_cast<BYTE>(((i >> 6) & 3) * 64);
+      e = PicColourCubeEntry(i);
     }
     e.peFlags = 0;
   }

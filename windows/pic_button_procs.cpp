@@ -6,6 +6,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/messages.h"
+#include "windows/containers.h"
+#include "windows/control_procs.h"
 #include "windows/frame_windows.h"
 #include "windows/lib_startup.h"
 #include "windows/pic_buttons.h"
@@ -23,8 +25,12 @@ struct ButtonRecord {
   WORD content = 0;
   WORD check = 0;
   DWORD style = 0;
+  bool clicking = false;  // the focus comes from a press of the mouse
 };
 std::vector<std::unique_ptr<ButtonRecord>> records;
+// The option button whose release is not painted: its click decides what
+// it shows next.
+HWND lastClicked = 0;
 
 ButtonRecord* Record(HWND window) {
   WORD n = WndGetPropWord(window, kRecordWord);
@@ -44,6 +50,7 @@ ButtonRecord* MakeRecord(HWND window) {
 }
 
 void FreeRecord(HWND window) {
+  if (window == lastClicked) lastClicked = 0;
   WORD n = WndGetPropWord(window, kRecordWord);
   if (!n || n > records.size() || !records[n - 1]) return;
   if (records[n - 1]->content) PicDestroyContent(window, records[n - 1]->content);
@@ -190,6 +197,64 @@ void DrawLabel(HDC dc, HWND window, LPCSTR text, int length, RECT label, COLORRE
   SetBkMode(dc, oldMode);
 }
 
+// The pending field is checked before the focus moves on; FALSE when it
+// refuses.
+bool PendingFieldAccepts(HWND window) {
+  LONG value = 0;
+  HWND pending = WndGetPendingField(&value);
+  if (!FrmValidatePending(window)) return false;
+  if (pending && WndGetPendingField(&value) == pending) WndClearPendingField();
+  return true;
+}
+
+void ClickParent(HWND window) {
+  if (HWND parent = GetParent(window))
+    SendMessage(parent, WM_COMMAND, GetDlgCtrlID(window), MAKELPARAM(window, BN_CLICKED));
+}
+
+// Option buttons in user mode: a Palette button acts on the press, a
+// button reached by the keyboard is pressed as by the space key.
+LRESULT OptionButtonUserMessage(HWND window, ButtonRecord& r, UINT message, WPARAM wParam, LPARAM lParam, BOOL* own) {
+  *own = TRUE;
+  bool toggles = (r.style & PIC_BTN_TOGGLES) != 0;
+  switch (message) {
+    case WM_SETFOCUS:
+      if (r.clicking || r.kind == 2) {
+        r.clicking = false;
+        break;
+      }
+      if (!PendingFieldAccepts(window)) return 0;
+      SendMessage(window, WM_KEYDOWN, VK_SPACE, 0);
+      SendMessage(window, WM_KEYUP, VK_SPACE, 0);
+      break;
+    case WM_LBUTTONDBLCLK: SendMessage(window, WM_LBUTTONDOWN, wParam, lParam); return 0;
+    case WM_LBUTTONDOWN:
+      r.clicking = true;
+      if (!toggles) break;
+      SetFocus(window);
+      r.clicking = false;
+      if (GetFocus() == window && (!r.check || r.kind == 2)) ClickParent(window);
+      return 0;
+    case WM_KEYDOWN:
+      if (!toggles || wParam != VK_SPACE) break;
+      if (!r.check || r.kind == 2) ClickParent(window);
+      return 0;
+    case WM_LBUTTONUP: {
+      r.clicking = false;
+      RECT client;
+      GetClientRect(window, &client);
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      bool pressed = (FrmControlDefault(20, window, BM_GETSTATE, 0, 0) & PIC_BTN_PRESSED) != 0;
+      if (PtInRect(&client, p) && pressed && (!r.check || r.kind == 2)) lastClicked = window;
+      break;
+    }
+    case WM_KILLFOCUS: r.clicking = false; break;
+    default: break;
+  }
+  *own = FALSE;
+  return 0;
+}
+
 }  // namespace
 
 WORD PicButtonContent(HWND window) {
@@ -242,6 +307,11 @@ LRESULT FrmButtonMessage(WORD type, HWND window, UINT message, WPARAM wParam, LP
       default: break;
     }
   }
+  if (type == 20 && r && WndIsRunMode(window)) {
+    BOOL own = FALSE;
+    LRESULT answer = OptionButtonUserMessage(window, *r, message, wParam, lParam, &own);
+    if (own) return answer;
+  }
   if (type == 20 && r) {
     switch (message) {
       case BM_GETCHECK: return r->check;
@@ -281,6 +351,12 @@ BOOL PicButtonDraw(HWND parent, WORD, const DRAWITEMSTRUCT* item) {
   WORD type = WndGetItemType(window);
   ButtonRecord* r = (type == 6 || type == 20) ? Record(window) : nullptr;
   if (!r) return FALSE;
+  if (window == lastClicked) {
+    // The release is not shown; what the click leaves is painted later.
+    lastClicked = 0;
+    InvalidateRect(window, nullptr, FALSE);
+    return TRUE;
+  }
   HDC dc = item->hDC;
   WORD state = static_cast<WORD>(SendMessage(window, BM_GETSTATE, 0, 0));
   char text[201] = {};

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "windows/pic_button_procs.h"
+#include "windows/pic_content.h"
+
 namespace {
 // The label's width less one ampersand per mnemonic marker; "&&" is one.
 int LabelWidth(HDC dc, LPCSTR text, int length) {
@@ -79,4 +82,33 @@ int PicButtonFrameOf(BOOL optionButton, int stateCode) {
   static const int push[] = {2, 0, 0, 1}, option[] = {3, 0, 1, 2};
   if (stateCode < 1 || stateCode > 4) return 0;
   return (optionButton ? option : push)[stateCode - 1];
+}
+
+void PicButtonPrint(HDC dc, HWND window, LPCSTR text, int length, HBRUSH brush, const RECT* rect) {
+  if (!dc || !rect) return;
+  WORD content = PicButtonContent(window);
+  const PicContent* c = PicGetContent(content);
+  RECT label = *rect;
+  if (c && (c->handle || c->object)) {
+    RECT picture = *rect;
+    if (length > 0) {
+      TEXTMETRIC tm{};
+      GetTextMetrics(dc, &tm);
+      picture.bottom -= tm.tmHeight * 3 / 2;
+      label.top = picture.bottom;
+    }
+    if (picture.bottom > picture.top) {
+      PicButtonSelectFrame(window, content, 1);
+      BOOL disabled = (GetWindowLong(window, GWL_STYLE) & WS_DISABLED) != 0;
+      int saved = SaveDC(dc);
+      IntersectClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
+      PicDraw(window, content, dc, brush, &picture, TRUE, disabled);
+      RestoreDC(dc, saved);
+    }
+  }
+  if (length > 0) {
+    int mode = SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, text, length, &label, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    SetBkMode(dc, mode);
+  }
 }

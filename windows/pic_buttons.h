@@ -28,3 +28,7 @@ int PicButtonLayout(HDC dc, HWND window, LPCSTR text, BOOL hasPicture, DWORD sty
 // The frame a multi-frame picture shows: state code 1 monochrome or
 // printing, 2 normal, 3 checked, 4 disabled.
 int PicButtonFrameOf(BOOL optionButton, int stateCode);
+// Prints a button into a printer rectangle: its picture (the frame for
+// printing) above a label of one and a half text heights, or the label
+// alone, centred on one line.
+void PicButtonPrint(HDC dc, HWND window, LPCSTR text, int length, HBRUSH brush, const RECT* rect);

@@ -7,6 +7,8 @@
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/messages.h"
+#include "windows/frame_palette.h"
+#include "windows/lib_startup.h"
 #include "windows/pic_bitmap.h"
 #include "windows/window_identity.h"
 
@@ -30,50 +32,31 @@ void FrameHeight(PicContent& c) {
   c.frameHeight = static_cast<WORD>(c.frames >= 2 ? (height - c.frames) / c.frames : height);
 }
 
+void Take(PicContent& c, const PicLoaded& p) {
+  c.kind = p.kind;
+  c.handle = p.handle;
+  c.width = p.width;
+  c.frameHeight = p.height;
+  if (p.kind == PIC_KIND_BITMAP) {
+    FrameHeight(c);
+    PicBitmapSetCache(p.handle, TRUE);
+  }
+}
+
 // Reads a new picture; the record stays empty when it cannot.
-BOOL SetContent(PicContent& c, const PicNewContent* n) {
+BOOL SetContent(HWND window, PicContent& c, const PicNewContent* n) {
+  bool oldShared = c.handle && (c.kind == PIC_KIND_BITMAP || c.kind == PIC_KIND_OBJECT);
   Clear(c);
   WORD kind = n && n->data ? (n->flags & PIC_KIND_MASK) : PIC_KIND_EMPTY;
   c.owned = !(n && (n->flags & 0x100));
   WORD source = n ? (n->flags & 0x803) : 0;
   c.kind = kind;
-  if (kind == PIC_KIND_BITMAP) {
-    HGLOBAL b = 0;
-    if (source == 1) b = PicBitmapFromFile(static_cast<LPCSTR>(n->data));
-    else if (source == 2) b = PicBitmapFromMemory(FarAddrFromPtr(n->data));
-    if (b) {
-      BITMAPINFOHEADER info{};
-      PicBitmapGetInfo(b, &info);
-      c.handle = b;
-      c.width = static_cast<WORD>(info.biWidth);
-      FrameHeight(c);
-      PicBitmapSetCache(b, TRUE);
-    }
-  } else if (kind == PIC_KIND_ICON) {
-    int w = 0, h = 0;
-    HICON icon = 0;
-    if (source == 1) icon = PicLoadIconFile(0, static_cast<LPCSTR>(n->data), &w, &h);
-    else if (source == 2) icon = PicLoadIconFromMemory(0, FarAddrFromPtr(n->data), &w, &h);
-    if (icon) {
-      c.handle = icon;
-      c.width = static_cast<WORD>(w);
-      c.frameHeight = static_cast<WORD>(h);
-    }
-  }
+  PicLoaded loaded = PicLoadPicture(kind, source, n ? n->data : nullptr);
+  if (loaded.handle) Take(c, loaded);
   bool present = c.handle || c.object;
   if (!present) c.kind = PIC_KIND_EMPTY;
+  if ((present && c.kind == PIC_KIND_BITMAP) || oldShared) FrmNotifyPalette(window, oldShared ? 4 : 1);
   return present || kind == PIC_KIND_EMPTY;
-}
-
-bool CanDo(HWND window, const PicContent& c, WPARAM command) {
-  if (WndGetItemType(window) != 18 || !(GetWindowLong(window, 0) & 0x80)) return false;
-  switch (command) {
-    case 768:
-    case 769:
-    case 777: return false;  // the clipboard and object commands are not built
-    case 771: return c.kind != PIC_KIND_EMPTY;
-    default: return false;
-  }
 }
 
 int DeviceFactor(HDC dc, BOOL printing) {
@@ -104,11 +87,60 @@ PicContent* PicGetContent(WORD content) {
   return content && content <= records.size() ? records[content - 1].get() : nullptr;
 }
 
-void PicDestroyContent(HWND, WORD content) {
+void PicDestroyContent(HWND window, WORD content) {
   PicContent* c = PicGetContent(content);
   if (!c) return;
-  Clear(*c);
+  PicClearContent(window, content);
   records[content - 1].reset();
+}
+
+PicLoaded PicLoadPicture(WORD kind, WORD source, const void* data) {
+  PicLoaded p{PIC_KIND_EMPTY, 0, 0, 0};
+  if (!data || (source != 1 && source != 2)) return p;
+  if (kind == PIC_KIND_BITMAP) {
+    HGLOBAL b = source == 1 ? PicBitmapFromFile(static_cast<LPCSTR>(data)) : PicBitmapFromMemory(FarAddrFromPtr(data));
+    BITMAPINFOHEADER info{};
+    if (!b || !PicBitmapGetInfo(b, &info)) {
+      if (b) PicBitmapFree(b);
+      return p;
+    }
+    int height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    return PicLoaded{PIC_KIND_BITMAP, b, static_cast<WORD>(info.biWidth), static_cast<WORD>(height)};
+  }
+  if (kind == PIC_KIND_ICON) {
+    int w = 0, h = 0;
+    HICON icon = source == 1 ? PicLoadIconFile(0, static_cast<LPCSTR>(data), &w, &h)
+                             : PicLoadIconFromMemory(0, FarAddrFromPtr(data), &w, &h);
+    if (icon) return PicLoaded{PIC_KIND_ICON, icon, static_cast<WORD>(w), static_cast<WORD>(h)};
+  }
+  return p;
+}
+
+BOOL PicAdoptPicture(HWND window, WORD content, const PicLoaded& picture) {
+  PicContent* c = PicGetContent(content);
+  if (!c || !picture.handle) return FALSE;
+  bool oldShared = c->handle && (c->kind == PIC_KIND_BITMAP || c->kind == PIC_KIND_OBJECT);
+  Clear(*c);
+  c->owned = 1;
+  Take(*c, picture);
+  if (oldShared || picture.kind == PIC_KIND_BITMAP) FrmNotifyPalette(window, oldShared ? 4 : 1);
+  return TRUE;
+}
+
+void PicFreeLoaded(const PicLoaded& picture) {
+  if (!picture.handle) return;
+  if (picture.kind == PIC_KIND_ICON) DestroyIcon(picture.handle);
+  else if (picture.kind == PIC_KIND_BITMAP) PicBitmapFree(picture.handle);
+}
+
+BOOL PicClearContent(HWND window, WORD content) {
+  PicContent* c = PicGetContent(content);
+  if (!c) return FALSE;
+  bool oldShared = c->handle && (c->kind == PIC_KIND_BITMAP || c->kind == PIC_KIND_OBJECT);
+  Clear(*c);
+  c->kind = PIC_KIND_EMPTY;
+  if (oldShared) FrmNotifyPalette(window, 2);
+  return TRUE;
 }
 
 WORD PicFitOfChoice(WORD choice) { return choice == 1 ? PIC_FIT_STRETCH : choice == 2 ? PIC_FIT_BEST : PIC_FIT_SCALE; }
@@ -117,7 +149,7 @@ LRESULT PicContentMessage(HWND window, WORD content, UINT message, WPARAM wParam
   PicContent* c = PicGetContent(content);
   if (!c) return 0;
   switch (message) {
-    case PIC_SETCONTENT: return SetContent(*c, reinterpret_cast<const PicNewContent*>(lParam));
+    case PIC_SETCONTENT: return SetContent(window, *c, reinterpret_cast<const PicNewContent*>(lParam));
     case PIC_SETFIT:
       c->fit = static_cast<WORD>(wParam);
       c->scaleWidth = LOWORD(lParam);
@@ -128,7 +160,8 @@ LRESULT PicContentMessage(HWND window, WORD content, UINT message, WPARAM wParam
       return c->fit;
     case PIC_GETPALETTE:
       if (auto* copy = reinterpret_cast<WORD*>(lParam)) *copy = 0;
-      return c->kind == PIC_KIND_BITMAP && c->handle ? PicBitmapGetPalette(c->handle) : 0;
+      // A display of 16 colours or fewer gets no palettes.
+      return wndSys.manyColours && c->kind == PIC_KIND_BITMAP && c->handle ? PicBitmapGetPalette(c->handle) : 0;
     case PIC_FLUSH:
       if (c->kind == PIC_KIND_BITMAP && c->handle) PicBitmapSetCache(c->handle, FALSE), PicBitmapSetCache(c->handle, TRUE);
       return 0;
@@ -140,17 +173,6 @@ LRESULT PicContentMessage(HWND window, WORD content, UINT message, WPARAM wParam
     case PIC_GETKIND: return c->kind;
     case PIC_GETTRANSPARENT: return c->transparent ? c->transparent - 1 : PIC_NO_TRANSPARENT;
     case PIC_GETHANDLE: return c->kind == PIC_KIND_OBJECT ? c->object : (c->kind & (PIC_KIND_ICON | PIC_KIND_BITMAP)) ? c->handle : 0;
-    case PIC_CANDO: return CanDo(window, *c, wParam);
-    case PIC_DOCOMMAND:
-    case WM_CLEAR: {
-      WPARAM command = message == WM_CLEAR ? 771 : wParam;
-      if (!CanDo(window, *c, command)) return FALSE;
-      Clear(*c);
-      c->kind = PIC_KIND_EMPTY;
-      c->modified = 1;
-      InvalidateRect(window, nullptr, TRUE);
-      return TRUE;
-    }
     case PIC_GETDATASIZE: return c->kind == PIC_KIND_BITMAP && c->handle ? PicBitmapGetSize(c->handle) : 0;
     case PIC_GETDATA: {
       auto* b = reinterpret_cast<const PicDataBuffer*>(lParam);

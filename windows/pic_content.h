@@ -70,6 +70,21 @@ struct PicDataBuffer {
   DWORD size;
 };
 
+// A picture read but not yet in a record.
+struct PicLoaded {
+  WORD kind;  // 4 icon, 8 bitmap; 16 when nothing was read
+  WORD handle;
+  WORD width, height;
+};
+// Reads an icon or bitmap from a file name (source 1) or a file image in a
+// global block (source 2, read only within its block); handle 0 on failure.
+PicLoaded PicLoadPicture(WORD kind, WORD source, const void* data);
+void PicFreeLoaded(const PicLoaded& picture);
+// Replaces what the record holds with a loaded picture, which it then owns.
+BOOL PicAdoptPicture(HWND window, WORD content, const PicLoaded& picture);
+// Empties the record, telling the palette owner when a bitmap went.
+BOOL PicClearContent(HWND window, WORD content);
+
 // A new empty record (fit 1 at 100 %), 0 when none can be made.
 WORD PicCreateContent();
 PicContent* PicGetContent(WORD content);

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/module.h"
 #include "windows/containers.h"
+#include "windows/form_bars.h"
 #include "windows/item_create.h"
 #include "windows/menu_build.h"
 #include "windows/menu_commands.h"
@@ -62,6 +63,13 @@ BOOL SysCommand(LRESULT* result, HWND window, WORD type, BOOL user, WPARAM wPara
   return command == SC_CLOSE && !MayClose(window);
 }
 
+// The window or the frame around it has a status bar (an MDI child's own
+// frame has none: the status bar is its MDI window's).
+bool ShowsStatusBar(HWND window) {
+  HWND frame = FrmGetBarFrame(window, TRUE);
+  return frame && GetDlgItem(frame, WND_STATUSBAR_ID);
+}
+
 }  // namespace
 
 void WndSetRoutingHost(const WndRoutingHost* h) { host = h ? *h : WndRoutingHost{}; }
@@ -70,7 +78,7 @@ const WndRoutingHost& WndRouting() { return host; }
 BOOL WndPostFilterByType(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (host.yieldHoldsAll && host.yieldHoldsAll()) return FALSE;
   if (message == WM_NCCREATE || message == WM_GETMINMAXINFO || message == WM_NCDESTROY) return FALSE;
-  if (message == WM_MENUSELECT && GetDlgItem(window, WND_STATUSBAR_ID))
+  if (message == WM_MENUSELECT && ShowsStatusBar(window))
     WndMenuSelectText(window, static_cast<WORD>(wParam), static_cast<HMENU>(HIWORD(lParam)), LOWORD(lParam));
   WORD type = WndGetItemType(window);
   bool user = WndIsRunMode(window);

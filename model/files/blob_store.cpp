@@ -562,15 +562,22 @@ WORD BlobCopyToOutline(WORD target, WORD source, WORD h) {
   return t;
 }
 
-BOOL BlobRefreshFromFile(WORD index, WORD h) {
+namespace {
+
+// The named entry's file read into it (unchanged files are not stored
+// again); failures are reported only when asked.
+BOOL LoadFromFile(WORD index, WORD h, bool report) {
   Scope s(index);
   BYTE* e = s.ok ? Entry(h) : nullptr;
   if (!e || !e[eName]) return FALSE;
   std::string name = reinterpret_cast<char*>(e + eName);
+  auto say = [report](UINT id, LPCSTR what) {
+    if (report) Report(id, what);
+  };
   OFSTRUCT of;
   HFILE f = OpenFile(name.c_str(), &of, OF_READ | OF_SHARE_DENY_NONE);
   if (f == HFILE_ERROR) {
-    Report(kErrOpenResource, name.c_str());
+    say(kErrOpenResource, name.c_str());
     return FALSE;
   }
   WORD date = 0, time = 0;
@@ -582,14 +589,14 @@ BOOL BlobRefreshFromFile(WORD index, WORD h) {
       bytes.resize(static_cast<size_t>(size));
     } catch (...) {
       _lclose(f);
-      Report(kErrNoResourceMemory, name.c_str());
+      say(kErrNoResourceMemory, name.c_str());
       return FALSE;
     }
     ok = MemHugeRead(f, bytes.data(), static_cast<DWORD>(size)) == size;
   }
   _lclose(f);
   if (!ok) {
-    Report(kErrReadResource, name.c_str());
+    say(kErrReadResource, name.c_str());
     return FALSE;
   }
   DWORD stamp = static_cast<DWORD>(date) << 16 | time;
@@ -602,7 +609,7 @@ BOOL BlobRefreshFromFile(WORD index, WORD h) {
     return TRUE;
   }
   if (!BlobSetData(0, h, bytes.data(), static_cast<DWORD>(size), TRUE)) {
-    Report(kErrNoResourceMemory, name.c_str());
+    say(kErrNoResourceMemory, name.c_str());
     return FALSE;
   }
   BYTE* b = DataBlock(Entry(h));
@@ -610,6 +617,12 @@ BOOL BlobRefreshFromFile(WORD index, WORD h) {
   put32(b + dCrc, crc);
   return TRUE;
 }
+
+}  // namespace
+
+BOOL BlobRefreshFromFile(WORD index, WORD h) { return LoadFromFile(index, h, true); }
+
+BOOL BlobLoadObjectFile(WORD index, WORD h) { return LoadFromFile(index, h, false); }
 
 void BlobPrepareSave(WORD index) {
   Scope s(index);

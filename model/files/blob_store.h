@@ -91,6 +91,8 @@ void BlobEnum(WORD index, BlobEnumProc proc);
 WORD BlobCopyToOutline(WORD target, WORD source, WORD handle);
 // 1 when the data is current or was reloaded; 0 after a reported error.
 BOOL BlobRefreshFromFile(WORD index, WORD handle);
+// The same without boxes: the caller says what failed.
+BOOL BlobLoadObjectFile(WORD index, WORD handle);
 // Compacts the store and its shared data segments before a save.
 void BlobPrepareSave(WORD index);
 // The soundness check of the current outline's store after a read: its

@@ -93,6 +93,19 @@ WORD DbwFetchedLength(WORD cursor, BYTE column, BYTE* length, BYTE* status) {
   return succeed(*c);
 }
 
+WORD DbwFetchedLengths(WORD cursor, BYTE count, BYTE* lengths, BYTE* statuses) {
+  Cursor* c = find_cursor(cursor);
+  if (!c) return cursor_error(cursor);
+  if (!c->stmt) return fail(*c, kErrNotCompiled);
+  // Columns past the select list answer 0 (NULL), as each would alone.
+  size_t have = c->fetched_length.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (lengths) lengths[i] = i < have ? c->fetched_length[i] : 0;
+    if (statuses) statuses[i] = i < have ? c->fetched_status[i] : 0;
+  }
+  return count > have ? fail(*c, kErrBadColumnNumber) : succeed(*c);
+}
+
 WORD DbwPosition(WORD cursor, LONG row) {
   Cursor* c = find_cursor(cursor);
   if (!c) return cursor_error(cursor);

@@ -7,11 +7,6 @@
 
 namespace tarn::dbclient {
 
-Client& Client::get() {
-  static Client c;
-  return c;
-}
-
 Cursor* find_cursor(WORD cursor) {
   Client& cl = Client::get();
   if (!cl.started) return nullptr;

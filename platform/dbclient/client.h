@@ -78,7 +78,11 @@ struct Cursor {
 
 class Client {
  public:
-  static Client& get();
+  // Inline: every call of the library asks for it first.
+  static Client& get() {
+    static Client c;
+    return c;
+  }
 
   bool started = false;
   FARPROC yield = nullptr;

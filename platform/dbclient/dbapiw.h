@@ -42,6 +42,8 @@ WORD DbwSetSelectBuffer(WORD cursor, BYTE column, BYTE kind, void* buffer, BYTE 
                         WORD r1 = 0, WORD r2 = 0, WORD r3 = 0, WORD r4 = 0, WORD r5 = 0);  // 61
 // *length 0 means NULL; *status is 1 when the value was cut to the buffer.
 WORD DbwFetchedLength(WORD cursor, BYTE column, BYTE* length, BYTE* status);  // 34
+// The same for columns 1..count at once (count at most the select list).
+WORD DbwFetchedLengths(WORD cursor, BYTE count, BYTE* lengths, BYTE* statuses);
 WORD DbwBind(WORD cursor, BYTE number, const void* data, BYTE length, WORD reserved, BYTE kind);  // 6
 WORD DbwBindByName(WORD cursor, LPCSTR name, WORD name_length, const void* data, BYTE length,
                    WORD reserved, BYTE kind, WORD reserved2);            // 133

@@ -26,8 +26,8 @@ WORD put_digits(const NUMBER& n, BYTE marks, BYTE* digits, BYTE room, BYTE* coun
   if (cnt > room) return kErrBufferTooSmall;
   // The bytes after the value's are cleared too, so that the caller's slot
   // holds the value's one byte form whatever it held before.
-  std::memset(digits, 0, std::min<size_t>(room, NUM_MAX_DIGIT_BYTES));
-  std::memcpy(digits, n.b + 1, static_cast<size_t>(cnt));
+  int clear = std::min<int>(room, NUM_MAX_DIGIT_BYTES);
+  for (int i = 0; i < clear; ++i) digits[i] = i < cnt ? n.b[1 + i] : 0;
   *count = static_cast<BYTE>(cnt == 0 ? 0 : (cnt | marks));
   return kOk;
 }
@@ -95,11 +95,11 @@ bool parse_date_text(std::string_view s, DATEREC& r) {
 
 }  // namespace
 
-WORD column_to_number(const RowView& row, int col, BYTE* digits, BYTE room, BYTE* count) {
+WORD column_to_number(const RowView& row, int col, VType type, BYTE* digits, BYTE room, BYTE* count) {
   *count = 0;
   NUMBER n;
   int st = NUM_OK;
-  switch (row.type(col)) {
+  switch (type) {
     case VType::Null: return kOk;
     case VType::Int: st = NumFromInt64(&n, row.integer(col)); break;
     case VType::Real: {

@@ -11,7 +11,7 @@ namespace tarn::dbclient {
 
 // A column value into a Number's digit bytes; *count receives their number
 // (0 for NULL). kOk, kErrConversion or kErrBadDataKind.
-WORD column_to_number(const RowView& row, int col, BYTE* digits, BYTE room, BYTE* count);
+WORD column_to_number(const RowView& row, int col, VType type, BYTE* digits, BYTE room, BYTE* count);
 // A column value into a Date/Time of the kind asked (12, 15 or 16).
 WORD column_to_date(const RowView& row, int col, BYTE kind, BYTE* digits, BYTE room, BYTE* count);
 

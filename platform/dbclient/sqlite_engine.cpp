@@ -64,20 +64,22 @@ class SqliteRow final : public RowView {
   mutable std::vector<std::string> converted;
   mutable std::vector<uint64_t> converted_at;
   // Each column's engine type, asked once a step: the conversions of one
-  // value ask for it several times.
+  // value ask for it several times. Sized to the statement's columns.
   mutable std::vector<int> types;
   mutable std::vector<uint64_t> types_at;
+  void size_columns(int n) {
+    types.assign(static_cast<size_t>(n), 0);
+    types_at.assign(static_cast<size_t>(n), ~uint64_t{0});
+  }
   int engine_type(int col) const {
-    if (col < 0) return sqlite3_column_type(st, col);
-    if (types.size() <= static_cast<size_t>(col)) {
-      types.resize(col + 1);
-      types_at.resize(col + 1, ~uint64_t{0});
+    if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_type(st, col);
+    uint64_t& at = types_at[static_cast<size_t>(col)];
+    int& t = types[static_cast<size_t>(col)];
+    if (at != serial) {
+      t = sqlite3_column_type(st, col);
+      at = serial;
     }
-    if (types_at[col] != serial) {
-      types[col] = sqlite3_column_type(st, col);
-      types_at[col] = serial;
-    }
-    return types[col];
+    return t;
   }
   VType type(int col) const override {
     switch (engine_type(col)) {
@@ -309,6 +311,7 @@ SqliteStatement::SqliteStatement(SqliteConnection& conn, sqlite3_stmt* st) : con
   row_.st = st_;
   int n = sqlite3_column_count(st_);
   cols_.resize(n);
+  row_.size_columns(n);
   for (int i = 0; i < n; ++i) {
     const char* name = sqlite3_column_name(st_, i);
     cols_[i].name = from_engine_text(name ? name : "");

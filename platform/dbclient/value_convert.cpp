@@ -106,7 +106,7 @@ WORD store_column(const RowView& row, int col, const SelectBuffer& sb, BYTE* len
       return kOk;
     }
     case kKindNumber:
-      return column_to_number(row, col, out, sb.length, length);
+      return column_to_number(row, col, type, out, sb.length, length);
     case kKindDateTime:
     case kKindDate:
     case kKindTime:

@@ -250,6 +250,13 @@ class Heap {
     return a ? static_cast<UINT>(data_len(a)) : 0;
   }
 
+  void* peek(WORD h, UINT* size) {
+    DWORD entry;
+    DWORD a = block_of(h, entry);
+    *size = a ? static_cast<UINT>(data_len(a)) : 0;
+    return a ? mem() + a + kBlkHdr : nullptr;
+  }
+
   UINT flags(WORD h) {
     DWORD entry;
     DWORD a = block_of(h, entry);
@@ -809,6 +816,13 @@ BOOL LocalUnlockIn(UINT seg, HLOCAL mem) {
 UINT LocalSizeIn(UINT seg, HLOCAL mem) {
   Heap h;
   return h.open(seg) ? h.size(mem) : 0;
+}
+
+void* LocalPeekIn(UINT seg, HLOCAL mem, UINT* size) {
+  Heap h;
+  if (h.open(seg)) return h.peek(mem, size);
+  *size = 0;
+  return nullptr;
 }
 
 UINT LocalFlagsIn(UINT seg, HLOCAL mem) {

@@ -55,6 +55,9 @@ HLOCAL LocalFreeIn(UINT seg, HLOCAL mem);  // 0 when freed, else the handle
 void* LocalLockIn(UINT seg, HLOCAL mem);
 BOOL LocalUnlockIn(UINT seg, HLOCAL mem);
 UINT LocalSizeIn(UINT seg, HLOCAL mem);
+// The block's bytes and size in one look-up, without a lock: valid until
+// the next call that allocates, frees or compacts in that heap.
+void* LocalPeekIn(UINT seg, HLOCAL mem, UINT* size);
 UINT LocalFlagsIn(UINT seg, HLOCAL mem);
 HLOCAL LocalHandleIn(UINT seg, UINT offset);  // handle of the block whose data is at offset
 UINT LocalCompactIn(UINT seg, UINT minFree);

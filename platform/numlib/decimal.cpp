@@ -2,6 +2,7 @@
 // helpers shared by arithmetic, conversions and pictures.
 #include "platform/numlib/decimal.h"
 
+#include <array>
 #include <cstring>
 
 namespace numlib {
@@ -113,14 +114,25 @@ namespace {
 // A coefficient of 64 bits (at most 20 digits, so never rounded): its
 // digits without 128-bit division; the values of most fetches and
 // conversions take this road.
+// Packed digit pairs: kPairs[v] is v's two digits as one byte.
+constexpr auto kPairs = [] {
+  std::array<BYTE, 100> t{};
+  for (int v = 0; v < 100; ++v) t[v] = static_cast<BYTE>(((v / 10) << 4) | (v % 10));
+  return t;
+}();
+
+int digitCount64(uint64_t w) {
+  int nd = 1;
+  for (uint64_t p = 10; nd < 20 && w >= p; p *= 10) ++nd;
+  return nd;
+}
+
 int encodeSmall(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
   while (w % 10 == 0) {
     w /= 10;
     ++exp;
   }
-  char dig[20];
-  int nd = 0;
-  for (uint64_t v = w; v; v /= 10) dig[nd++] = static_cast<char>(v % 10);  // least significant first
+  int nd = digitCount64(w);
   int e = exp + nd - 1;
   if (e > NUM_MAX_EXP) return NUM_ERR_OVERFLOW;
   if (e < NUM_MIN_EXP) {
@@ -129,11 +141,13 @@ int encodeSmall(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
     return NUM_OK;
   }
   int nbytes = (nd + 1) / 2;
-  for (int i = 0; i < nbytes; ++i) {
-    int h = dig[nd - 1 - 2 * i];
-    int l = nd - 2 - 2 * i >= 0 ? dig[nd - 2 - 2 * i] : 0;
-    out->b[2 + i] = static_cast<BYTE>((h << 4) | l);
+  // From the last byte back; an odd count leaves the last low nibble 0.
+  int i = nbytes - 1;
+  if (nd & 1) {
+    out->b[2 + i--] = static_cast<BYTE>((w % 10) << 4);
+    w /= 10;
   }
+  for (; i >= 0; --i, w /= 100) out->b[2 + i] = kPairs[w % 100];
   out->b[0] = static_cast<BYTE>(marks | (1 + nbytes));
   out->b[1] = static_cast<BYTE>(neg ? 0x3E - e : 0xC1 + e);
   return NUM_OK;

@@ -99,9 +99,9 @@ bool fewPlaces(NUMBER* out, double v) {
   for (int k = 0; k < 9; ++k) {
     double s = a * kScale[k];
     if (s >= kLimit) return false;
-    if (s != std::floor(s)) continue;
+    // Whole below 2^50: the truncated value converts back exactly.
     uint64_t m = static_cast<uint64_t>(s);
-    if (static_cast<double>(m) / kScale[k] != a) continue;
+    if (static_cast<double>(m) != s || static_cast<double>(m) / kScale[k] != a) continue;
     Dec d;
     d.neg = std::signbit(v) && m != 0;
     d.coef = m;

@@ -3,6 +3,11 @@
 #include <cstdint>
 
 #include "engine/run_state.h"
+#include "model/data_records.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/outline_header.h"
+#include "platform/kernel/bytes.h"
 #include "model/outline.h"
 #include "model/window_maps.h"
 #include "platform/kernel/resource.h"
@@ -51,6 +56,34 @@ const char* load(UINT id, char* buffer, int size) {
 
 }  // namespace
 
+HITEM OedItemOfDesignWindow(HWND window) {
+  if (HITEM item = ItemOfWindow(window)) return item;
+  BYTE* header = OutlCurrentHeader();
+  HITEM app = header ? tarn::get32(header + ohdr::ApplicationItem) : 0;
+  if (!app || !window) return 0;
+  for (HITEM c = ItemFirstRealChild(app); c; c = ItemNextRealSibling(c))
+    if (ItemWindow(c) == window) return c;
+  return 0;
+}
+
+WORD OedDesignWindowType(HWND window) {
+  if (WORD type = WndGetItemType(window)) return type;
+  HITEM item = OedItemOfDesignWindow(window);
+  return item ? ItemGetType(item) : 0;
+}
+
+BOOL OedIsOfCurrentOutline(HWND window) {
+  WORD outline = OutlOfWindow(window);
+  return outline ? outline == OutlCurrentIndex() : OedItemOfDesignWindow(window) != 0;
+}
+
+BOOL OedIsTopLevelDesignWindow(HWND window) {
+  if (WndIsTopLevelItem(window)) return TRUE;
+  if (WndGetItemType(window) || (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) return FALSE;
+  WORD type = OedDesignWindowType(window);
+  return type == 1 || type == 2 || type == 19 || type == 66 || type == 274;
+}
+
 void OedCopyMenuItems(WORD windowType, HMENU target, HMENU source) {
   bool appendedSinceSeparator = false;
   int count = GetMenuItemCount(source);
@@ -90,7 +123,7 @@ HMENU OedCopyPopup(WORD windowType, HMENU source) {
 }
 
 void OedDesignSystemMenu(HWND window, HMENU systemMenu) {
-  if (!systemMenu || OutlOfWindow(window) != OutlCurrentIndex()) return;
+  if (!systemMenu || !OedIsOfCurrentOutline(window)) return;
   if (GetSystemMenu(window, FALSE) != systemMenu) return;
   char text[41];
   if (!MaiRunOnlyFlag) AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -104,7 +137,7 @@ void OedDesignSystemMenu(HWND window, HMENU systemMenu) {
   HWND frame = hwndOutlineFrame;
   HMENU bar = frame && frame != HWND(-1) ? GetMenu(frame) : 0;
   if (!bar) return;
-  WORD type = WndGetItemType(window);
+  WORD type = OedDesignWindowType(window);
   for (int n : {1, 2, 4}) {
     int pos = OedMenuPos(n);
     HMENU source = GetSubMenu(bar, pos);

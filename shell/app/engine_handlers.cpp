@@ -6,6 +6,7 @@
 
 #include "builtins/dialogs.h"
 #include "builtins/window_family.h"
+#include "compiler/access_codes.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_handles.h"
 #include "engine/array_builtins.h"
@@ -30,7 +31,7 @@ BOOL SymbolInWindow(WORD symbol, HWND window, WORD* out) {
   SymbolInfo s;
   for (BOOL more = CmpLookup(name, &cursor, &s); more; more = CmpLookupNext(&cursor, &s)) {
     if (s.owner != owner || !WindowScope(s.SymClass())) continue;
-    *out = static_cast<WORD>(s.value);
+    *out = CmpSymbolPlace(s.item, s.itemType, s.value);
     return TRUE;
   }
   return FALSE;

@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/tool_bar_fill.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/pref_keys.h"
@@ -32,19 +33,14 @@ void place_bar(HWND frame, int id, int top, int height, int width) {
     SetWindowPos(bar, 0, 0, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int bar_height(HWND frame, int id) {
-  HWND bar = GetDlgItem(frame, id);
-  if (!bar) return 0;
-  RECT r;
-  GetWindowRect(bar, &r);
-  return r.bottom - r.top;
-}
+// The tool bar is as high as its rows of buttons.
+int tool_bar_height(HWND frame) { return OedToolBarHeight(GetDlgItem(frame, kOedToolBarId)); }
 
 // The free area the bars leave, in the frame's client coordinates.
 RECT free_area(HWND frame) {
   RECT r;
   GetClientRect(frame, &r);
-  if (MaiPrefGetInt(kPrefShowToolBar) && GetDlgItem(frame, kOedToolBarId)) r.top += bar_height(frame, kOedToolBarId);
+  if (MaiPrefGetInt(kPrefShowToolBar) && GetDlgItem(frame, kOedToolBarId)) r.top += tool_bar_height(frame);
   if (MaiPrefGetInt(kPrefShowStatusBar) && GetDlgItem(frame, kOedStatusBarId))
     r.bottom -= GetSystemMetrics(SM_CYMENU) + 1;
   if (r.bottom < r.top) r.bottom = r.top;
@@ -57,7 +53,7 @@ void OedFrameLayout(HWND frame) {
   RECT r;
   GetClientRect(frame, &r);
   int width = r.right - r.left;
-  place_bar(frame, kOedToolBarId, 0, bar_height(frame, kOedToolBarId), width);
+  place_bar(frame, kOedToolBarId, 0, tool_bar_height(frame), width);
   int statusHeight = GetSystemMetrics(SM_CYMENU) + 1;
   place_bar(frame, kOedStatusBarId, r.bottom - statusHeight, statusHeight, width);
   OedPlaceMdiClient();

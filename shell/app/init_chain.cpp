@@ -16,7 +16,6 @@
 #include "shell/find/dialog_state.h"
 
 LPBYTE OedPrintSettings = nullptr;
-LPBYTE OedToolBarConfig = nullptr;
 
 BOOL OedAllocPrintSettings() {
   if (!OedPrintSettings) OedPrintSettings = static_cast<LPBYTE>(MemAllocFar(kOedPrintSettingsBytes));
@@ -27,14 +26,6 @@ void OedFreePrintSettings() {
   OedPrintSettings = nullptr;
 }
 
-BOOL OedToolBarInitDefaults() {
-  if (!OedToolBarConfig) OedToolBarConfig = static_cast<LPBYTE>(MemAllocFar(kOedToolBarConfigBytes));
-  return OedToolBarConfig != nullptr;
-}
-void OedToolBarFreeConfig() {
-  MemFarFree(OedToolBarConfig);
-  OedToolBarConfig = nullptr;
-}
 
 namespace {
 
@@ -107,10 +98,3 @@ void MaiFreeChain() {
   }
 }
 
-BOOL OedToolBarLoadDragCursor(HINSTANCE instance) {
-  if (!OedToolBarConfig) return FALSE;
-  HCURSOR c = LoadCursor(instance, MAKEINTRESOURCE(kOedDragCursorId));
-  if (!c) return FALSE;
-  tarn::put16(OedToolBarConfig + tbcDragCursor, c);
-  return TRUE;
-}

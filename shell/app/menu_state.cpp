@@ -87,13 +87,7 @@ State Gather() {
   OedMarkedCommentState(&comment, &uncomment);
   s.canComment = comment;
   s.canUncomment = uncomment;
-  bool anyWindow = false, onlyGraphics = true;
-  for (HITEM w = root ? ItemNextMarkedWindowItem(root) : 0; w; w = ItemNextMarkedWindowItem(w)) {
-    anyWindow = true;
-    WORD t = ItemGetType(w);
-    if (t != 16 && t != 17 && t != 18) onlyGraphics = false;
-  }
-  s.frontBack = anyWindow && onlyGraphics;
+  s.frontBack = OedMarkedFrontBack();
   return s;
 }
 
@@ -255,6 +249,17 @@ void OedMarkedCommentState(BOOL* canComment, BOOL* canUncomment) {
     if (ItemGetType(m) == itype::Remark) *canUncomment = TRUE;
     else if (ItemIsInsertableChild(m)) *canComment = TRUE;
   }
+}
+
+BOOL OedMarkedFrontBack() {
+  HITEM root = OedOutlineRoot();
+  bool anyWindow = false;
+  for (HITEM w = root ? ItemNextMarkedWindowItem(root) : 0; w; w = ItemNextMarkedWindowItem(w)) {
+    anyWindow = true;
+    WORD t = ItemGetType(w);
+    if (t != 16 && t != 17 && t != 18) return FALSE;
+  }
+  return anyWindow;
 }
 
 void OedSetSectionMenuItem(HMENU menu, UINT command) {

@@ -24,5 +24,7 @@ BOOL OedUpdateMenuState(WORD flags);
 void OedSetSectionMenuItem(HMENU menu, UINT command);
 BOOL OedAppHasLibraries();
 void OedMarkedCommentState(BOOL* canComment, BOOL* canUncomment);
+// Window items are marked and every one is a Frame, Line or Picture.
+BOOL OedMarkedFrontBack();
 // Checks or unchecks User Mode and repaints the caption.
 void OedShowUserMode(BOOL on);

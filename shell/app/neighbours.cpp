@@ -18,6 +18,7 @@
 #include "shell/prefs/prefs.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
+#include "shell/app/toolbar_config.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ BOOL CreateBrushes() {
 }
 BOOL GoToNamedItem(LPCSTR name, SHORT type) { return EdcGoToNamedItem(static_cast<WORD>(type), name); }
 BOOL LoadItemIcons() { return OedLoadItemIcons(maiInstance); }
-// The tool bar's pictures come with the tool bar; until then there are
-// none to load.
-BOOL NoToolBarPictures() { return TRUE; }
 
 
 void DestroyAllViews() {
@@ -80,7 +78,7 @@ const MaiNeighbourServices kServices = {
     MaiPrefsLoad,           MaiPrefGetInt,          PrefGetString,     EdcSetFrameTitle,
     GoToNamedItem,          CreateBrushes,          MaiDeleteBrushes,  MaiCreateOutlineFonts,
     MaiCreateCustomFonts,   MaiCreateEnhancementFonts, MaiDrawBitmaps, MaiFreeDisplayResources,
-    LoadItemIcons,          NoToolBarPictures,      NoToolBarPictures, RestoreViews,
+    LoadItemIcons,          OedToolBarLoadBitmaps,  OedToolBarLoadSets, RestoreViews,
     RefreshViews,           DestroyAllViews,        UpdateFrameNow,    OpenFileDialog,
 };
 

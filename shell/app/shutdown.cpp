@@ -24,6 +24,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/toolbar_config.h"
 #include "shell/command_line.h"
 #include "windows/windows.h"
 #include "shell/loop/modeless_list.h"
@@ -70,6 +71,8 @@ void FreePictures() {
     bm = 0;
   }
   maiPictures = MaiPictureSet{};
+  OedToolBarFreeBitmaps();
+  OedToolBarFreeLists();
 }
 
 }  // namespace

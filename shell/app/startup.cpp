@@ -1,5 +1,6 @@
 #include "shell/app/window_builtins.h"
 #include "shell/app/engine_handlers.h"
+#include "shell/app/design_window_proc.h"
 #include "shell/app/startup.h"
 
 #include <cstring>
@@ -344,6 +345,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallBuiltinServices();
   MaiInstallWindowBuiltinServices();
   MaiInstallEngineHandlerServices();
+  OedInstallDesignWindowProc();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   MaiScreenMetrics();

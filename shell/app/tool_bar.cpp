@@ -10,6 +10,8 @@
 #include "shell/app/menu_state.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/tool_bar_fill.h"
+#include "shell/app/toolbar_config.h"
 #include "shell/display/display_resources.h"
 #include "shell/views/view_state.h"
 #include "windows/button_bar.h"
@@ -35,7 +37,9 @@ bool is_edit_command(UINT id) { return id == 503 || id == 505 || id == 506 || id
 BOOL OedToolBarCreate(HWND parent, int controlId) {
   HWND bar = CreateWindow("Tarn:OutlToolBar", "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
                           static_cast<HMENU>(controlId), maiInstance, nullptr);
-  return bar != 0;
+  if (!bar) return FALSE;
+  if (parent == hwndOutlineFrame) OedToolBarFillOutline(bar, oedToolGroupList);
+  return TRUE;
 }
 
 void OedToolBarRefresh(WORD flags) {

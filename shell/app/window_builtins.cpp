@@ -99,7 +99,7 @@ void MaiInstallWindowBuiltinServices() {
   hooks.storeParameters = LibStoreWindowParams;
   // A top-level design window carries the outline's commands in its system menu.
   hooks.designWindowCreated = [](HWND window) {
-    if (WndIsTopLevelItem(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
+    if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
   };
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {

@@ -17,9 +17,6 @@ BOOL EditorWritable();
 int EditorLabelLength(HITEM item);
 // The text of a field as the search sees it; FALSE when it cannot be had.
 BOOL FieldText(HITEM item, WORD field, BOOL fromEditor, std::string* text);
-// The item's searchable fields in order: its own text, then its attribute
-// fields when it owns a property record.
-std::vector<WORD> FieldsOf(HITEM item);
 void ForgetSearchStart();
 // Enables 903 and 902 only when a match is selected and can be changed:
 // in the open line editor when it is writable, else in the item itself

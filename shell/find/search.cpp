@@ -19,6 +19,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "shell/find/find_internal.h"
+#include "shell/find/find_positions.h"
 
 EdcSearchState edcSearch{};
 
@@ -47,24 +48,6 @@ namespace {
 
 bool IsEditedField(HITEM item, WORD field) { return LineEditor() && OutlIsCurrentItem(item, field); }
 
-void CollectFields(WORD ownerType, WORD type, std::vector<WORD>& out, int depth) {
-  if (depth > 90) return;  // lists that name each other
-  for (const BYTE* list : {ItemTypeAttrList(type), ItemTypeFixedList(type)}) {
-    if (!list) continue;
-    for (int i = 0; WORD t = ItemTypeListEntry(list, i); ++i) {
-      if (ItemTypeHasDataField(ownerType, t) && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-      CollectFields(ownerType, t, out, depth + 1);
-    }
-  }
-}
-
-// The order of a field within its item: the own text first.
-int FieldOrder(HITEM item, WORD field) {
-  std::vector<WORD> fields = FieldsOf(item);
-  auto at = std::find(fields.begin(), fields.end(), field);
-  return at == fields.end() ? -1 : static_cast<int>(at - fields.begin());
-}
-
 HITEM ApplicationItem() {
   BYTE* header = OutlCurrentHeader();
   if (!header) return 0;
@@ -72,46 +55,30 @@ HITEM ApplicationItem() {
   return app ? app : ItemFirstChild(tarn::get32(header + ohdr::hItemTop));
 }
 
-bool UnderScope(HITEM item, HITEM scope) { return item == scope || ItemIsAncestorOf(scope, item); }
+// Fields follow each other in property-table order, the own text first.
+int FieldOrder(WORD field) { return field == kEdcOwnText ? 0 : field; }
 
-// The next position in search order; sets `wrapped` and answers true when
-// the walk starts again at the scope root.
-bool StepNext(HITEM scope) {
-  std::vector<WORD> fields = FieldsOf(edcSearch.currentItem);
-  auto at = std::find(fields.begin(), fields.end(), edcSearch.currentField);
-  if (at != fields.end() && at + 1 != fields.end()) {
-    edcSearch.currentField = *(at + 1);
-    return false;
-  }
-  HITEM next = ItemNextLine(edcSearch.currentItem);
-  edcSearch.currentField = kEdcOwnText;
-  if (next && UnderScope(next, scope)) {
-    edcSearch.currentItem = next;
-    return false;
-  }
-  edcSearch.currentItem = scope;
-  edcSearch.wrapped = TRUE;
-  return true;
+WORD AsField(HITEM item, WORD type) { return type == ItemGetType(item) ? kEdcOwnText : type; }
+
+// Steps to the next position in search order; answers true when the walk
+// starts again at the scope root.
+bool StepNext() {
+  WORD type = kEdcOwnText;
+  BOOL wrapped = FALSE;
+  HITEM next = OedFindNextPosition(edcSearch.currentItem, edcSearch.currentField, &type, &wrapped);
+  edcSearch.currentItem = next;
+  edcSearch.currentField = AsField(next, type);
+  if (wrapped) edcSearch.wrapped = TRUE;
+  return wrapped;
 }
 
 void StartSearch(BOOL changeAll) {
-  HITEM scope = EdcSearchScope();
-  HITEM item = scope;
-  WORD field = kEdcOwnText;
-  int position = 0;
-  HWND editor = LineEditor();
-  if (!changeAll && editor && OutlCurrentItem() && UnderScope(OutlCurrentItem(), scope)) {
-    item = OutlCurrentItem();
-    WORD type = OutlCurrentItemType();
-    field = type == ItemGetType(item) ? kEdcOwnText : type;
-    DWORD sel = static_cast<DWORD>(SendMessage(editor, EM_GETSEL, 0, 0));
-    position = std::max(0, static_cast<int>(HIWORD(sel)) - EditorLabelLength(item));
-  } else if (!changeAll && OutlCurrentItem() && UnderScope(OutlCurrentItem(), scope)) {
-    item = OutlCurrentItem();
-  }
+  WORD type = 0, position = 0;
+  HITEM item = OedFindStartPosition(changeAll, &type, &position);
+  WORD field = AsField(item, type);
   edcSearch.startItem = edcSearch.currentItem = item;
   edcSearch.startField = edcSearch.currentField = field;
-  EdcSetStateWord(eds::StartPosition, static_cast<WORD>(position));
+  EdcSetStateWord(eds::StartPosition, position);
   SetCurrentPosition(position);
   EdcSetStateWord(eds::FoundFlag, 0);
   edcSearch.wrapped = edcSearch.justChanged = edcSearch.matchSelected = FALSE;
@@ -135,13 +102,6 @@ class WaitCursor {
 };
 
 }  // namespace
-
-std::vector<WORD> FieldsOf(HITEM item) {
-  std::vector<WORD> fields{kEdcOwnText};
-  WORD owner = 0;
-  if (item && ItemGetPropRecord(item, &owner)) CollectFields(owner, owner, fields, 0);
-  return fields;
-}
 
 BOOL FieldText(HITEM item, WORD field, BOOL fromEditor, std::string* text) {
   text->clear();
@@ -221,16 +181,15 @@ BOOL EdcFindNext(BOOL changeAll) {
   WaitCursor wait;
   if (!edcSearch.startItem || (!changeAll && !edcSearch.matchSelected && !edcSearch.justChanged))
     StartSearch(changeAll);
-  HITEM scope = EdcSearchScope();
-  if (!edcSearch.startItem || !scope) return FALSE;
-  int startOrder = FieldOrder(edcSearch.startItem, edcSearch.startField);
+  if (!edcSearch.startItem) return FALSE;
+  int startOrder = FieldOrder(edcSearch.startField);
   for (;;) {
     WORD position = CurrentPosition();
     BOOL hit = EdcFindText(edcSearch.currentItem, edcSearch.currentField, &position);
     if (edcSearch.wrapped && edcSearch.currentItem == edcSearch.startItem) {
       if (edcSearch.currentField == edcSearch.startField) {
         if (!hit || position >= EdcStateWord(eds::StartPosition)) return FALSE;
-      } else if (hit && FieldOrder(edcSearch.currentItem, edcSearch.currentField) > startOrder) {
+      } else if (hit && FieldOrder(edcSearch.currentField) > startOrder) {
         return FALSE;
       }
     }
@@ -242,7 +201,7 @@ BOOL EdcFindNext(BOOL changeAll) {
     // Wrapping a second time means the walk passed its start without
     // meeting it (the start item went away): the search is over.
     BOOL wasWrapped = edcSearch.wrapped;
-    if (StepNext(scope) && wasWrapped) return FALSE;
+    if (StepNext() && wasWrapped) return FALSE;
     SetCurrentPosition(0);
   }
 }

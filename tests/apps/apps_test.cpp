@@ -58,6 +58,15 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
+    // Fields named through a window handle alone, found by name in each
+    // window.
+    {"semi_qualified", "", 0},
+    // Windows and a modal dialog made with parameters: Numbers, Strings and
+    // a receive Number reach their actions; each window keeps its own.
+    {"window_params", "", 0},
+    // A form's status bar and tool bar through the bar built-ins; a menu
+    // entry's status text selected at the inner form reaches its frame's bar.
+    {"status_bars", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -124,6 +133,20 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
+}
+
+// Pictures kept inside the application: the build stores the files, and
+// the run shows them with the files gone.
+TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
+  const char* name = "stored_picture";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  fs::remove(work / "stored_picture.bmp");
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("stored_picture.log")), log);
 }
 
 // Applications that reach a database. A SQLite one gets an empty database

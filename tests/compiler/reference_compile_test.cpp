@@ -62,9 +62,13 @@ TEST_F(ReferenceCompileTest, EachNameReadsWhereItLives) {
       {"cbDone", {7}, "GETCHECK/1(k104)"},
       {"frmB.fldName", {7}, "GETFSTR/2(GETHITEMHND/0(k),k106)"},
       {"frmA", {7}, "GETHITEM/0(k)"},
-      // hWnd.name: every form's fldName is a String field; the window is
-      // found by the name at run time.
-      {"hWndSaved.fldName", {7}, "GETFSTR/2(GETITEMVIASYMANDHWND/0(k,GETVHAN/85(k@hWndSaved.0)),k106)"},
+      // hWnd.name: every form's fldName is a String field, but each form
+      // has its own control id for it (and its own offset for nCount):
+      // the id is found by the name in the handle's window at run time.
+      {"hWndSaved.fldName", {7},
+       "GETFSTR/2(GETVHAN/85(k@hWndSaved.0),GETITEMVIASYMANDHWND/0(k,GETVHAN/85(k@hWndSaved.0)))"},
+      {"hWndSaved.nCount", {7},
+       "GETVNUM/88(GETVHAN/85(k@hWndSaved.0),GETITEMVIASYMANDHWND/0(k,GETVHAN/85(k@hWndSaved.0)))"},
       {"nMax + 1", {}, "PLUS/0(k#10,k#1)"},
       {"tblCust#2", {}, "GETFSTR/2(GETHITEMHND/0(k),k32769)"},
   };

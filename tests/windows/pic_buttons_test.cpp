@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/global_memory.h"
+#include "platform/user/controls.h"
 #include "tests/windows/app_fixture.h"
+#include "windows/pic_button_procs.h"
+#include "windows/pic_content.h"
 
 namespace {
 
@@ -58,6 +65,115 @@ TEST(PicButtonFrames, StateCodesPickTheFrame) {
   } cases[] = {{FALSE, 1, 2}, {FALSE, 2, 0}, {FALSE, 3, 0}, {FALSE, 4, 1},
                {TRUE, 1, 3},  {TRUE, 2, 0},  {TRUE, 3, 1},  {TRUE, 4, 2}};
   for (const Case& c : cases) EXPECT_EQ(c.frame, PicButtonFrameOf(c.option, c.code)) << c.option << " " << c.code;
+}
+
+// Option buttons under a parent that records what they tell it.
+class OptionButtons : public WindowLibraryTest {
+ protected:
+  void SetUp() override {
+    WindowLibraryTest::SetUp();
+    tarn::user::register_recording_class("Rec");
+    parent = CreateWindow("Rec", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  }
+  HWND Option(DWORD kind, DWORD face, int id) {
+    HWND b = Make("Tarn:OptButton", 20, WS_CHILD | WS_VISIBLE | kind, parent, id, WND_CREATE_USER, 10, 10, 60, 30);
+    SendMessage(b, PIC_BTN_SETSTYLE, 0, face);
+    return b;
+  }
+  int Clicks(HWND b) {
+    int n = 0;
+    for (const auto& r : tarn::user::recorded())
+      if (r.hwnd == parent && r.msg == WM_COMMAND && LOWORD(r.lp) == b && HIWORD(r.lp) == BN_CLICKED) ++n;
+    return n;
+  }
+  void Press(HWND b) {
+    SendMessage(b, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    SendMessage(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+  HWND parent = 0;
+};
+
+TEST_F(OptionButtons, PaletteButtonsActOnThePressWhileOff) {
+  HWND b = Option(4, 0x2D0, 60);
+  tarn::user::clear_recorded();
+  SendMessage(b, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(1, Clicks(b));
+  EXPECT_EQ(b, GetFocus());
+  SendMessage(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(1, Clicks(b));
+  SendMessage(b, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(2, Clicks(b));
+  // Once on, pressing it again says nothing; a check-like one always acts.
+  SendMessage(b, BM_SETCHECK, 1, 0);
+  SendMessage(b, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  SendMessage(b, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(2, Clicks(b));
+  HWND check = Option(2, 0x2D0, 61);
+  SendMessage(check, BM_SETCHECK, 1, 0);
+  SendMessage(check, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(1, Clicks(check));
+}
+
+TEST_F(OptionButtons, TheKeyboardFocusPressesAButtonAndAClickPressesItOnce) {
+  HWND radio = Option(4, 0x100, 60);
+  HWND check = Option(2, 0x120, 61);
+  tarn::user::clear_recorded();
+  SetFocus(radio);
+  EXPECT_EQ(1, Clicks(radio));
+  SetFocus(check);
+  EXPECT_EQ(0, Clicks(check));
+  SetFocus(parent);
+  Press(radio);
+  EXPECT_EQ(2, Clicks(radio));
+  // A double click is taken as a second press.
+  SendMessage(radio, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  SendMessage(radio, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(3, Clicks(radio));
+}
+
+TEST_F(PicButtons, APrintedButtonShowsItsPictureAboveItsLabel) {
+  HWND form = Form();
+  HWND button = Control(form, "Tarn:Push", 6);
+  SetWindowText(button, "Go");
+  // A red 8 x 8 bitmap as a bare info header with its bits.
+  std::string dib(40, '\0');
+  dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
+  for (int i = 0; i < 8 * 8; ++i) dib += std::string("\0\0\xFF", 3);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(dib.size()));
+  void* p = GlobalLock(h);
+  std::memcpy(p, dib.data(), dib.size());
+  PicNewContent n{static_cast<WORD>(PIC_KIND_BITMAP | 2), p, static_cast<DWORD>(dib.size())};
+  ASSERT_TRUE(SendMessage(button, PIC_SETCONTENT, 0, reinterpret_cast<LPARAM>(&n)));
+  SendMessage(button, PIC_SETFIT, PIC_FIT_STRETCH, MAKELPARAM(100, 100));
+  GlobalUnlock(h);
+  GlobalFree(h);
+
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bits = CreateCompatibleBitmap(screen, 100, 100);
+  HGDIOBJ old = SelectObject(dc, bits);
+  RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  RECT r{0, 0, 100, 60};
+  PicButtonPrint(dc, button, "Go", 2, 0, &r);
+  int labelTop = 60 - tm.tmHeight * 3 / 2;
+  EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 50, labelTop - 1) & 0xFFFFFF);
+  EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 0, 0) & 0xFFFFFF);
+  EXPECT_NE(RGB(255, 0, 0), GetPixel(dc, 50, labelTop + 1) & 0xFFFFFF);
+  bool inked = false;
+  for (int y = labelTop; y < 60; ++y)
+    for (int x = 30; x < 70; ++x) inked |= (GetPixel(dc, x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(inked);
+  // Without a label the picture takes the whole rectangle.
+  RECT r2{0, 60, 100, 100};
+  PicButtonPrint(dc, button, "", 0, 0, &r2);
+  EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 50, 99) & 0xFFFFFF);
+  SelectObject(dc, old);
+  DeleteObject(bits);
+  DeleteDC(dc);
+  ReleaseDC(0, screen);
 }
 
 }  // namespace

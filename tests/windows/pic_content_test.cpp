@@ -10,6 +10,9 @@
 
 #include "platform/kernel/global_memory.h"
 #include "tests/windows/library_fixture.h"
+#include "windows/frame_palette.h"
+#include "windows/lib_startup.h"
+#include "windows/pic_palette.h"
 
 namespace {
 
@@ -180,6 +183,47 @@ TEST_F(PicContentTest, FramesAndFitsPlaceThePicture) {
     EXPECT_EQ(kWhite, c.At(90, 59));
     EXPECT_EQ(kWhite, c.At(50, 60));
   }
+}
+
+TEST_F(PicContentTest, TheDefaultPaletteHoldsSevenColoursAndTheCube) {
+  HPALETTE p = PicDefaultPalette();
+  ASSERT_TRUE(p);
+  ASSERT_EQ(263u, GetPaletteEntries(p, 0, 0, nullptr));
+  PALETTEENTRY e[263];
+  GetPaletteEntries(p, 0, 263, e);
+  auto rgb = [](const PALETTEENTRY& x) { return RGB(x.peRed, x.peGreen, x.peBlue); };
+  const COLORREF full[7] = {kWhite, RGB(0, 255, 255), RGB(255, 0, 255), kBlue, RGB(255, 255, 0), kGreen, kRed};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(full[i], rgb(e[i])) << i;
+  EXPECT_EQ(RGB(0, 0, 0), rgb(e[7]));
+  EXPECT_EQ(RGB(32, 0, 0), rgb(e[8]));
+  EXPECT_EQ(RGB(0, 32, 0), rgb(e[15]));
+  EXPECT_EQ(RGB(0, 0, 64), rgb(e[7 + 64]));
+  EXPECT_EQ(RGB(224, 224, 192), rgb(e[262]));
+}
+
+TEST_F(PicContentTest, BitmapsGivenAndTakenAreToldToThePaletteOwner) {
+  if (!wndSys.manyColours) GTEST_SKIP() << "a display of 16 colours has no palettes";
+  HWND pic = Picture();
+  HWND form = GetParent(pic);
+  MSG m;
+  while (PeekMessage(&m, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) {
+  }
+  auto notices = [form] {
+    std::vector<WPARAM> codes;
+    MSG msg;
+    while (PeekMessage(&msg, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) codes.push_back(msg.wParam);
+    return codes;
+  };
+  Bytes file = Bmp(2, 2, [](int, int) { return kRed; });
+  ASSERT_TRUE(SetBitmap(pic, file));
+  EXPECT_EQ(std::vector<WPARAM>{1}, notices());
+  WORD copy = 7;
+  EXPECT_NE(0, SendMessage(pic, PIC_GETPALETTE, 0, reinterpret_cast<LPARAM>(&copy)));
+  EXPECT_EQ(0, copy);
+  ASSERT_TRUE(SetBitmap(pic, file));
+  EXPECT_EQ(std::vector<WPARAM>{4}, notices());
+  DestroyWindow(pic);
+  EXPECT_EQ(std::vector<WPARAM>{2}, notices());
 }
 
 }  // namespace

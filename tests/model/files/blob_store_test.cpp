@@ -161,6 +161,8 @@ TEST_F(BlobStoreTest, FailuresKeepTheOldDataAndAreReportedAsFailures) {
   ItemSetResourceErrorReporter([](LPCSTR text) { reports.push_back(text); });
   WORD named = BlobAcquire(0, (dir + "/missing.bmp").c_str(), 1);
   EXPECT_FALSE(BlobRefreshFromFile(0, named));
+  // Loading for a caller that says what failed shows nothing itself.
+  EXPECT_FALSE(BlobLoadObjectFile(0, named));
   ItemSetResourceErrorReporter(nullptr);
   EXPECT_EQ(1u, reports.size());
 }

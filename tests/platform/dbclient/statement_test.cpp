@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "platform/kernel/bytes.h"
 #include "sqlite_fixture.h"
@@ -51,6 +52,13 @@ TEST_F(StatementTest, FetchesIntoTextIntegerAndDoubleBuffers) {
   EXPECT_EQ(st, 0);
   DbwFetchedLength(c_, 3, &len, &st);
   EXPECT_EQ(len, 0) << "NULL has length 0";
+  // The whole row at once; a column past the select list answers NULL.
+  BYTE lengths[5], statuses[5];
+  EXPECT_EQ(DbwFetchedLengths(c_, 4, lengths, statuses), 0);
+  EXPECT_EQ(std::vector<BYTE>(lengths, lengths + 4), (std::vector<BYTE>{4, 3, 0, 0}));
+  EXPECT_EQ(std::vector<BYTE>(statuses, statuses + 4), (std::vector<BYTE>{0, 0, 0, 0}));
+  EXPECT_EQ(DbwFetchedLengths(c_, 5, lengths, nullptr), kErrBadColumnNumber);
+  EXPECT_EQ(lengths[4], 0);
   EXPECT_EQ(DbwFetch(c_), kFetchEnd);
   EXPECT_EQ(DbwFetch(c_), kFetchEnd);
   LONG n = 0;

@@ -65,6 +65,12 @@ TEST_F(LocalHeap, HandlesAreEvenOffsetsIntoTheSegment) {
   EXPECT_EQ(LocalHandleIn(seg, data + 4), 0);
   EXPECT_EQ(LocalSizeIn(seg, moveable), 28u);  // the size asked, not rounded
   EXPECT_EQ(LocalSizeIn(seg, fixed), 10u);
+  // A peek answers the lock's address and the size and takes no lock.
+  UINT peeked = 0;
+  EXPECT_EQ(LocalPeekIn(seg, moveable, &peeked), base + data);
+  EXPECT_EQ(peeked, 28u);
+  EXPECT_EQ(LocalPeekIn(seg, fixed, &peeked), base + fixed);
+  EXPECT_EQ(peeked, 10u);
 
   EXPECT_EQ(LocalFreeIn(seg, moveable), moveable);  // still locked
   EXPECT_TRUE(LocalUnlockIn(seg, moveable));
@@ -74,6 +80,9 @@ TEST_F(LocalHeap, HandlesAreEvenOffsetsIntoTheSegment) {
   for (HLOCAL gone : {moveable, fixed}) {
     EXPECT_EQ(LocalLockIn(seg, gone), nullptr);
     EXPECT_EQ(LocalSizeIn(seg, gone), 0u);
+    UINT size = 1;
+    EXPECT_EQ(LocalPeekIn(seg, gone, &size), nullptr);
+    EXPECT_EQ(size, 0u);
     EXPECT_EQ(LocalFlagsIn(seg, gone), UINT(LMEM_INVALID_HANDLE));
     EXPECT_EQ(LocalFreeIn(seg, gone), gone);
   }

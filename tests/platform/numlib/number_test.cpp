@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/numlib/number.h"
@@ -246,3 +248,29 @@ TEST(NumberFromDouble, GivesTheShortestDigitsThatReadBack) {
     EXPECT_EQ(0, std::memcmp(want.b, got.b, NUMBER_SIZE)) << text;
   }
 }
+
+namespace {
+
+// Integers and doubles of few places encode without text: each must give
+// the same bytes as reading its decimal text.
+TEST(NumberConvert, BinaryValuesEncodeAsTheirText) {
+  const int64_t ints[] = {0,       1,          -1,        9,          10,        99,      100,
+                          12345,   -123456,    200000,    1000000007, INT64_MAX, INT64_MIN,
+                          1234567890123456789, -999999999999999999};
+  for (int64_t v : ints) {
+    NUMBER a, b;
+    ASSERT_EQ(NumFromInt64(&a, v), NUM_OK) << v;
+    ASSERT_EQ(NumFromText(&b, std::to_string(v).c_str()), NUM_OK) << v;
+    EXPECT_EQ(0, std::memcmp(a.b, b.b, sizeof a.b)) << v;
+  }
+  const std::pair<double, const char*> reals[] = {
+      {0.25, "0.25"}, {12345.75, "12345.75"}, {-3.5, "-3.5"}, {50000.0, "50000"}, {0.1, "0.1"}, {1e-8, "0.00000001"}};
+  for (const auto& [v, text] : reals) {
+    NUMBER a, b;
+    ASSERT_EQ(NumFromDouble(&a, v), NUM_OK) << text;
+    ASSERT_EQ(NumFromText(&b, text), NUM_OK) << text;
+    EXPECT_EQ(0, std::memcmp(a.b, b.b, sizeof a.b)) << text;
+  }
+}
+
+}  // namespace

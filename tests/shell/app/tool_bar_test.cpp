@@ -30,6 +30,7 @@ class ToolBarTest : public AppTest {
     ASSERT_TRUE(bar);
     ShowWindow(bar, SW_SHOWNA);
     SetWindowPos(bar, 0, 0, 0, 400, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessage(bar, BBM_RESET, 0, 0);  // only the buttons each test adds
   }
   // Buttons side by side, kWidth wide, in the order given.
   void Buttons(std::initializer_list<WORD> ids) {

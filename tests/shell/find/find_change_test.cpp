@@ -1,6 +1,7 @@
 // The Find and Change dialogs, their buttons and Change All.
 #include "find_fixture.h"
 #include "model/item_flags.h"
+#include "model/selection.h"
 #include "platform/user/dialogs.h"
 #include "platform/kernel/module.h"
 #include "platform/user/messages.h"
@@ -129,7 +130,8 @@ TEST_F(ChangeTest, ChangeInTheEditorThenFindAndChange) {
 // item: by the buttons and by Enter, which presses "Change, then Find".
 TEST_F(ChangeTest, WithoutAnEditorTheFoundMatchIsChangedInItsItem) {
   HITEM statement = Find("nVisits = nVisits + 1");
-  OutlSetCurrentItem(statement, ItemGetType(statement));
+  // Selected: the search starts at the first marked item.
+  OutlSelectItem(statement, TRUE, FALSE, TRUE, 0);
   HWND d = OpenChange("nVisits", "nCount");
   EXPECT_FALSE(Enabled(d, kChangeButton));
   Press(d, IDOK);

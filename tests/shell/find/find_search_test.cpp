@@ -1,6 +1,10 @@
 // The search itself: order, fields, scope, case, wrapping and its end.
 #include "find_fixture.h"
 #include "model/item_record.h"
+#include "model/marks.h"
+#include "model/property_records.h"
+#include "model/selection.h"
+#include "shell/find/find_positions.h"
 
 namespace findtest {
 namespace {
@@ -44,7 +48,7 @@ TEST_F(FindTest, AttributeFieldsFollowTheirItemsOwnText) {
   // its Title field.
   EXPECT_EQ(AllMatches(), (Matches{"Sample application: a customer form with a greeting@43", "Greeting@0",
                                    "pbGreet@2", "#Greet@0"}));
-  // The next search begins at the current item, pbGreet, and wraps.
+  // Nothing is marked, so the next search begins at the Application again.
   Search("Customer");
   EXPECT_EQ(AllMatches(), (Matches{"Sample application: a customer form with a greeting@22", "sCustomer@1",
                                    "frmCustomer@3", "#Customer@0"}));
@@ -112,6 +116,74 @@ TEST_F(FindTest, RepeatFindNeedsAFindText) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Search completed.");
   EXPECT_EQ(edcSearch.startItem, 0u);  // the next one starts afresh
+}
+
+
+TEST_F(FindTest, AnObjectsFieldsComeInPropertyTableOrderWithoutItsClassName) {
+  HITEM form = Find("frmCustomer");
+  ASSERT_TRUE(form);
+  WORD owner = 0;
+  ASSERT_TRUE(ItemGetPropRecord(form, &owner));
+  ASSERT_EQ(ItemTypeFindField(owner, 286), 287);  // the form has a ClassName field
+  std::vector<WORD> fields;
+  WORD type = ItemGetType(form), next = 0;
+  BOOL wrapped = TRUE;
+  for (HITEM h = form; h == form; type = next) {
+    h = OedFindNextPosition(form, type, &next, &wrapped);
+    EXPECT_FALSE(wrapped);
+    if (h == form) fields.push_back(next);
+    else EXPECT_EQ(next, kEdcOwnText);  // the next line's own text
+  }
+  ASSERT_FALSE(fields.empty());
+  EXPECT_EQ(fields.front(), ItemTypeFindField(owner, 0));
+  EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end()));
+  EXPECT_EQ(std::count(fields.begin(), fields.end(), 287), 0);
+  // The own text given as 0x0F00 starts at the same first field.
+  OedFindNextPosition(form, kEdcOwnText, &next, &wrapped);
+  EXPECT_EQ(next, fields.front());
+}
+
+TEST_F(FindTest, TheLastLineUnderTheRootWrapsToTheRoot) {
+  viewRoot = Find("frmCustomer");
+  HITEM last = viewRoot;
+  for (HITEM h = ItemNextLine(viewRoot); h && ItemIsAncestorOf(viewRoot, h); h = ItemNextLine(h)) last = h;
+  ASSERT_NE(last, viewRoot);
+  WORD next = 0;
+  BOOL wrapped = FALSE;
+  WORD lastType = ItemGetPropRecord(last, nullptr) ? 0x7FFF : kEdcOwnText;  // past every field
+  EXPECT_EQ(OedFindNextPosition(last, lastType, &next, &wrapped), viewRoot);
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(next, kEdcOwnText);
+}
+
+TEST_F(FindTest, StartPositions) {
+  viewRoot = Find("frmCustomer");
+  HITEM inside = Find("pbGreet"), outside = Find("nVisits");
+  ASSERT_TRUE(inside && outside);
+  WORD type = 0, position = 9;
+  // From the top: the root's own text.
+  EXPECT_EQ(OedFindStartPosition(TRUE, &type, &position), viewRoot);
+  EXPECT_EQ(type, ItemGetType(viewRoot));
+  EXPECT_EQ(position, 0);
+  // The first marked item when it lies under the root, else the root.
+  OutlSelectItem(outside, TRUE, FALSE, TRUE, 0);
+  EXPECT_EQ(OedFindStartPosition(FALSE, &type, &position), viewRoot);
+  OutlSelectItem(inside, TRUE, FALSE, TRUE, 0);
+  EXPECT_EQ(OedFindStartPosition(FALSE, &type, &position), inside);
+  EXPECT_EQ(type, ItemGetType(inside));
+  // An attribute edit starts at its caret: no label comes off.
+  EdcFindServices s = kServices;
+  s.lineEditorShowsLabel = [] { return TRUE; };
+  EdcSetFindServices(&s);
+  editor = CreateWindow("EDIT", "Greet", WS_CHILD | WS_VISIBLE, 0, 0, 300, 20, frame_, 50, 0, nullptr);
+  WORD field = 0;
+  ASSERT_TRUE(ItemGetPropRecord(inside, &field));
+  field = ItemTypeFindField(field, 0);
+  OutlSetCurrentItem(inside, field);
+  SendMessage(editor, EM_SETSEL, 0, MAKELONG(3, 3));
+  EXPECT_EQ(OedFindStartPosition(FALSE, &type, &position), inside);
+  EXPECT_EQ(type, field);
+  EXPECT_EQ(position, 3);
 }
 
 }  // namespace

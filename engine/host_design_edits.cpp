@@ -1,0 +1,212 @@
+// The designer's gestures on design windows reaching the outline: marks,
+// new objects drawn with a tool, captions edited in place, moved or sized
+// objects and a moved selection.
+#include <vector>
+
+#include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
+#include "engine/run_state.h"
+#include "model/class_props.h"
+#include "model/default_names.h"
+#include "model/display_lines.h"
+#include "model/error_box.h"
+#include "model/item_find.h"
+#include "model/item_create.h"
+#include "model/item_insert.h"
+#include "model/data_records.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/marks.h"
+#include "model/outline.h"
+#include "model/selection.h"
+#include "model/type_info.h"
+#include "model/value_text.h"
+#include "model/window_maps.h"
+#include "windows/fonts.h"
+#include "windows/item_create.h"
+#include "windows/window_identity.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr UINT kErrNoItemMemory = 2103;
+constexpr WORD kOwnerNewObject = 0x2023;
+constexpr WORD kOwnerObjectMade = 0x202A;
+constexpr WORD kOwnerCaption = 0x202B;
+constexpr LONG kOwnerRefuses = 2;
+
+bool InCurrentOutline(HWND window) { return OutlOfWindow(window) == OutlCurrentIndex(); }
+
+// The character size that a window's position and size are measured in:
+// a control's form font, a top-level window's system one.
+POINT MeasureOf(HWND window) {
+  POINT cs = wndCharSize;
+  if (WndIsChildStyle(window) && GetParent(window))
+    WndGetFontCharSize(static_cast<HFONT>(SendMessage(GetParent(window), WM_GETFONT, 0, 0)), &cs);
+  if (cs.x <= 0 || cs.y <= 0) cs = POINT{8, 16};
+  return cs;
+}
+
+void StoreUnits(HITEM position, WORD type, int pixels, BOOL vertical, POINT cs) {
+  HITEM c = ItemFindChildOfType(position, type, FALSE);
+  if (!c) return;
+  char text[32];
+  WndFormatInches(text, WndPixelsToUnits(pixels, vertical, cs.x, cs.y));
+  ItemSetDataFromText(c, kOwnTypeProperty, text, 1, FALSE);
+}
+
+// Writes a rectangle (the parent's client coordinates for a control, the
+// screen for a top-level window) into the item's Window Location and Size.
+void StoreRect(HITEM item, const RECT& r, POINT cs) {
+  HITEM position = ItemFindChildOfType(item, itype::WindowPosition, TRUE);
+  if (!position) return;
+  StoreUnits(position, itype::WindowLeft, r.left, FALSE, cs);
+  StoreUnits(position, itype::WindowTop, r.top, TRUE, cs);
+  StoreUnits(position, itype::WindowWidth, r.right - r.left, FALSE, cs);
+  StoreUnits(position, itype::WindowHeight, r.bottom - r.top, TRUE, cs);
+}
+
+WORD ContentsTypeOf(WORD windowType) {
+  switch (windowType) {
+    case itype::TableWindow: case itype::ChildTable: case itype::VantorTableWindow: return itype::TableContents;
+    case itype::MDIWindow: return itype::MDIContents;
+    default: return itype::FormContents;
+  }
+}
+
+HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
+  HITEM owner = ItemOfWindow(parent);
+  HITEM contents = owner ? ItemFindChildOfType(owner, ContentsTypeOf(WndGetItemType(parent)), FALSE) : 0;
+  if (!contents) return 0;
+  WORD line = 0;
+  HITEM item = ItemAppendChild(contents, type, &line);
+  if (!item) {
+    ErrBox(0, kErrNoItemMemory);
+    return 0;
+  }
+  if (type == itype::CustControl && !RunShell().chooseControlLibrary(item)) {
+    ItemDestroyNew(item);
+    return 0;
+  }
+  WORD outline = OutlCurrentIndex();
+  OutlApplyDefaultClass(outline, item);
+  if (ItemTypeGetsDefaultName(type)) ItemMakeDefaultName(outline, item);
+  if (placement) {
+    POINT cs;
+    WndGetFontCharSize(static_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)), &cs);
+    if (cs.x <= 0 || cs.y <= 0) cs = POINT{8, 16};
+    StoreRect(item, *placement, cs);
+  }
+  return item;
+}
+
+HWND CreateObject(HWND parent, WORD type, const RECT* placement) {
+  HITEM item = NewObjectItem(parent, type, placement);
+  if (!item) return 0;
+  const RunShellServices& shell = RunShell();
+  // A design window that the application opened asks its owner first.
+  if (RunState.running && shell.notifyDesignOwner(parent, kOwnerNewObject, static_cast<LPARAM>(item)) == kOwnerRefuses) {
+    ItemDestroyNew(item);
+    return 0;
+  }
+  HWND window = WndCreateItemWindow(OutlCurrentIndex(), item, parent, FALSE, nullptr);
+  if (!window) {
+    ItemDestroyNew(item);
+    return 0;
+  }
+  OutlUnmarkAll();
+  ItemSetMarkTree(item, TRUE, ItemParent(item));
+  shell.itemChanged(OutlCurrentIndex(), item, TRUE);
+  if (RunState.running) shell.notifyDesignOwner(parent, kOwnerObjectMade, static_cast<LPARAM>(window));
+  return window;
+}
+
+LONG ToggleMark(HWND window) {
+  HITEM item = ItemOfWindow(window);
+  if (!item) return 0;
+  if (InCurrentOutline(window)) RunShell().showItem(item);
+  OutlSetItemMarked(OutlCurrentIndex(), item, FALSE, 0);
+  return 0;
+}
+
+}  // namespace
+
+HWND RunHostCreateObject(HWND parent, WORD type, const RECT* placement) {
+  if (!parent || !IsWindow(parent) || !ItemOfWindow(parent)) return 0;
+  return OutlCall(OutlOfWindow(parent), CreateObject, parent, type, placement);
+}
+
+LONG RunHostObjectChanged(HWND window) {
+  if (!window || !IsWindow(window) || RunShell().isClassEditorWindow(window)) return 0;
+  return OutlCall(OutlOfWindow(window), ToggleMark, window);
+}
+
+LONG RunHostFormChanged(HWND topLevel) {
+  BOOL shown = FALSE;
+  if (!RunState.running && !RunShell().endLineEdit(&shown)) return 0;
+  if (!topLevel || !IsWindow(topLevel)) return 0;
+  OutlCall(OutlOfWindow(topLevel), [topLevel] {
+    std::vector<HITEM> marked;
+    OutlForEachMarked([](HITEM item, LPVOID data) { static_cast<std::vector<HITEM>*>(data)->push_back(item); },
+                      &marked);
+    // An item whose window lives goes through the mark toggle, so that
+    // the outline shows the change where the designer made it.
+    for (HITEM item : marked) {
+      HWND w = ItemWindow(item);
+      if (w && IsWindow(w) && w != topLevel && !RunShell().isClassEditorWindow(w)) ToggleMark(w);
+    }
+    OutlUnmarkAll();
+  });
+  return 0;
+}
+
+LONG RunHostColumnShiftClick(HWND column) {
+  HITEM item = column && IsWindow(column) ? ItemOfWindow(column) : 0;
+  if (!item) return TRUE;
+  return OutlCall(OutlOfWindow(column), [item]() -> LONG {
+    int count = 0;
+    OutlForEachMarked([](HITEM, LPVOID data) { ++*static_cast<int*>(data); }, &count);
+    return count == 0 || ItemParent(item) == OutlMarkParent();
+  });
+}
+
+BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD) {
+  HITEM item = window && IsWindow(window) ? ItemOfWindow(window) : 0;
+  if (!item || !text) return TRUE;
+  WORD outline = OutlOfWindow(window);
+  BOOL stored = OutlCall(outline, [window, item, text]() -> BOOL {
+    HITEM target = 0;
+    switch (WndGetItemType(window)) {
+      case itype::PushButton: case itype::RadioButton: case itype::CheckBox: case itype::OptButton:
+        target = ItemFindChildOfType(item, itype::WindowTitle, TRUE);
+        break;
+      case itype::BkgdText: case itype::GroupBox: target = item; break;
+      default: break;
+    }
+    if (!target) return FALSE;
+    int linesBefore = ItemOwnLines(target);
+    if (!ItemSetDataFromText(target, kOwnTypeProperty, text, 0, TRUE)) return FALSE;
+    RunShell().itemChanged(OutlCurrentIndex(), target, ItemOwnLines(target) != linesBefore);
+    return TRUE;
+  });
+  if (!stored) return TRUE;  // the designer sets the text itself
+  if (outline != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, kOwnerCaption, 0);
+  SetWindowText(window, text);
+  return FALSE;
+}
+
+LONG RunHostGeometryChanged(HWND window) {
+  HITEM item = window && IsWindow(window) ? ItemOfWindow(window) : 0;
+  if (!item || IsIconic(window) || IsZoomed(window)) return 0;
+  WORD type = WndGetItemType(window);
+  if (type == itype::Line || type == itype::FormToolBar) return 0;
+  RECT r;
+  if (WndIsChildStyle(window) && GetParent(window)) WndGetItemRect(window, &r);
+  else GetWindowRect(window, &r);
+  OutlCall(OutlOfWindow(window), StoreRect, item, r, MeasureOf(window));
+  return 0;
+}
+
+void RunHostSelectionMoved(HWND container, LONG value) {
+  if (container && IsWindow(container) && InCurrentOutline(container)) RunShell().selectionMoved(container, value);
+}

@@ -1,0 +1,165 @@
+#include "shell/app/design_window_proc.h"
+
+#include "builtins/dialogs.h"
+#include "designer/designer.h"
+#include "editors/editors.h"
+#include "engine/engine.h"
+#include "engine/host_shell.h"
+#include "engine/run_state.h"
+#include "model/change_notify.h"
+#include "model/class_props.h"
+#include "model/data_records.h"
+#include "model/grammar/data_kinds.h"
+#include "model/item_record.h"
+#include "model/outline.h"
+#include "model/window_maps.h"
+#include "platform/kernel/bytes.h"
+#include "platform/user/menus.h"
+#include "platform/user/user.h"
+#include "platform/user/user_constants.h"
+#include "shell/app/design_system_menu.h"
+#include "shell/app/edit_menu_text.h"
+#include "shell/app/menu_state.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/frame/outline_commands.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
+#include "windows/containers.h"
+#include "windows/window_identity.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr UINT kFirstWindowMenuId = 1024;
+constexpr UINT kFirstSystemCommand = 4096;
+constexpr int kPinningNone = 2;
+constexpr WORD kChoiceNo = 0;
+constexpr UINT kFirstToolCommand = 200;
+constexpr UINT kLastToolCommand = 225;
+
+bool of_current_outline(HWND window) { return OedIsOfCurrentOutline(window) != 0; }
+
+bool design_mode(HWND window) { return !RunState.running && !WndIsRunMode(window); }
+
+void enable(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+void check(HMENU menu, UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+
+UINT first_command(HMENU menu) {
+  return menu && GetMenuItemCount(menu) > 0 ? GetMenuItemID(menu, 0) : 0;
+}
+
+// The window goes: a class sample is destroyed, any other window's item
+// is no longer visible at design time, which takes its window away.
+void close_design_window(HWND window) {
+  if (hwndTabOrderBox && IsWindow(hwndTabOrderBox) && FedIsDesignTopWindow(window))
+    FedTabOrderQueryClose(hwndTabOrderBox);
+  if (classEditorSampleWindow && classEditorSampleWindow == window) {
+    TevDestroyWindow(window);
+    return;
+  }
+  HITEM item = OedItemOfDesignWindow(window);
+  if (!item) return;
+  BYTE no[2];
+  tarn::put16(no, kChoiceNo);
+  if (ItemSetAttrNotify(item, itype::DesignVisible, DK_LIST, no, 2))
+    ItemNotifyChanged(ItemGetType(item), item, itype::DesignVisible, FALSE);
+  ItemRefreshViews(item, itype::DesignVisible);
+  if (IsWindow(window)) TevDestroyWindow(window);
+}
+
+}  // namespace
+
+void OedCheckCurrentToolItems(HMENU menu) {
+  UINT current = kFirstToolCommand + WndGetEffectiveDesignTool();
+  for (UINT id = kFirstToolCommand; id <= kLastToolCommand; ++id) check(menu, id, id == current);
+}
+
+LRESULT OedDesignSysCommand(HWND window, WPARAM id) {
+  if (id < kFirstSystemCommand) {
+    switch (id) {
+      case kDesignViewOutline: {
+        OedUnpinDesignWindows(FALSE);
+        HWND frame = hwndOutlineFrame;
+        if (frame && frame != HWND(-1)) BringWindowToTop(frame), SetActiveWindow(frame);
+        break;
+      }
+      case kDesignAttributes: OedPopupMenuButtonUp(window, 0); break;
+      case kDesignPinned: MaiPinDesignWindow(window, TRUE); break;
+      default: {
+        LRESULT ignored = 0;
+        OedAppWindowProc(&ignored, window, WM_COMMAND, id, 0);
+        break;
+      }
+    }
+    return 1;
+  }
+  if ((id & 0xFFF0) != SC_CLOSE || !design_mode(window)) return 0;
+  close_design_window(window);
+  return 1;
+}
+
+void OedDesignMenuInitPopup(HWND window, HMENU popup, BOOL systemMenu) {
+  if (!popup || !of_current_outline(window)) return;
+  enable(popup, kDesignPinned, MaiPrefGetInt(kPrefDesignWindowPinning) != kPinningNone);
+  check(popup, kDesignPinned, EdcIsOwnedTopWindow(window));
+  if (!systemMenu) return;
+  UINT first = first_command(popup);
+  if (first == kEditMenuFirstId) {
+    OedSetEditMenuLabels(popup);
+    OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(window));
+    OedEditMenuEnable(window, popup);
+  }
+  BOOL live = FALSE, any = FALSE;
+  RunCountLiveTopWindows(&live, &any);
+  check(popup, 602, temporaryPositioning);
+  enable(popup, 608, any);
+  enable(popup, 609, live);
+  bool frontBack = OedMarkedFrontBack();
+  enable(popup, 806, frontBack);
+  enable(popup, 807, frontBack);
+  enable(popup, 865, !RunState.running && !dbgDebugDialog);
+  enable(popup, 600, FedCanAlign(600));
+  check(popup, 837, WndTestGlobalFlags(1));
+  if (first == 806) {
+    bool align = FedCanAlign(910);
+    for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {
+      UINT head = first_command(GetSubMenu(popup, i));
+      if (head == 910 || head == 916 || head == 919)
+        EnableMenuItem(popup, i, MF_BYPOSITION | (align ? MF_ENABLED : MF_GRAYED));
+    }
+  }
+  OedCheckCurrentToolItems(popup);
+}
+
+BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  *result = 0;
+  if (!of_current_outline(window) && message != WM_SYSCOMMAND) return FALSE;
+  switch (message) {
+    case WM_COMMAND:
+      if (wParam >= kFirstWindowMenuId || !design_mode(window)) return FALSE;
+      OedFrameCommand(window, static_cast<UINT>(wParam), lParam);
+      return TRUE;
+    case WM_SYSCOMMAND:
+      *result = OedDesignSysCommand(window, wParam);
+      return *result != 0;
+    case WM_INITMENUPOPUP:
+      OedDesignMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
+      return FALSE;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) {
+        HWND tool = hwndTabOrderBox ? hwndTabOrderBox : hwndToolBox;
+        if (tool && IsWindow(tool) && GetWindowWord(tool, GWW_HWNDPARENT) == window && !IsWindowVisible(tool))
+          ShowWindow(tool, SW_SHOWNA);
+      }
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+void OedInstallDesignWindowProc() {
+  RunShellServices services = RunShell();
+  services.designWindowProc = OedAppWindowProc;
+  RunSetShellServices(services);
+}

@@ -1,0 +1,262 @@
+// The engine's answers to the designer's gestures on design windows (marks,
+// new objects, captions, moved objects), to its tools (tab order, a tool's
+// default class), and the cursor and scroll ranges the layer asks for.
+#include "engine/host_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "builtins/window_control.h"
+#include "builtins/window_family.h"
+#include "engine/engine.h"
+#include "engine/host_shell.h"
+#include "engine/run_state.h"
+#include "engine/run_window_services.h"
+#include "model/item_attr.h"
+#include "model/grammar/data_kinds.h"
+#include "windows/window_identity.h"
+#include "model/data_records.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/value_text.h"
+#include "model/window_maps.h"
+#include "platform/ctrls/kctrl.h"
+#include "platform/user/test_support.h"
+#include "tests/engine/run_world.h"
+#include "windows/containers.h"
+#include "windows/host_callbacks.h"
+#include "windows/item_create.h"
+#include "windows/lib_startup.h"
+#include "windows/prop_block.h"
+
+namespace {
+
+struct Notice {
+  HWND window;
+  WORD code;
+};
+std::vector<Notice> notices;
+LONG ownerAnswer = 1;
+int tabOrderEnds = 0;
+
+class HostDesignTest : public enginetest::RunWorld {
+ protected:
+  void SetUp() override {
+    RunWorld::SetUp();
+    tarn::user::reset_for_tests();
+    RegisterControlsLibrary();
+    WndClearHostCallbacks();
+    ASSERT_TRUE(WndLibStartup(0, 0, 0));
+    ASSERT_TRUE(RunWindowLayerStart(0));
+    notices.clear();
+    ownerAnswer = 1;
+    tabOrderEnds = 0;
+    RunShellServices s{};
+    s.notifyDesignOwner = [](HWND w, WORD code, LPARAM) -> LONG {
+      notices.push_back({w, code});
+      return ownerAnswer;
+    };
+    s.tabOrderEnded = [](BOOL) { ++tabOrderEnds; };
+    RunSetShellServices(s);
+    form = modeltest::AppendChild(app, itype::FormWindow);
+    contents = modeltest::AppendChild(form, itype::FormContents);
+    formRef = WndCreateItemRef{0, 0, form, OutlCurrentIndex()};
+    formWindow = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED | WS_VISIBLE, 0, &formRef);
+  }
+  void TearDown() override {
+    RunState = RunStateRecord{};
+    RunSetShellServices(RunShellServices{});
+    tarn::user::reset_for_tests();
+    RunResetLiveWindows();
+    RunWindowLayerStop();
+    WndLibShutdown(TRUE);
+    WndClearHostCallbacks();
+    RunWorld::TearDown();
+  }
+  // A design-mode window of an item.
+  HWND Make(LPCSTR cls, WORD type, DWORD style, HWND parent, const WndCreateItemRef* ref) {
+    WndCreateParams p{type, 0, ref};
+    return CreateWindow(cls, "", style, 5, 5, 100, 30, parent, static_cast<HMENU>(parent ? 100 : 0), 0, &p);
+  }
+  HWND Control(HITEM item, LPCSTR cls, WORD type) {
+    refs.push_back(WndCreateItemRef{0, 0, item, OutlCurrentIndex()});
+    return Make(cls, type, WS_CHILD | WS_VISIBLE, formWindow, &refs.back());
+  }
+  static std::string Value(HITEM item) {
+    char b[64] = {};
+    ItemTextCopy(item, kOwnTypeProperty, b, sizeof b, FALSE, nullptr);
+    return b;
+  }
+
+  HITEM form = 0, contents = 0;
+  WndCreateItemRef formRef{};
+  HWND formWindow = 0;
+  std::deque<WndCreateItemRef> refs;
+};
+
+TEST_F(HostDesignTest, MarksFollowTheDesignersSelection) {
+  HITEM a = modeltest::AppendChild(contents, itype::PushButton);
+  HITEM b = modeltest::AppendChild(contents, itype::PushButton);
+  HWND wa = Control(a, "Tarn:Push", itype::PushButton);
+  HWND wb = Control(b, "Tarn:Push", itype::PushButton);
+  ASSERT_TRUE(wa && wb);
+  EXPECT_TRUE(RunHostColumnShiftClick(wa)) << "nothing marked yet";
+
+  RunHostObjectChanged(wa);
+  EXPECT_TRUE(ItemIsMarked(a));
+  EXPECT_TRUE(RunHostColumnShiftClick(wb)) << "a sibling of the marked item";
+  EXPECT_FALSE(RunHostColumnShiftClick(formWindow)) << "the form lies outside the marked items' parent";
+  RunHostObjectChanged(wb);
+  EXPECT_TRUE(ItemIsMarked(b));
+  RunHostObjectChanged(wa);
+  EXPECT_FALSE(ItemIsMarked(a)) << "a second change toggles the mark";
+
+  RunHostObjectChanged(wa);
+  RunHostFormChanged(formWindow);
+  EXPECT_FALSE(ItemIsMarked(a));
+  EXPECT_FALSE(ItemIsMarked(b));
+}
+
+TEST_F(HostDesignTest, AnEditedCaptionBecomesTheItemsTitleOrText) {
+  HITEM button = modeltest::AppendChild(contents, itype::PushButton);
+  HITEM title = ItemFindChildOfType(button, itype::WindowTitle, TRUE);
+  if (!title) title = modeltest::AppendChild(button, itype::WindowTitle);
+  HITEM label = modeltest::AppendChild(contents, itype::BkgdText);
+  HITEM field = modeltest::AppendChild(contents, itype::Field);
+  HWND wb = Control(button, "Tarn:Push", itype::PushButton);
+  HWND wl = Control(label, "Tarn:BkText", itype::BkgdText);
+  HWND wf = Control(field, "Tarn:Text", itype::Field);
+  ASSERT_TRUE(wb && wl && wf);
+
+  EXPECT_FALSE(RunHostEditCommitted(wb, "&Save", 0)) << "the host set the window's text";
+  EXPECT_EQ("&Save", Value(title));
+  char text[32] = {};
+  GetWindowText(wb, text, sizeof text);
+  EXPECT_STREQ("&Save", text);
+  EXPECT_FALSE(RunHostEditCommitted(wl, "Name:", 0));
+  EXPECT_EQ("Name:", Value(label));
+  EXPECT_TRUE(RunHostEditCommitted(wf, "abc", 0)) << "a field has no caption item: the designer sets the text";
+  EXPECT_TRUE(notices.empty()) << "windows of the current outline tell no owner";
+}
+
+TEST_F(HostDesignTest, ANewObjectBecomesAnItemWithItsPlacementUnlessTheOwnerRefuses) {
+  RECT place{10, 20, 110, 45};
+  HWND made = RunHostCreateObject(formWindow, itype::PushButton, &place);
+  ASSERT_TRUE(made);
+  HITEM item = ItemOfWindow(made);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(contents, ItemParent(item));
+  EXPECT_TRUE(ItemIsMarked(item));
+  EXPECT_FALSE(Value(item).empty()) << "it gets its default name";
+  HITEM position = ItemFindChildOfType(item, itype::WindowPosition, TRUE);
+  ASSERT_TRUE(position);
+  HITEM left = ItemFindChildOfType(position, itype::WindowLeft, FALSE);
+  ASSERT_TRUE(left);
+  EXPECT_NE(std::string::npos, Value(left).find("0.")) << "the drawn place is stored: " << Value(left);
+
+  // A design window that the running application opened asks its owner.
+  RunState.running = TRUE;
+  ownerAnswer = 2;
+  EXPECT_EQ(0, RunHostCreateObject(formWindow, itype::PushButton, &place));
+  int buttons = 0;
+  for (HITEM c = ItemFirstRealChild(contents); c; c = ItemNextRealSibling(c)) ++buttons;
+  EXPECT_EQ(1, buttons) << "the refused item is deleted again";
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(0x2023, notices.back().code);
+  ownerAnswer = 1;
+  ASSERT_TRUE(RunHostCreateObject(formWindow, itype::PushButton, &place));
+  EXPECT_EQ(0x202A, notices.back().code) << "told once the window exists";
+  EXPECT_EQ(0, RunHostCreateObject(formWindow, itype::FormWindow + 9999, &place)) << "a type the contents refuse";
+}
+
+TEST_F(HostDesignTest, TheTabOrderToolEndsItsModeOrTellsTheOwner) {
+  EXPECT_EQ(1, RunHostTabOrder(0, 2, formWindow, nullptr, 0)) << "closing is allowed";
+  RunHostTabOrder(0, 1, formWindow, nullptr, 0);
+  ASSERT_EQ(1u, notices.size()) << "no mode was on";
+  EXPECT_EQ(0x2026, notices[0].code);
+  WndSetGlobalFlags(2, TRUE);
+  SetProp(formWindow, "TQ:TabOrderBox", 1);
+  RunHostTabOrder(0, 1, formWindow, nullptr, 0);
+  EXPECT_FALSE(WndTestGlobalFlags(2));
+  EXPECT_EQ(0, GetProp(formWindow, "TQ:TabOrderBox"));
+  EXPECT_EQ(1, tabOrderEnds);
+  EXPECT_EQ(1u, notices.size());
+}
+
+TEST_F(HostDesignTest, TheWaitCursorAndScrollRangesAnswerTheLayer) {
+  RunState.running = TRUE;
+  EXPECT_FALSE(RunHostSetCursor(formWindow, formWindow, MAKELPARAM(1, WM_MOUSEMOVE))) << "no wait cursor";
+  ASSERT_TRUE(TevWaitCursor(TRUE));
+  EXPECT_TRUE(RunHostSetCursor(formWindow, formWindow, MAKELPARAM(1, WM_MOUSEMOVE)));
+  EXPECT_EQ(LoadCursor(0, IDC_WAIT), GetCursor());
+  EXPECT_TRUE(RunHostSetCursor(formWindow, formWindow, MAKELPARAM(1, 0)));
+  EXPECT_EQ(LoadCursor(0, IDC_ARROW), GetCursor()) << "no mouse message: the arrow";
+  TevWaitCursor(FALSE);
+
+  HWND bar = Make("Tarn:HScrl", 10, WS_CHILD, formWindow, nullptr);
+  ASSERT_TRUE(TevScrollSetRange(bar, -5, 40, 2, 10));
+  int lo = 0, hi = 0, line = 0, page = 0;
+  RunHostScrollRange(bar, &lo, &hi, &line, &page);
+  EXPECT_EQ(-5, lo);
+  EXPECT_EQ(40, hi);
+  EXPECT_EQ(2, line);
+  EXPECT_EQ(10, page);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, AColumnDroppedOnADesignTableBecomesAColumnItem) {
+  HITEM tableItem = modeltest::AppendChild(app, itype::TableWindow);
+  HITEM tableContents = ItemFindChildOfType(tableItem, itype::TableContents, FALSE);
+  if (!tableContents) tableContents = modeltest::AppendChild(tableItem, itype::TableContents);
+  HWND table = WndCreateItemWindow(OutlCurrentIndex(), tableItem, 0, FALSE, nullptr);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(RunTblColumnDropped(table, 0));
+  HITEM column = ItemFirstRealChild(tableContents);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(itype::TableColumn, ItemGetType(column));
+  EXPECT_TRUE(ItemIsMarked(column));
+  EXPECT_FALSE(RunTblColumnDropped(formWindow, 0)) << "a form has no table contents";
+}
+
+TEST_F(HostDesignTest, ADefaultsChangeRemakesTheEtchedControlsOfDesignForms) {
+  HITEM radio = modeltest::AppendChild(contents, itype::RadioButton);
+  HWND before = Control(radio, "Tarn:Radio", itype::RadioButton);
+  ASSERT_TRUE(before);
+  HITEM defaults = modeltest::AppendChild(app, itype::FormWindowDefs);
+  HITEM attr = modeltest::AppendChild(defaults, itype::WindowTitle);
+  WndSetFormFlags(formWindow, 256 | 512, TRUE);
+  RunRefreshDesignClass(OutlCurrentIndex(), attr);
+  EXPECT_FALSE(WndFormHasFlag(formWindow, 256)) << "a standard form drops the etched flags";
+  EXPECT_FALSE(IsWindow(before));
+  HWND after = ItemWindow(radio);
+  ASSERT_TRUE(after && IsWindow(after)) << "made again from its item";
+  EXPECT_EQ(formWindow, GetParent(after));
+
+  // A change under another item refreshes nothing.
+  WndSetFormFlags(formWindow, 256, TRUE);
+  RunRefreshDesignClass(OutlCurrentIndex(), radio);
+  EXPECT_TRUE(WndFormHasFlag(formWindow, 256));
+}
+
+TEST_F(HostDesignTest, AQueryTableResetsOnlyAsAQueryTable) {
+  EXPECT_FALSE(RunVantorTblReset(formWindow));
+  HITEM query = modeltest::AppendChild(app, itype::VantorTableWindow);
+  BYTE info[6] = {0, 0, 0, 0, 3, 0};
+  ASSERT_TRUE(ItemStoreAttr(query, DK_VANTORCOLUMNINFO, info, sizeof info));
+  EXPECT_EQ(3, RunGetItemDataWord(OutlCurrentIndex(), query));
+  EXPECT_EQ(0, RunGetItemDataWord(OutlCurrentIndex(), form));
+  LPBYTE copy = static_cast<LPBYTE>(RunCopyItemAttrData(OutlCurrentIndex(), query, DK_VANTORCOLUMNINFO));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(3, copy[4]);
+  RunFreeGlobalCopy(copy);
+  EXPECT_EQ(nullptr, RunCopyItemAttrData(OutlCurrentIndex(), form, DK_VANTORQUERYDEF));
+}
+
+}  // namespace

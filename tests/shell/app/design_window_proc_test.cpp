@@ -1,0 +1,98 @@
+// A design window's own commands reached through its system menu: pinning
+// to the outline frame, View Outline, Close (the item is no longer shown
+// at design time) and outline commands from the copied popups, with the
+// menu's state set as it opens.
+#include "app_fixture.h"
+
+#include "model/data_records.h"
+#include "model/item_record.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "platform/user/menus.h"
+#include "platform/user/user_constants.h"
+#include "shell/app/design_window_proc.h"
+#include "shell/app/tool_windows.h"
+#include "shell/frame/frame_services.h"
+#include "shell/frame/outline_commands.h"
+#include "shell/prefs/prefs.h"
+#include "windows/item_attrs.h"
+
+namespace {
+
+using apptest::AppTest;
+
+class DesignWindowProcTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start("sample.apt"));
+    MaiPrefSetInt(kPrefDesignWindowPinning, 0);
+    form = OedNewTopLevelWindowItem(1);
+    ASSERT_TRUE(form);
+  }
+  void Command(UINT id) { SendMessage(form, WM_SYSCOMMAND, id, 0); }
+  // The system menu as it opens.
+  UINT Opened(UINT id) {
+    HMENU menu = GetSystemMenu(form, FALSE);
+    SendMessage(form, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
+    return GetMenuState(menu, id, MF_BYCOMMAND);
+  }
+  HWND form = 0;
+};
+
+TEST_F(DesignWindowProcTest, PinnedToOutlineTogglesTheFrameAsOwner) {
+  EXPECT_FALSE(EdcIsOwnedTopWindow(form));
+  EXPECT_FALSE(Opened(kDesignPinned) & MF_CHECKED);
+  Command(kDesignPinned);
+  EXPECT_EQ(GetWindowWord(form, GWW_HWNDPARENT), hwndOutlineFrame);
+  EXPECT_TRUE(Opened(kDesignPinned) & MF_CHECKED);
+  // View Outline unpins, as activating a view does.
+  Command(kDesignViewOutline);
+  EXPECT_FALSE(EdcIsOwnedTopWindow(form));
+  // Manual pinning still takes the command; None grays it and pins nothing.
+  MaiPrefSetInt(kPrefDesignWindowPinning, 1);
+  Command(kDesignPinned);
+  EXPECT_TRUE(EdcIsOwnedTopWindow(form));
+  Command(kDesignPinned);
+  MaiPrefSetInt(kPrefDesignWindowPinning, 2);
+  EXPECT_TRUE(Opened(kDesignPinned) & MF_GRAYED);
+  Command(kDesignPinned);
+  EXPECT_FALSE(EdcIsOwnedTopWindow(form));
+}
+
+TEST_F(DesignWindowProcTest, CopiedCommandsRunAsOutlineCommandsAndShowTheirState) {
+  ASSERT_FALSE(temporaryPositioning);
+  EXPECT_FALSE(Opened(602) & MF_CHECKED);
+  Command(602);
+  EXPECT_TRUE(temporaryPositioning);
+  EXPECT_TRUE(Opened(602) & MF_CHECKED);
+  // Show Window: the application has window items; Bring to Front needs
+  // marked graphics.
+  EXPECT_FALSE(Opened(608) & MF_GRAYED);
+  EXPECT_TRUE(Opened(806) & MF_GRAYED);
+  EXPECT_FALSE(Opened(865) & MF_GRAYED);
+  Command(602);
+  EXPECT_FALSE(temporaryPositioning);
+}
+
+TEST_F(DesignWindowProcTest, CloseHidesTheWindowAtDesignTime) {
+  HITEM item = ItemOfWindow(form);
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(WndAttrYes(item, itype::DesignVisible));
+  Command(SC_CLOSE);
+  EXPECT_FALSE(IsWindow(form));
+  EXPECT_FALSE(WndAttrYes(item, itype::DesignVisible));
+  EXPECT_EQ(ItemWindow(item), 0u);
+}
+
+TEST_F(DesignWindowProcTest, TableWindowsGetTheDesignItemsToo) {
+  HWND table = OedNewTopLevelWindowItem(2);
+  ASSERT_TRUE(table);
+  HMENU menu = GetSystemMenu(table, FALSE);
+  EXPECT_NE(GetMenuState(menu, kDesignPinned, MF_BYCOMMAND), UINT(-1));
+  EXPECT_EQ(GetMenuState(menu, 602, MF_BYCOMMAND), UINT(-1));  // no placing on a table
+  EXPECT_EQ(OedDesignSysCommand(table, kDesignPinned), 1);
+  EXPECT_TRUE(EdcIsOwnedTopWindow(table));
+}
+
+}  // namespace
