@@ -1,9 +1,6 @@
-// Telling a window's palette owner that a picture gained (1), lost (2) or
-// replaced (4) its palette, or that the window was activated (3).
+// The palette notice of pictures, served by the forms' palette manager.
 #pragma once
 
-#include "platform/user/user.h"
+#include "windows/palette_manager.h"
 
-#define FRM_PALETTE_NOTIFY 1525
-
-void FrmNotifyPalette(HWND window, WORD code);
+#define FRM_PALETTE_NOTIFY WND_PALETTE_NOTIFY

@@ -211,7 +211,11 @@ TEST_F(PicContentTest, BitmapsGivenAndTakenAreToldToThePaletteOwner) {
   auto notices = [form] {
     std::vector<WPARAM> codes;
     MSG msg;
-    while (PeekMessage(&msg, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) codes.push_back(msg.wParam);
+    // The owner takes each notice, so that it knows its palette's source.
+    while (PeekMessage(&msg, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) {
+      codes.push_back(msg.wParam);
+      DispatchMessage(&msg);
+    }
     return codes;
   };
   Bytes file = Bmp(2, 2, [](int, int) { return kRed; });
