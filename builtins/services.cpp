@@ -56,6 +56,9 @@ BOOL LibGetTemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
 
 BOOL LibIsMdiWindow(HWND window) { return windowLayer.isMdiWindow ? windowLayer.isMdiWindow(window) : FALSE; }
 BOOL LibIsItemWindow(HWND window) { return windowLayer.isItemWindow ? windowLayer.isItemWindow(window) : FALSE; }
+BOOL LibTableFocus(HWND table, LONG* row, HWND* column) {
+  return windowLayer.tableFocus ? windowLayer.tableFocus(table, row, column) : FALSE;
+}
 // The compiler's lookup in the scope of the running statement: the item
 // that declares the name (the template info tells whether it is a window).
 HITEM LibLookupTemplate(LPCSTR name) {

@@ -53,6 +53,8 @@ struct LibWindowServices {
   // Looks a name up in the scope of the running statement (the compiler's
   // CmpLookupAtCurrentItem): the template it names, 0 when none.
   HITEM (*lookupTemplate)(LPCSTR name) = nullptr;
+  // A table window's focus cell (the table built-ins' TevTblQueryFocus).
+  BOOL (*tableFocus)(HWND table, LONG* row, HWND* column) = nullptr;
 };
 void LibSetWindowServices(const LibWindowServices& services);
 
@@ -71,3 +73,4 @@ BOOL LibGetTemplateInfo(HITEM tmpl, LibTemplateInfo* info);
 BOOL LibIsMdiWindow(HWND window);
 BOOL LibIsItemWindow(HWND window);
 HITEM LibLookupTemplate(LPCSTR name);
+BOOL LibTableFocus(HWND table, LONG* row, HWND* column);

@@ -21,7 +21,6 @@ BOOL RptLoadEngine(int flag);
 HWND TevAppFind(LPCSTR moduleName, BOOL activate);
 // The current date and time as a 13-byte Date/Time value.
 void TevDateCurrent(BYTE value[13]);
-BOOL TevTblQueryFocus(HWND table, LONG* row, HWND* column);
 
 // The Enter key moves the focus like Tab in the running application's
 // forms; cleared at start-up.

@@ -1,7 +1,7 @@
 #include "builtins/window_control.h"
+#include "builtins/field_validation.h"
 
 #include "builtins/services.h"
-#include "builtins/table_neighbours.h"
 #include "builtins/tev.h"
 #include "windows/form_extent.h"
 #include "engine/catch_frame.h"
@@ -276,7 +276,7 @@ HWND TevGetFocus() {
     if (!WndIsTableClass(w)) continue;
     LONG row = 0;
     HWND column = 0;
-    if (TevTblQueryFocus(w, &row, &column) && column) return column;
+    if (LibTableFocus(w, &row, &column) && column) return column;
     break;
   }
   // The edit inside a combo box stands for the combo box.

@@ -11,6 +11,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/winhelp.h"
+#include "table/run_cells.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr WORD kColumnType = 13;
 constexpr int kToolBarId = 0x7FF2, kStatusBarId = 0x7FF1;
 constexpr WORD kScrollLineWord = 8, kScrollPageWord = 10;
-constexpr UINT kTblContextRow = 1045, kTblGetCellText = 1064, kTblCellTextLength = 1081;
 constexpr LONG kTypeAny = 0x40000000;
 constexpr LONG kTypeFormToolBar = 0x200000;
 
@@ -79,20 +79,6 @@ bool IsContainer(HWND window) {
   return t == 1 || t == 2 || t == 3 || t == 19 || t == 66 || WndIsMdiOrAccFrame(t);
 }
 
-// Reads a table column's cell in the table's context row.
-LONG CellText(HWND table, int id, LPSTR buffer, LONG max) {
-  HWND column = GetDlgItem(table, id);
-  if (!column) return 0;
-  LONG row = static_cast<LONG>(SendMessage(table, kTblContextRow, 0, 0));
-  struct {
-    LONG max;
-    LPSTR buffer;
-    LONG column;
-    LONG row;
-  } record{max, buffer, id, row};
-  return static_cast<LONG>(SendMessage(table, kTblGetCellText, 0, reinterpret_cast<LPARAM>(&record)));
-}
-
 }  // namespace
 
 HWND LibGetChildById(HWND window, int id) {
@@ -109,11 +95,7 @@ LONG LibGetItemText(HWND window, int id, LPSTR buffer, LONG max) {
   if (!buffer || max <= 0) return 0;
   buffer[0] = 0;
   if (!Live(window)) return 0;
-  if (id < 0) {
-    LONG n = CellText(window, id, buffer, max);
-    buffer[max - 1] = 0;
-    return n < 0 ? 0 : static_cast<LONG>(std::strlen(buffer));
-  }
+  if (id < 0) return LibTblGetCellText(window, static_cast<WORD>(id), buffer, max);
   HWND target = id == 0 ? LibFrameOf(window) : LibGetChildById(window, id);
   if (!target) return 0;
   return GetWindowText(target, buffer, static_cast<int>(max));
@@ -121,7 +103,7 @@ LONG LibGetItemText(HWND window, int id, LPSTR buffer, LONG max) {
 
 LONG LibGetItemTextLength(HWND window, int id) {
   if (!Live(window)) return 0;
-  if (id < 0) return static_cast<LONG>(SendMessage(window, kTblCellTextLength, static_cast<WPARAM>(id), 0));
+  if (id < 0) return LibTblGetCellTextLength(window, static_cast<WORD>(id));
   HWND target = id == 0 ? LibFrameOf(window) : LibGetChildById(window, id);
   return target ? GetWindowTextLength(target) : 0;
 }

@@ -382,7 +382,8 @@ WORD CmpBindInternalCall(WORD call) {
   if (bound) return classBinding;
   WORD w = c.handleQualifier;
   if (!w && (sc == kSymWindow || sc == kSymMdiVariable) && c.topWindow == c.currentWindow) return ref;
-  if (!w && sc == kSymInstance) return ref;  // a function of the class being compiled
+  BOOL objectQualified = CmpNodeWord(name, ptn::Link2) != 0;
+  if (!w && sc == kSymInstance && !objectQualified) return ref;  // a function of the class being compiled
   if (CmpNodeByte(name, ptn::Resolution) & ptn::fSemiQualified) CmpErrorAt(Position(name), kSemiQualifiedData);
   WORD window;
   if (w) {
@@ -393,6 +394,7 @@ WORD CmpBindInternalCall(WORD call) {
   } else {
     window = CmpWindowExpression(c, 0, name);
   }
+  if (sc == kSymInstance) return CmpBindClassMemberThroughWindow(ref, window, w != 0, c);
   WORD bind = CmpNewSizedOp(215, 2, 0, 5);
   CmpSetNodeWord(bind, ptn::Operands, ref);
   CmpSetNodeWord(bind, ptn::Operands + 2, window);

@@ -26,8 +26,9 @@
 
 namespace {
 
-constexpr UINT kErrorText = 3175, kUdvClassQualifier = 3192;
-constexpr WORD kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetClsArray = 239, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
+constexpr UINT kErrorText = 3175, kUdvClassQualifier = 3192, kFunctionalNotWindow = 3209;
+constexpr WORD kCodeSetClsInd = 218, kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetClsArray = 239, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
+constexpr WORD kCodeGetHwndForm = 236, kClassChildTable = 249;
 constexpr WORD kIntParameters = 137, kIntReturns = 138, kObjectVariable = 261;
 constexpr BYTE kBindRefBytes = 5;
 
@@ -153,6 +154,32 @@ WORD BindCurrentObject(WORD ref, const RefContext& c) {
   return Binding(kCodeSetClsObject, 0x03 | 0x20, {ref, CmpNewWordConstant(off)});
 }
 
+// hWnd.Class.F(): the window is taken as an object of that class, its
+// data moved to where the function's class lies within it.
+WORD BindThroughWindowClass(WORD ref, WORD name, const RefContext& c) {
+  HITEM cls = c.currentClass;
+  WORD objectType = CmpClassTypeToObjectType(ItemGetType(cls));
+  if (!objectType || objectType == kObjectVariable) CmpErrorAt(Position(name), kFunctionalNotWindow);
+  WORD window = CmpCheckedHandle(c.handleQualifier, c);
+  // A child object's window is the object itself; a form's is the form.
+  bool topLevel = objectType == 1 || objectType == 2 || objectType == 19 || objectType == 66 || objectType == 274;
+  WORD offset = c.ownerClass ? CmpBaseOffsetIn(cls, c.ownerClass) : 0;
+  return Binding(kCodeSetClsInd, 0,
+                 {ref, window, CmpNewWordConstant(topLevel ? 0 : 0xFFFF), CmpNewWordConstant(offset)});
+}
+
+// A function of a child table class called from inside it (a column's
+// actions): the data of the child table the form holds, found through the
+// form at run time.
+WORD BindChildTableClass(WORD ref, const RefContext& c) {
+  HITEM cls = c.object;
+  WORD offset = c.ownerClass ? CmpBaseOffsetIn(cls, c.ownerClass) : 0;
+  WORD form = CmpNewRefOp(kCodeGetHwndForm, kValueHandle);
+  if (offset)
+    return Binding(kCodeSetClsObject, 0x69, {ref, form, CmpNewWordConstant(offset), CmpNewItemConstant(cls)});
+  return Binding(kCodeSetClsObject, 0x49, {ref, form, CmpNewItemConstant(cls)});
+}
+
 // A function of an element of an array of objects: the element's data
 // (plus the offset of the function's class within the element's class).
 WORD BindArrayElement(WORD ref, WORD element, const RefContext& c) {
@@ -169,14 +196,27 @@ WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL*
   if (CmpNodeWord(name, ptn::LateBound)) return BindLate(call, name, c);
   BYTE sc = CmpNodeByte(call, ptn::SymbolClass);
   WORD q = CmpNodeWord(name, ptn::Link2);
+  if (c.classAfterHandle && c.handleQualifier && c.currentClass) return BindThroughWindowClass(ref, name, c);
   if (sc == kSymInstance && q && CmpNodeByte(q, ptn::Kind) == kNodeArrayElement && !c.handleQualifier)
     return BindArrayElement(ref, q, c);
   if (sc == kSymInstance && q && ItemGetType(ItemOf(q)) == kObjectVariable && !c.handleQualifier)
     return BindObjectVariable(ref, name, c);
+  if (sc == kSymInstance && !c.handleQualifier && c.object && ItemGetType(c.object) == kClassChildTable &&
+      c.object != c.currentObject && !c.derivationTested)
+    return BindChildTableClass(ref, c);
   if (sc == kSymInstance && !c.handleQualifier && (!q || c.derivationTested)) {
     WORD b = BindCurrentObject(ref, c);
     return b ? b : ref;
   }
   *bound = FALSE;
   return 0;
+}
+
+WORD CmpBindClassMemberThroughWindow(WORD ref, WORD window, BOOL withHandle, const RefContext& c) {
+  HITEM o = c.object;
+  WORD id = 0;
+  if (withHandle && o == c.ownerWindow && o != c.topWindow) id = 0xFFFF;
+  else if (o && o != c.topWindow && o != c.topMdiWindow) id = ItemGetDlgItem(o);
+  WORD offset = c.ownerClass ? CmpBaseOffsetIn(ClassOfObject(o), c.ownerClass) : 0;
+  return Binding(kCodeSetClsInd, 0, {ref, window, CmpNewWordConstant(id), CmpNewWordConstant(offset)});
 }

@@ -347,6 +347,35 @@ BOOL Merge(HITEM cls, std::string* error, int depth) {
   return SetMerged(cls, 1);
 }
 
+// A window made from a class (or standing for a class's child) takes the
+// entries of its class, with its own functions in place of the ones they
+// redefine; a redefinition must keep the inherited signature.
+BOOL MergeObject(HITEM item, std::string* error, int depth) {
+  if (depth > kMaxDepth) return TRUE;
+  if (HasLateTable(item) && !CmpIsClassDefType(ItemGetType(item))) {
+    HITEM base = 0;
+    WORD offset = 0;
+    if (ItemIsClassChildRef(item)) {
+      base = ItemGetClassChildRef(item);
+      offset = CmpClassPathOffset(item);
+    } else if (ItemIsClassRef(item)) {
+      base = ClsClassOf(item, FALSE);
+      if (!base) base = ClsClassOf(item, TRUE);
+    }
+    if (base) {
+      std::vector<LateBoundEntry> table = CmpReadLateTable(item);
+      if (!MergeInto(item, &table, {base}, {offset}, error)) return FALSE;
+      if (!CmpStoreLateTable(item, table) || !SetMerged(item, 1)) {
+        *error = Format(kSectionFull, {});
+        return FALSE;
+      }
+    }
+  }
+  for (HITEM c = ItemFirstChild(item); c; c = ItemNextSibling(c))
+    if (ItemFirstChild(c) && !MergeObject(c, error, depth + 1)) return FALSE;
+  return TRUE;
+}
+
 }  // namespace
 
 std::vector<LateBoundEntry> CmpReadLateTable(HITEM item) {
@@ -408,6 +437,7 @@ BOOL CmpMergeLateBoundTables() {
         return !CmpIsClassDefType(ItemGetType(cls)) || Merge(cls, static_cast<std::string*>(data), 0);
       },
       0, &error);
+  if (ok) ok = CmpForEachTopWindow([&error](HITEM w) { return MergeObject(w, &error, 0); });
   if (!ok && !error.empty()) Box(error);
   return ok;
 }

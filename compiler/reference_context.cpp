@@ -192,13 +192,15 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
         break;
       default: break;
     }
-    if (c->object) {
-      if (!c->topWindow) {
-        c->topWindow = FormLikeOrMdi(c->object);
-        c->topIsMdi = ItemIsMdiWindowKind(c->topWindow);
-      }
-      if (!haveTopMdi) c->topMdiWindow = MdiOf(c->object);
+  }
+  // Without a window among the qualifiers, the top window is the one that
+  // is or encloses the object.
+  if (c->object) {
+    if (!c->topWindow) {
+      c->topWindow = FormLikeOrMdi(c->object);
+      c->topIsMdi = ItemIsMdiWindowKind(c->topWindow);
     }
+    if (!haveTopMdi) c->topMdiWindow = MdiOf(c->object);
   }
 
   // How the owner window and the top window relate.
@@ -211,8 +213,8 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
   if (p && s && p != s) {
     if (c->ownerFromCurrentWindow && c->currentWindow == c->currentObject && ItemGetClassChildRef(c->currentObject) == s)
       c->currentWindowIsClassChild = TRUE;
-    else if (ItemIsDescendant(p, s)) c->ownerBelowTop = TRUE;
-    else if (ItemIsDescendant(s, p)) c->topBelowOwner = TRUE;
+    else if (ItemIsDescendant(s, p)) c->ownerBelowTop = TRUE;  // (a, b): b lies below a
+    else if (ItemIsDescendant(p, s)) c->topBelowOwner = TRUE;
     else if (c->ownerFromCurrentWindow) {
       c->ownerWindow = s;
       c->ownerReplaced = TRUE;
@@ -229,7 +231,7 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     CmpCheckDerivation(nameNode, c->currentClass, c->ownerClass, c->currentObject != 0);
     c->derivationTested = TRUE;
   } else if (c->objectClass) {
-    if (c->currentObject && ItemIsDescendant(c->currentObject, c->ownerClass)) {
+    if (c->currentObject && ItemIsDescendant(c->ownerClass, c->currentObject)) {
       c->instanceVariable = ItemIsTopWindowObject(c->object);
     } else {
       CmpCheckDerivation(nameNode, c->objectClass, c->ownerClass, c->currentObject != 0);

@@ -306,6 +306,10 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     MyValue(node);
     CmpSetNodeByte(node, ptn::Resolution, static_cast<BYTE>(resolution | ptn::fResolved));
     return;
+  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) && ItemIsClassDef(s.item)) {
+    // hWnd.Class.Name: the class the window is taken as, not a child.
+    resolution &= static_cast<BYTE>(~ptn::fSemiQualified);
+    found = TRUE;
   } else if (resolution & ptn::fSemiQualified) {
     WORD number = 0;
     SemiQualifiedLookup(node, &s, &number);
@@ -360,6 +364,14 @@ WORD CmpWindowExpression(const RefContext& c, WORD w, WORD node) {
   return CmpNewRefOp(128, kValueHandle, CmpNewItemConstant(s));
 }
 
+WORD CmpCheckedHandle(WORD w, const RefContext& c) {
+  CmpCheckExpr(&w, kValueHandle, FALSE);
+  w = CmpToWindowHandle(w);
+  if (CmpDesignOptionYes(kDoRuntimeExtVarChecks) && c.ownerWindow)
+    w = CmpNewRefOp(200, kValueHandle, w, CmpNewItemConstant(c.ownerWindow));
+  return w;
+}
+
 namespace {
 
 // The window of a child object of a class definition.
@@ -386,13 +398,6 @@ WORD ClassObjectWindow(const RefContext& c, WORD w, WORD node) {
   return w;
 }
 
-WORD CheckedHandle(WORD w, const RefContext& c) {
-  CmpCheckExpr(&w, kValueHandle, FALSE);
-  w = CmpToWindowHandle(w);
-  if (CmpDesignOptionYes(kDoRuntimeExtVarChecks) && c.ownerWindow)
-    w = CmpNewRefOp(200, kValueHandle, w, CmpNewItemConstant(c.ownerWindow));
-  return w;
-}
 
 struct Access {
   BYTE kind = 0;
@@ -407,7 +412,7 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
   RefContext c;
   CmpRefContext(node, &c);
   Access a;
-  WORD w = c.handleQualifier ? CheckedHandle(c.handleQualifier, c) : 0;
+  WORD w = c.handleQualifier ? CmpCheckedHandle(c.handleQualifier, c) : 0;
   BYTE sc = s.SymClass();
   BOOL semi = (CmpNodeByte(node, ptn::Resolution) & ptn::fSemiQualified) != 0;
   BOOL byPointer = sc == kSymWindowParameter && (s.flags & kSymReceive);

@@ -20,6 +20,9 @@ WORD CmpCheckAssignment(WORD setNode);
 // The window of a symbol that lives in another window than the statement's
 // (w: the checked handle qualifier, or 0).
 WORD CmpWindowExpression(const struct RefContext& context, WORD w, WORD node);
+// The handle qualifier checked as a window handle, checked at run time as
+// well when the design options ask for it.
+WORD CmpCheckedHandle(WORD w, const struct RefContext& context);
 
 // TRUE while an expression is compiled inside the running application
 // (SQL bind expressions).

@@ -13,10 +13,12 @@
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/files/blob_store.h"
+#include "model/item_attr.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline.h"
+#include "model/property_records.h"
 #include "platform/kernel/bytes.h"
 
 namespace {
@@ -133,6 +135,10 @@ BOOL LayoutWindowItem(HITEM item, WORD* offset) {
   WORD type = ItemGetType(item);
   if (!IsTopWindow(type) && !CmpStoreWord(item, DK_VAROFFSET, *offset)) return FALSE;
   if (ItemIsClassRef(item) && !ItemIsClassChildRef(item)) {
+    // The run finds an object's class data by its ClassName's offset.
+    BYTE at[2];
+    tarn::put16(at, *offset);
+    if (ItemTypeHasDataField(type, kClassName) && !ItemSetAttr(item, kClassName, DK_VAROFFSET, at, 2)) return FALSE;
     HITEM cls = ClsClassOf(item, FALSE);
     if (!cls) cls = ClsClassOf(item, TRUE);
     WORD size = 0;

@@ -121,14 +121,6 @@ BOOL BindLong(WORD cursor, BYTE number, const std::string& text) {
   return DbApi().EndLong(cursor) == 0;
 }
 
-std::string StringText(HSTRING s) {
-  if (!s) return {};
-  DWORD length = 0;
-  LPSTR p = HstrLock(s, &length);
-  std::string text = p ? std::string(p) : std::string();
-  if (p) HstrUnlock(s);
-  return text;
-}
 
 }  // namespace
 
@@ -197,9 +189,8 @@ BOOL DbBindValues(WORD h) {
         break;
       }
       case kDbKindString: {
-        DWORD s = 0;
-        DbReadString(e.var, &s);
-        std::string text = StringText(s);
+        std::string text;
+        DbReadText(e.var, &text);
         if ((e.flags & kDbEntryLong) || text.size() >= kShortStringLimit) {
           if (BindLong(r->cursor, number, text)) break;
           if (text.size() >= kShortStringLimit) return FALSE;

@@ -8,6 +8,7 @@
 #include "compiler/item_scope.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
+#include "compiler/references.h"
 #include "compiler/symbol_table.h"
 #include "engine/catch_frame.h"
 #include "engine/code_check.h"
@@ -18,6 +19,8 @@
 #include "engine/strings.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+#include "model/string_handles.h"
 
 namespace {
 constexpr UINT kUndefinedSymbol = 3111;
@@ -44,6 +47,55 @@ BYTE DbTypeToValueKind(WORD dataType) {
   }
 }
 
+namespace {
+
+constexpr const char* kIntoPlaceholder = "__I";
+
+// The assignment of the INTO placeholder to a field: the field's own
+// format and mask apply as for any assignment.
+BOOL CompileFieldPut(LPCSTR name, HITEM scope, BYTE valueKind, std::vector<BYTE>* put) {
+  std::string text = std::string(name) + " = " + kIntoPlaceholder;
+  int code = RunGuarded([&] {
+    CmpPresetPlaceholder(kIntoPlaceholder, 0, valueKind);
+    CmpEnterItemScope(scope);
+    CmpParseAs290(text.c_str());
+    CmpCheckTree(FALSE);
+    if (!CmpEmitCode()) RunThrow(3019);
+    LPBYTE base = CmpTreeBase();
+    put->assign(base, base + tarn::get16(base + codeblk::Size));
+  });
+  CmpClearPlaceholders();
+  return !code && RunCheckCode(put->data(), static_cast<DWORD>(put->size()), FALSE);
+}
+
+// The value of the INTO placeholder while a field's assignment runs.
+class PlaceholderValue {
+ public:
+  PlaceholderValue() : saved_(RunRegs.binding) {
+    block_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+    RunRegs.binding = block_ ? GlobalLockFar(block_) : 0;
+  }
+  ~PlaceholderValue() {
+    RunRegs.binding = saved_;
+    if (block_) GlobalUnlock(block_), GlobalFree(block_);
+  }
+  BYTE* bytes() const { return RunRegs.binding ? static_cast<BYTE*>(FarResolve(RunRegs.binding, 13)) : nullptr; }
+
+ private:
+  FARADDR saved_;
+  HGLOBAL block_;
+};
+
+BOOL PutField(const DbVariableRef& var, const BYTE* value, DWORD width) {
+  PlaceholderValue slot;
+  BYTE* p = slot.bytes();
+  if (!p) return FALSE;
+  std::memcpy(p, value, width);
+  return RunExecCode(var.put.data(), static_cast<DWORD>(var.put.size()), FALSE);
+}
+
+}  // namespace
+
 BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error) {
   *out = {};
   *error = 0;
@@ -65,7 +117,20 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
     case OP_GETVNUM: out->valueKind = kDbValueNumber; out->size = 13; break;
     case OP_GETVDAT: out->valueKind = kDbValueDateTime; out->size = 13; break;
     case OP_GETVSTR: out->valueKind = kDbValueString; out->size = 4; break;
+    case OP_GETFNUM: out->valueKind = kDbValueNumber; out->size = 13; out->field = TRUE; break;
+    case OP_GETFDAT: out->valueKind = kDbValueDateTime; out->size = 13; out->field = TRUE; break;
+    case OP_GETFSTR: out->valueKind = kDbValueString; out->size = 4; out->field = TRUE; break;
     default: *error = kUndefinedSymbol; return FALSE;  // a constant, a handle or an expression
+  }
+  if (out->field) {
+    if (!RunCheckCode(block.data(), static_cast<DWORD>(block.size()), FALSE) ||
+        !CompileFieldPut(name, scope, out->valueKind, &out->put)) {
+      *out = {};
+      *error = kUndefinedSymbol;
+      return FALSE;
+    }
+    out->code = std::move(block);
+    return TRUE;
   }
   SymbolInfo s;
   HITEM where = 0;
@@ -175,14 +240,21 @@ void DbAddContextCheck(DbVariableRef* var, HITEM context) {
   if (!var->code.empty() && DependsOnAction(var->code.data())) var->check = ContextCheckBlock(context);
 }
 
+namespace {
+
+// A failed context check has shown its box and halted or stopped the run.
+BOOL PassesCheck(const DbVariableRef& var) {
+  if (var.check.empty()) return TRUE;
+  BOOL halted = RunState.halted;
+  RunExecCode(var.check.data(), static_cast<DWORD>(var.check.size()), FALSE);
+  return !(RunState.halted && !halted);
+}
+
+}  // namespace
+
 BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   if (var.code.empty()) return nullptr;
-  if (!var.check.empty()) {
-    // A failed check has shown its box and halted or stopped the run.
-    BOOL halted = RunState.halted;
-    RunExecCode(var.check.data(), static_cast<DWORD>(var.check.size()), FALSE);
-    if (RunState.halted && !halted) return nullptr;
-  }
+  if (!PassesCheck(var)) return nullptr;
   if (var.global && var.resolved && var.resolvedFor == RunRegs.globals) return var.resolved;
   if (var.direct) {
     // The engine's addressing of the running context, without a frame.
@@ -202,25 +274,74 @@ BYTE* DbVariableAddress(const DbVariableRef& var, DWORD width) {
   return static_cast<BYTE*>(FarResolve(addr, width));
 }
 
+namespace {
+
+std::string TextOf(HSTRING s) {
+  if (!s) return {};
+  DWORD length = 0;
+  LPSTR p = HstrLock(s, &length);
+  std::string text = p ? std::string(p) : std::string();
+  if (p) HstrUnlock(s);
+  return text;
+}
+
+// A field's value, read by evaluating its name.
+const BYTE* FieldValue(const DbVariableRef& var) {
+  if (!PassesCheck(var) || !RunExecCode(var.code.data(), static_cast<DWORD>(var.code.size()), FALSE)) return nullptr;
+  return RunRootValue(var.code.data());
+}
+
+}  // namespace
+
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
+  if (var.field) {
+    const BYTE* v = FieldValue(var);
+    if (v) std::memcpy(value, v, 13);
+    return v != nullptr;
+  }
   BYTE* p = DbVariableAddress(var, 13);
   if (!p) return FALSE;
   std::memcpy(value, p, 13);
   return TRUE;
 }
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
+  if (var.field) return PassesCheck(var) && PutField(var, value, 13);
   BYTE* p = DbVariableAddress(var, 13);
   if (!p) return FALSE;
   std::memcpy(p, value, 13);
   return TRUE;
 }
 BOOL DbReadString(const DbVariableRef& var, DWORD* handle) {
+  if (var.field) return FALSE;
   BYTE* p = DbVariableAddress(var, 4);
   if (!p) return FALSE;
   *handle = tarn::get32(p);
   return TRUE;
 }
+BOOL DbReadText(const DbVariableRef& var, std::string* text) {
+  text->clear();
+  DWORD h = 0;
+  if (!var.field) {
+    if (!DbReadString(var, &h)) return FALSE;
+    *text = TextOf(h);
+    return TRUE;
+  }
+  const BYTE* v = FieldValue(var);
+  if (!v) return FALSE;
+  // The evaluation's own string: taken as text, then let go.
+  if ((h = tarn::get32(v)) != 0) {
+    *text = TextOf(h);
+    HstrRelease(h);
+  }
+  return TRUE;
+}
+
 BOOL DbWriteString(const DbVariableRef& var, DWORD handle) {
+  if (var.field) {
+    BYTE value[4];
+    tarn::put32(value, handle);
+    return PassesCheck(var) && PutField(var, value, 4);
+  }
   BYTE* p = DbVariableAddress(var, 4);
   if (!p) return FALSE;
   RunHstrAssign(p, handle);

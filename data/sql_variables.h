@@ -4,6 +4,7 @@
 // variable through the engine's addressing of the running context.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/item.h"
@@ -37,6 +38,10 @@ struct DbVariableRef {
   // (CHECKSQLCONTEXT of the item that ran SQL when the name was compiled),
   // run before each access. Empty for globals and named windows.
   std::vector<BYTE> check;
+  // A window field (a table's column among them): `code` reads its value
+  // and `put` assigns the value of the INTO placeholder to it.
+  BOOL field = FALSE;
+  std::vector<BYTE> put;
 };
 
 BYTE DbValueKindToDataKind(BYTE valueKind);
@@ -45,7 +50,8 @@ BYTE DbTypeToValueKind(WORD dataType);
 
 // Compiles a name in the scope of a statement item (0: the global scope).
 // FALSE after the compiler reported the error, or when the name is not a
-// Number, String or Date/Time variable (*error: the message id).
+// Number, String or Date/Time variable or window field (*error: the
+// message id).
 BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error);
 // Gives a compiled name the SQL context check of `context` when its address
 // depends on the running action.
@@ -64,7 +70,9 @@ BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray);
 // Value access through a compiled reference.
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]);
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]);
-// The variable's string handle (no reference added).
+// The variable's string handle (no reference added); FALSE for a field.
 BOOL DbReadString(const DbVariableRef& var, DWORD* handle);
+// The text of a String variable or field.
+BOOL DbReadText(const DbVariableRef& var, std::string* text);
 // Assigns a handle (the variable takes its own reference).
 BOOL DbWriteString(const DbVariableRef& var, DWORD handle);

@@ -3,21 +3,19 @@
 // write-back of a table's new, edited and deleted rows.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "builtins/contract.h"
 #include "platform/user/user.h"
+#include "table/run_sql.h"
 
 // Fill methods of TevTblPopulate.
 enum : LONG { TBL_FillNormal = 0, TBL_FillAll = 1, TBL_FillAllBackground = 2 };
 // The language message sent when a background fill has fetched every row.
 constexpr UINT TVM_FetchDone = 0x201A;
-// The table keeps the handle it was filled from in this property word.
-constexpr WORD kTblSqlHandleWord = 28;
 constexpr int kDbFillSlots = 16;
 constexpr UINT kDbFillTick = 250;
-
-// The SQL handle the table was filled from (0: none).
-void DbSetTableSqlHandle(HWND table, WORD h);
-WORD DbGetTableSqlHandle(HWND table);
 
 BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method);
 BOOL TevListPopulate(HWND list, WORD h, LPCSTR select);
@@ -32,6 +30,19 @@ BOOL DbCreateAutoColumns(WORD h, HWND window, int* width, BOOL list);
 // Bind mode (bind TRUE) points the client's select buffers at the INTO
 // slots; fetch mode fetches row `row` into the table's context row.
 BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code);
+// A list fill's row: the select buffers of its columns and the row's line.
+struct DbListRow {
+  std::vector<char> slots;
+  WORD total = 0;
+  std::string text;
+};
+// Bind mode points the client's select buffers at the row's slots (1 when
+// there are columns, else 0); fetch mode fetches the next row into its
+// line: TRUE for a row, FALSE at the end, else the SQL error path's answer.
+LONG DbListFetchRow(WORD h, DbListRow* row, BOOL bind);
+// The table's row from its SQL handle (the data layer's part of an item
+// table's default fetch).
+int TblSqlFetch(int controlId, HWND table, LONG row);
 // A fetch code of the SQL layer as a table's fetch answer.
 int DbFetchCodeToAnswer(BOOL fetched, LONG code);
 
@@ -41,7 +52,7 @@ void DbFreeFillSlot(int index);
 int DbFillSlotsInUse();
 void CALLBACK TEVTBLTIMERPROC(HWND window, UINT message, UINT id, DWORD time);
 
-// The fill and write-back built-ins by number, and the table built-ins
-// with them, into the built-in registry.
+// The fill and write-back built-ins by number; installing them puts them,
+// the table built-ins and the tables' SQL routines in place.
 const LibBuiltin* DbTableFillBuiltinTable();
 void DbInstallTableBuiltins();

@@ -2,10 +2,10 @@
 // tables, one row each per tick, until each has all its rows.
 #include <array>
 
-#include "builtins/table_builtins.h"
 #include "data/table_fill.h"
 #include "engine/engine.h"
 #include "engine/run_state.h"
+#include "table/run_builtins.h"
 #include "table/tbl_messages.h"
 
 namespace {

@@ -1,5 +1,7 @@
-#include "builtins/table_builtins.h"
+#include "data/sql_builtins.h"
+#include "data/sql_handles.h"
 #include "data/table_fill.h"
+#include "table/run_builtins.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ const LibBuiltin kFillTable[] = {
     {304, "TevTblDeleteSelected", P(TevTblDeleteSelected)},
     {305, "TevTblDoInserts", P(TevTblDoInserts)},
     {306, "TevTblDoUpdates", P(TevTblDoUpdates)},
+    {318, "TevListPopulate", P(TevListPopulate)},
     {431, "TevTblDoDeletes", P(TevTblDoDeletes)},
     {0, nullptr, nullptr},
 };
@@ -23,6 +26,8 @@ const LibBuiltin kFillTable[] = {
 const LibBuiltin* DbTableFillBuiltinTable() { return kFillTable; }
 
 void DbInstallTableBuiltins() {
+  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, TblSqlFetch};
+  TblInstallSqlRoutines(&routines);
   LibInstallBuiltins(LibTblBuiltinTable());
   LibInstallBuiltins(DbTableFillBuiltinTable());
 }

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "builtins/table_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
@@ -14,6 +14,7 @@
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/user/controls.h"
+#include "table/run_builtins.h"
 #include "table/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/prop_block.h"
@@ -151,15 +152,36 @@ std::string ReadLongColumn(DbCursorRecord* r, BYTE column) {
   return text;
 }
 
+enum : BYTE { kShownAsText = 0, kShownAsDate = 1, kShownAsNumber = 2 };
+
 // A design-time Number or Date/Time column shows the value in its format.
-std::string InColumnFormat(HWND table, WORD index, const char* text) {
+BYTE ShownAs(HWND table, WORD index) {
   HWND column = static_cast<HWND>(Send(table, TBL_GetColumnWindow, index));
-  if (!column || Send(column, TBL_QueryColumnFlags, 0, COL_RunTime)) return text;
+  if (!column || Send(column, TBL_QueryColumnFlags, 0, COL_RunTime)) return kShownAsText;
   WORD type = WndGetPropWordAt(column, kDataTypeWord);
-  if (type != 1 && type != 2) return text;
+  return type == 1 ? kShownAsDate : type == 2 ? kShownAsNumber : kShownAsText;
+}
+
+// How each column of a table shows its values, found when the fill binds
+// its buffers rather than for every row.
+std::unordered_map<HWND, std::vector<BYTE>> shownAs;
+
+const std::vector<BYTE>& ColumnsShownAs(HWND table, size_t n, bool renew) {
+  std::vector<BYTE>& kinds = shownAs[table];
+  if (renew || kinds.size() != n) {
+    kinds.assign(n, kShownAsText);
+    for (size_t i = 0; i < n; ++i) kinds[i] = ShownAs(table, static_cast<WORD>(i));
+  }
+  return kinds;
+}
+
+// The text in the column's format; text that does not parse stays as it came.
+const char* InColumnFormat(HWND table, WORD index, BYTE kind, const char* text, char* out) {
+  if (kind == kShownAsText) return text;
+  HWND column = static_cast<HWND>(Send(table, TBL_GetColumnWindow, index));
   NUMBER value;
-  char out[kValueTextBytes] = {};
-  if (type == 1) {
+  out[0] = 0;
+  if (kind == kShownAsDate) {
     if (!FmtTextToDate(column, &value, text, FALSE) || !FmtDateToText(column, out, &value)) return text;
   } else if (!FmtTextToNumber(column, &value, text, FALSE) || !FmtFormatNumber(column, out, &value, TRUE)) {
     return text;
@@ -180,6 +202,8 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
                                   static_cast<BYTE>(e.size), 0, 0, 0, 0, 0))
         return FALSE;
     }
+    for (auto it = shownAs.begin(); it != shownAs.end();) it = IsWindow(it->first) ? std::next(it) : shownAs.erase(it);
+    ColumnsShownAs(table, r->into.size(), true);
     return TRUE;
   }
   std::fill(r->intoValues.begin(), r->intoValues.end(), 0);
@@ -187,18 +211,24 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
   if (!code) code = &ignored;
   BOOL fetched = DbIsResultSetMode(h) ? SqlFetchRow(h, row, code) : SqlFetchNext(h, code);
   if (!fetched) return FALSE;
+  const std::vector<BYTE>& kinds = ColumnsShownAs(table, r->into.size(), false);
+  std::string longText;
+  char formatted[kValueTextBytes];
   for (size_t i = 0; i < r->into.size(); ++i) {
     const DbColumnEntry& e = r->into[i];
-    std::string text;
+    const char* text = "";
     if (e.flags & kDbEntryLong) {
-      text = ReadLongColumn(r, static_cast<BYTE>(i + 1));
-    } else {
-      const char* slot = reinterpret_cast<const char*>(r->intoValues.data() + e.offset);
-      text.assign(slot, strnlen(slot, e.size ? e.size - 1u : 0u));
+      longText = ReadLongColumn(r, static_cast<BYTE>(i + 1));
+      text = longText.c_str();
+    } else if (e.size) {
+      // A column's text ends at its slot's last byte.
+      char* slot = reinterpret_cast<char*>(r->intoValues.data() + e.offset);
+      slot[e.size - 1] = 0;
+      text = slot;
     }
-    text = InColumnFormat(table, static_cast<WORD>(i), text.c_str());
+    text = InColumnFormat(table, static_cast<WORD>(i), kinds[i], text, formatted);
     // The table was checked when it was filled.
-    Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(text.c_str()));
+    Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(text));
   }
   return TRUE;
 }
@@ -212,7 +242,7 @@ BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method) {
     if (!SqlPrepare(h, select)) return FALSE;
   }
   if (!TevTblReset(table)) return FALSE;
-  if (RunState.running) DbSetTableSqlHandle(table, h);
+  if (RunState.running) TblSetSqlHandle(table, h);
   DbCursorRecord* r = DbRecord(h);
   if (!r) return FALSE;
   bool early = r->brand == kBrandSybase;

@@ -1,10 +1,10 @@
 // A table's changes back to the database: a prepared INSERT, UPDATE or
 // DELETE run once for each flagged row, with the row made current so that
 // the statement's bind variables read its cells.
-#include "builtins/table_builtins.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
+#include "table/run_builtins.h"
 #include "table/tbl_messages.h"
 
 namespace {

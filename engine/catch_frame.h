@@ -57,3 +57,24 @@ int RunGuarded(F&& work) {
     RunCatchFramePop();
   });
 }
+
+// Runs work; a throw on its way out runs undo and then goes on to where it
+// was thrown. With an engine frame outside this costs no frame of its own
+// (the outer frame is where the code would be passed on to); with none, a
+// frame takes the code and throws it on, as RunGuarded's callers do.
+template <class W, class U>
+void RunPassingThrough(W&& work, U&& undo) {
+  if (!RunInCatchFrame()) {
+    if (int code = RunGuarded(work)) {
+      undo();
+      RunThrow(code);
+    }
+    return;
+  }
+  try {
+    work();
+  } catch (const tarn::CatchSignal&) {
+    undo();
+    throw;
+  }
+}

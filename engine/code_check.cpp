@@ -425,6 +425,7 @@ struct Checked {
 };
 constexpr int kCheckedSlots = 64;
 Checked checked[kCheckedSlots];
+DWORD epoch = 1;
 
 }  // namespace
 
@@ -442,7 +443,10 @@ BOOL RunCheckCodeCached(const BYTE* block, DWORD length, BOOL wantTruth) {
 
 void RunForgetCheckedCode() {
   for (Checked& c : checked) c = Checked{};
+  if (++epoch == 0) epoch = 1;
 }
+
+DWORD RunCheckEpoch() { return epoch; }
 
 BOOL RunNodeLeavesString(const BYTE* node) {
   BYTE op = NodeOpcode(node);

@@ -22,6 +22,16 @@ BOOL RunCheckCode(const BYTE* block, DWORD length, BOOL wantTruth);
 // what it remembers (the opcode table changed).
 BOOL RunCheckCodeCached(const BYTE* block, DWORD length, BOOL wantTruth);
 void RunForgetCheckedCode();
+// Changes whenever RunForgetCheckedCode runs: a block found sound under
+// one epoch is sound while it lasts. Never 0.
+DWORD RunCheckEpoch();
+
+// What the check found for a block kept unchanged, for each of the two
+// ways it runs (as a value, as a truth), valid while its epoch lasts.
+struct RunCheckMemo {
+  DWORD epoch[2] = {0, 0};  // 0 = not checked
+  bool sound[2] = {false, false};
+};
 
 // TRUE when the computed node's result is a string handle (a temporary
 // that owns one reference).

@@ -8,6 +8,7 @@
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
 #include "engine/frame_strings.h"
+#include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
@@ -60,6 +61,8 @@ void RunFreeEvalStack() {
 
 BOOL RunIsFalse(const BYTE* node) {
   const NUMBER* v = reinterpret_cast<const NUMBER*>(RunNodeValue(node));
+  int64_t x;
+  if (NumFastRead(v, &x)) return x == 0;
   return Tools().isNull(v) || Tools().isZero(v);
 }
 
@@ -79,12 +82,45 @@ void RunEvalNode(const BYTE* node) {
   OpcodeTable[op].handler(node);
 }
 
-BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
-  if ((!stackBase && !RunAllocEvalStack()) || (!OpcodeTable && !RunInitOpcodeTable())) return FALSE;
+namespace {
+
+// The stack and opcode table exist and one more frame fits.
+bool ReadyForFrame() {
+  if ((!stackBase && !RunAllocEvalStack()) || (!OpcodeTable && !RunInitOpcodeTable())) return false;
   if (RunStackOffset >= kLastFrame) {
     RunFatalError(kErrDepth, TRUE);
-    return FALSE;
+    return false;
   }
+  return true;
+}
+
+// Runs a sound block that has zero bytes behind it in a frame of its own.
+BOOL RunSound(const BYTE* block, BOOL wantTruth) {
+  const BYTE* savedCode = RunRegs.codeBase;
+  RunRegs.codeBase = block;
+  RunStackOffset += kEvalFrameBytes;
+  RunRegs.frameBase = FrameAt(RunStackOffset);
+  std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  auto pop = [&] {
+    RunStackOffset -= kEvalFrameBytes;
+    RunRegs.frameBase = FrameAt(RunStackOffset);
+    RunRegs.codeBase = savedCode;
+  };
+  RunPassingThrough([&] { RunEvalNode(root); },
+                    [&] {
+                      RunReleaseFrameStrings(block);
+                      pop();
+                    });
+  BOOL result = wantTruth ? !RunIsFalse(root) : TRUE;
+  pop();
+  return result;
+}
+
+}  // namespace
+
+BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
+  if (!ReadyForFrame()) return FALSE;
   if (!RunCheckCodeCached(block, length, wantTruth)) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
@@ -102,22 +138,22 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   }
   std::memcpy(copy, block, length);
   std::memset(copy + length, 0, kCodeSlack);
-  block = copy;
-  const BYTE* savedCode = RunRegs.codeBase;
-  RunRegs.codeBase = block;
-  RunStackOffset += kEvalFrameBytes;
-  RunRegs.frameBase = FrameAt(RunStackOffset);
-  std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
-  const BYTE* root = block + tarn::get16(block + codeblk::Root);
-  int code = RunGuarded([&] { RunEvalNode(root); });
-  BOOL result = TRUE;
-  if (wantTruth && !code) result = !RunIsFalse(root);
-  if (code) RunReleaseFrameStrings(block);
-  RunStackOffset -= kEvalFrameBytes;
-  RunRegs.frameBase = FrameAt(RunStackOffset);
-  RunRegs.codeBase = savedCode;
-  if (code) RunThrow(code);
-  return result;
+  return RunSound(copy, wantTruth);
+}
+
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo) {
+  if (!ReadyForFrame()) return FALSE;
+  int way = wantTruth ? 1 : 0;
+  DWORD epoch = RunCheckEpoch();
+  if (memo->epoch[way] != epoch) {
+    memo->sound[way] = RunCheckCode(block, length, wantTruth) != FALSE;
+    memo->epoch[way] = epoch;
+  }
+  if (!memo->sound[way]) {
+    RunFatalError(kErrDamagedCode, TRUE);
+    return FALSE;
+  }
+  return RunSound(block, wantTruth);
 }
 
 const BYTE* RunRootValue(const BYTE* block) {

@@ -17,6 +17,10 @@ void RunFreeEvalStack();
 // of it runs. Returns TRUE when wantTruth is 0, else the truth of the root's
 // value; a throw inside passes on after the frame is released.
 BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth);
+// The same for a block kept unchanged in memory with 16 zero bytes behind
+// it: the check's answer is kept in memo, so it runs once per check rule.
+struct RunCheckMemo;
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo);
 // Where the root's value of the block that RunExecCode ran last lies: in
 // the block for a constant root, else in the frame just released (its
 // bytes stay until the next RunExecCode pushes a frame).

@@ -183,6 +183,29 @@ I CallDirect(FARPROC fn, const I* a, int n) {
 }
 constexpr int kMaxDirectArgs = 12;
 
+// The C values of one call: most calls have few, kept without allocation.
+class ArgList {
+ public:
+  void push_back(const NativeValue& v) {
+    if (count_ < kInline) {
+      inline_[count_++] = v;
+      return;
+    }
+    if (more_.empty()) more_.assign(inline_, inline_ + kInline);
+    more_.push_back(v);
+    ++count_;
+  }
+  size_t size() const { return count_; }
+  NativeValue* data() { return count_ <= kInline ? inline_ : more_.data(); }
+  NativeValue& operator[](size_t k) { return data()[k]; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  NativeValue inline_[kInline];
+  std::vector<NativeValue> more_;
+  size_t count_ = 0;
+};
+
 class Call {
  public:
   explicit Call(const BYTE* node) : node_(node), n_(NodeOperandCount(node)) {}
@@ -261,25 +284,24 @@ class Call {
 
   // The arguments in calling order, structures packed.
   bool Lay() {
-    std::vector<int> order;
-    for (int i = 1; i < n_; i += 2) order.push_back(i);
+    const size_t count = n_ > 1 ? static_cast<size_t>(n_ / 2) : 0;  // argument slots 1, 3, 5, ...
     bool reverse = builtin_ && ReverseOrder(number_);
-    if (static_cast<int>(order.size()) > kMaxArgs) {
+    if (count > static_cast<size_t>(kMaxArgs)) {
       Damaged();
       return false;
     }
-    std::vector<Arg> all(order.size());
-    for (size_t k = 0; k < order.size(); ++k)
-      if (!ReadArg(CmpNodeOperand(node_, order[k]), &all[k])) {
+    Arg all[kMaxArgs];
+    for (size_t k = 0; k < count; ++k)
+      if (!ReadArg(CmpNodeOperand(node_, static_cast<int>(2 * k + 1)), &all[k])) {
         Damaged();
         return false;
       }
     if (reverse) {
       // The first two arguments as they are, the window parameters as one
       // block with the first at the lowest address.
-      for (size_t k = 0; k < all.size() && k < 2; ++k)
+      for (size_t k = 0; k < count && k < 2; ++k)
         if (!Push(all[k])) return false;
-      for (size_t k = 2; k < all.size(); ++k) AppendStackValue(windowParams_, all[k]);
+      for (size_t k = 2; k < count; ++k) AppendStackValue(windowParams_, all[k]);
       if (number_ != 546) {
         NativeValue v;
         v.kind = NATIVE_POINTER;
@@ -289,7 +311,7 @@ class Call {
       return true;
     }
     Structure* open = nullptr;
-    for (size_t k = 0; k < all.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
       BYTE flags = 2 * k < structList_.size() ? structList_[2 * k] : 0;
       BYTE declared = 2 * k + 1 < structList_.size() ? structList_[2 * k + 1] : 0;
       if (!open && (flags & (kStructFirst | kStructFirstByPointer))) {
@@ -439,7 +461,7 @@ class Call {
   bool builtin_ = false;
   bool floats_ = false;
   std::vector<BYTE> structList_;
-  std::vector<NativeValue> args_;
+  ArgList args_;
   struct Bounce {
     void* target;
     BYTE size;
@@ -452,9 +474,8 @@ class Call {
 
 void ExtFun(const BYTE* node) {
   size_t mark = RunStringBufferMark();
-  int code = RunGuarded([&] { Call(node).Run(); });
+  RunPassingThrough([&] { Call(node).Run(); }, [&] { RunStringBufferFreeTo(mark); });
   RunStringBufferFreeTo(mark);
-  if (code) RunThrow(code);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ void SetFlag(const BYTE* node, int order) {
 void CompareNumbers(const BYTE* node) {
   const auto* a = reinterpret_cast<const NUMBER*>(RunNodeValue(CmpNodeOperand(node, 0)));
   const auto* b = reinterpret_cast<const NUMBER*>(RunNodeValue(CmpNodeOperand(node, 1)));
+  int64_t x, y;
+  if (NumFastRead(a, &x) && NumFastRead(b, &y)) return SetFlag(node, x < y ? -1 : x > y ? 1 : 0);
   SetFlag(node, Tools().compare(a, b));
 }
 

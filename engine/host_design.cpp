@@ -3,8 +3,13 @@
 // what the designer may do to a window's item.
 #include "model/data_records.h"
 #include "engine/host_callbacks.h"
+#include "designer/designer.h"
 #include "engine/host_shell.h"
+#include "engine/run_window_services.h"
+#include "model/item_attr.h"
+#include "model/item_class.h"
 #include "model/item_find.h"
+#include "model/grammar/data_kinds.h"
 #include "model/item_flags.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
@@ -12,10 +17,15 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
+#include "windows/item_create.h"
 #include "windows/routing.h"
 #include "windows/window_identity.h"
 
 namespace {
+
+constexpr WORD kOwnerClipboardKey = 0x202C;
+// The Initial State choices.
+constexpr BYTE kMaximized = 0, kMinimized = 1, kNormal = 2;
 
 bool IsKey(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
@@ -30,11 +40,55 @@ void ForgetWindow(HWND window) {
   if (item && OutlCurrentHeader() && ItemWindow(item) == window) ItemSetWindow(item, 0);
 }
 
+void ForgetSelected(HWND window) {
+  if (fedSelectedWindow == window) fedSelectedWindow = 0;
+}
+
+// The clipboard message a key stands for: Shift+Del, Ctrl+Ins, Shift+Ins,
+// Del and Alt+Backspace; 0 for other keys.
+UINT ClipboardMessageOfKey(WPARAM key) {
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+  switch (key) {
+    case VK_DELETE: return shift ? WM_CUT : WM_CLEAR;
+    case VK_INSERT: return ctrl ? WM_COPY : shift ? WM_PASTE : 0;
+    case VK_BACK: return alt ? WM_UNDO : 0;
+    default: return 0;
+  }
+}
+
+// A design window of another outline (a design window the application
+// opened) hands its clipboard keys to its owner.
+void ClipboardKeyToOwner(HWND window, UINT message, WPARAM key) {
+  if (message != WM_KEYDOWN || !WndIsTopLevelItem(window) || OutlOfWindow(window) == OutlCurrentIndex()) return;
+  if (UINT clip = ClipboardMessageOfKey(key)) RunShell().notifyDesignOwner(window, kOwnerClipboardKey, clip);
+}
+
 // A Yes/No child of a class-derived item; yes when the item has none.
 BOOL EditableChild(HITEM item, WORD type) {
   if (!ItemFindChildOfType(item, type, FALSE)) return TRUE;
   return WndAttrYes(item, type);
 }
+
+// A design window's new size state becomes its Initial State (a class
+// definition always opens Normal), and its place goes back to its item.
+void StoreSizeState(HWND window, WPARAM sizeType) {
+  HITEM item = ItemOfWindow(window);
+  if (!item || WndIsCreatingWindow()) return;
+  OutlCall(OutlOfWindow(window), [item, sizeType] {
+    HITEM state = ItemFindChildOfType(item, itype::InitState, TRUE);
+    if (!state) return;
+    BYTE value[2] = {kNormal, 0};
+    if (!ItemIsClassDef(item)) value[0] = sizeType == SIZE_MINIMIZED ? kMinimized : sizeType == SIZE_MAXIMIZED ? kMaximized : kNormal;
+    ItemSetAttr(state, itype::InitState, DK_LIST, value, 2);
+  });
+  if (sizeType != SIZE_MINIMIZED && sizeType != SIZE_MAXIMIZED) RunHostGeometryChanged(window);
+}
+
+void StorePlace(HWND window) {
+  if (!WndIsCreatingWindow()) RunHostGeometryChanged(window);
+}
+
+bool KeepsItsSize(WORD type) { return type == itype::TableColumn || type == itype::FormToolBar; }
 
 }  // namespace
 
@@ -42,9 +96,20 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
   if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
-      if (WndGetItemType(window) == itype::TableColumn) ForgetWindow(window);
-      else RunHostWindowDestroyed(window);
+      ForgetSelected(window);
+      if (WndGetItemType(window) == itype::TableColumn) {
+        ForgetWindow(window);
+      } else {
+        if (WndGetItemType(window) == itype::VantorTableWindow) RunSetWindowOleObject(window, 0);
+        RunHostWindowDestroyed(window);
+      }
       return FALSE;
+    case WM_SIZE:
+      if (!KeepsItsSize(WndGetItemType(window)) && !WndIsClientChild(window)) StoreSizeState(window, wParam);
+      return Shell(result, window, message, wParam, lParam);
+    case WM_MOVE:
+      if (!KeepsItsSize(WndGetItemType(window)) && !WndIsClientChild(window)) StorePlace(window);
+      return Shell(result, window, message, wParam, lParam);
     case WM_CLOSE:
       DestroyWindow(window);
       *result = 0;
@@ -60,6 +125,7 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
       return Shell(result, window, message, wParam, lParam);
     default:
       if (IsKey(message)) {
+        ClipboardKeyToOwner(window, message, wParam);
         Shell(result, window, message, wParam, lParam);
         *result = 0;
         return TRUE;
@@ -70,7 +136,12 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
 
 BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
+  WORD type = WndGetItemType(window);
+  bool stores = type != itype::FormToolBar && !WndIsClientChild(window);
+  if (message == WM_SIZE && stores) StoreSizeState(window, wParam);
+  if (message == WM_MOVE && stores) StorePlace(window);
   if (IsKey(message)) {
+    ClipboardKeyToOwner(window, message, wParam);
     if (!(message == WM_KEYDOWN && wParam == VK_RETURN)) Shell(result, window, message, wParam, lParam);
     *result = 0;
     return TRUE;
@@ -81,6 +152,7 @@ BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM
 BOOL RunHostDesignControlMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) {
     ForgetWindow(window);
+    ForgetSelected(window);
     return FALSE;
   }
   if (IsKey(message)) {

@@ -6,6 +6,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/default_names.h"
 #include "model/display_lines.h"
@@ -37,33 +38,47 @@ constexpr LONG kOwnerRefuses = 2;
 
 bool InCurrentOutline(HWND window) { return OutlOfWindow(window) == OutlCurrentIndex(); }
 
-// The character size that a window's position and size are measured in:
-// a control's form font, a top-level window's system one.
-POINT MeasureOf(HWND window) {
-  POINT cs = wndCharSize;
-  if (WndIsChildStyle(window) && GetParent(window))
-    WndGetFontCharSize(static_cast<HFONT>(SendMessage(GetParent(window), WM_GETFONT, 0, 0)), &cs);
+POINT FontCharSize(HWND window) {
+  POINT cs;
+  WndGetFontCharSize(static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)), &cs);
   if (cs.x <= 0 || cs.y <= 0) cs = POINT{8, 16};
   return cs;
 }
 
+// The character sizes a window's place and size are measured in: a
+// control's form font for both; for a top-level window or an MDI child the
+// system font's for its place and its own font's for its size.
+struct Measure {
+  POINT place, size;
+};
+Measure MeasureOf(HWND window) {
+  if (WndIsChildStyle(window) && GetParent(window) && !WndIsMdiClientClass(GetParent(window))) {
+    POINT cs = FontCharSize(GetParent(window));
+    return {cs, cs};
+  }
+  POINT system = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};
+  return {system, FontCharSize(window)};
+}
+
+// The attribute may be a child item or a field of the item itself: it is
+// named by its type either way.
 void StoreUnits(HITEM position, WORD type, int pixels, BOOL vertical, POINT cs) {
   HITEM c = ItemFindChildOfType(position, type, FALSE);
   if (!c) return;
   char text[32];
   WndFormatInches(text, WndPixelsToUnits(pixels, vertical, cs.x, cs.y));
-  ItemSetDataFromText(c, kOwnTypeProperty, text, 1, FALSE);
+  ItemSetDataFromText(c, type, text, 1, FALSE);
 }
 
 // Writes a rectangle (the parent's client coordinates for a control, the
 // screen for a top-level window) into the item's Window Location and Size.
-void StoreRect(HITEM item, const RECT& r, POINT cs) {
+void StoreRect(HITEM item, const RECT& r, Measure m) {
   HITEM position = ItemFindChildOfType(item, itype::WindowPosition, TRUE);
   if (!position) return;
-  StoreUnits(position, itype::WindowLeft, r.left, FALSE, cs);
-  StoreUnits(position, itype::WindowTop, r.top, TRUE, cs);
-  StoreUnits(position, itype::WindowWidth, r.right - r.left, FALSE, cs);
-  StoreUnits(position, itype::WindowHeight, r.bottom - r.top, TRUE, cs);
+  StoreUnits(position, itype::WindowLeft, r.left, FALSE, m.place);
+  StoreUnits(position, itype::WindowTop, r.top, TRUE, m.place);
+  StoreUnits(position, itype::WindowWidth, r.right - r.left, FALSE, m.size);
+  StoreUnits(position, itype::WindowHeight, r.bottom - r.top, TRUE, m.size);
 }
 
 WORD ContentsTypeOf(WORD windowType) {
@@ -74,10 +89,19 @@ WORD ContentsTypeOf(WORD windowType) {
   }
 }
 
-HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
+// A window built from a class takes new objects into its class definition,
+// so that every window of the class has them.
+HITEM OwnerOfNewObjects(HWND parent) {
   HITEM owner = ItemOfWindow(parent);
+  if (owner && ItemIsClassRef(owner) && !ItemIsClassChildRef(owner))
+    if (HITEM cls = ClsClassOf(owner, TRUE)) return cls;
+  return owner;
+}
+
+HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
+  HITEM owner = OwnerOfNewObjects(parent);
   HITEM contents = owner ? ItemFindChildOfType(owner, ContentsTypeOf(WndGetItemType(parent)), FALSE) : 0;
-  if (!contents) return 0;
+  if (!contents || contents == owner) return 0;
   WORD line = 0;
   HITEM item = ItemAppendChild(contents, type, &line);
   if (!item) {
@@ -92,10 +116,8 @@ HITEM NewObjectItem(HWND parent, WORD type, const RECT* placement) {
   OutlApplyDefaultClass(outline, item);
   if (ItemTypeGetsDefaultName(type)) ItemMakeDefaultName(outline, item);
   if (placement) {
-    POINT cs;
-    WndGetFontCharSize(static_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)), &cs);
-    if (cs.x <= 0 || cs.y <= 0) cs = POINT{8, 16};
-    StoreRect(item, *placement, cs);
+    POINT cs = FontCharSize(parent);
+    StoreRect(item, *placement, Measure{cs, cs});
   }
   return item;
 }
@@ -171,21 +193,24 @@ LONG RunHostColumnShiftClick(HWND column) {
 }
 
 BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD) {
-  HITEM item = window && IsWindow(window) ? ItemOfWindow(window) : 0;
+  // An object that a class defines has its caption in the class.
+  HITEM item = window && IsWindow(window) ? ItemResolveClassChain(ItemOfWindow(window)) : 0;
   if (!item || !text) return TRUE;
   WORD outline = OutlOfWindow(window);
   BOOL stored = OutlCall(outline, [window, item, text]() -> BOOL {
     HITEM target = 0;
+    WORD property = kOwnTypeProperty;
     switch (WndGetItemType(window)) {
       case itype::PushButton: case itype::RadioButton: case itype::CheckBox: case itype::OptButton:
         target = ItemFindChildOfType(item, itype::WindowTitle, TRUE);
+        property = itype::WindowTitle;  // a child Title or the item's own field
         break;
       case itype::BkgdText: case itype::GroupBox: target = item; break;
       default: break;
     }
     if (!target) return FALSE;
     int linesBefore = ItemOwnLines(target);
-    if (!ItemSetDataFromText(target, kOwnTypeProperty, text, 0, TRUE)) return FALSE;
+    if (!ItemSetDataFromText(target, property, text, 0, TRUE)) return FALSE;
     RunShell().itemChanged(OutlCurrentIndex(), target, ItemOwnLines(target) != linesBefore);
     return TRUE;
   });

@@ -32,7 +32,7 @@ WORD ActiveOutline() {
 LONG CoordOf(HITEM position, WORD type) {
   HITEM c = position ? ItemFindChildOfType(position, type, FALSE) : 0;
   LONG units = 0;
-  if (c) ItemFindAttrRecord(c, kOwnTypeProperty, DK_COORD, &units, sizeof units);
+  if (c) ItemFindAttrRecord(c, type, DK_COORD, &units, sizeof units);
   return units;
 }
 

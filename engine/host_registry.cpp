@@ -12,6 +12,7 @@
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
 #include "engine/window_services.h"
+#include "model/item_find.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
@@ -20,7 +21,9 @@
 #include "platform/user/clipboard.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
+#include "windows/form_extent.h"
 #include "windows/host_callbacks.h"
+#include "windows/item_attrs.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
 #include "windows/run_hooks.h"
@@ -53,11 +56,12 @@ void NoItemChanged(WORD, HITEM, BOOL) {}
 void NoSelectionMoved(HWND, LONG) {}
 BOOL NoControlLibrary(HITEM) { return FALSE; }
 void NoTabOrderEnd(BOOL) {}
+BOOL NoTableEdit(HWND, UINT) { return FALSE; }
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
                                       NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
-                                      NoTabOrderEnd};
+                                      NoTabOrderEnd, NoTableEdit};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -75,9 +79,20 @@ WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
 }
 
-void FormExtent(HWND form, WORD* pages, WORD*, WORD*) {
-  WORD n = WndIsRunMode(form) ? WndGetPropWordAt(form, kPropPages) : 0;
+// Slot 11: a running form's pages as its creation stored them, a design
+// form's from its item's page setting; at least one.
+void FormExtent(HWND form, WORD* pages, WORD* width, WORD* height) {
+  WORD n = 0;
+  if (WndIsRunMode(form)) {
+    n = WndGetPropWordAt(form, kPropPages);
+  } else if (HITEM item = ItemOfWindow(form)) {
+    HITEM setting = ItemFindChildOfType(item, itype::FormPages, TRUE);
+    if (setting) n = static_cast<WORD>(WndAttrNumber(item, itype::FormPages, 1));
+  }
   *pages = n ? n : 1;
+  DWORD extent = WndGetFormExtent(form);
+  *width = LOWORD(extent);
+  *height = HIWORD(extent);
 }
 
 HLOCAL LocalAllocProc(UINT flags, UINT size) { return LocalAlloc(flags, size); }
@@ -172,6 +187,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
   Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
   Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
+  Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
 }
 
 const RunShellServices& RunShell() {

@@ -14,6 +14,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "table/tbl_messages.h"
+#include "windows/menu_build.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -121,6 +122,15 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
         return TRUE;
       }
       return FALSE;
+    case WM_MDIACTIVATE:
+      // A table that is an MDI child shows its menu in its MDI window.
+      if (wParam && GetParent(window) && WndIsMdiClientClass(GetParent(window)))
+        WndBuildMenuBar(GetParent(GetParent(window)), FALSE);
+      return FALSE;
+    case WM_CUT: case WM_COPY: case WM_PASTE: case WM_CLEAR:
+      if (!WndIsTableClass(window) || !RunShell().tableEdit(window, message)) return FALSE;
+      *result = 0;
+      return TRUE;
     case kQueryDetailsReset:
       *result = RunVantorTblReset(window);
       return TRUE;

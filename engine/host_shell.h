@@ -45,6 +45,9 @@ struct RunShellServices {
   BOOL (*chooseControlLibrary)(HITEM item);
   // The tab-order mode ended: the Tools box and the frame come back.
   void (*tabOrderEnded)(BOOL toolsWereHidden);
+  // A running table's WM_CUT, WM_COPY, WM_PASTE or WM_CLEAR on its selected
+  // rows (the table built-ins); FALSE when nothing handled it.
+  BOOL (*tableEdit)(HWND table, UINT message);
 };
 
 // The table is copied; empty routines keep their defaults.

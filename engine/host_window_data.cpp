@@ -7,6 +7,7 @@
 #include <set>
 
 #include "builtins/window_params.h"
+#include "designer/designer.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
 #include "engine/dispatch.h"
@@ -27,6 +28,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/far_address.h"
 #include "platform/user/mdi.h"
 #include "windows/apply_attrs.h"
@@ -209,6 +211,7 @@ void RunHostTopLevelCreated(HWND window) {
 void RunHostWindowDestroyed(HWND window) {
   WORD type = WndGetItemType(window);
   HITEM item = ItemOfWindow(window);
+  if (fedSelectedWindow == window) fedSelectedWindow = 0;
   if (WndIsRunMode(window) && RunState.running) {
     if (type == itype::MDIWindow) {
       RunSendToActions(window, TVM_Destroy, 0, 0);
@@ -237,6 +240,12 @@ void RunHostWindowDestroyed(HWND window) {
     if (it != instances.end() && --it->second <= 0) instances.erase(it);
   }
   if (liveWindows.erase(window) && RunState.liveTopWindows) --RunState.liveTopWindows;
+  // A query table owns the font it was given.
+  if (type == itype::VantorTableWindow)
+    if (HFONT font = WndGetPropWordAt(window, WND_EXT_OWN_FONT)) {
+      DeleteObject(font);
+      WndSetPropWordAt(window, WND_EXT_OWN_FONT, 0);
+    }
   RunWindowMapFree(window);
   if (item && OutlCurrentHeader() && ItemWindow(item) == window) ItemSetWindow(item, 0);
 }

@@ -8,6 +8,7 @@
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"
 #include "engine/return_slots.h"
+#include "engine/statement_cache.h"
 #include "engine/strings.h"
 #include "model/data_records.h"
 #include "model/item_nav.h"
@@ -36,14 +37,9 @@ FARADDR TakeArea(DWORD bytes) {
   return at;
 }
 
-enum ParamKind { PK_COPY, PK_STRING, PK_RECEIVE_STRING, PK_ARRAY, PK_OBJECT };
+enum ParamKind : BYTE { PK_COPY, PK_STRING, PK_RECEIVE_STRING, PK_ARRAY, PK_OBJECT };
 
-struct Param {
-  HITEM item;
-  ParamKind kind;
-  WORD offset;
-  WORD width;
-};
+using Param = RunItemRecord::Param;
 
 ParamKind KindOf(HITEM p) {
   if (ItemHasAttrRecord(p, kArrayBoundsKind)) return PK_ARRAY;
@@ -70,7 +66,31 @@ WORD WidthOf(HITEM p, ParamKind k) {
   }
 }
 
-bool IsString(ParamKind k) { return k == PK_STRING || k == PK_RECEIVE_STRING; }
+bool IsString(BYTE k) { return k == PK_STRING || k == PK_RECEIVE_STRING; }
+
+constexpr int kMaxParams = 128;
+static_assert(sizeof(RunItemRecord{}.callRecord) == fnrec::kBytes);
+
+// The Function item's record, its parameters in order and its locals,
+// read from the outline once.
+void LoadCall(RunItemRecord* f) {
+  if (f->callLoaded) return;
+  f->callLoaded = true;
+  HITEM fn = f->item;
+  f->callSound = ItemHasAttrRecord(fn, kFunctionRecordKind) &&
+                 ItemGetAttr(fn, kFunctionRecordKind, f->callRecord, sizeof f->callRecord);
+  if (!f->callSound) return;
+  const HITEM paramsItem = tarn::get32(f->callRecord + fnrec::Parameters);
+  const HITEM localsItem = tarn::get32(f->callRecord + fnrec::Locals);
+  int count = 0;
+  for (HITEM p = paramsItem ? ItemFirstRealChild(paramsItem) : 0; p && count < kMaxParams;
+       p = ItemNextRealSibling(p), ++count) {
+    ParamKind k = KindOf(p);
+    f->params.push_back(Param{p, k, ItemGetVarOffset(p), WidthOf(p, k)});
+  }
+  for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
+    f->locals.push_back(v);
+}
 
 BYTE* At(FARADDR base, WORD offset, WORD width) {
   return static_cast<BYTE*>(FarResolve(FarAdd(base, offset), width ? width : 1));
@@ -112,30 +132,28 @@ void Release(BYTE* target) {
 }
 
 void IntFun(const BYTE* node) {
+  RunRecordScope records;
   const int n = NodeOperandCount(node);
   for (int i = 1; i < n; i += 2) RunEvalNode(CmpNodeOperand(node, i));
 
   RunPushContext();
   const BYTE* fnNode = CmpNodeOperand(node, 0);
-  if (int code = RunGuarded([&] { RunEvalNode(fnNode); })) {
-    RunPopContext();
-    RunThrow(code);
-  }
+  RunPassingThrough([&] { RunEvalNode(fnNode); }, [] { RunPopContext(); });
   const BYTE* ref = RunNodeValue(fnNode);
   if (ref[4] & kCallSkip) {
     RunPopContext();
     return;
   }
   HITEM fn = tarn::get32(ref);
-  BYTE rec[fnrec::kBytes] = {};
-  if (!fn || !ItemHasAttrRecord(fn, kFunctionRecordKind) || !ItemGetAttr(fn, kFunctionRecordKind, rec, sizeof rec)) {
+  RunItemRecord* f = RunItemRecordOf(fn);
+  if (f) LoadCall(f);
+  if (!f || !f->callSound) {
     RunPopContext();
     RunFatalError(kErrDamagedCode, TRUE);
     return;
   }
+  const BYTE* rec = f->callRecord;
   const HITEM actions = tarn::get32(rec + fnrec::Actions);
-  const HITEM paramsItem = tarn::get32(rec + fnrec::Parameters);
-  const HITEM localsItem = tarn::get32(rec + fnrec::Locals);
   const WORD returnKind = tarn::get16(rec + fnrec::ReturnKind);
   const WORD localsSize = tarn::get16(rec + fnrec::LocalsSize);
   const WORD paramsSize = tarn::get16(rec + fnrec::ParamsSize);
@@ -153,19 +171,13 @@ void IntFun(const BYTE* node) {
   const FARADDR locals = base, params = FarAdd(base, localsSize);
 
   // Parameters in order, paired with the argument slots 1, 3, 5, ...
-  constexpr int kMaxParams = 128;
-  Param ps[kMaxParams];
+  const Param* ps = f->params.data();
   int count = 0;
-  for (HITEM p = paramsItem ? ItemFirstRealChild(paramsItem) : 0; p && count < kMaxParams && 2 * count + 1 < n;
-       p = ItemNextRealSibling(p)) {
-    ParamKind k = KindOf(p);
-    ps[count++] = Param{p, k, ItemGetVarOffset(p), WidthOf(p, k)};
-  }
+  while (count < static_cast<int>(f->params.size()) && 2 * count + 1 < n) ++count;
 
   RunRegs.locals = locals;
   RunRegs.params = params;
-  for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
-    RunInitVariable(locals, 0, v);
+  for (HITEM v : f->locals) RunInitVariable(locals, 0, v);
   bool damaged = false;
   for (int k = 0; k < count; ++k) {
     BYTE* target = Target(params, paramsSize, ps[k]);
@@ -178,70 +190,87 @@ void IntFun(const BYTE* node) {
   }
 
   bool entered = false;
-  int code = RunGuarded([&] {
-    if (damaged) RunFatalError(kErrDamagedCode, TRUE);
-    if (RunMessageDepth >= kMaxMessageDepth) RunFatalError(kErrDepth, TRUE);
-    if (damaged || RunMessageDepth >= kMaxMessageDepth) RunThrow(-1);  // the error box let the run go on
-    ++RunMessageDepth;
-    entered = true;
-    RunResetReturnLevel(RunMessageDepth);
-    RunActions(actions);
-  });
-
-  RunPopContext();
-  // The callee's bases stay current until its write-backs have run,
-  // whatever the context record keeps.
-  RunRegs.locals = locals;
-  RunRegs.params = params;
-  RunStoreSystemVars();
-  RunRegs.callerParams = savedParams;
-  DbSetYieldContext(savedYield);
-  for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
-    RunFreeVariable(locals, 0, v);
-  for (int k = 0; k < count; ++k)
-    if (ps[k].kind == PK_STRING) Release(Target(params, paramsSize, ps[k]));
-  RunRegs.locals = savedLocals;
-  if (!code) {
-    code = RunGuarded([&] {
-      for (int i = 2; i < n; i += 2)
-        if (const BYTE* w = CmpNodeOperandOrNull(node, i)) RunEvalNode(w);
-    });
-  }
-  for (int k = 0; k < count; ++k)
-    if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(params, paramsSize, ps[k]));
-  RunRegs.params = savedParams;
-  areaUsed = savedUsed;
-  for (int k = 0; k < count; ++k)
-    if (IsString(ps[k].kind)) RunClearTemp(CmpNodeOperand(node, 2 * k + 1));
-
-  ReturnSlotSet& slots = ReturnSlots[RunMessageDepth < kReturnLevels ? RunMessageDepth : kReturnLevels - 1];
-  if (code) {
+  // After the actions: the caller's context back, the callee's bases
+  // current until its write-backs have run, whatever the context record
+  // keeps.
+  auto leaveActions = [&] {
+    RunPopContext();
+    RunRegs.locals = locals;
+    RunRegs.params = params;
+    RunStoreSystemVars();
+    RunRegs.callerParams = savedParams;
+    DbSetYieldContext(savedYield);
+    for (HITEM v : f->locals) RunFreeVariable(locals, 0, v);
+    for (int k = 0; k < count; ++k)
+      if (ps[k].kind == PK_STRING) Release(Target(params, paramsSize, ps[k]));
+    RunRegs.locals = savedLocals;
+  };
+  auto leaveCall = [&] {
+    for (int k = 0; k < count; ++k)
+      if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(params, paramsSize, ps[k]));
+    RunRegs.params = savedParams;
+    areaUsed = savedUsed;
+    for (int k = 0; k < count; ++k)
+      if (IsString(ps[k].kind)) RunClearTemp(CmpNodeOperand(node, 2 * k + 1));
+  };
+  auto slots = [] () -> ReturnSlotSet& {
+    return ReturnSlots[RunMessageDepth < kReturnLevels ? RunMessageDepth : kReturnLevels - 1];
+  };
+  auto failed = [&] {
     if (entered) {
-      Release(slots.string);
+      Release(slots().string);
       --RunMessageDepth;
     }
-    RunThrow(code);
-  }
+  };
+
+  RunPassingThrough(
+      [&] {
+        if (damaged) RunFatalError(kErrDamagedCode, TRUE);
+        if (RunMessageDepth >= kMaxMessageDepth) RunFatalError(kErrDepth, TRUE);
+        if (damaged || RunMessageDepth >= kMaxMessageDepth) RunThrow(-1);  // the error box let the run go on
+        ++RunMessageDepth;
+        entered = true;
+        RunResetReturnLevel(RunMessageDepth);
+        RunActions(actions);
+      },
+      [&] {
+        leaveActions();
+        leaveCall();
+        failed();
+      });
+  leaveActions();
+  RunPassingThrough(
+      [&] {
+        for (int i = 2; i < n; i += 2)
+          if (const BYTE* w = CmpNodeOperandOrNull(node, i)) RunEvalNode(w);
+      },
+      [&] {
+        leaveCall();
+        failed();
+      });
+  leaveCall();
+
   BYTE* out = RunNodeResult(node);
   static constexpr BYTE kReturnBytes[] = {0, 13, 4, 2, 13};  // by return kind
+  ReturnSlotSet& set = slots();
   if (returnKind >= 1 && returnKind <= 4 && !RunNodeValueFits(node, kReturnBytes[returnKind])) {
-    Release(slots.string);
+    Release(set.string);
     --RunMessageDepth;
     RunFatalError(kErrDamagedCode, TRUE);
     return;
   }
   switch (returnKind) {
-    case RK_NUMBER: std::memmove(out, slots.number, 13); break;
-    case RK_DATETIME: std::memmove(out, slots.dateTime, 13); break;
-    case RK_HANDLE: std::memmove(out, slots.handle, 2); break;
+    case RK_NUMBER: std::memmove(out, set.number, 13); break;
+    case RK_DATETIME: std::memmove(out, set.dateTime, 13); break;
+    case RK_HANDLE: std::memmove(out, set.handle, 2); break;
     case RK_STRING:
       // The reference passes to the result.
-      std::memmove(out, slots.string, 4);
-      tarn::put32(slots.string, 0);
+      std::memmove(out, set.string, 4);
+      tarn::put32(set.string, 0);
       break;
     default: break;
   }
-  Release(slots.string);  // a string left by a function that returns none
+  Release(set.string);  // a string left by a function that returns none
   --RunMessageDepth;
 }
 

@@ -49,8 +49,22 @@ void SetInd(const BYTE* node) {
 
 void SetClsInd(const BYTE* node) {
   CopyReference(node);
-  RunSetWindowContext(static_cast<HWND>(Code16(node, 1)), static_cast<int16_t>(Code16(node, 2)));
-  RunRegs.instance1 = FarAdd(RunRegs.instance1, Code16(node, 3));
+  auto id = static_cast<int16_t>(Code16(node, 2));
+  WORD offset = Code16(node, 3);
+  RunSetWindowContext(static_cast<HWND>(Code16(node, 1)), id);
+  // The class the call names may be any base of the window's class: where
+  // the function's class lies in the window's class is known only here.
+  HITEM window = CurrentWindowItem();
+  HITEM fnClass = ItemEnclosingClassDef(tarn::get32(RunNodeResult(node)));
+  if (fnClass && RunClassOfObject(window) && !RunClassOffsetInObject(window, fnClass, &offset)) {
+    RunFatalError(kErrNotDerivedClass, TRUE);
+    RunNodeResult(node)[4] |= kCallSkip;
+    return;
+  }
+  RunRegs.instance1 = FarAdd(RunRegs.instance1, offset);
+  // A window class's own variables are read from the second base: a base
+  // class of the window lies at the same offset in both.
+  if (id == 0) RunRegs.instance2 = FarAdd(RunRegs.instance2, offset);
 }
 
 void SetClsArray(const BYTE* node) {

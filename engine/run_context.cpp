@@ -1,6 +1,7 @@
 #include "engine/run_context.h"
 
 #include "engine/fatal_error.h"
+#include "engine/number_fast.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/kernel/bytes.h"
@@ -82,6 +83,7 @@ void RunStoreSystemVars() {
   if (BYTE* p = at(RunSysVars.hWndForm, 2)) tarn::put16(p, RunRegs.hWndForm);
   if (BYTE* p = at(RunSysVars.hWndMDI, 2)) tarn::put16(p, RunRegs.hWndMDI);
   if (BYTE* p = at(RunSysVars.hWndItem, 2)) tarn::put16(p, RunRegs.hWndItem);
-  if (BYTE* p = at(RunSysVars.wParam, 13)) Tools().fromUShort(reinterpret_cast<NUMBER*>(p), RunCtx.wParam);
-  if (BYTE* p = at(RunSysVars.lParam, 13)) Tools().fromLong(reinterpret_cast<NUMBER*>(p), RunCtx.lParam);
+  // Whole values: the fast path writes the library's own bytes.
+  if (BYTE* p = at(RunSysVars.wParam, 13)) NumFastWrite(reinterpret_cast<NUMBER*>(p), RunCtx.wParam);
+  if (BYTE* p = at(RunSysVars.lParam, 13)) NumFastWrite(reinterpret_cast<NUMBER*>(p), RunCtx.lParam);
 }

@@ -175,7 +175,7 @@ WORD TableOutline(HWND table) {
 HWND DropColumn(HWND table, int position) {
   HITEM tableItem = TableItemOf(table);
   HITEM contents = tableItem ? ItemFindChildOfType(tableItem, itype::TableContents, FALSE) : 0;
-  if (!contents) return 0;
+  if (!contents || contents == tableItem) return 0;
   WORD line = 0;
   HITEM column = ItemInsertAtPosition(contents, position, itype::TableColumn, &line);
   if (!column) {

@@ -3,13 +3,13 @@
 #include <pthread.h>
 
 #include <cstring>
-#include <vector>
 
 #include "builtins/tev.h"
 #include "engine/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/run_state.h"
+#include "engine/statement_cache.h"
 #include "engine/tools_library.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
@@ -59,103 +59,101 @@ bool IsLoop(WORD t) { return t == itype::LoopStmt || t == itype::WhileStmt; }
 // The item after x in the walk: its next sibling, or the loop to re-enter,
 // or the statement after the enclosing structure. The climb never goes
 // above bound (the item whose statements run).
-BOOL Advance(HITEM x, HITEM bound, HITEM* next) {
+BOOL Advance(const RunItemRecord* x, HITEM bound, HITEM* next) {
   for (;;) {
-    if (HITEM s = ItemNextRealSibling(x)) {
-      *next = s;
+    if (x->next) {
+      *next = x->next;
       return TRUE;
     }
-    x = ItemParent(x);
-    if (!x || x == bound) return FALSE;
-    WORD t = ItemGetType(x);
+    if (!x->parent || x->parent == bound) return FALSE;
+    x = RunItemRecordOf(x->parent);
+    WORD t = x->type;
     if (!RunIsStatementType(t) && !IsCaseOrDefault(t)) return FALSE;
     if (IsLoop(t)) {
-      *next = x;
+      *next = x->item;
       return TRUE;
     }
     if (IsCaseOrDefault(t)) {
       // Falls through into the following Case or Default; after the last
       // one, on after the Select Case.
-      if (HITEM s = ItemNextRealSibling(x)) {
-        *next = s;
+      if (x->next) {
+        *next = x->next;
         return TRUE;
       }
-      x = ItemParent(x);
-      if (!x || x == bound) return FALSE;
+      if (!x->parent || x->parent == bound) return FALSE;
+      x = RunItemRecordOf(x->parent);
     }
   }
 }
 
 // The body of x, or the item after owner when the body is empty.
-BOOL EnterOrAdvance(HITEM x, HITEM owner, HITEM bound, HITEM* next) {
-  if (HITEM c = ItemFirstRealChild(x)) {
-    *next = c;
+BOOL EnterOrAdvance(const RunItemRecord* x, const RunItemRecord* owner, HITEM bound, HITEM* next) {
+  if (x->firstChild) {
+    *next = x->firstChild;
     return TRUE;
   }
   return Advance(owner, bound, next);
 }
 
-// Code blocks are copied out of the outline before they run: their
-// statements may allocate in the item's segment and move it.
-BOOL ExecCode(HITEM item, BOOL wantTruth, BYTE* value) {
-  WORD len = 0;
-  const BYTE* rec = ItemFindAttr(item, DK_CODE, &len);
-  BYTE small[512];
-  std::vector<BYTE> large;
-  BYTE* block = small;
-  if (len > sizeof small) {
-    large.resize(len);
-    block = large.data();
-  }
-  if (rec) std::memcpy(block, rec, len);
-  else len = 0;
-  BOOL r = RunExecCode(block, len, wantTruth);
+// Code blocks run from the item's record, a copy taken from the outline:
+// their statements may allocate in the item's segment and move it.
+BOOL ExecCode(RunItemRecord* r, BOOL wantTruth, BYTE* value) {
+  RunLoadItemCode(r);
+  const BYTE* block = r->code.data();
+  BOOL result = RunExecKeptCode(block, r->codeLength, wantTruth, &r->check);
   if (value) std::memcpy(value, RunRootValue(block), 13);
-  return r;
+  return result;
+}
+
+BOOL ExecItemCode(HITEM item, BOOL wantTruth, BYTE* value) {
+  RunRecordScope scope;
+  return ExecCode(RunItemRecordOf(item), wantTruth, value);
 }
 
 HITEM walkBound = 0;  // the bound of the innermost walk
 
-BOOL Select(HITEM item, HITEM* next) {
+BOOL Select(RunItemRecord* r, HITEM* next) {
   BYTE v[13];
-  ExecCode(item, FALSE, v);
+  ExecCode(r, FALSE, v);
   int32_t value = 0;
   BOOL known = Tools().toLong(reinterpret_cast<const NUMBER*>(v), &value) == NUM_OK;
-  HITEM def = 0;
-  for (HITEM c = ItemFirstRealChild(item); c; c = ItemNextRealSibling(c)) {
-    WORD t = ItemGetType(c);
-    if (t == itype::JumpDefault) def = c;
-    else if (t == itype::JumpCase && known && ItemGetLong(c) == value) {
+  const RunItemRecord* def = nullptr;
+  for (HITEM c = r->firstChild; c;) {
+    const RunItemRecord* cr = RunItemRecordOf(c);
+    if (cr->type == itype::JumpDefault) def = cr;
+    else if (cr->type == itype::JumpCase && known && cr->value == value) {
       *next = c;
       return TRUE;
     }
+    c = cr->next;
   }
-  if (def) return EnterOrAdvance(def, item, walkBound, next);
-  return Advance(item, walkBound, next);
+  if (def) return EnterOrAdvance(def, r, walkBound, next);
+  return Advance(r, walkBound, next);
 }
 
-BOOL If(HITEM item, HITEM* next) {
-  if (ExecCode(item, TRUE, nullptr)) return EnterOrAdvance(item, item, walkBound, next);
-  HITEM s = ItemNextRealSibling(item);
-  while (s && ItemGetType(s) == itype::ElseIfStmt) {
-    if (ExecCode(s, TRUE, nullptr)) return EnterOrAdvance(s, item, walkBound, next);
-    s = ItemNextRealSibling(s);
+BOOL If(RunItemRecord* r, HITEM* next) {
+  if (ExecCode(r, TRUE, nullptr)) return EnterOrAdvance(r, r, walkBound, next);
+  RunItemRecord* s = RunItemRecordOf(r->next);
+  while (s && s->type == itype::ElseIfStmt) {
+    if (ExecCode(s, TRUE, nullptr)) return EnterOrAdvance(s, r, walkBound, next);
+    s = RunItemRecordOf(s->next);
   }
-  if (s && ItemGetType(s) == itype::ElseStmt) return EnterOrAdvance(s, item, walkBound, next);
-  return Advance(item, walkBound, next);
+  if (s && s->type == itype::ElseStmt) return EnterOrAdvance(s, r, walkBound, next);
+  return Advance(r, walkBound, next);
 }
 
 // The Break's target is the loop or Select Case it leaves; one that does
 // not enclose the Break (a damaged file) ends the run.
-BOOL Break(HITEM item, HITEM* next) {
-  HITEM target = static_cast<HITEM>(ItemGetLong(item));
+BOOL Break(const RunItemRecord* r, HITEM* next) {
+  HITEM item = r->item;
+  HITEM target = static_cast<HITEM>(r->value);
   WORD t = TypeOf(target);
   if (!target || !(IsLoop(t) || t == itype::JumpStmt) || !ItemIsAncestorOf(target, item) ||
       (walkBound && !ItemIsAncestorOf(walkBound, target))) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }
-  return Advance(target, walkBound, next);
+  return Advance(RunItemRecordOf(target), walkBound, next);
 }
 
 }  // namespace
@@ -180,26 +178,29 @@ BOOL RunIsStatementType(WORD type) {
 }
 BOOL RunIsStatementItem(HITEM item) { return RunIsStatementType(ItemGetType(item)); }
 
-BOOL RunExecItemCode(HITEM item, BOOL wantTruth) { return ExecCode(item, wantTruth, nullptr); }
+BOOL RunExecItemCode(HITEM item, BOOL wantTruth) { return ExecItemCode(item, wantTruth, nullptr); }
 
 BOOL RunEvalSelectValue(HITEM item, BYTE out[13]) {
-  ExecCode(item, FALSE, out);
+  ExecItemCode(item, FALSE, out);
   return TRUE;
 }
 
 BOOL RunEvalCondition(HITEM item, BOOL def) {
   if (!item || !ItemGetInt(item)) return def;
   BOOL r = def;
-  if (RunGuarded([&] { r = ExecCode(item, TRUE, nullptr); })) return def;
+  if (RunGuarded([&] { r = ExecItemCode(item, TRUE, nullptr); })) return def;
   return r;
 }
 
-BOOL RunStatement(BOOL* returned, HITEM item, HITEM* next) {
+namespace {
+
+BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
+  HITEM item = r->item;
   *returned = FALSE;
   RunState.currentStatement = item;
   BOOL markNext = FALSE;
   if (!RunState.executeOnly) {
-    if (ItemHasBreakpoint(item) || (RunWalk.singleStep && !RunWalk.debuggerWindow) || ItemHasOneShotBreak(item)) {
+    if ((RunWalk.singleStep && !RunWalk.debuggerWindow) || ItemHasAnyBreak(item)) {
       ItemSetOneShotBreak(item, FALSE);
       DbgStop(RunRegs.hWndForm);
     }
@@ -210,38 +211,38 @@ BOOL RunStatement(BOOL* returned, HITEM item, HITEM* next) {
   }
   if (TevYieldQueryState()) LibYieldMessages();
   BOOL ok = FALSE;
-  switch (ItemGetType(item)) {
-    case itype::BreakStmt: ok = Break(item, next); break;
+  switch (r->type) {
+    case itype::BreakStmt: ok = Break(r, next); break;
     case itype::FunctionCall:
     case itype::SetStmt:
-      ExecCode(item, FALSE, nullptr);
-      ok = Advance(item, walkBound, next);
+      ExecCode(r, FALSE, nullptr);
+      ok = Advance(r, walkBound, next);
       break;
     case itype::ReturnStmt:
       // A Return without a value has no code.
-      if (ItemHasAttrRecord(item, DK_CODE)) ExecCode(item, FALSE, nullptr);
+      RunLoadItemCode(r);
+      if (r->hasCode) ExecCode(r, FALSE, nullptr);
       *returned = TRUE;
       return FALSE;
-    case itype::IfStmt: ok = If(item, next); break;
+    case itype::IfStmt: ok = If(r, next); break;
     case itype::WhileStmt:
-      ok = ExecCode(item, TRUE, nullptr) ? EnterOrAdvance(item, item, walkBound, next) : Advance(item, walkBound, next);
+      ok = ExecCode(r, TRUE, nullptr) ? EnterOrAdvance(r, r, walkBound, next) : Advance(r, walkBound, next);
       break;
-    case itype::LoopStmt: ok = EnterOrAdvance(item, item, walkBound, next); break;
-    case itype::JumpStmt: ok = Select(item, next); break;
+    case itype::LoopStmt: ok = EnterOrAdvance(r, r, walkBound, next); break;
+    case itype::JumpStmt: ok = Select(r, next); break;
     // A Default reached in sequence is the fall-through of the Case before
     // it: its statements run, as a following Case's do.
     case itype::JumpCase:
-    case itype::JumpDefault: ok = EnterOrAdvance(item, item, walkBound, next); break;
-    default: ok = Advance(item, walkBound, next); break;
+    case itype::JumpDefault: ok = EnterOrAdvance(r, r, walkBound, next); break;
+    default: ok = Advance(r, walkBound, next); break;
   }
   if (ok && markNext) ItemSetOneShotBreak(*next, TRUE);
   return ok;
 }
 
-namespace {
-
 BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
   CheckStack();
+  RunRecordScope scope;
   HITEM savedBound = walkBound;
   walkBound = bound;
   BOOL returned = FALSE;
@@ -252,12 +253,13 @@ BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
     ~Restore() { walkBound = v; }
   } restore{savedBound};
   while (item && !RunState.halted && !RunWalk.statementsHeld) {
-    WORD t = ItemGetType(item);
+    RunItemRecord* r = RunItemRecordOf(item);
+    WORD t = r->type;
     if (!RunIsStatementType(t) && !IsCaseOrDefault(t)) break;
     if (stop && item == stop) break;
     if (animate.animateOn && animate.showItem && !RunWalk.debuggerWindow && animate.animateOn()) animate.showItem(item);
     HITEM next = 0;
-    if (!RunStatement(&returned, item, &next)) break;
+    if (!Statement(&returned, r, &next)) break;
     item = next;
   }
   return returned;
@@ -265,14 +267,21 @@ BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
 
 }  // namespace
 
+BOOL RunStatement(BOOL* returned, HITEM item, HITEM* next) {
+  RunRecordScope scope;
+  return Statement(returned, RunItemRecordOf(item), next);
+}
+
 BOOL RunStatements(HITEM first, HITEM stop) { return Walk(first, stop, 0); }
 
 BOOL RunActions(HITEM item) {
-  HITEM first = ItemFirstRealChild(item);
-  return first ? Walk(first, 0, item) : FALSE;
+  RunRecordScope scope;
+  const RunItemRecord* r = RunItemRecordOf(item);
+  return r && r->firstChild ? Walk(r->firstChild, 0, item) : FALSE;
 }
 
 BOOL RunChildStatements(HITEM item) {
-  HITEM first = ItemFirstRealChild(item);
-  return first ? Walk(first, ItemNextRealSibling(item), item) : FALSE;
+  RunRecordScope scope;
+  const RunItemRecord* r = RunItemRecordOf(item);
+  return r && r->firstChild ? Walk(r->firstChild, r->next, item) : FALSE;
 }

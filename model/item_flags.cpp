@@ -38,6 +38,7 @@ BOOL ItemIsIncluded(HITEM item) { return TestBit(item, Flags2, f2Included); }
 void ItemSetIncluded(HITEM item, BOOL on) { SetBit(item, Flags2, f2Included, on); }
 BOOL ItemHasOneShotBreak(HITEM item) { return TestBit(item, Flags2, f2OneShot); }
 void ItemSetOneShotBreak(HITEM item, BOOL on) { SetBit(item, Flags2, f2OneShot, on); }
+BOOL ItemHasAnyBreak(HITEM item) { return TestBit(item, Flags2, static_cast<BYTE>(f2Breakpoint | f2OneShot)); }
 
 BOOL ItemSubtreeHasStatement(HITEM item) {
   for (HITEM c = ItemFirstChild(item); c; c = ItemNextSibling(c))

@@ -16,6 +16,8 @@ BOOL ItemIsIncluded(HITEM item);
 void ItemSetIncluded(HITEM item, BOOL on);
 BOOL ItemHasOneShotBreak(HITEM item);
 void ItemSetOneShotBreak(HITEM item, BOOL on);
+// A breakpoint or a one-shot break, read at once.
+BOOL ItemHasAnyBreak(HITEM item);
 // Any item below (link nodes followed, remarks included) is an executable
 // statement.
 BOOL ItemSubtreeHasStatement(HITEM item);

@@ -797,6 +797,11 @@ BOOL TblListWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp)
       lv->clientHeight = static_cast<short>(y);
       lv->dataWidth = static_cast<short>(x - lv->barWidth);
       TblListSplitLayout(table);
+      if ((inst = TblGetInstance(table)) && (inst->flags3 & TBF3_Dynamic)) {
+        // Rows per page counts those after the top one.
+        inst->dynamicPage = static_cast<short>(TblListRowsPerPage(table, 0) + 1 + 2);
+        TblKeepDynamicRangeAhead(table);
+      }
       TblListLockedColumns(table);
       TblListHorizontalRange(table);
       TblListVerticalRange(table);

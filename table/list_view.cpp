@@ -331,10 +331,12 @@ void InvalidateCell(HWND table, WORD column) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
   if (inst->paintDc || lv->contextTop < 0) return;
+  int top = lv->contextTop - 2 * inst->borderX;
+  // A row below the window (most rows of a fill) has nothing on the screen.
+  if (top >= lv->clientHeight) return;
   TblColumnRecord* col = TblGetColumnRecord(table, &column);
   int x = col ? TblListColumnX(table, column) : -1;
   if (x < 0) return;
-  int top = lv->contextTop - 2 * inst->borderX;
   RECT r{x - lv->hOffset, top, x - lv->hOffset + col->width, top + inst->rowHeight - inst->borderY};
   InvalidateRect(table, &r, TRUE);
   if ((inst->rowHeaderFlags & 2) && column - TBL_ColumnId == inst->rowHeaderColumn) {

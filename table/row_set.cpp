@@ -384,6 +384,7 @@ BOOL RowSetSetFlags(RowSet* rs, short index, WORD flags) {
   PaneOf(rs, index, &local);
   WORD old = EntryFlags(e);
   if (old == flags) return TRUE;
+  if (pane == &rs->upper && (flags & ROW_Fetched) && local < rs->fetchedFloor) rs->fetchedFloor = local;
   SetEntryFlags(e, old | ROW_Busy);
   if ((flags & ROW_Fetched) && !(old & ROW_Fetched)) {
     DWORD handle = 0;
@@ -441,6 +442,7 @@ BOOL RowSetInsert(RowSet* rs, short index, WORD flags) {
   HiddenShift(pane, local, 1);
   if (!RowSetSetFlags(rs, index, flags | ROW_Fetched)) {
     // Take the gap out again.
+    if (pane == &rs->upper && local < rs->fetchedFloor) rs->fetchedFloor = local;
     if (tail > 0) std::memmove(EntryAt(pane, local), EntryAt(pane, local + 1), static_cast<size_t>(tail) * ROWSET_EntrySize);
     std::memset(EntryAt(pane, pane->capacity - 1), 0, ROWSET_EntrySize);
     HiddenShift(pane, local + 1, -1);
@@ -490,6 +492,7 @@ BOOL RowSetDelete(RowSet* rs, short index, WORD mode) {
   if (!RowSetSetFlags(rs, index, 0)) return FALSE;
   if ((mode & 1) && !AddRemoved(rs, pane, local)) return FALSE;
   e = EntryAt(pane, local);
+  if (pane == &rs->upper && local < rs->fetchedFloor) rs->fetchedFloor = local;
   std::memmove(e, e + ROWSET_EntrySize, static_cast<size_t>(pane->capacity - local - 1) * ROWSET_EntrySize);
   std::memset(EntryAt(pane, pane->capacity - 1), 0, ROWSET_EntrySize);
   HiddenShift(pane, local + 1, -1);
@@ -512,6 +515,7 @@ BOOL RowSetSwap(RowSet* rs, short a, short b) {
   SetEntryData(eb, da);
   SetEntryFlags(ea, fb);
   SetEntryFlags(eb, fa);
+  rs->fetchedFloor = 0;
   return TRUE;
 }
 
@@ -538,11 +542,23 @@ BOOL RowSetNextRow(RowSet* rs, short* index, WORD on, WORD off) {
       *index = static_cast<short>(i + ROWSET_SplitBias);
       return TRUE;
     }
-  for (int i = upperFrom; i < rs->upper.capacity; ++i)
-    if (Meets(EntryFlags(EntryAt(&rs->upper, i)), on, off)) {
+  // Fetched rows lie at the floor or above; a search from the floor moves
+  // it up to the first fetched entry it meets.
+  bool fetchedOnly = (on & ROW_Fetched) != 0;
+  bool fromFloor = fetchedOnly && upperFrom <= rs->fetchedFloor;
+  if (fromFloor) upperFrom = rs->fetchedFloor;
+  for (int i = upperFrom; i < rs->upper.capacity; ++i) {
+    WORD flags = EntryFlags(EntryAt(&rs->upper, i));
+    if (fromFloor && (flags & ROW_Fetched)) {
+      rs->fetchedFloor = i;
+      fromFloor = false;
+    }
+    if (Meets(flags, on, off)) {
       *index = static_cast<short>(i);
       return TRUE;
     }
+  }
+  if (fromFloor) rs->fetchedFloor = rs->upper.capacity;
   return FALSE;
 }
 

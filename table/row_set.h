@@ -43,6 +43,10 @@ struct RowSet {
   WORD depth;
   WORD splitSelected;
   HGLOBAL self;
+  // No upper-pane entry below this index carries ROW_Fetched: searches for
+  // fetched rows start there, so discarding through a long fill does not
+  // walk the rows it discarded before on every round.
+  int fetchedFloor;
 };
 
 RowSet* RowSetCreate(HWND table, short size, BOOL onlyDiscardable, BOOL discard, WORD initialDataSize);

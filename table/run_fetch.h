@@ -6,14 +6,24 @@
 
 #include "platform/user/user.h"
 
+struct WndCreateParams;
+
 // Language messages of the row fetch.
 constexpr UINT TVM_FetchRow = 0x2007;
 constexpr UINT TVM_FetchRowDone = 0x202D;
 
 // The fetch callback of every item table (hook slot 9).
 int TblDefaultFetch(int controlId, HWND table, LONG row);
-int TblSqlFetch(int controlId, HWND table, LONG row);
+// The window layer's window query (message 0x2040) of a table: wParam the
+// kind (1 type bits, 2 name, 3 child by name), lParam the query's record.
+constexpr UINT kTblWindowQueryMessage = 0x2040;
+BOOL TblWindowQuery(HWND table, WPARAM kind, LPARAM record);
 // Design-mode owner notifications: 1804 column width, 1805 column moved.
 LRESULT TblDesignNotify(HWND table, WORD code, int id);
+// Gives a table made from an item, and its columns, the window layer's
+// property blocks and the host's creation handling, so that the engine
+// finds their items, actions and variables; the blocks go with the
+// windows. FALSE (the table destroyed) when the host refuses it.
+BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params);
 // Installs the hooks of a table made from an item (run: user mode).
 void TblInstallItemHooks(HWND table, BOOL run);

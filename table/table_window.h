@@ -30,6 +30,7 @@ BOOL TblFormViewRegister(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSet
 // 1 a table window, 2 a table column, 0 any other window.
 int TblGetClassKind(HWND window);
 
-// Fill (low word TRUE) or clear the sample rows of a table window (high
-// word; 0 for every table window).
-void TblClearWindow(DWORD fillAndWindow);
+// Clears a table window (high word; not a window: every table window among
+// the program's top-level windows), with sample values when the low word
+// is TRUE: the table's last answer.
+LONG TblClearWindow(DWORD fillAndWindow);

@@ -442,7 +442,7 @@ bool AnyState(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM lp, LRE
       return true;
     case TBL_DefineRadioGroup:
     case TBL_DefineCheckBox:
-      r = 0;  // the cell-type dialogs come with the cell types
+      r = TblDefineCellType(table, static_cast<WORD>(wp), msg == TBL_DefineRadioGroup);
       return true;
     case TBL_MakeRowSet:
       r = inst->live() ? FALSE : TblMakeRowSet(table);

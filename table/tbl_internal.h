@@ -179,6 +179,11 @@ BOOL TBLENUMDEFRADIOBUTTON(HWND button, LPARAM lp);
 BOOL TBLENUMUNCHECKRADIOBUTTONS(HWND button, LPARAM lp);
 BOOL TBLENUMENABLERADIOBUTTONS(HWND button, LPARAM enable);
 BOOL TBLENUMSETRADIOBUTTONFONT(HWND button, LPARAM lp);
+// Messages 1126 and 1127: the definition dialog of a form-view column;
+// 1 when it ended with OK.
+LRESULT TblDefineCellType(HWND table, WORD column, BOOL radioGroup);
+BOOL TBLRADIOBUTTONCOLUMN(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+BOOL TBLCHECKBOXCOLUMN(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Creates or refreshes the form view's cell-type controls at their fields
 // and shows the focus row's values (the form view's paint).
 void TblFormCellTypeControls(HWND table);

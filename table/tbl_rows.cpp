@@ -173,14 +173,30 @@ int TblFetchRow(HWND table, short row) {
 
 void TblKeepDynamicRangeAhead(HWND table) {
   TblInstance* inst = TblGetInstance(table);
+  RowSet* rs = inst->rows();
+  if (!Dynamic(inst) || !rs) return;
   auto rows = inst->method<TblViewRowsPerPage>(TVM_RowsPerPage);
-  int page = rows ? rows(table, 0) : inst->dynamicPage;
-  short want = static_cast<short>(std::min<int>(std::max<int>(inst->rowsCounted + 1, inst->upperTop + page + 1),
-                                                ROWSET_MaxEntries - 1));
-  if (want > inst->upperLast) {
-    inst->upperLast = want;
-    if (!(inst->flags4 & TBF4_FillingDynamic)) TblViewCommand(table, TVC_RangeChanged);
+  // Visual positions: the first and last visible rows, the last loaded row
+  // and the highest row fetched so far.
+  int top = RowSetIndexToVisual(rs, inst->upperTop);
+  int last = top + (rows ? rows(table, 0) : 0);
+  int end = inst->upperLast >= 0 ? RowSetIndexToVisual(rs, inst->upperLast) : -1;
+  int known = inst->rowsCounted >= 0 ? RowSetIndexToVisual(rs, inst->rowsCounted) : -1;
+  int page = std::max<int>(inst->dynamicPage, 1);
+  int target;
+  if (top + top / 2 > end && top + top / 2 >= last + page) {
+    target = top + top / 2;  // far ahead: a long jump keeps the thumb near the mouse
+  } else if (end >= last + page) {
+    if (end >= known) return;
+    target = known + page;
+  } else {
+    target = last + page;
   }
+  // Rows past the last loaded one are not hidden yet: positions and entries step alike.
+  int want = std::min<int>(inst->upperLast + (target - end), ROWSET_MaxEntries - 1);
+  if (want <= inst->upperLast) return;
+  inst->upperLast = static_cast<short>(want);
+  if (!(inst->flags4 & TBF4_FillingDynamic)) TblViewCommand(table, TVC_RangeChanged);
 }
 
 BOOL TblFetchUpTo(HWND table, short index) {

@@ -420,6 +420,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+  if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
     return WndCreateFailed(2104);

@@ -226,6 +226,7 @@ LRESULT OptionButtonUserMessage(HWND window, ButtonRecord& r, UINT message, WPAR
       if (!PendingFieldAccepts(window)) return 0;
       SendMessage(window, WM_KEYDOWN, VK_SPACE, 0);
       SendMessage(window, WM_KEYUP, VK_SPACE, 0);
+      if (!IsWindow(window)) return 0;  // the click's action may have closed it
       break;
     case WM_LBUTTONDBLCLK: SendMessage(window, WM_LBUTTONDOWN, wParam, lParam); return 0;
     case WM_LBUTTONDOWN:
@@ -299,6 +300,10 @@ LRESULT FrmButtonMessage(WORD type, HWND window, UINT message, WPARAM wParam, LP
         if (type == 20) return r->kind == 2 ? DLGC_BUTTON : DLGC_BUTTON | DLGC_RADIOBUTTON;
         return r->kind == 0 ? DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON : r->kind == 1 ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON
                                                                                 : DLGC_BUTTON;
+      case WM_LBUTTONDBLCLK:
+        // A quick second press of a picture push button is a press.
+        if (type != 6 || !WndIsRunMode(window)) break;
+        return FrmControlDefault(type, window, WM_LBUTTONDOWN, wParam, lParam);
       case BM_SETSTYLE:
         if (type != 6) break;
         r->kind = static_cast<WORD>(wParam & 0xF);

@@ -7,7 +7,7 @@
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/messages.h"
-#include "windows/frame_palette.h"
+#include "windows/palette_manager.h"
 #include "windows/lib_startup.h"
 #include "windows/pic_bitmap.h"
 #include "windows/window_identity.h"
@@ -55,7 +55,7 @@ BOOL SetContent(HWND window, PicContent& c, const PicNewContent* n) {
   if (loaded.handle) Take(c, loaded);
   bool present = c.handle || c.object;
   if (!present) c.kind = PIC_KIND_EMPTY;
-  if ((present && c.kind == PIC_KIND_BITMAP) || oldShared) FrmNotifyPalette(window, oldShared ? 4 : 1);
+  if ((present && c.kind == PIC_KIND_BITMAP) || oldShared) FrmNotifyPalette(window, oldShared ? WND_PAL_REPLACED : WND_PAL_GAINED);
   return present || kind == PIC_KIND_EMPTY;
 }
 
@@ -123,7 +123,7 @@ BOOL PicAdoptPicture(HWND window, WORD content, const PicLoaded& picture) {
   Clear(*c);
   c->owned = 1;
   Take(*c, picture);
-  if (oldShared || picture.kind == PIC_KIND_BITMAP) FrmNotifyPalette(window, oldShared ? 4 : 1);
+  if (oldShared || picture.kind == PIC_KIND_BITMAP) FrmNotifyPalette(window, oldShared ? WND_PAL_REPLACED : WND_PAL_GAINED);
   return TRUE;
 }
 
@@ -139,7 +139,7 @@ BOOL PicClearContent(HWND window, WORD content) {
   bool oldShared = c->handle && (c->kind == PIC_KIND_BITMAP || c->kind == PIC_KIND_OBJECT);
   Clear(*c);
   c->kind = PIC_KIND_EMPTY;
-  if (oldShared) FrmNotifyPalette(window, 2);
+  if (oldShared) FrmNotifyPalette(window, WND_PAL_LOST);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "table/table_window.h"
 #include "windows/class_table.h"
 #include "windows/cursors.h"
 #include "windows/menu_tables.h"
@@ -177,7 +178,8 @@ BOOL FrmInitObjectWindow(HWND window, const WndCreateParams* params) {
   if (!params) params = &none;
   int extra = GetClassWord(window, GCW_CBWNDEXTRA);
   if (!heap || extra < 2) return FALSE;
-  WndSetClassExtraLong(window, 6, WND_CLASS_TAG);
+  // A table's classes carry the table's own signature in that long.
+  if (!TblGetClassKind(window)) WndSetClassExtraLong(window, 6, WND_CLASS_TAG);
   if (!WndGetClassExtraWord(window, 2)) WndSetClassExtraWord(window, 2, params->type);
   WORD type = WndGetClassExtraWord(window, 2);
   if (WndHasClassProc(type) && !WndGetClassExtraLong(window, 10))

@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "bench/support/sqlite_items.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
 #include "compiler/compile_scopes.h"
@@ -35,21 +35,8 @@ constexpr WORD kNumberVar = 172, kStringVar = 206;
 
 class World {
  public:
-  World() {
-    char tmpl[] = "/tmp/tarn-databench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    setenv("TARN_DATADIR", dir_.c_str(), 1);
-    setenv("TARN_WINDIR", dir_.c_str(), 1);
-    path_ = dir_ + "/bench.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE item (id INTEGER, name VARCHAR(30), price DOUBLE);"
-                 "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < 200000)"
-                 " INSERT INTO item SELECT x, 'item number ' || x, x * 0.25 FROM s;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  World() : items_("databench", kRows) {
+    sqlite3_open_v2(items_.path().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
 
     CmpLoadLanguageTables(0);
     CmpPrepareBuffers();
@@ -79,32 +66,13 @@ class World {
     DbCloseAll();
     tarn::dbclient::DbwShutdown();
     sqlite3_close(db_);
-    std::filesystem::remove_all(dir_);
   }
   static World& get() {
     static World w;
     return w;
   }
 
-  int64_t c_pass() {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT id, name, price FROM item", -1, &st, nullptr);
-    int64_t sum = 0;
-    int64_t id = 0;
-    char name[256];
-    double price = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      id = sqlite3_column_int64(st, 0);
-      const unsigned char* t = sqlite3_column_text(st, 1);
-      int n = sqlite3_column_bytes(st, 1);
-      std::memcpy(name, t, n > 255 ? 255 : n);
-      name[n > 255 ? 255 : n] = 0;
-      price = sqlite3_column_double(st, 2);
-      sum += id + name[0] + static_cast<int64_t>(price);
-    }
-    sqlite3_finalize(st);
-    return sum;
-  }
+  int64_t c_pass() { return BenchItemDatabase::EnginePass(db_); }
 
   int64_t layer_pass() {
     SqlPrepareAndExecute(handle_, "SELECT id, name, price FROM item INTO :nId, :sName, :nPrice");
@@ -128,7 +96,7 @@ class World {
     tarn::put32(Var(name), h);
   }
 
-  std::string dir_, path_;
+  BenchItemDatabase items_;
   sqlite3* db_ = nullptr;
   HGLOBAL globals_ = 0;
   WORD handle_ = 0;

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "bench/support/sqlite_items.h"
 #include "platform/dbclient/dbapiw.h"
 
 using namespace tarn::dbclient;
@@ -20,28 +20,14 @@ constexpr int kRows = 10000;
 
 class Table {
  public:
-  Table() {
-    char tmpl[] = "/tmp/tarn-dbbench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    setenv("TARN_DATADIR", dir_.c_str(), 1);
-    setenv("TARN_WINDIR", dir_.c_str(), 1);
-    path_ = dir_ + "/bench.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE item (id INTEGER, name VARCHAR(30), price DOUBLE);"
-                 "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < 10000)"
-                 " INSERT INTO item SELECT x, 'item number ' || x, x * 0.25 FROM s;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+  Table() : items_("dbbench", kRows) {
     DbwStartup(nullptr);
     DbwConnect(&cursor_, "BENCH", 0);
-    sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(items_.path().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   }
   ~Table() {
     sqlite3_close(db_);
     DbwShutdown();
-    std::filesystem::remove_all(dir_);
   }
   static Table& get() {
     static Table t;
@@ -49,21 +35,7 @@ class Table {
   }
 
   // The engine's own loop; returns a checksum.
-  int64_t engine_pass() {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT id, name, price FROM item", -1, &st, nullptr);
-    int64_t sum = 0;
-    char name[31];
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      sum += sqlite3_column_int64(st, 0);
-      const unsigned char* t = sqlite3_column_text(st, 1);
-      int n = sqlite3_column_bytes(st, 1);
-      std::memcpy(name, t, n > 30 ? 30 : n);
-      sum += name[0] + static_cast<int64_t>(sqlite3_column_double(st, 2));
-    }
-    sqlite3_finalize(st);
-    return sum;
-  }
+  int64_t engine_pass() { return BenchItemDatabase::EnginePass(db_); }
 
   int64_t client_pass() {
     BYTE id[4];
@@ -84,7 +56,7 @@ class Table {
   }
 
  private:
-  std::string dir_, path_;
+  BenchItemDatabase items_;
   sqlite3* db_ = nullptr;
   WORD cursor_ = 0;
 };

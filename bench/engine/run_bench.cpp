@@ -16,6 +16,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
+#include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/run_globals.h"
 #include "engine/run_state.h"
@@ -39,6 +40,10 @@ std::string Source(const char* file) {
 // theirs: a Number result goes back through the area the caller passes.
 NUMBER* BenchNumberMod(const NUMBER* a, const NUMBER* b, NUMBER* out) {
   int64_t x = 0, y = 0;
+  if (NumFastRead(a, &x) && NumFastRead(b, &y)) {
+    NumFastWrite(out, y ? x % y : 0);
+    return out;
+  }
   NumToInt64(a, &x);
   NumToInt64(b, &y);
   NumFromInt64(out, y ? x % y : 0);

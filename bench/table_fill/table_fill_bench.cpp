@@ -8,13 +8,12 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "builtins/table_builtins.h"
+#include "bench/support/sqlite_items.h"
+#include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
-#include "compiler/compile_scopes.h"
 #include "compiler/symbol_table.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
@@ -30,6 +29,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
@@ -49,19 +49,7 @@ int CountingFetch(int id, HWND table, LONG row) {
 
 class World {
  public:
-  World() {
-    char tmpl[] = "/tmp/tarn-fillbench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    setenv("TARN_DATADIR", dir_.c_str(), 1);
-    setenv("TARN_WINDIR", dir_.c_str(), 1);
-    sqlite3* db = nullptr;
-    sqlite3_open((dir_ + "/bench.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE item (id INTEGER, name VARCHAR(30), price DOUBLE);"
-                 "WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < 200000)"
-                 " INSERT INTO item SELECT x, 'item number ' || x, x * 0.25 FROM s;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+  World() : items_("fillbench", kRows) {
     CmpLoadLanguageTables(0);
     CmpPrepareBuffers();
     OutlCreate(0, TRUE, FALSE);
@@ -76,6 +64,7 @@ class World {
     RunState.running = TRUE;
     tarn::dbclient::DbwStartup(nullptr);
     DbCursorTableCreate();
+    DbInstallTableBuiltins();
     tarn::user::reset_for_tests();
     TblRegisterTableClasses(tarn::ProgramInstance());
     tarn::user::register_recording_class("Owner");
@@ -88,7 +77,6 @@ class World {
     tarn::dbclient::DbwDisconnect(client_);
     DbCloseAll();
     tarn::dbclient::DbwShutdown();
-    std::filesystem::remove_all(dir_);
   }
   static World& get() {
     static World w;
@@ -113,7 +101,7 @@ class World {
     return t;
   }
   void Done(HWND t) {
-    WORD h = DbGetTableSqlHandle(t);
+    WORD h = TblGetSqlHandle(t);
     DestroyWindow(t);
     SqlDisconnect(h);
   }
@@ -133,7 +121,7 @@ class World {
 
  private:
 
-  std::string dir_;
+  BenchItemDatabase items_;
   HGLOBAL globals_ = 0;
   HWND owner_ = 0;
   WORD client_ = 0;

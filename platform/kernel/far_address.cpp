@@ -15,14 +15,7 @@ FarStatus FarCheck(FARADDR addr, DWORD len) {
   return FAR_OK;
 }
 
-void* FarResolve(FARADDR addr, DWORD len) {
-  Segment s;
-  WORD tile = 0;
-  if (!tarn::kmem::SelectorLookup(SELECTOROF(addr), s, tile) || !s.mem) return nullptr;
-  uint64_t start = uint64_t(tile) * FAR_TILE_SIZE + OFFSETOF(addr);
-  if (start + len > s.size) return nullptr;
-  return s.mem + start;
-}
+void* FarResolve(FARADDR addr, DWORD len) { return tarn::kmem::SelectorBytes(SELECTOROF(addr), OFFSETOF(addr), len); }
 
 FARADDR FarAddrOf(HGLOBAL mem, DWORD offset) {
   Segment s;

@@ -381,6 +381,15 @@ bool SelectorLookup(WORD sel, Segment& out, WORD& tile) {
   return true;
 }
 
+void* SelectorBytes(WORD sel, DWORD offset, DWORD len) {
+  WORD tile = 0;
+  Block* b = arena().by_selector(sel, tile);
+  if (!b || b->discarded || !b->mem) return nullptr;
+  uint64_t start = uint64_t(tile) * kTile + offset;
+  if (start + len > b->size) return nullptr;
+  return b->mem.get() + start;
+}
+
 bool PointerLookup(const void* p, Segment& out, DWORD& offset) {
   Block* b = arena().by_pointer(p, offset);
   if (!b) return false;

@@ -23,6 +23,9 @@ bool SegmentGet(UINT seg, Segment& out);
 // The block that a selector belongs to and its tile; false when the
 // selector is not one of a live block's tiles (reserved slots included).
 bool SelectorLookup(WORD sel, Segment& out, WORD& tile);
+// The bytes at offset in the selector's tile when len of them lie in its
+// live block; null otherwise (FarResolve's lookup, without the copy).
+void* SelectorBytes(WORD sel, DWORD offset, DWORD len);
 // The block that holds a native pointer and the pointer's offset in it.
 bool PointerLookup(const void* p, Segment& out, DWORD& offset);
 // Counts a lock on a block (as GlobalLock); false for a bad or discarded one.

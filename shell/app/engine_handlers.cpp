@@ -12,6 +12,7 @@
 #include "engine/array_builtins.h"
 #include "engine/handler_services.h"
 #include "model/window_maps.h"
+#include "table/run_cells.h"
 #include "windows/containers.h"
 
 namespace {
@@ -44,6 +45,10 @@ int FieldText(HWND parent, WORD id, LPSTR buffer, int size) {
 int FieldTextLength(HWND parent, WORD id) {
   return static_cast<int>(LibGetItemTextLength(parent, static_cast<int16_t>(id)));
 }
+BOOL (*windowSetText)(HWND, WORD, LPCSTR) = nullptr;
+BOOL SetFieldText(HWND parent, WORD id, LPCSTR text) {
+  return static_cast<int16_t>(id) < 0 ? LibTblSetCellText(parent, id, text) : windowSetText(parent, id, text);
+}
 
 BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
   SymbolCursor cursor;
@@ -65,6 +70,8 @@ void MaiInstallEngineHandlerServices() {
     RunHandlerServices s = RunHandlers();  // setting a text: the window manager's until the built-ins give theirs
     s.getItemText = FieldText;
     s.getItemTextLength = FieldTextLength;
+    windowSetText = s.setItemText;
+    s.setItemText = SetFieldText;
     s.setRadioCheck = WndSetRadioCheck;
     s.parentWindow = TevParentWindow;
     s.sqlYieldContext = DbGetYieldContext;

@@ -18,9 +18,14 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "builtins/tev.h"
+#include "designer/designer.h"
+#include "table/run_builtins.h"
+#include "editors/editors.h"
+#include "engine/app_record.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/host_shell.h"
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
@@ -91,6 +96,7 @@ void MaiInstallWindowBuiltinServices() {
   w.templateInfo = TemplateInfo;
   w.isMdiWindow = IsMdiWindow;
   w.isItemWindow = WndIsOwnWindow;
+  w.tableFocus = TevTblQueryFocus;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();
@@ -133,4 +139,13 @@ void MaiInstallWindowBuiltinServices() {
   menus.enterToTab = [] { return runEnterToTab; };
   menus.drawMenuBar = [](HWND w) { DrawMenuBar(w); };
   WndSetMenuHooks(&menus);
+  // A running table's edit messages act on its selected rows.
+  RunShellServices host = RunShell();
+  host.tableEdit = [](HWND table, UINT message) -> BOOL {
+    if (message == WM_PASTE) return TevTblPasteRows(table);
+    if (message != WM_CLEAR) TevTblCopyRows(table, ROW_Selected, 0);
+    if (message != WM_COPY) TevTblSetFlagsAnyRows(table, ROW_MarkDeleted, TRUE, ROW_Selected, 0);
+    return TRUE;
+  };
+  RunSetShellServices(host);
 }

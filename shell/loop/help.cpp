@@ -1,6 +1,7 @@
 #include "shell/loop/help.h"
 
 #include "builtins/tev.h"
+#include "table/run_builtins.h"
 #include "engine/run_state.h"
 #include "model/type_info.h"
 #include "platform/kernel/module.h"

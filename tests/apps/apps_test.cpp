@@ -67,6 +67,14 @@ const App kApps[] = {
     // A form's status bar and tool bar through the bar built-ins; a menu
     // entry's status text selected at the inner form reaches its frame's bar.
     {"status_bars", "", 0},
+    // A table's own TVM_FetchRow actions supply its rows; a table without
+    // actions or SQL gets empty ones.
+    {"table_actions", "", 0},
+    // Functions of a window's classes called through its handle, at the
+    // data of the class that declares them.
+    {"class_handle_calls", "", 0},
+    // Functions of the class of a form's objects, each on its own object.
+    {"object_calls", "", 0},
 };
 
 std::string Source(const char* file) {

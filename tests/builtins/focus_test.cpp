@@ -2,7 +2,9 @@
 // asked for while a field's validation runs.
 #include "table_fixture.h"
 
+#include "builtins/services.h"
 #include "builtins/tev.h"
+#include "table/run_builtins.h"
 #include "windows/containers.h"
 #include "windows/control_procs.h"
 
@@ -11,6 +13,9 @@ namespace {
 using FocusTest = TableBuiltinsTest;
 
 TEST_F(FocusTest, ACellEditorStandsForItsTablesFocusColumn) {
+  LibWindowServices services;
+  services.tableFocus = TevTblQueryFocus;  // as the shell installs it
+  LibSetWindowServices(services);
   Make(2, {{"a", "b"}, {"c", "d"}});
   ASSERT_TRUE(TevTblSetFocusCell(table, 1, Column(1), 0, -1));
   HWND focus = GetFocus();
@@ -23,6 +28,7 @@ TEST_F(FocusTest, ACellEditorStandsForItsTablesFocusColumn) {
   HWND edit = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE, 0, 320, 50, 20, form, static_cast<HMENU>(9), 0, nullptr);
   SetFocus(edit);
   EXPECT_EQ(TevGetFocus(), edit);
+  LibSetWindowServices(LibWindowServices{});
 }
 
 TEST_F(FocusTest, AFocusChangeDuringValidationIsPostedToTheForm) {

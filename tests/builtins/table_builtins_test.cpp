@@ -1,6 +1,11 @@
 #include <cstring>
 
-#include "builtins/table_focus.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/global_memory.h"
+#include "table/run_fetch.h"
+#include "table/run_focus.h"
+#include "table/table_window.h"
 #include "tests/builtins/table_fixture.h"
 
 namespace {
@@ -172,6 +177,43 @@ TEST_F(TableBuiltinsTest, OnlyColumnsMadeAtRunTimeAreDestroyed) {
   EXPECT_EQ(2, TevTblQueryColumnID(city));
   EXPECT_TRUE(TevTblDestroyColumns(table));
   EXPECT_EQ(0, SendMessage(table, TBL_GetColumnCount, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableBuiltinsTest, ClearingGivesOneNewEmptyFirstRow) {
+  Make(2, {{"a", "b"}, {"c", "d"}});
+  ASSERT_EQ(TBL_RowFetched, TevTblFetchRow(table, 0));
+  ASSERT_EQ(TBL_RowFetched, TevTblFetchRow(table, 1));
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_TRUE(TblClearWindow(MAKELONG(FALSE, table))) << pass;
+    EXPECT_TRUE(TevTblQueryRowFlags(table, 0, ROW_New));
+    EXPECT_EQ("", Cell(0, 0));
+    EXPECT_EQ("", Cell(0, 1));
+    EXPECT_EQ("a", Cell(1, 0));
+    EXPECT_EQ("c", Cell(2, 0));
+  }
+  // Any other window answers its type.
+  EXPECT_EQ(1, TblClearWindow(MAKELONG(FALSE, form)));
+}
+
+TEST_F(TableBuiltinsTest, TheWindowQueryAnswersTheTablesTypeAndNothingElseUnnamed) {
+  Make(1, {});
+  BYTE record[8] = {};
+  ASSERT_TRUE(TblWindowQuery(table, 1, reinterpret_cast<LPARAM>(record)));
+  EXPECT_EQ(0x80000u, tarn::get32(record));  // TYPE_ChildTable
+  // A table of no item has no name and no named child.
+  char name[16] = "x";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof name);
+  tarn::put32(record, GlobalLockFar(block));
+  tarn::put16(record + 4, sizeof name);
+  EXPECT_FALSE(TblWindowQuery(table, 2, reinterpret_cast<LPARAM>(record)));
+  EXPECT_EQ(0, tarn::get16(record + 6));
+  GlobalUnlock(block);
+  GlobalFree(block);
+  EXPECT_FALSE(TblWindowQuery(table, 9, reinterpret_cast<LPARAM>(record)));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "builtins/table_builtins.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/numlib/number.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
 #include "windows/host_callbacks.h"

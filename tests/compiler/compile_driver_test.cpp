@@ -159,6 +159,11 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {"Global Declarations\n  Application Actions\n    On TVM_Create\n    On 4097\n",
        "Error... Duplicate ON message. @ On 4097"},
       {"Form Window: frmA\n  Class: clsNowhere\n", "Error... Does not reference a defined class. @ clsNowhere: frmA"},
+      {"Global Declarations\n  Variables\n    Window Handle: hW\n  Class Definitions\n    Functional Class: clsF\n"
+       "      Functions\n        Function: F\n          Actions\n            Return 1\n"
+       "  Application Actions\n    On TVM_AppStartup\n      Call hW.clsF.F()\n",
+       "Error... Functional classes are not window classes, hence they can not be qualified with a window handle. "
+       "@ Call hW.clsF.F()"},
       {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",

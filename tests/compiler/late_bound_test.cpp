@@ -142,6 +142,34 @@ TEST_F(AppCompileTest, ObjectFunctionMustFitTheLateBoundDescriptor) {
   EXPECT_NE(0u, CmpCheckLateBoundSignature(f, cut.data(), 14));
 }
 
+// A form made from a window class takes the class's late-bound entries;
+// a function of the form's own that redefines one must keep its signature.
+TEST_F(AppCompileTest, WindowsOfAClassTakeItsLateBoundEntries) {
+  auto app = [](const char* ownReturns, const char* value) {
+    return AppText(std::string("Global Declarations\n  Class Definitions\n    Form Window Class: clsPanel\n"
+                               "      Functions\n        Function: Greeting\n          Returns\n            String:\n"
+                               "          Parameters\n          Actions\n            Return 'class'\n"
+                               "        Function: Show\n          Returns\n            String:\n"
+                               "          Parameters\n          Actions\n            Return ..Greeting()\n"
+                               "Form Window: frmMain\n  Class: clsPanel\n  Functions\n    Function: Greeting\n"
+                               "      Returns\n        ") +
+                   ownReturns + "\n      Parameters\n      Actions\n        Return " + value + "\n");
+  };
+  Open(app("String:", "'own'"));
+  ASSERT_EQ("", Compile());
+  HITEM form = Find("clsPanel: frmMain");
+  ASSERT_NE(0u, form);
+  std::vector<LateBoundEntry> table = CmpReadLateTable(form);
+  ASSERT_EQ(1u, table.size());
+  EXPECT_EQ(ItemGetType(table[0].function), 135);
+  EXPECT_TRUE(ItemIsDescendant(form, table[0].function));
+  OutlFreeAll();
+  Open(app("Number:", "1"));
+  std::string box = Compile();
+  EXPECT_NE(std::string::npos, box.find("frmMain")) << box;
+  EXPECT_NE(std::string::npos, box.find("Return Type")) << box;
+}
+
 }  // namespace
 
 namespace {

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "builtins/table_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/table_fill.h"
 #include "data_world.h"
 #include "pg_server.h"
 #include "platform/kernel/module.h"
+#include "platform/user/controls.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
@@ -40,6 +41,7 @@ class TableFillTest : public DataTest, public ::testing::WithParamInterface<Back
       UseDatabase("SHOP");
     }
     tarn::user::reset_for_tests();
+    DbInstallTableBuiltins();
     ASSERT_TRUE(TblRegisterTableClasses(tarn::ProgramInstance()));
     tarn::user::register_recording_class("Owner");
     owner_ = CreateWindow("Owner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, 0, 0, 0, nullptr);
@@ -50,6 +52,7 @@ class TableFillTest : public DataTest, public ::testing::WithParamInterface<Back
   }
   void TearDown() override {
     for (int i = 0; i < 50; ++i) TEVTBLTIMERPROC(0, 0, 0, 0);  // let a background fill end
+    TblInstallSqlRoutines(nullptr);
     tarn::user::reset_for_tests();
     DataTest::TearDown();
   }
@@ -249,8 +252,45 @@ TEST_P(TableFillTest, WithoutAHandleRowsStayEmptyAndAnInvalidOneEndsTheRows) {
   ASSERT_TRUE(TevTblSetRange(t, 0, kLangMaxRow));
   EXPECT_EQ(TBL_RowFetched, TevTblFetchRow(t, 5));
   EXPECT_EQ("", Cell(t, 5, 0));
-  DbSetTableSqlHandle(t, 77);
+  TblSetSqlHandle(t, 77);
   EXPECT_EQ(TBL_NoMoreRows, TevTblFetchRow(t, 6));
+}
+
+// A list box of the window layer's class over the system's list box.
+HWND ListBox(HWND parent) {
+  WNDCLASS wc{};
+  if (!GetClassInfo(0, "Tarn:ListBox", &wc)) {
+    EXPECT_TRUE(GetClassInfo(0, "ListBox", &wc));
+    wc.lpszClassName = "Tarn:ListBox";
+    EXPECT_TRUE(RegisterClass(&wc));
+  }
+  return CreateWindow("Tarn:ListBox", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, parent, static_cast<HMENU>(9),
+                      tarn::ProgramInstance(), nullptr);
+}
+
+std::string Line(HWND list, int index) {
+  char buf[128] = {};
+  SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+TEST_P(TableFillTest, AListGetsOneLineOfTabSeparatedColumnsForEachRow) {
+  Fruit({{"apple", "1.25"}, {"pear", "2"}});
+  HWND list = ListBox(owner_);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(TevListPopulate(list, h_, "SELECT name, price FROM fruit ORDER BY name"));
+  ASSERT_EQ(2, SendMessage(list, LB_GETCOUNT, 0, 0));
+  EXPECT_EQ("apple\t" + Money("1.25"), Line(list, 0));
+  EXPECT_EQ("pear\t" + Money("2"), Line(list, 1));
+  // A second fill replaces the lines; one column has no tab.
+  ASSERT_TRUE(TevListPopulate(list, h_, "SELECT name FROM fruit WHERE price > 1.5"));
+  ASSERT_EQ(1, SendMessage(list, LB_GETCOUNT, 0, 0));
+  EXPECT_EQ("pear", Line(list, 0));
+  // INTO variables are no lines, a table is no list, an UPDATE no query.
+  EXPECT_FALSE(TevListPopulate(list, h_, "SELECT name FROM fruit INTO :sName"));
+  EXPECT_FALSE(TevListPopulate(Table(), h_, "SELECT name FROM fruit"));
+  EXPECT_FALSE(TevListPopulate(list, h_, "UPDATE fruit SET price = 1"));
+  EXPECT_EQ(1, SendMessage(list, LB_GETCOUNT, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TableFillTest, ::testing::Values(kSqlite, kPostgres),

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "builtins/table_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/table_fill.h"
 #include "data_world.h"
+#include "platform/ctrls/kctrl.h"
 #include "platform/kernel/module.h"
 #include "platform/user/test_support.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
-#include "platform/ctrls/kctrl.h"
 #include "tests/support/screen_compare.h"
 #include "windows/lib_startup.h"
 
@@ -51,6 +51,7 @@ TEST_F(TableScreenTest, CustomersOfTheSampleDatabaseInATableWindow) {
                             tarn::ProgramInstance(), &r);
   ASSERT_TRUE(table);
   TblInstallItemHooks(table, TRUE);
+  DbInstallTableBuiltins();
   WORD h = 0;
   ASSERT_TRUE(SqlConnect(&h));
   DbClientApi counted = DbClientOwnApi();

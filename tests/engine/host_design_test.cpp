@@ -19,6 +19,7 @@
 #include "model/grammar/data_kinds.h"
 #include "windows/window_identity.h"
 #include "model/data_records.h"
+#include "model/item_create.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
@@ -38,6 +39,7 @@ namespace {
 struct Notice {
   HWND window;
   WORD code;
+  LPARAM value;
 };
 std::vector<Notice> notices;
 LONG ownerAnswer = 1;
@@ -56,14 +58,19 @@ class HostDesignTest : public enginetest::RunWorld {
     ownerAnswer = 1;
     tabOrderEnds = 0;
     RunShellServices s{};
-    s.notifyDesignOwner = [](HWND w, WORD code, LPARAM) -> LONG {
-      notices.push_back({w, code});
+    s.notifyDesignOwner = [](HWND w, WORD code, LPARAM v) -> LONG {
+      notices.push_back({w, code, v});
       return ownerAnswer;
     };
     s.tabOrderEnded = [](BOOL) { ++tabOrderEnds; };
     RunSetShellServices(s);
-    form = modeltest::AppendChild(app, itype::FormWindow);
-    contents = modeltest::AppendChild(form, itype::FormContents);
+    // Items built by the outline's own insert, with their fixed children
+    // and attribute fields.
+    form = ItemAppendChild(app, itype::FormWindow, nullptr);
+    ASSERT_TRUE(form);
+    contents = ItemFindChildOfType(form, itype::FormContents, FALSE);
+    if (!contents || contents == form) contents = ItemAppendChild(form, itype::FormContents, nullptr);
+    ASSERT_TRUE(contents);
     formRef = WndCreateItemRef{0, 0, form, OutlCurrentIndex()};
     formWindow = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED | WS_VISIBLE, 0, &formRef);
   }
@@ -86,9 +93,11 @@ class HostDesignTest : public enginetest::RunWorld {
     refs.push_back(WndCreateItemRef{0, 0, item, OutlCurrentIndex()});
     return Make(cls, type, WS_CHILD | WS_VISIBLE, formWindow, &refs.back());
   }
-  static std::string Value(HITEM item) {
+  // An item's own value, or with a type the value of that attribute (a
+  // child item or a field of the item).
+  static std::string Value(HITEM item, WORD type = kOwnTypeProperty) {
     char b[64] = {};
-    ItemTextCopy(item, kOwnTypeProperty, b, sizeof b, FALSE, nullptr);
+    ItemTextCopy(item, type, b, sizeof b, FALSE, nullptr);
     return b;
   }
 
@@ -122,18 +131,20 @@ TEST_F(HostDesignTest, MarksFollowTheDesignersSelection) {
 }
 
 TEST_F(HostDesignTest, AnEditedCaptionBecomesTheItemsTitleOrText) {
-  HITEM button = modeltest::AppendChild(contents, itype::PushButton);
+  HITEM button = ItemAppendChild(contents, itype::PushButton, nullptr);
   HITEM title = ItemFindChildOfType(button, itype::WindowTitle, TRUE);
   if (!title) title = modeltest::AppendChild(button, itype::WindowTitle);
-  HITEM label = modeltest::AppendChild(contents, itype::BkgdText);
-  HITEM field = modeltest::AppendChild(contents, itype::Field);
+  HITEM label = ItemAppendChild(contents, itype::BkgdText, nullptr);
+  HITEM field = ItemAppendChild(contents, itype::Field, nullptr);
   HWND wb = Control(button, "Tarn:Push", itype::PushButton);
   HWND wl = Control(label, "Tarn:BkText", itype::BkgdText);
   HWND wf = Control(field, "Tarn:Text", itype::Field);
   ASSERT_TRUE(wb && wl && wf);
 
+  ItemSetDataFromText(button, kOwnTypeProperty, "pbSave", 1, FALSE);
   EXPECT_FALSE(RunHostEditCommitted(wb, "&Save", 0)) << "the host set the window's text";
-  EXPECT_EQ("&Save", Value(title));
+  EXPECT_EQ("&Save", Value(title, itype::WindowTitle));
+  EXPECT_EQ("pbSave", Value(button)) << "the button keeps its name";
   char text[32] = {};
   GetWindowText(wb, text, sizeof text);
   EXPECT_STREQ("&Save", text);
@@ -152,11 +163,12 @@ TEST_F(HostDesignTest, ANewObjectBecomesAnItemWithItsPlacementUnlessTheOwnerRefu
   EXPECT_EQ(contents, ItemParent(item));
   EXPECT_TRUE(ItemIsMarked(item));
   EXPECT_FALSE(Value(item).empty()) << "it gets its default name";
+  EXPECT_EQ(std::string::npos, Value(item).find('"')) << "its name is no coordinate: " << Value(item);
   HITEM position = ItemFindChildOfType(item, itype::WindowPosition, TRUE);
   ASSERT_TRUE(position);
   HITEM left = ItemFindChildOfType(position, itype::WindowLeft, FALSE);
   ASSERT_TRUE(left);
-  EXPECT_NE(std::string::npos, Value(left).find("0.")) << "the drawn place is stored: " << Value(left);
+  EXPECT_NE(std::string::npos, Value(left, itype::WindowLeft).find("0.")) << "the drawn place is stored";
 
   // A design window that the running application opened asks its owner.
   RunState.running = TRUE;
@@ -257,6 +269,59 @@ TEST_F(HostDesignTest, AQueryTableResetsOnlyAsAQueryTable) {
   EXPECT_EQ(3, copy[4]);
   RunFreeGlobalCopy(copy);
   EXPECT_EQ(nullptr, RunCopyItemAttrData(OutlCurrentIndex(), form, DK_VANTORQUERYDEF));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, ADesignWindowOfAnotherOutlineHandsItsClipboardKeysToItsOwner) {
+  LRESULT r = 0;
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, formWindow, WM_KEYDOWN, VK_DELETE, 0));
+  EXPECT_TRUE(notices.empty()) << "a window of the current outline keeps its keys";
+
+  HITEM other = modeltest::AppendChild(app, itype::FormWindow);
+  WndCreateItemRef ref{0, 0, other, static_cast<WORD>(OutlCurrentIndex() + 1)};
+  HWND window = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED, 0, &ref);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYDOWN, VK_DELETE, 0));
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYDOWN, 'A', 0));
+  EXPECT_TRUE(RunHostDesignFormMessage(&r, window, WM_KEYUP, VK_DELETE, 0));
+  ASSERT_EQ(1u, notices.size()) << "only the key down of a clipboard key";
+  EXPECT_EQ(0x202C, notices[0].code);
+  EXPECT_EQ(window, notices[0].window);
+  EXPECT_EQ(WM_CLEAR, static_cast<UINT>(notices[0].value));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, ASizedDesignFormKeepsItsSizeStateAsItsInitialState) {
+  HITEM state = ItemFindChildOfType(form, itype::InitState, TRUE);
+  ASSERT_TRUE(state);
+  LRESULT r = 0;
+  struct Case {
+    WPARAM size;
+    const char* state;
+  } cases[] = {{SIZE_MAXIMIZED, "Maximized"}, {SIZE_MINIMIZED, "Minimized"}, {SIZE_RESTORED, "Normal"}};
+  for (const Case& c : cases) {
+    RunHostDesignFormMessage(&r, formWindow, WM_SIZE, c.size, MAKELPARAM(100, 30));
+    EXPECT_EQ(c.state, Value(state, itype::InitState)) << c.size;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostDesignTest, ADesignFormHasThePagesOfItsItem) {
+  WORD pages = 0, width = 0, height = 0;
+  WndHostFormExtent(formWindow, &pages, &width, &height);
+  EXPECT_EQ(1, pages);
+  ASSERT_TRUE(ItemSetDataFromText(form, itype::FormPages, "3", 1, FALSE));
+  WndHostFormExtent(formWindow, &pages, &width, &height);
+  EXPECT_EQ(3, pages);
 }
 
 }  // namespace

@@ -131,6 +131,16 @@ TEST_F(OptionButtons, TheKeyboardFocusPressesAButtonAndAClickPressesItOnce) {
   EXPECT_EQ(3, Clicks(radio));
 }
 
+TEST_F(OptionButtons, APicturePushButtonTakesADoubleClickAsAPress) {
+  HWND push = Make("Tarn:Push", 6, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, parent, 62, WND_CREATE_USER, 80, 10, 60, 30);
+  SendMessage(push, PIC_BTN_SETSTYLE, 0, 0x100);  // makes its record
+  tarn::user::clear_recorded();
+  Press(push);
+  SendMessage(push, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  SendMessage(push, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(2, Clicks(push));
+}
+
 TEST_F(PicButtons, APrintedButtonShowsItsPictureAboveItsLabel) {
   HWND form = Form();
   HWND button = Control(form, "Tarn:Push", 6);

@@ -10,7 +10,7 @@
 
 #include "platform/kernel/global_memory.h"
 #include "tests/windows/library_fixture.h"
-#include "windows/frame_palette.h"
+#include "windows/palette_manager.h"
 #include "windows/lib_startup.h"
 #include "windows/pic_palette.h"
 
@@ -206,15 +206,14 @@ TEST_F(PicContentTest, BitmapsGivenAndTakenAreToldToThePaletteOwner) {
   HWND pic = Picture();
   HWND form = GetParent(pic);
   MSG m;
-  while (PeekMessage(&m, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) {
+  while (PeekMessage(&m, form, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {
   }
   auto notices = [form] {
     std::vector<WPARAM> codes;
     MSG msg;
-    // The owner takes each notice, so that it knows its palette's source.
-    while (PeekMessage(&msg, form, FRM_PALETTE_NOTIFY, FRM_PALETTE_NOTIFY, PM_REMOVE)) {
+    while (PeekMessage(&msg, form, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {
       codes.push_back(msg.wParam);
-      DispatchMessage(&msg);
+      DispatchMessage(&msg);  // the owner takes the picture as its palette source
     }
     return codes;
   };

@@ -1,4 +1,4 @@
-#include "builtins/table_builtins.h"
+#include "table/run_builtins.h"
 
 #include "engine/engine.h"
 #include "engine/run_state.h"

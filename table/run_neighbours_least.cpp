@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/table_neighbours.h"
 #include "engine/tools_library.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/controls.h"
+#include "table/run_neighbours.h"
 #include "table/tbl_messages.h"
 #include "windows/control_procs.h"
+#include "windows/window_identity.h"
 
 BOOL TevEditCopyString(LPCSTR text) { return tarn::user::set_clipboard_text(0, text ? text : ""); }
 
@@ -26,6 +28,17 @@ BYTE* TevStrToNumber(LPCSTR text, BYTE* result) {
   return result;
 }
 
-// A field being validated holds the focus while its validation runs.
-BOOL FedIsValidating() { return FrmPendingPairDepth() > 0; }
-HWND FedGetValidatingWindow() { return GetFocus(); }
+BOOL LibIsListWindow(HWND window) { return WndIsListBoxClass(window) || WndIsComboBoxClass(window); }
+
+BOOL TevListClear(HWND list) {
+  if (!LibIsListWindow(list)) return FALSE;
+  SendMessage(list, WndIsComboBoxClass(list) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  return TRUE;
+}
+
+LONG TevListAdd(HWND list, LPCSTR text) {
+  if (!LibIsListWindow(list)) return LB_ERR;
+  UINT add = WndIsComboBoxClass(list) ? CB_ADDSTRING : LB_ADDSTRING;
+  LONG at = static_cast<LONG>(SendMessage(list, add, 0, reinterpret_cast<LPARAM>(text ? text : "")));
+  return at == CB_ERRSPACE ? LB_ERRSPACE : at;
+}

@@ -2,15 +2,15 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/table_builtins.h"
-#include "builtins/table_neighbours.h"
 #include "builtins/window_control.h"
 #include "engine/formats.h"
-#include "platform/kernel/strings.h"
 #include "engine/tools_library.h"
 #include "model/item_find.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
+#include "platform/kernel/strings.h"
+#include "table/run_builtins.h"
+#include "table/run_neighbours.h"
 #include "table/tbl_messages.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"

@@ -2,6 +2,7 @@
 // built-ins that are not built yet, under the names those give them.
 #pragma once
 
+#include "builtins/field_validation.h"
 #include "platform/user/user.h"
 
 // The clipboard's text (TevEditCopyString).
@@ -11,6 +12,8 @@ BOOL TevEditCopyString(LPCSTR text);
 BOOL TevFmtStrToField(HWND field, LPCSTR text, BOOL validate);
 // A decimal text to a Number (TevStrToNumber); the empty text is NULL.
 BYTE* TevStrToNumber(LPCSTR text, BYTE* result);
-// A field validation runs, and the window of the innermost validating field.
-BOOL FedIsValidating();
-HWND FedGetValidatingWindow();
+// List boxes and combo boxes (LibIsListWindow, TevListClear, TevListAdd:
+// the new line's index, LB_ERRSPACE when the list has no room).
+BOOL LibIsListWindow(HWND window);
+BOOL TevListClear(HWND list);
+LONG TevListAdd(HWND list, LPCSTR text);

@@ -1,14 +1,12 @@
-#include "builtins/table_focus.h"
+#include "table/run_focus.h"
 
 #include <list>
 
-#include "builtins/table_builtins.h"
-#include "builtins/table_neighbours.h"
-#include "data/sql_builtins.h"
-#include "data/sql_handles.h"
-#include "data/table_fill.h"
 #include "engine/run_state.h"
 #include "model/type_groups.h"
+#include "table/run_builtins.h"
+#include "table/run_neighbours.h"
+#include "table/run_sql.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -72,7 +70,7 @@ BOOL LibTblDeferredFocusCell(HWND table, LPARAM lParam) {
 
 void LibTblCloseQuerySql(HWND window) {
   if (!RunState.running || !window || !ItemTypeIsQuery(LibTableItemType(window))) return;
-  WORD h = DbGetTableSqlHandle(window);
-  if (h && DbIsValidHandle(h)) SqlDisconnect(h);
-  DbSetTableSqlHandle(window, 0);
+  WORD h = TblGetSqlHandle(window);
+  if (h && TblSql().isValidHandle(h)) TblSql().disconnect(h);
+  TblSetSqlHandle(window, 0);
 }

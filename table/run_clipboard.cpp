@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/table_builtins.h"
-#include "builtins/table_neighbours.h"
 #include "engine/tools_library.h"
 #include "platform/user/clipboard.h"
+#include "table/run_builtins.h"
+#include "table/run_neighbours.h"
 #include "table/tbl_messages.h"
 
 namespace {

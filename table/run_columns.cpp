@@ -1,11 +1,12 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "builtins/string_buffers.h"
-#include "builtins/table_builtins.h"
 #include "builtins/window_control.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
+#include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"

@@ -8,6 +8,7 @@
 #include "builtins/contract.h"
 #include "model/string_handles.h"
 #include "platform/user/user.h"
+#include "table/run_cells.h"
 
 // Language row numbers of the table's three special rows.
 constexpr LONG kLangMaxRow = 0x7FFFFFF0;

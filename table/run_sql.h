@@ -1,0 +1,22 @@
+// The SQL side of an item table: the handle it was filled from, and what
+// it asks of the data access layer, which installs its routines at
+// start-up; without them no handle is valid and no row comes from SQL.
+#pragma once
+
+#include "platform/user/user.h"
+
+// The table keeps the handle it was filled from in this property word.
+constexpr WORD kTblSqlHandleWord = 28;
+// The SQL handle the table was filled from (0: none).
+void TblSetSqlHandle(HWND table, WORD h);
+WORD TblGetSqlHandle(HWND table);
+
+struct TblSqlRoutines {
+  BOOL (*isValidHandle)(WORD h);
+  BOOL (*disconnect)(WORD h);
+  // The row from the table's SQL handle: the table's fetch answer.
+  int (*fetch)(int controlId, HWND table, LONG row);
+};
+// Null entries (or a null record) keep the least answers.
+void TblInstallSqlRoutines(const TblSqlRoutines* routines);
+const TblSqlRoutines& TblSql();
