@@ -637,17 +637,41 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
   if (message == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr))) return 0;
+    auto* p = static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr);
+    if (!FrmInitObjectWindow(window, p)) return 0;
+    if (p && !(p->flags & WND_CREATE_USER) && WndDesigner().designModeFilter(&result, window, message, wParam, lParam)) {
+      if (!result) FrmFreeObjectWindow(window);
+      return result;
+    }
   }
-  LRESULT result = 0;
   if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
     if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
+  if (message != WM_NCCREATE && DesignFiltered(message) && !UserMode(window, message) &&
+      WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
+    return result;
   switch (message) {
+    case WM_ACTIVATE:
+    case WM_MDIACTIVATE:
+      FrmRealizePalette(window, message, wParam, lParam);
+      break;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      return FrmRealizePalette(window, message, wParam, lParam);
+    case WND_PALETTE_NOTIFY: {
+      MSG m;
+      while (PeekMessage(&m, window, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {}
+      FrmRebuildPalette(window);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      FrmFreePalettes(window);
+      break;
     case WM_NCCREATE:
       // The frame's client holds its MDI children; without it there is no frame.
       if (!DefWindowProc(window, message, wParam, lParam) || !WndCreateMdiClient(window)) {

@@ -438,6 +438,9 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     CreateTableColumns(outline, item, window);
     TblInstallItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
+    // A query table takes its font from its query, not through the table.
+    if (rawType == itype::VantorTableWindow || rawType == itype::VantorChildTable)
+      SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
   }
 
   SetFormFlags(outline, item, window, type);

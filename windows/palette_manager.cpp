@@ -8,6 +8,7 @@
 #include "windows/item_create.h"
 #include "windows/lib_startup.h"
 #include "windows/pic_content.h"
+#include "windows/pic_palette.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -31,8 +32,8 @@ WORD CountWord(HWND window) { return WndIsTableClass(window) ? kTableCount : kCo
 
 bool HasPictureContent(HWND w) {
   WORD t = WndGetItemType(w);
-  return (t == 6 || t == 18 || t == 20) && SendMessage(w, PIC_GETKIND, 0, 0) != -1 &&
-         static_cast<WORD>(SendMessage(w, PIC_GETKIND, 0, 0)) != 0xFFFF;
+  // Without a content the query answers -1 (0xFFFF from a button).
+  return (t == 6 || t == 18 || t == 20) && static_cast<WORD>(SendMessage(w, PIC_GETKIND, 0, 0)) != 0xFFFF;
 }
 
 // The inner window of a frame: an MDI window's active child (the form of
@@ -124,6 +125,10 @@ HPALETTE SnapshotPalette(HWND window, HPALETTE palette) {
   HDC dc = GetDC(window);
   HPALETTE old = SelectPalette(dc, palette, FALSE);
   RealizePalette(dc);
+  if (HPALETTE layer = PicDefaultPalette()) {
+    SelectPalette(dc, layer, TRUE);
+    RealizePalette(dc);
+  }
   if (old) SelectPalette(dc, old, FALSE);
   ReleaseDC(window, dc);
   HDC screen = GetDC(0);
@@ -222,7 +227,8 @@ HPALETTE FrmFindPalette(HWND window, HWND* source) {
     if (*source) return PaletteOf(*source);
   }
   *source = window;
-  return CopyPalette(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+  HPALETTE layer = PicDefaultPalette();
+  return CopyPalette(layer ? layer : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
 }
 
 void FrmRepaintPictures(HWND window, BOOL paletteChanged) {

@@ -5,6 +5,9 @@
 
 #include "shell/app/design_system_menu.h"
 #include "shell/app/tool_windows.h"
+#include "designer/designer.h"
+#include "editors/editors.h"
+#include "engine/app_record.h"
 #include "windows/window_identity.h"
 
 #include "builtins/services.h"
@@ -16,10 +19,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "builtins/tev.h"
-#include "designer/designer.h"
 #include "table/run_builtins.h"
-#include "editors/editors.h"
-#include "engine/app_record.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
@@ -114,7 +114,7 @@ void MaiInstallWindowBuiltinServices() {
     p->gridWidth = designGridWidth;
     p->gridHeight = designGridHeight;
   };
-  hooks.clsEditorCurrentClass = [] { return classEditorClass; };
+  hooks.clsEditorCurrentClass = []() -> HITEM { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
   static const FmtWindowServices formats = {

@@ -76,6 +76,23 @@ TEST_F(FormProcs, DesignWindowsReachTheDesignersRoutines) {
   }
 }
 
+// A design MDI window offers the designer its messages too.
+TEST_F(FormProcs, DesignMdiWindowsReachTheDesignersFilter) {
+  WndDesignerRoutines r{};
+  r.designModeFilter = RecordFilter;
+  WndInstallDesignerRoutines(&r);
+  for (WORD mode : {WORD{0}, WORD{WND_CREATE_USER}}) {
+    SCOPED_TRACE(mode ? "user mode" : "design mode");
+    filtered.clear();
+    HWND mdi = Make("Tarn:MDIFrame", 19, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, mode, 0, 0, 300, 200);
+    ASSERT_TRUE(mdi);
+    SendMessage(mdi, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(!mode, Has(filtered, WM_NCCREATE));
+    EXPECT_EQ(!mode, Has(filtered, WM_LBUTTONDOWN));
+    DestroyWindow(mdi);
+  }
+}
+
 // Without the designer a design form shows its grid dots; a user-mode form
 // never does.
 TEST_F(FormProcs, TheLeastPainterDrawsTheGridOfDesignForms) {

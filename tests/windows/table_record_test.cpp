@@ -133,6 +133,11 @@ TEST_F(TableRecord, AQueryTableIsDescribedByItsQuery) {
   // Neither column changes (0x02, 0x04) nor selection (0x20, 0x40) in design.
   EXPECT_EQ(0, flags & (0x02 | 0x04 | 0x20 | 0x40));
 
+  HWND table = Build(query, FALSE);
+  ASSERT_TRUE(table) << "made as a table window from the query's record";
+  EXPECT_EQ("Tarn:Table", Class(table));
+  DestroyWindow(table);
+
   describeAnswer = FALSE;
   EXPECT_EQ(0, WndBuildTableRecord(outline_, query, FALSE));
   EXPECT_EQ(0, Build(query, FALSE)) << "creation fails with the record";
