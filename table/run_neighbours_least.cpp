@@ -1,4 +1,4 @@
-// Least forms of the neighbours in table_neighbours.h, until the format,
+// Least forms of the neighbours in run_neighbours.h, until the format,
 // edit, string and designer built-ins that own them replace them.
 #include <cstring>
 #include <string>
