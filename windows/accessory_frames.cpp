@@ -9,6 +9,8 @@
 #include "model/window_maps.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
+#include "windows/control_procs.h"
+#include "windows/design_hooks.h"
 #include "windows/fonts.h"
 #include "windows/host_callbacks.h"
 #include "windows/item_attrs.h"
@@ -244,6 +246,10 @@ LRESULT FrmAccFrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
     auto* params = static_cast<const WndCreateParams*>(p);
     if (!FrmInitObjectWindow(frame, params)) return 0;
     LRESULT r = 0;
+    if (params && !(params->flags & WND_CREATE_USER) && WndDesigner().designModeFilter(&r, frame, message, wParam, lParam)) {
+      if (!r) FrmFreeObjectWindow(frame);
+      return r;
+    }
     if (WndHostPreFilter(&r, frame, message, wParam, lParam) && !r) {
       FrmFreeObjectWindow(frame);
       return 0;
@@ -260,6 +266,7 @@ LRESULT FrmAccFrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(frame);
     return result;
   }
+  if (FrmFrameCommonMessage(&result, frame, message, wParam, lParam)) return result;
   bool mdiChild = WndIsMdiChildItem(frame);
   HWND inner = Inner(frame);
   switch (message) {

@@ -636,6 +636,33 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+BOOL FrmFrameCommonMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_NCCREATE && DesignFiltered(message) && !UserMode(window, message) &&
+      WndDesigner().designModeFilter(result, window, message, wParam, lParam))
+    return TRUE;
+  switch (message) {
+    case WM_ACTIVATE:
+    case WM_MDIACTIVATE:
+      FrmRealizePalette(window, message, wParam, lParam);
+      return FALSE;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      *result = FrmRealizePalette(window, message, wParam, lParam);
+      return TRUE;
+    case WND_PALETTE_NOTIFY: {
+      MSG m;
+      while (PeekMessage(&m, window, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {}
+      FrmRebuildPalette(window);
+      *result = 0;
+      return TRUE;
+    }
+    case WM_NCDESTROY:
+      FrmFreePalettes(window);
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
 LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (message == WM_NCCREATE) {
@@ -652,26 +679,8 @@ LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
-  if (message != WM_NCCREATE && DesignFiltered(message) && !UserMode(window, message) &&
-      WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
-    return result;
+  if (FrmFrameCommonMessage(&result, window, message, wParam, lParam)) return result;
   switch (message) {
-    case WM_ACTIVATE:
-    case WM_MDIACTIVATE:
-      FrmRealizePalette(window, message, wParam, lParam);
-      break;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED:
-      return FrmRealizePalette(window, message, wParam, lParam);
-    case WND_PALETTE_NOTIFY: {
-      MSG m;
-      while (PeekMessage(&m, window, WND_PALETTE_NOTIFY, WND_PALETTE_NOTIFY, PM_REMOVE)) {}
-      FrmRebuildPalette(window);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      FrmFreePalettes(window);
-      break;
     case WM_NCCREATE:
       // The frame's client holds its MDI children; without it there is no frame.
       if (!DefWindowProc(window, message, wParam, lParam) || !WndCreateMdiClient(window)) {

@@ -10,6 +10,10 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // MDI windows: their client is made at creation; the rest goes to the
 // frame procedure.
 LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What MDI windows and accessory frames share with forms after the host's
+// pre-filter: the designer's filter in design mode and the palette
+// messages. TRUE when the message is finished (the result is the answer).
+BOOL FrmFrameCommonMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // One procedure for every control type; the type comes from the class.
 LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

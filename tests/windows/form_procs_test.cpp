@@ -2,6 +2,7 @@
 // and the maker's 3-D controls: what reaches each, and what is painted.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ctrls/kctrl.h"
@@ -76,20 +77,27 @@ TEST_F(FormProcs, DesignWindowsReachTheDesignersRoutines) {
   }
 }
 
-// A design MDI window offers the designer its messages too.
-TEST_F(FormProcs, DesignMdiWindowsReachTheDesignersFilter) {
+// Design MDI windows and accessory frames offer the designer their
+// messages too.
+TEST_F(FormProcs, DesignFramesReachTheDesignersFilter) {
   WndDesignerRoutines r{};
   r.designModeFilter = RecordFilter;
   WndInstallDesignerRoutines(&r);
-  for (WORD mode : {WORD{0}, WORD{WND_CREATE_USER}}) {
-    SCOPED_TRACE(mode ? "user mode" : "design mode");
-    filtered.clear();
-    HWND mdi = Make("Tarn:MDIFrame", 19, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, mode, 0, 0, 300, 200);
-    ASSERT_TRUE(mdi);
-    SendMessage(mdi, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
-    EXPECT_EQ(!mode, Has(filtered, WM_NCCREATE));
-    EXPECT_EQ(!mode, Has(filtered, WM_LBUTTONDOWN));
-    DestroyWindow(mdi);
+  struct Frame {
+    const char* cls;
+    WORD type;
+  };
+  for (const Frame& f : {Frame{"Tarn:MDIFrame", 19}, Frame{"Tarn:AccFrame", 403}}) {
+    for (WORD mode : {WORD{0}, WORD{WND_CREATE_USER}}) {
+      SCOPED_TRACE(std::string(f.cls) + (mode ? " in user mode" : " in design mode"));
+      filtered.clear();
+      HWND frame = Make(f.cls, f.type, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, mode, 0, 0, 300, 200);
+      ASSERT_TRUE(frame);
+      SendMessage(frame, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+      EXPECT_EQ(!mode, Has(filtered, WM_NCCREATE));
+      EXPECT_EQ(!mode, Has(filtered, WM_LBUTTONDOWN));
+      DestroyWindow(frame);
+    }
   }
 }
 
