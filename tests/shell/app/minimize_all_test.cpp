@@ -114,7 +114,7 @@ TEST_F(ToolWindowsTest, TheToolBoxGoesWithTheActiveDesignWindowAndComesBackToThe
   EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
 }
 
-TEST_F(ToolWindowsTest, DestroyingADesignWindowHandsBackOnlyTheToolBoxItOwned) {
+TEST_F(ToolWindowsTest, ClosingADesignWindowHandsBackOnlyTheToolBoxItOwned) {
   for (WORD type : {WORD(1), WORD(2)}) {  // a form and a table window
     SCOPED_TRACE(type);
     HWND window = OedNewTopLevelWindowItem(type);
