@@ -14,6 +14,7 @@
 #include "engine/run_state.h"
 #include "compiler/outline_sections.h"
 #include "engine/engine.h"
+#include "engine/host_shell.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "windows/containers.h"
@@ -278,6 +279,9 @@ BOOL TevDestroyWindow(HWND window) {
     HWND owner = GetWindow(frame, GW_OWNER);
     if (owner) SetActiveWindow(owner);
   }
+  // The environment takes back its tool windows before the window's
+  // owned windows go with it.
+  if (WndIsOwnWindow(frame) && !WndIsRunMode(frame)) RunShell().designWindowDestroyed(frame);
   bool mdiChild = WndIsOwnWindow(frame) && WndIsMdiChildItem(frame);
   bool topLevel = GetParent(frame) == 0 || (GetWindowLong(frame, GWL_STYLE) & WS_CHILD) == 0;
   HWND parent = GetParent(frame);

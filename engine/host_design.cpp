@@ -111,6 +111,9 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
       if (!KeepsItsSize(WndGetItemType(window)) && !WndIsClientChild(window)) StorePlace(window);
       return Shell(result, window, message, wParam, lParam);
     case WM_CLOSE:
+      // The environment takes back its tool windows before they could go
+      // with the window as owned windows.
+      RunShell().designWindowDestroyed(window);
       DestroyWindow(window);
       *result = 0;
       return TRUE;

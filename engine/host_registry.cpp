@@ -57,11 +57,12 @@ void NoSelectionMoved(HWND, LONG) {}
 BOOL NoControlLibrary(HITEM) { return FALSE; }
 void NoTabOrderEnd(BOOL) {}
 BOOL NoTableEdit(HWND, UINT) { return FALSE; }
+void NoWindowDestroyed(HWND) {}
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
                                       NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
-                                      NoTabOrderEnd, NoTableEdit};
+                                      NoTabOrderEnd, NoTableEdit, NoWindowDestroyed};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -188,6 +189,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
   Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
   Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
+  Keep(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
 }
 
 const RunShellServices& RunShell() {

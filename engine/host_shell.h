@@ -48,6 +48,8 @@ struct RunShellServices {
   // A running table's WM_CUT, WM_COPY, WM_PASTE or WM_CLEAR on its selected
   // rows (the table built-ins); FALSE when nothing handled it.
   BOOL (*tableEdit)(HWND table, UINT message);
+  // A design-mode item window is being destroyed (its WM_DESTROY).
+  void (*designWindowDestroyed)(HWND window);
 };
 
 // The table is copied; empty routines keep their defaults.

@@ -13,6 +13,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
+#include "engine/host_shell.h"
 #include "engine/run_globals.h"
 #include "engine/run_state.h"
 #include "engine/run_window_services.h"
@@ -212,6 +213,8 @@ void RunHostWindowDestroyed(HWND window) {
   WORD type = WndGetItemType(window);
   HITEM item = ItemOfWindow(window);
   if (fedSelectedWindow == window) fedSelectedWindow = 0;
+  // The environment hands back the tool windows this window owned.
+  if (!WndIsRunMode(window)) RunShell().designWindowDestroyed(window);
   if (WndIsRunMode(window) && RunState.running) {
     if (type == itype::MDIWindow) {
       RunSendToActions(window, TVM_Destroy, 0, 0);

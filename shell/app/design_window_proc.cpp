@@ -53,6 +53,8 @@ UINT first_command(HMENU menu) {
 // The window goes: a class sample is destroyed, any other window's item
 // is no longer visible at design time, which takes its window away.
 void close_design_window(HWND window) {
+  // The tool windows it owns are taken back before they could go with it.
+  if (design_mode(window)) OedDesignWindowEvent(window, 2);
   if (hwndTabOrderBox && IsWindow(hwndTabOrderBox) && FedIsDesignTopWindow(window))
     FedTabOrderQueryClose(hwndTabOrderBox);
   if (classEditorSampleWindow && classEditorSampleWindow == window) {
@@ -164,5 +166,6 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 void OedInstallDesignWindowProc() {
   RunShellServices services = RunShell();
   services.designWindowProc = OedAppWindowProc;
+  services.designWindowDestroyed = [](HWND window) { OedDesignWindowEvent(window, 2); };
   RunSetShellServices(services);
 }

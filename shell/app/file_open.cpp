@@ -31,6 +31,7 @@
 #include "shell/command_line.h"
 #include "shell/views/view_state.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
 #include "shell/app/startup_state.h"
 #include "shell/frame/outline_commands.h"
 #include "platform/user/menus.h"
@@ -145,6 +146,7 @@ BOOL OedSaveApplication(BOOL saveAs) {
   ClearModified(index);
   MarkLoaded(index, FALSE);
   SetCurrentName(path, FALSE);
+  OedBringForward(TRUE);
   return TRUE;
 }
 
@@ -184,6 +186,11 @@ BOOL OedNewApplication(BOOL fallback) {
   SetCurrentName(nullptr, TRUE);
   OedLoadOptionsSettings();
   MaiNeighbours().restoreViews();
+  // Only while the user works in this program, not behind another one.
+  HWND active = GetActiveWindow();
+  if (hwndOutlineFrame && IsWindowVisible(hwndOutlineFrame) && active &&
+      GetWindowWord(active, GWW_HINSTANCE) == GetWindowWord(hwndOutlineFrame, GWW_HINSTANCE))
+    OedBringForward(TRUE);
   return TRUE;
 }
 
@@ -266,5 +273,10 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   if (HMENU menu = hwndOutlineFrame ? GetMenu(hwndOutlineFrame) : 0) CheckMenuItem(menu, 602, MF_BYCOMMAND | MF_UNCHECKED);
   OedLoadOptionsSettings();
   MaiNeighbours().restoreViews();
+  // Only while the user works in this program, not behind another one.
+  HWND active = GetActiveWindow();
+  if (hwndOutlineFrame && IsWindowVisible(hwndOutlineFrame) && active &&
+      GetWindowWord(active, GWW_HINSTANCE) == GetWindowWord(hwndOutlineFrame, GWW_HINSTANCE))
+    OedBringForward(TRUE);
   return TRUE;
 }

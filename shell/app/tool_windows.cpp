@@ -5,6 +5,7 @@
 #include "designer/designer.h"
 #include "editors/editors.h"
 #include "engine/run_state.h"
+#include "model/data_records.h"
 #include "model/display_lines.h"
 #include "model/item_record.h"
 #include "shell/app/design_system_menu.h"
@@ -12,6 +13,8 @@
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/tool_bar.h"
+#include "shell/command_line.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "windows/window_identity.h"
@@ -182,4 +185,47 @@ void OedUnpinDesignWindows(BOOL always) {
   for (HWND w : pinned) MaiPinDesignWindow(w, TRUE);
   if (hwndClassEditor && IsWindow(hwndClassEditor) && EdcIsOwnedTopWindow(hwndClassEditor))
     MaiPinDesignWindow(hwndClassEditor, TRUE);
+}
+
+namespace {
+
+// The current window item's design window when it is shown and not
+// maximised, as its top-level window.
+HWND current_design_window() {
+  HWND w = hItemCurWindow ? ItemWindow(hItemCurWindow) : 0;
+  if (!live(w) || !IsWindowVisible(w) || IsZoomed(w)) return 0;
+  return EdcTopWindowOf(w);
+}
+
+}  // namespace
+
+void OedBringForward(BOOL withDesign) {
+  if (RunState.executeOnly) return;
+  if (withDesign) OedToolBarRefresh(3);
+  HWND frame = live_frame();
+  // A run without a user, or the library editor, leaves the design
+  // windows where they are.
+  if (withDesign && frame && !MaiSwitches.quiet && !MaiSwitches.libraryEditor) {
+    HWND design = current_design_window();
+    bool automatic = MaiPrefGetInt(kPrefDesignWindowPinning) == kPinningAutomatic;
+    if (live(hwndToolBox) && IsWindowVisible(hwndToolBox)) {
+      SetWindowPos(hwndToolBox, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+      if (design && !IsIconic(design) && automatic)
+        SetWindowWord(hwndToolBox, GWW_HWNDPARENT, design);
+      else if (!IsIconic(frame))
+        SetWindowWord(hwndToolBox, GWW_HWNDPARENT, frame);
+    }
+    if (design) {
+      if (automatic && !EdcIsOwnedTopWindow(design)) MaiPinDesignWindow(design, FALSE);
+      BringWindowToTop(frame);
+      SetFocus(frame);
+      if (!EdcIsOwnedTopWindow(design))
+        SetWindowPos(design, frame, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+      return;
+    }
+  }
+  if (frame) {
+    BringWindowToTop(frame);
+    SetFocus(frame);
+  }
 }

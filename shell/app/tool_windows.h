@@ -39,6 +39,12 @@ void OedDestroyToolWindows();
 // or the tool box goes with the active design window.
 void OedDesignWindowEvent(HWND window, int event);
 
+// After loading, saving, compiling and start-up: the frame comes to the
+// top with the focus; with design windows, the current window item's
+// design window and the tool box come forward with it (nothing in
+// execute-only mode).
+void OedBringForward(BOOL withDesign);
+
 // Unpins every pinned design window of this instance and the class editor
 // (only brings the frame forward in user mode or with Manual pinning,
 // unless always).

@@ -2,11 +2,18 @@
 // with the design windows hidden, and they come back with the frame.
 #include "app_fixture.h"
 
+#include "engine/run_state.h"
+#include "model/data_records.h"
 #include "platform/user/menus.h"
 #include "platform/user/user_constants.h"
+#include "shell/app/design_window_proc.h"
 #include "shell/app/minimize_all.h"
 #include "shell/app/tool_windows.h"
+#include "shell/command_line.h"
 #include "shell/frame/frame_services.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -95,8 +102,8 @@ TEST_F(ToolWindowsTest, TheToolBoxGoesWithTheActiveDesignWindowAndComesBackToThe
   ShowWindow(hwndToolBox, SW_HIDE);
   SendMessage(form, WM_SIZE, SIZE_RESTORED, 0);
   EXPECT_TRUE(IsWindowVisible(hwndToolBox));
-  // The form goes: the tool box is shown, and the frame takes it back.
-  OedDesignWindowEvent(form, 2);
+  // The form is closed: the tool box is shown, and the frame takes it back.
+  SendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(Owner(hwndToolBox), HWND(0));
   tarn::user::pump_until_idle();
   EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
@@ -105,6 +112,101 @@ TEST_F(ToolWindowsTest, TheToolBoxGoesWithTheActiveDesignWindowAndComesBackToThe
   SetWindowWord(hwndToolBox, GWW_HWNDPARENT, 0);
   SendMessage(hwndOutlineFrame, WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+}
+
+TEST_F(ToolWindowsTest, ClosingADesignWindowHandsBackOnlyTheToolBoxItOwned) {
+  for (WORD type : {WORD(1), WORD(2)}) {  // a form and a table window
+    SCOPED_TRACE(type);
+    HWND window = OedNewTopLevelWindowItem(type);
+    HWND other = OedNewTopLevelWindowItem(1);
+    ASSERT_TRUE(window && other);
+    OedDesignWindowEvent(window, 4);
+    ShowWindow(hwndToolBox, SW_HIDE);
+    SendMessage(other, WM_SYSCOMMAND, SC_CLOSE, 0);
+    tarn::user::pump_until_idle();
+    EXPECT_EQ(Owner(hwndToolBox), window);
+    EXPECT_FALSE(IsWindowVisible(hwndToolBox));
+    OedDesignSysCommand(window, SC_CLOSE);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(IsWindow(hwndToolBox));
+    tarn::user::pump_until_idle();
+    EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+    EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  }
+}
+
+// The current window item's form, after a load or a save.
+class BringForwardTest : public ToolWindowsTest {
+ protected:
+  void SetUp() override {
+    ToolWindowsTest::SetUp();
+    hItemCurWindow = 0;
+    form = OedNewTopLevelWindowItem(1);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(hItemCurWindow);
+    ASSERT_EQ(ItemWindow(hItemCurWindow), form);
+    SetWindowWord(hwndToolBox, GWW_HWNDPARENT, 0);
+  }
+  void TearDown() override {
+    MaiSwitches.quiet = 0;
+    RunState.executeOnly = FALSE;
+    ToolWindowsTest::TearDown();
+  }
+  static bool FocusInFrame() {
+    HWND focus = GetFocus();
+    return focus && (focus == hwndOutlineFrame || IsChild(hwndOutlineFrame, focus));
+  }
+  HWND form = 0;
+};
+
+TEST_F(BringForwardTest, AutomaticPinningPinsTheFormAndTheToolBoxGoesWithIt) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 0);
+  // The frame is the active window already, as after a command of its own.
+  SetActiveWindow(hwndOutlineFrame);
+  OedBringForward(TRUE);
+  EXPECT_EQ(Owner(form), hwndOutlineFrame);
+  EXPECT_EQ(Owner(hwndToolBox), form);
+  EXPECT_TRUE(FocusInFrame());
+}
+
+TEST_F(BringForwardTest, ManualPinningPutsTheFormRightBehindTheFrame) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 1);
+  OedBringForward(TRUE);
+  EXPECT_EQ(Owner(form), HWND(0));
+  EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+  EXPECT_EQ(GetWindow(form, GW_HWNDPREV), hwndOutlineFrame);
+  EXPECT_TRUE(FocusInFrame());
+}
+
+TEST_F(BringForwardTest, OnlyTheFrameComesForwardWhenTheFormDoesNotCount) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 0);
+  struct Case {
+    const char* what;
+    BOOL withDesign;
+    bool quiet;
+    bool maximised;
+  } cases[] = {
+      {"without design windows", FALSE, false, false},
+      {"a run without a user", TRUE, true, false},
+      {"a maximised form", TRUE, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MaiSwitches.quiet = c.quiet;
+    if (c.maximised) ShowWindow(form, SW_MAXIMIZE);
+    SetFocus(form);
+    OedBringForward(c.withDesign);
+    EXPECT_EQ(Owner(form), HWND(0));
+    EXPECT_NE(Owner(hwndToolBox), form);
+    EXPECT_TRUE(FocusInFrame());
+    MaiSwitches.quiet = 0;
+  }
+  // Execute-only: nothing moves.
+  RunState.executeOnly = TRUE;
+  SetFocus(form);
+  OedBringForward(TRUE);
+  EXPECT_EQ(GetFocus(), form);
+  EXPECT_EQ(Owner(form), HWND(0));
 }
 
 }  // namespace
