@@ -12,6 +12,7 @@
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/controls.h"
 #include "table/form_record.h"
+#include "table/list_view.h"
 #include "table/table_window.h"
 #include "table/tbl_internal.h"
 
@@ -183,16 +184,7 @@ BOOL Setup(HWND table, WORD, void** record) {
 void Release(HWND, void* record) { delete static_cast<TblFormViewRecord*>(record); }
 
 BOOL RegisterClip(HINSTANCE instance, LPCSTR prefix) {
-  std::string name = std::string(prefix).substr(0, 10) + ":FormClip";
-  WNDCLASS wc{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = TBLFORMCLIPWNDPROC;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = name.c_str();
-  return TqRegisterClass(&wc) != 0;
+  return TblRegisterClipClass(instance, prefix, ":FormClip", TBLFORMCLIPWNDPROC);
 }
 
 }  // namespace

@@ -90,17 +90,21 @@ LRESULT CALLBACK TBLLISTCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-BOOL TblListRegisterClip(HINSTANCE instance, LPCSTR prefix) {
-  std::string name = std::string(prefix).substr(0, 10) + ":ListClip";
+BOOL TblRegisterClipClass(HINSTANCE instance, LPCSTR prefix, LPCSTR suffix, WNDPROC proc) {
+  std::string name = std::string(prefix).substr(0, 10) + suffix;
   WNDCLASS wc{};
   wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = TBLLISTCLIPWNDPROC;
+  wc.lpfnWndProc = proc;
   wc.cbWndExtra = 4;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = name.c_str();
   return TqRegisterClass(&wc) != 0;
+}
+
+BOOL TblListRegisterClip(HINSTANCE instance, LPCSTR prefix) {
+  return TblRegisterClipClass(instance, prefix, ":ListClip", TBLLISTCLIPWNDPROC);
 }
 
 BOOL TblListCreateClip(HWND table, WORD column, HWND* container, RECT* rect) {

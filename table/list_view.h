@@ -42,6 +42,9 @@ void TblListSplitRange(HWND table);
 // The editor's clip window: class registration and creation around a cell.
 LRESULT CALLBACK TBLLISTCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp);
 BOOL TblListRegisterClip(HINSTANCE instance, LPCSTR prefix);
+// A clip window class named after the table class prefix (its first ten
+// characters) and the suffix.
+BOOL TblRegisterClipClass(HINSTANCE instance, LPCSTR prefix, LPCSTR suffix, WNDPROC proc);
 BOOL TblListCreateClip(HWND table, WORD column, HWND* container, RECT* rect);
 int TblListRowsPerPage(HWND table, int pane);
 void TblListVerticalRange(HWND table);

@@ -23,6 +23,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/controls.h"
+#include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/mai_app.h"
@@ -36,6 +37,19 @@
 #include "tests/support/source_tree.h"
 
 namespace apptest {
+
+// The command ids of a menu and its popups, in menu order.
+inline void CollectMenuCommands(HMENU menu, std::vector<UINT>* ids) {
+  int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      CollectMenuCommands(sub, ids);
+      continue;
+    }
+    UINT id = GetMenuItemID(menu, i);
+    if (id && id != 0xFFFF) ids->push_back(id);
+  }
+}
 
 inline std::string SourcePath(const std::string& rel) {
   return testsupport::SourcePath(rel);

@@ -25,23 +25,15 @@ std::string HelpText(UINT id) {
   return text;
 }
 
-void Collect(HMENU menu, std::set<UINT>* ids) {
-  int n = GetMenuItemCount(menu);
-  for (int i = 0; i < n; ++i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      Collect(sub, ids);
-      continue;
-    }
-    UINT id = GetMenuItemID(menu, i);
-    if (id && id != 0xFFFF && Described(id)) ids->insert(id);
-  }
-}
 
 TEST_F(AppTest, EveryMenuCommandShowsItsHelpTextWhenSelected) {
   ASSERT_TRUE(Start("sample.apt"));
   HMENU menu = GetMenu(hwndOutlineFrame);
+  std::vector<UINT> all;
+  apptest::CollectMenuCommands(menu, &all);
   std::set<UINT> ids;
-  Collect(menu, &ids);
+  for (UINT id : all)
+    if (Described(id)) ids.insert(id);
   ASSERT_GT(ids.size(), 60u);
   HWND bar = GetDlgItem(hwndOutlineFrame, kOedStatusBarId);
   ASSERT_TRUE(bar);

@@ -12,22 +12,11 @@ namespace {
 
 using apptest::AppTest;
 
-void Collect(HMENU menu, std::vector<UINT>* ids) {
-  int n = GetMenuItemCount(menu);
-  for (int i = 0; i < n; ++i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      Collect(sub, ids);
-      continue;
-    }
-    UINT id = GetMenuItemID(menu, i);
-    if (id && id != 0xFFFF) ids->push_back(id);
-  }
-}
 
 TEST_F(AppTest, EveryMenuCommandRunsOrAnswers) {
   ASSERT_TRUE(Start("sample.apt"));
   std::vector<UINT> ids;
-  Collect(GetMenu(hwndOutlineFrame), &ids);
+  apptest::CollectMenuCommands(GetMenu(hwndOutlineFrame), &ids);
   ASSERT_GT(ids.size(), 60u);
   // Any dialog a command opens is cancelled once it is up.
   tarn::user::set_idle_hook([] {
