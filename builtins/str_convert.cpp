@@ -136,9 +136,10 @@ HSTRING TevNumberToStrX(const BYTE* number, LONG decimals) {
 HSTRING TevNumberToChar(const BYTE* code) {
   LONG c = 0;
   if (!LibNumberToLong(code, &c) || c == 0) return 0;
+  // A double-byte code on a multi-byte system; else its low byte.
   std::string r;
-  if (TxtIsMultiByte() && (c & 0xFF00) && (c & 0xFF)) r += static_cast<char>((c >> 8) & 0xFF);
-  r += static_cast<char>(c & 0xFF);
+  if (TxtIsMultiByte() && (c & 0xFF00)) r += static_cast<char>((c >> 8) & 0xFF);
+  if (c & 0xFF) r += static_cast<char>(c & 0xFF);
   return LibStrGiveX(r);
 }
 

@@ -74,7 +74,9 @@ LONG TevStrTokenize(LPCSTR source, LPCSTR skip, LPCSTR delimiters, LONG array) {
   if (!source || !*source) return 0;
   WORD id = static_cast<WORD>(array);
   if (array <= 0 || array > 0xFFFF || ArrGetType(id) != ARR_STRING) return 0;
+  // Dynamic from 0 and emptied, so that the array holds the tokens alone.
   ArrSetBounds(id, 0, kArrDynamic);
+  ArrSetBounds(id, 0, kArrEmpty);
   size_t length = std::strlen(source);
   std::vector<char> token(length + 1);
   LONG count = 0;

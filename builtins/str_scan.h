@@ -15,5 +15,6 @@ LONG TevStrLop(HSTRING* slot);
 BOOL TevStrFirstC(HSTRING* slot, LONG* code);
 // Splits the source at the characters of delimiters 2 after skipping those
 // of delimiters 1, storing the tokens from index 0 of a String array made
-// dynamic; answers the count. An empty source leaves the array alone.
+// dynamic and emptied first; answers the count. An empty source leaves
+// the array alone.
 LONG TevStrTokenize(LPCSTR source, LPCSTR skip, LPCSTR delimiters, LONG array);

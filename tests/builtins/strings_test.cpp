@@ -134,6 +134,9 @@ TEST_F(StringsTest, DoubleByteCharactersCountAsOneAndAreNeverSplit) {
   EXPECT_EQ(0x82A0, code);
   EXPECT_EQ("z", Bytes(slot));
   HstrRelease(slot);
+  NUMBER wide;
+  NumFromLong(&wide, 0x82A0);
+  EXPECT_EQ("\x82\xA0", (X<const BYTE*>(kToChar, wide.b)));
   TxtSetMultiByte(FALSE);
 }
 
@@ -188,6 +191,7 @@ TEST_F(StringsTest, TokensGoIntoAStringArrayFromIndexZero) {
   EXPECT_EQ(6, ArrGetInfo(static_cast<WORD>(array), nullptr, nullptr, nullptr, nullptr)) << "left alone";
 
   EXPECT_EQ(4, (LibCallBuiltin<LONG, LPCSTR, LPCSTR, LPCSTR, LONG>(kTokenize, " a, bc,,d ", " ", ",", array)));
+  EXPECT_EQ(4, ArrGetInfo(static_cast<WORD>(array), nullptr, nullptr, nullptr, nullptr)) << "the tokens alone";
   const char* want[] = {"a", "bc", "", "d "};
   for (LONG i = 0; i < 4; ++i) {
     WORD got = 4;
