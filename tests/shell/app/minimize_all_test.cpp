@@ -135,6 +135,22 @@ TEST_F(ToolWindowsTest, ClosingADesignWindowHandsBackOnlyTheToolBoxItOwned) {
   }
 }
 
+TEST_F(ToolWindowsTest, ADesignWindowClosedFromItsSystemMenuHandsBackTheToolBox) {
+  for (WORD type : {WORD(1), WORD(2)}) {  // a form and a table window
+    SCOPED_TRACE(type);
+    HWND window = OedNewTopLevelWindowItem(type);
+    ASSERT_TRUE(window);
+    OedDesignWindowEvent(window, 4);
+    ASSERT_EQ(Owner(hwndToolBox), window);
+    SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    tarn::user::pump_until_idle();
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_TRUE(IsWindow(hwndToolBox));
+    EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+    EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  }
+}
+
 // The current window item's form, after a load or a save.
 class BringForwardTest : public ToolWindowsTest {
  protected:
