@@ -185,6 +185,16 @@ TEST_F(BringForwardTest, AutomaticPinningPinsTheFormAndTheToolBoxGoesWithIt) {
   EXPECT_TRUE(FocusInFrame());
 }
 
+TEST_F(BringForwardTest, CompilingBringsTheFormForwardWithTheFrame) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 0);
+  SetFocus(form);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 526, 0);
+  HWND now = ItemWindow(hItemCurWindow);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(Owner(now), hwndOutlineFrame);
+  EXPECT_TRUE(FocusInFrame());
+}
+
 TEST_F(BringForwardTest, ManualPinningPutsTheFormRightBehindTheFrame) {
   MaiPrefSetInt(kPrefDesignWindowPinning, 1);
   OedBringForward(TRUE);
