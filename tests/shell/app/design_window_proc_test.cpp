@@ -16,6 +16,15 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/prefs.h"
 #include "windows/item_attrs.h"
+#include "model/item_find.h"
+#include "model/outline.h"
+#include "windows/item_create.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/value_text.h"
+#include "shell/app/outline_frame.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -93,6 +102,50 @@ TEST_F(DesignWindowProcTest, TableWindowsGetTheDesignItemsToo) {
   EXPECT_EQ(GetMenuState(menu, 602, MF_BYCOMMAND), UINT(-1));  // no placing on a table
   EXPECT_EQ(OedDesignSysCommand(table, kDesignPinned), 1);
   EXPECT_TRUE(EdcIsOwnedTopWindow(table));
+}
+
+// A form with a menu bar, shown at design time.
+class DesignMenuTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    apptest::WriteFile(Path("menus.apt"),
+                       ".head 0 +  Application Description: menus\n.head 1 -  Outline Version - 4.0.22\n"
+                       ".head 1 +  Form Window: frmMenus\n.head 2 -  Title: Menus\n.head 2 -  Accesories Enabled? Yes\n"
+                       ".head 2 -  Visible? Yes\n"
+                       ".head 2 +  Menu\n.head 3 +  Popup Menu: &File\n.head 4 -  Menu Item: &Save\n"
+                       ".head 4 -  Menu Item: &Close\n");
+    ASSERT_TRUE(Start("menus.apt"));
+    HITEM form = 0;
+    for (HITEM c = ItemFirstChild(ItemFindByTypePath(0, 29)); c; c = ItemNextSibling(c))
+      if (ItemGetType(c) == 1) form = c;
+    ASSERT_TRUE(form);
+    // Its design window, as the designer makes it.
+    window = WndCreateItemWindow(OutlCurrentIndex(), form, 0, 0, 0);
+    if (window && !GetMenu(window) && GetParent(window)) window = GetParent(window);
+  }
+  static std::string Text(HITEM h) {
+    int n = 0;
+    LPCSTR t = h ? ItemGetValueText(h, kOwnTypeProperty, FALSE, &n, nullptr) : nullptr;
+    return std::string(t ? t : "", t ? static_cast<size_t>(n) : 0);
+  }
+  HWND window = 0;
+};
+
+TEST_F(DesignMenuTest, ChoosingInTheFormsOwnMenuShowsItsItemInTheOutline) {
+  ASSERT_TRUE(window);
+  HMENU bar = GetMenu(window);
+  ASSERT_TRUE(bar);
+  HMENU file = GetSubMenu(bar, 0);
+  ASSERT_TRUE(file);
+  UINT close = GetMenuItemID(file, 1);
+  SendMessage(window, WM_MENUSELECT, close, MAKELPARAM(0, file));
+  EXPECT_EQ("&Close", Text(FirstMarked()));
+  // The popup itself shows its Popup Menu item; the system menu nothing.
+  SendMessage(window, WM_MENUSELECT, reinterpret_cast<WPARAM>(file), MAKELPARAM(MF_POPUP, bar));
+  EXPECT_EQ("&File", Text(FirstMarked()));
+  SendMessage(window, WM_MENUSELECT, SC_CLOSE, MAKELPARAM(MF_SYSMENU, GetSystemMenu(window, FALSE)));
+  EXPECT_EQ("&File", Text(FirstMarked()));
 }
 
 }  // namespace
