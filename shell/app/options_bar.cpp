@@ -5,6 +5,8 @@
 #include "model/error_box.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"
+#include "model/data_records.h"
+#include "model/grammar/item_type_grammar.h"
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
@@ -167,4 +169,34 @@ void OedShowToolsBox() {
   }
   hwndToolBox = box;
   ShowWindow(box, SW_SHOWNA);
+}
+
+void OedApplyOptionsBoxItem(HITEM item) {
+  HWND frame = live_frame();
+  if (!item || !frame) return;
+  HITEM visibleItem = ItemFindChildOfType(item, itype::Visible, FALSE);
+  WORD shown = 0;
+  BOOL visible = visibleItem && ItemGetAttrDefault(visibleItem, kOwnTypeProperty, DK_LIST, &shown) && shown == 1;
+  HWND box = hwndOptionsBox && IsWindow(hwndOptionsBox) ? hwndOptionsBox : 0;
+  if (!visible) {
+    if (box) DestroyWindow(box);
+    return;
+  }
+  if (!box) {
+    OedShowOptionsBox();
+    return;
+  }
+  bool isBar = (GetWindowLong(box, GWL_STYLE) & WS_CHILD) != 0;
+  bool wantBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  if (isBar != wantBar) {
+    DestroyWindow(box);
+    OedShowOptionsBox();
+    return;
+  }
+  RECT before, after;
+  GetWindowRect(box, &before);
+  if (isBar) OedFrameLayout(frame);
+  else ItemApplyDesignChange(OutlCurrentIndex(), item, box);
+  GetWindowRect(box, &after);
+  if (after.right - after.left == before.right - before.left) OptBoxLayout(box);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editors/options_box.h"
+#include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
 constexpr UINT kOedOptionsBarCommand = 867;
@@ -38,4 +39,7 @@ int OedOptionsBarWidth();
 // views), or is made; command 804 likewise for the tool palette. Without
 // a maker installed there is no such window and the command beeps.
 void OedShowOptionsBox();
+// The Options Box Location item (or its Visible child) changed: the box
+// is made, destroyed, made again in the chosen style, or placed.
+void OedApplyOptionsBoxItem(HITEM item);
 void OedShowToolsBox();

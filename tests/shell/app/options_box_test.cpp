@@ -306,4 +306,25 @@ TEST_F(OptionsBoxTest, TheDockedBarTakesItsSideOfTheFrame) {
   EXPECT_LT(client.left, bar.right - 1);
 }
 
+TEST_F(OptionsBoxTest, TheLocationItemsVisibleChildMakesOrDestroysTheBox) {
+  HITEM place = Path({29, 64, 176});
+  HITEM visible = ItemFindChildOfType(place, 226, FALSE);
+  ASSERT_TRUE(visible);
+  ASSERT_TRUE(ItemSetDataFromText(visible, kOwnTypeProperty, "No", 1, FALSE));
+  OedApplyOptionsBoxItem(place);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(HWND(0), hwndOptionsBox);
+  ASSERT_TRUE(ItemSetDataFromText(visible, kOwnTypeProperty, "Yes", 1, FALSE));
+  OedApplyOptionsBoxItem(place);
+  box = hwndOptionsBox;
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(GetWindowLong(box, GWL_STYLE) & WS_CHILD);
+  // Another style chosen meanwhile: the box is made again as a bar.
+  OptionsBoxSettings[3] = kOptDockedBar | kOptStyleVertical | kOptStyleRight;
+  OedApplyOptionsBoxItem(place);
+  box = hwndOptionsBox;
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(GetWindowLong(box, GWL_STYLE) & WS_CHILD);
+}
+
 }  // namespace
