@@ -21,6 +21,7 @@
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/menu_state.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/outline_commands.h"
@@ -171,6 +172,18 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
       return *result != 0;
     case WM_MENUSELECT:
       if (design_mode(window)) show_menu_item(window, wParam, lParam);
+      return FALSE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      return design_mode(window) && MaiPinHitTest(result, window, message, wParam, lParam);
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_SETTEXT:
+      // The caption is painted; its pin button goes over it.
+      if (design_mode(window) && (GetWindowLong(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        MaiPaintPinButton(window, FALSE);
       return FALSE;
     case WM_INITMENUPOPUP:
       OedDesignMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);

@@ -23,6 +23,7 @@
 #include "model/marks.h"
 #include "model/value_text.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/views/view_state.h"
 
@@ -102,6 +103,60 @@ TEST_F(DesignWindowProcTest, TableWindowsGetTheDesignItemsToo) {
   EXPECT_EQ(GetMenuState(menu, 602, MF_BYCOMMAND), UINT(-1));  // no placing on a table
   EXPECT_EQ(OedDesignSysCommand(table, kDesignPinned), 1);
   EXPECT_TRUE(EdcIsOwnedTopWindow(table));
+}
+
+TEST_F(DesignWindowProcTest, ThePinButtonSitsLeftOfTheCaptionBoxes) {
+  const struct {
+    DWORD style;
+    int boxes;
+  } kCases[] = {{WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 2},
+                {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 1},
+                {WS_CAPTION, 0}};
+  int box = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXSIZE);
+  for (const auto& c : kCases) {
+    HWND w = CreateWindow("BUTTON", "w", WS_POPUP | c.style, 10, 10, 300, 120, 0, 0, 0, nullptr);
+    ASSERT_TRUE(w);
+    RECT r;
+    EdcPinButtonRect(w, &r);
+    EXPECT_EQ(300 - GetSystemMetrics(SM_CXBORDER) - c.boxes * box, r.right) << c.boxes;
+    EXPECT_EQ(box, r.right - r.left);
+    DestroyWindow(w);
+  }
+}
+
+TEST_F(DesignWindowProcTest, APressReleasedOverThePinButtonTogglesThePinning) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 1);
+  RECT button, w;
+  EdcPinButtonRect(form, &button);
+  GetWindowRect(form, &w);
+  POINT on{w.left + (button.left + button.right) / 2, w.top + (button.top + button.bottom) / 2};
+  auto press = [&](POINT p) {
+    return SendMessage(form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+  };
+  auto release = [&](POINT screen) {
+    POINT c = screen;
+    ScreenToClient(form, &c);
+    SendMessage(form, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  };
+  BOOL pinned = EdcIsOwnedTopWindow(form);
+  press(on);
+  EXPECT_EQ(GetCapture(), form);
+  release(on);
+  EXPECT_EQ(GetCapture(), HWND(0));
+  EXPECT_NE(pinned, EdcIsOwnedTopWindow(form));
+  // Released off the button: nothing changes.
+  press(on);
+  POINT off{on.x - 200, on.y + 60};
+  release(off);
+  EXPECT_NE(pinned, EdcIsOwnedTopWindow(form));
+  // A press beside the button, or outside the caption, is not the button's.
+  LRESULT r = 0;
+  POINT beside{w.left + button.left - 30, on.y};
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(beside.x, beside.y)));
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTLEFT, MAKELPARAM(on.x, on.y)));
+  // Without pinning there is no button.
+  MaiPrefSetInt(kPrefDesignWindowPinning, 2);
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(on.x, on.y)));
 }
 
 // A form with a menu bar, shown at design time.
