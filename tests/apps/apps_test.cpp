@@ -79,6 +79,10 @@ const App kApps[] = {
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
     {"object_members", "", 0},
+    // Fields formatted with a format, a picture and a private profile,
+    // written from plain strings, clipped to their maximum length, cleared,
+    // validated and moved in form inches.
+    {"field_formats", "", 0},
 };
 
 std::string Source(const char* file) {
