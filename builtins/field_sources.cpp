@@ -9,6 +9,7 @@
 #include "builtins/field_builtins.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
+#include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/run_window_services.h"
 #include "engine/tools_library.h"
@@ -79,6 +80,7 @@ HWND TopOf(HWND window) {
 }
 
 void WalkSources(HWND window, Walk& walk) {
+  RunTakeStringSegments();  // the items' names are read below
   HWND top = Live(window) ? TopOf(window) : static_cast<HWND>(0);
   if (!top) return;
   WORD type = WndGetItemType(top);
