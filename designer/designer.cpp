@@ -45,14 +45,6 @@ void InvalidateEdgeStrips(HWND window, const RECT* old, const RECT* now) {
   }
 }
 
-BOOL CALLBACK FindOwnTopWindow(HWND window, LPARAM found) {
-  if (WndIsOwnWindow(window) && WndIsTopLevelItem(window)) {
-    *reinterpret_cast<BOOL*>(found) = TRUE;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 void FedInstallDesigner() {
@@ -77,11 +69,9 @@ BOOL FedRegisterPaletteClasses(HINSTANCE instance) {
   return FedRegisterToolBoxClasses(instance);
 }
 
-BOOL FedAnyOwnWindowOpen() {
-  BOOL found = FALSE;
-  EnumWindows(FindOwnTopWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+// Still the least answer: the shell's tool-window hand-over relies on it
+// until its own rules for open item windows are settled.
+BOOL FedAnyOwnWindowOpen() { return FALSE; }
 
 BOOL FedIsDesignTopWindow(HWND window) {
   if (!WndIsTopLevelItem(window)) return FALSE;
