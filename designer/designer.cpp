@@ -80,8 +80,6 @@ BOOL FedIsDesignTopWindow(HWND window) {
 }
 
 BOOL FedApplyTabOrder(WORD, const FedTabOrderEntry*, int) { return FALSE; }
-BOOL FedCanAlign(UINT) { return FALSE; }
-void FedAlign(UINT) {}
 BOOL FedEndCaptionEdit() { return TRUE; }
 void FedShowTabOrderDialog(HWND, HWND, int) {}
 BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
