@@ -59,7 +59,7 @@ const App kApps[] = {
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
     // Fields and window variables named through a window handle alone,
-    // found by name in each window.
+    // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
@@ -79,6 +79,12 @@ const App kApps[] = {
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
     {"object_members", "", 0},
+    // Objects inside object-array elements: their members read, written
+    // and called at the element's data, and members of a second base.
+    {"object_array_members", "", 0},
+    // Two child tables made from one child table class: a column's class
+    // action and the class function it calls run on its own table's data.
+    {"class_child_tables", "", 0},
 };
 
 std::string Source(const char* file) {
