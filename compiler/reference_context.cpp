@@ -239,7 +239,12 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     }
   } else if (!ItemHasEnclosingClassDef(item)) {
     HITEM sw = c->statementWindow;
+    // A statement of a window made from the class (its own actions or its
+    // children's) reaches the class's data in the window's.
+    HITEM swClass = ItemIsClassDef(sw) ? 0 : ClassOfReference(sw);
     if (ItemIsClassDef(sw) && (!c->firstQualifierItem || CmpDerivesFrom(c->firstQualifierItem, c->ownerClass, TRUE)))
+      c->instanceVariable = ItemIsTopWindowObject(sw);
+    else if (swClass && !c->firstQualifierItem && CmpDerivesFrom(swClass, c->ownerClass, TRUE))
       c->instanceVariable = ItemIsTopWindowObject(sw);
     else
       CmpErrorAt(Position(nameNode), kClassQualifiedOutside);

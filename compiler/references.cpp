@@ -427,7 +427,7 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
   if (c.instanceVariable && !w) {
     a.kind = kAccessInstance2;
     HITEM top = c.statementWindow ? ItemEnclosingTopWindow(c.statementWindow) : 0;
-    a.extra = CmpBaseOffsetIn(top, c.ownerClass);
+    CmpWindowOffsetIn(c.ownerClass, top, &a.extra, FALSE);
     return a;
   }
   if (c.derivationTested) {

@@ -85,6 +85,9 @@ const App kApps[] = {
     // Two child tables made from one child table class: a column's class
     // action and the class function it calls run on its own table's data.
     {"class_child_tables", "", 0},
+    // Children a form class defines, in two forms made from a class derived
+    // from it: ids of their own, class and own actions on each form's data.
+    {"class_children", "", 0},
 };
 
 std::string Source(const char* file) {
