@@ -231,8 +231,17 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     CmpCheckDerivation(nameNode, c->currentClass, c->ownerClass, c->currentObject != 0);
     c->derivationTested = TRUE;
   } else if (c->objectClass) {
+    // Found through the window made from a class rather than through the
+    // object: the window's class data holds it.
+    HITEM through = tarn::get32(CmpNode(nameNode) + ptn::FoundThrough);
+    HITEM throughClass = through && through != c->currentObject && ItemIsTopWindowObject(through) &&
+                                 !ItemIsClassDef(through) && !c->firstQualifierItem
+                             ? ClassOfReference(through)
+                             : 0;
     if (c->currentObject && ItemIsDescendant(c->ownerClass, c->currentObject)) {
       c->instanceVariable = ItemIsTopWindowObject(c->object);
+    } else if (throughClass && CmpDerivesFrom(throughClass, c->ownerClass, TRUE)) {
+      c->instanceVariable = TRUE;
     } else {
       CmpCheckDerivation(nameNode, c->objectClass, c->ownerClass, c->currentObject != 0);
       c->derivationTested = TRUE;

@@ -88,6 +88,10 @@ const App kApps[] = {
     // Children a form class defines, in two forms made from a class derived
     // from it: ids of their own, class and own actions on each form's data.
     {"class_children", "", 0},
+    // A form class's child made from a button class: its class function
+    // and data from the class action and from the form's own action, apart
+    // from the form class's variables and the form's.
+    {"class_child_objects", "", 0},
 };
 
 std::string Source(const char* file) {

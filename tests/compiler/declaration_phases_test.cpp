@@ -102,6 +102,23 @@ TEST_F(AppCompileTest, BaseClassDataComesFirstInTheDerivedClass) {
   EXPECT_EQ(30, Word(Find("clsDerived: frmA"), DK_VAROFFSET));
 }
 
+// A class's own object made from another class keeps that class's data
+// after the class's variables, not over them.
+TEST_F(AppCompileTest, AClassesObjectsMadeFromClassesFollowItsVariables) {
+  Open(AppText("Global Declarations\n  Class Definitions\n"
+               "    Pushbutton Class: clsButton\n      Instance Variables\n        Number: nPress\n"
+               "    Form Window Class: clsPanel\n      Contents\n        Pushbutton: pbGo\n          Class: clsButton\n"
+               "      Instance Variables\n        Number: nMade\n        String: sName\n"
+               "Form Window: frmA\n  Class: clsPanel\n  Window Variables\n    Number: nPad\n"));
+  ASSERT_EQ("", Compile());
+  EXPECT_EQ(0, Word(Find("Number: nMade"), DK_VAROFFSET));
+  EXPECT_EQ(17, Word(Find("clsButton: pbGo"), DK_VAROFFSET));
+  WORD classData = 0;
+  ItemGetAttrDefault(Find("clsButton: pbGo"), itype::ClassName, DK_VAROFFSET, &classData);
+  EXPECT_EQ(17, classData);
+  EXPECT_EQ(30, Word(Find("Number: nPad"), DK_VAROFFSET));
+}
+
 TEST_F(AppCompileTest, TableColumnIdsAreUnsignedFrom0x8000) {
   Open(AppText("Table Window: tblA\n  Contents\n    Column: colA\n    Column: colB\n"));
   ASSERT_EQ("", Compile());
