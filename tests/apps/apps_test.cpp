@@ -92,6 +92,10 @@ const App kApps[] = {
     // and data from the class action and from the form's own action, apart
     // from the form class's variables and the form's.
     {"class_child_objects", "", 0},
+    // String, number, date and file built-ins: parts and case, tokens, the
+    // compressed form, exact rounding, date beginnings, a file written,
+    // read line by line and copied, directories made and removed.
+    {"str_num_files", "", 0},
 };
 
 std::string Source(const char* file) {
