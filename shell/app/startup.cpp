@@ -2,6 +2,7 @@
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/startup.h"
+#include "editors/attr_menu_popup.h"
 
 #include <cstring>
 
