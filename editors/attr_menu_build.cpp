@@ -253,7 +253,9 @@ struct Builder {
     }
     // Trailing separators go; a level with nothing but group popups goes too.
     for (int n = GetMenuItemCount(lv.menu); n > 0; --n) {
-      if (!(GetMenuState(lv.menu, n - 1, MF_BYPOSITION) & MF_SEPARATOR)) break;
+      // A popup's state holds its item count in the high byte.
+      bool separator = !GetSubMenu(lv.menu, n - 1) && (GetMenuState(lv.menu, n - 1, MF_BYPOSITION) & MF_SEPARATOR);
+      if (!separator) break;
       DeleteMenu(lv.menu, n - 1, MF_BYPOSITION);
     }
     if (!lv.plainCount) {

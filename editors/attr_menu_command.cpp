@@ -69,14 +69,8 @@ void AfterValue(const AttrMenuRow& row, WORD value, HITEM attr) {
   AttrPopupState& s = AttrPopup();
   WORD type = row.type;
   if (type == itype::AccesoriesEnabledYes || type == itype::AccesoriesEnabledNo) {
-    // The group begin row just above this one's group.
-    for (int i = static_cast<int>(&row - AttrMenuTable); i >= 0; --i) {
-      const AttrMenuRow& g = AttrMenuTable[i];
-      if (AttrRowKind(g) == kAttrKindGroupBegin && g.type == type) {
-        GreyAt(g, value != 1);
-        break;
-      }
-    }
+    for (const AttrMenuRow* g = AttrMenuTable; !AttrRowIsEnd(*g); ++g)
+      if (AttrRowKind(*g) == kAttrKindGroupBegin && g->type == type && g->attrItem) GreyAt(*g, value != 1);
     AttrMenuRepaintPopups(TRUE);
   }
   if (type == itype::TableView && ItemGetType(s.item) == itype::ChildTable) {

@@ -85,7 +85,7 @@ class PopupTest : public apptest::AppTest {
   static int DownsTo(HMENU menu, int position) {
     int downs = 0;
     for (int i = 0; i <= position; ++i)
-      if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) ++downs;
+      if (GetSubMenu(menu, i) || !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) ++downs;
     return downs;
   }
   // The keys that select a top-level entry of the item's popup.

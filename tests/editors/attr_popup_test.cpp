@@ -3,6 +3,7 @@
 #include "tests/editors/attr_popup_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,6 @@ namespace {
 using popuptest::Entry;
 using popuptest::Find;
 using popuptest::PopupTest;
-using tarn::user::inject_char;
 using tarn::user::inject_key;
 
 std::string ValueOf(HITEM item, WORD type) {
@@ -167,7 +167,7 @@ TEST_F(PopupTest, StylesToggleIntoOneCodeAndNoneClearsThem) {
   EXPECT_EQ(8, ItemColorToIndex(ItemPropList(form, 104)));
   choose(2);
   EXPECT_EQ(10, ItemColorToIndex(ItemPropList(form, 104)));
-  EXPECT_EQ("Bold-Italic", ItemPropText(form, 104));
+  EXPECT_EQ("Bold-Italic", ValueOf(form, 104));
   std::vector<Entry> top = Build(form);
   const Entry* styles = Find(top, "Font Enhancement");
   ASSERT_TRUE(styles);
@@ -183,29 +183,29 @@ TEST_F(PopupTest, TextTypedInPlaceIsStoredOnEnterAndOnEscape) {
   struct Case {
     UINT endKey;
     const char* typed;
-  } cases[] = {{VK_RETURN, "Hi"}, {VK_ESCAPE, "Yo"}};
+  } cases[] = {{VK_RETURN, "hi"}, {VK_ESCAPE, "yo"}};
   for (const Case& c : cases) {
     KeysToRow(form, 232, kAttrKindValueEntry);  // Object Title
     inject_key(VK_RIGHT);                         // the cascade starts the editor
-    for (const char* p = c.typed; *p; ++p) inject_char(*p);
+    for (const char* p = c.typed; *p; ++p) inject_key(static_cast<UINT>(std::toupper(*p)));
     inject_key(c.endKey);
     inject_key(VK_ESCAPE);
     ASSERT_TRUE(Run(form));
     tarn::user::pump_until_idle();
-    EXPECT_EQ(c.typed, ItemPropText(form, 232));
+    EXPECT_EQ(c.typed, ValueOf(form, 232));
     EXPECT_FALSE(AttrEditor().editor);
   }
   // While the application runs the item is not editable: typing changes nothing.
   RunState.running = TRUE;
   KeysToRow(form, 232, kAttrKindValueEntry);
   inject_key(VK_RIGHT);
-  inject_char('Z');
+  inject_key('Z');
   inject_key(VK_DELETE);
   inject_key(VK_RETURN);
   inject_key(VK_ESCAPE);
   ASSERT_TRUE(Run(form));
   tarn::user::pump_until_idle();
-  EXPECT_EQ("Yo", ItemPropText(form, 232));
+  EXPECT_EQ("yo", ValueOf(form, 232));
 }
 
 TEST_F(PopupTest, FormatsFollowTheDataTypeAndANewPictureBecomesAFormatItem) {
@@ -235,7 +235,7 @@ TEST_F(PopupTest, FormatsFollowTheDataTypeAndANewPictureBecomesAFormatItem) {
   ASSERT_TRUE(Run(field));
   tarn::user::pump_until_idle();
   EXPECT_EQ(2, ItemPropList(field, 57));
-  EXPECT_EQ("Unformatted", ItemPropText(field, 113));
+  EXPECT_EQ("Unformatted", ValueOf(field, 113));
   std::vector<std::string> numbers = listed();
   EXPECT_NE(numbers.end(), std::find(numbers.begin(), numbers.end(), "Currency"));
   EXPECT_EQ(numbers.end(), std::find(numbers.begin(), numbers.end(), "Uppercase"));
@@ -245,13 +245,13 @@ TEST_F(PopupTest, FormatsFollowTheDataTypeAndANewPictureBecomesAFormatItem) {
   HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
   ASSERT_TRUE(formats);
   EXPECT_TRUE(AttrSetFromString(outline, field, 113, "#,##0.00"));
-  EXPECT_EQ("#,##0.00", ItemPropText(field, 113));
+  EXPECT_EQ("#,##0.00", ValueOf(field, 113));
   HITEM added = ItemFirstChild(formats);
   ASSERT_TRUE(added);
   EXPECT_EQ(239, ItemGetType(added));
   EXPECT_EQ("#,##0.00", ValueOf(added, kOwnTypeProperty));
   EXPECT_FALSE(AttrSetFromString(outline, field, 113, "not a [picture"));
-  EXPECT_EQ("#,##0.00", ItemPropText(field, 113));
+  EXPECT_EQ("#,##0.00", ValueOf(field, 113));
   EXPECT_EQ(0, ItemNextSibling(added));
   DestroyWindow(combo);
 }
