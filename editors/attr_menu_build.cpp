@@ -211,7 +211,9 @@ struct Builder {
           if (rec < 0) break;
           r.attrItem = item;
           r.position = static_cast<WORD>(lv.count);
-          AppendMenu(lv.menu, MF_OWNERDRAW, r.menuId, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(rec)));
+          // Disabled like every command, so that a click on the label
+          // band above "Done" does nothing.
+          AppendMenu(lv.menu, MF_OWNERDRAW | MF_DISABLED, r.menuId, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(rec)));
           Appended(lv, true);
           break;
         }

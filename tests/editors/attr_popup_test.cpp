@@ -17,7 +17,9 @@
 #include "model/value_text.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/owner_draw.h"
 
 namespace {
 
@@ -294,6 +296,71 @@ TEST_F(PopupTest, HiddenRowsStayOutOfTheNextPopupOnly) {
   AttrMenuForget();
   top = Build(form);
   EXPECT_TRUE(Find(top, "Object Name"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, AClickOnTheHeaderLabelDoesNothingAndOneOnDoneCloses) {
+  int step = 0;
+  bool openAfterLabelClick = false;
+  tarn::user::set_idle_hook([&] {
+    HWND popup = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+    if (!popup || step > 2) {
+      tarn::user::inject_key(VK_ESCAPE);
+      return true;
+    }
+    RECT done = tarn::user::get_menu(AttrPopup().popup)->items[0].rect;
+    POINT label{done.left + 20, done.top + 2}, entry{done.left + 20, done.bottom - 3};
+    ClientToScreen(popup, &label);
+    ClientToScreen(popup, &entry);
+    if (step == 1) openAfterLabelClick = true;
+    POINT at = step == 0 ? label : entry;
+    tarn::user::inject_mouse_move(at.x, at.y);
+    tarn::user::inject_click(at.x, at.y);
+    ++step;
+    return true;
+  });
+  ASSERT_TRUE(Run(form));
+  tarn::user::set_idle_hook(nullptr);
+  EXPECT_TRUE(openAfterLabelClick);
+  EXPECT_EQ(2, step);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, ASwatchOfTheMenuColourIsFramedAndOthersAreNot) {
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 80, 20);
+  ReleaseDC(0, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  AttrPopup().outline = outline;
+  COLORREF menu = GetSysColor(COLOR_MENU);
+  struct Case {
+    COLORREF color;
+    bool framed;
+  } cases[] = {{menu, true}, {RGB(255, 0, 0), false}};
+  for (const Case& c : cases) {
+    AttrPopup().records.clear();
+    int rec = AttrAddRecord(kEntrySwatch, c.color, 33);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, 80, 20};
+    dis.itemData = static_cast<DWORD>(rec);
+    AttrMenuOwnerDraw(WM_DRAWITEM, reinterpret_cast<LPARAM>(&dis));
+    // The swatch spans from the check-mark width in, 2 pixels from the top.
+    EXPECT_EQ(c.framed ? GetSysColor(COLOR_WINDOWFRAME) : c.color, GetPixel(dc, 40, 2)) << c.framed;
+    EXPECT_EQ(c.color, GetPixel(dc, 40, 10)) << c.framed;
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 }  // namespace
