@@ -1,4 +1,5 @@
 // Building an attribute popup from the attribute menu table.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -227,8 +228,10 @@ struct Builder {
           break;
         }
         case kAttrKindCustomCmds: {
-          int n = AttrMenuCustomCmdCount();
-          if (!n) break;
+          // Ids stay within 16 bits: commands past the last id are left out
+          // rather than wrapping onto the first rows.
+          int n = std::min(AttrMenuCustomCmdCount(), 0xFFFF - counter);
+          if (n <= 0) break;
           r.attrItem = item;
           r.position = static_cast<WORD>(lv.count);
           counter = static_cast<WORD>(counter + n);

@@ -111,9 +111,17 @@ void DrawText(HDC dc, const RECT& rc, const std::string& text, bool grey, HFONT 
   if (old) SelectObject(dc, old);
 }
 
-bool Greyed(const MenuEntryRecord& r, UINT state) {
+// Commands that cannot act are drawn grey: without an object manager no
+// item holds an object or can take one, no control or class DLL has a
+// property editor here, and no query table window has columns yet.
+bool Greyed(const MenuEntryRecord& r, UINT id, UINT state) {
   if (state & ODS_GRAYED) return true;
-  return r.kind == kEntryLabel && r.data == 0;
+  if (r.kind != kEntryLabel) return false;
+  int row = AttrMenuRowOfId(id);
+  if (row < 0 || AttrMenuTable[row].menuId != id) return false;
+  BYTE k = AttrRowKind(AttrMenuTable[row]);
+  return (k >= kAttrKindInsertObject && k <= kAttrKindUndo) || k == kAttrKindCustProps ||
+         k == kAttrKindClassDllProps || k == kAttrKindDetailTables || k == kAttrKindColumnConditions;
 }
 
 void Draw(DRAWITEMSTRUCT* dis) {
@@ -195,7 +203,7 @@ void Draw(DRAWITEMSTRUCT* dis) {
   }
   if (r->kind == kEntrySpecialColor || r->kind == kEntryValueText) AttrPopup().lastDrawnList = static_cast<WORD>(r->data);
   if (dis->itemAction == ODA_DRAWENTIRE) {
-    DrawText(dc, rc, AttrEntryText(data, dis->itemID), Greyed(*r, dis->itemState), f.font);
+    DrawText(dc, rc, AttrEntryText(data, dis->itemID), Greyed(*r, dis->itemID, dis->itemState), f.font);
     if (checked) AttrDrawCheck(dc, POINT{rc.left, rc.top});
   }
   if (selected) InvertRect(dc, &rc);
