@@ -65,6 +65,9 @@ HWND AttrMenuOwner();
 inline constexpr UINT kAttrTrackAtStoredPoint = 0x1000;
 
 BOOL OedPopupMenuTrack(WORD outline, HITEM item, HWND notify, UINT trackFlags);
+// The screen point beside an item's icon that an outline view stores for
+// a popup tracked with kAttrTrackAtStoredPoint.
+void AttrMenuSetPopupPoint(POINT screen);
 void OedPopupMenuButtonUp(HWND window, int trackFlags);
 BOOL OedPopupMenuForWindow(HWND window, UINT trackFlags);
 BOOL OedPopupMenuRun(WORD outline, HITEM item, UINT trackFlags, BOOL refresh);

@@ -128,10 +128,11 @@ LRESULT AttrMenuFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(filterHook, code, wParam, lParam);
 }
 
+POINT storedPoint{0, 0};
+
 POINT PopupPoint(UINT trackFlags) {
+  if (trackFlags & kAttrTrackAtStoredPoint) return storedPoint;
   POINT pt{0, 0};
-  const AttrShellServices& sv = AttrServices();
-  if ((trackFlags & kAttrTrackAtStoredPoint) && sv.storedPopupPoint && sv.storedPopupPoint(&pt)) return pt;
   GetCursorPos(&pt);
   HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   if (dc) {
@@ -171,6 +172,8 @@ void RunPending() {
 bool ButtonDown() { return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0; }
 
 }  // namespace
+
+void AttrMenuSetPopupPoint(POINT screen) { storedPoint = screen; }
 
 AttrPopupState& AttrPopup() {
   static AttrPopupState state;

@@ -20,7 +20,6 @@ struct AttrShellServices {
   void (*showItem)(HITEM item);                 // OedShowItem(item, 0, 1)
   BOOL (*isClassEditorWindow)(HWND window);     // OedIsClassEditorWindow
   HITEM (*mapClassToSample)(WORD outline, HITEM item);  // OedMapClassToSample
-  BOOL (*storedPopupPoint)(POINT* screen);      // the point the outline view stored next to the icon
   HWND (*outlineFrame)();                       // the outline frame window
   // The menu font made at start-up ("CustFont", "CustFontSize"), its bold
   // form, average character width, line height and external leading.

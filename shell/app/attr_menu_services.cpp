@@ -36,7 +36,7 @@ BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* l
 
 const AttrShellServices kServices{EdcEndLineEdit, ResetUpdateRange, EdcRefreshOutline, OedRepaintItemLabelFor,
                                   InvalidateItemViews, OedInvalidateViews, OedBeginViewUpdate, OedEndViewUpdate,
-                                  GoToItem, OpenItemView, ShowItem, nullptr, nullptr, nullptr, OutlineFrame,
+                                  GoToItem, OpenItemView, ShowItem, nullptr, nullptr, OutlineFrame,
                                   MenuFonts};
 
 }  // namespace

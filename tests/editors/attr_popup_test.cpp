@@ -14,12 +14,16 @@
 #include "model/class_props.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_find.h"
+#include "model/selection.h"
 #include "model/value_text.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/owner_draw.h"
+#include "shell/app/outline_frame.h"
+#include "shell/views/line_paint.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -361,6 +365,42 @@ TEST_F(PopupTest, ASwatchOfTheMenuColourIsFramedAndOthersAreNot) {
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, CtrlEnterOnALineWithAnIconOpensThePopupBesideTheIcon) {
+  HWND view = hwndMainView;
+  ASSERT_TRUE(view);
+  SendMessage(hwndMdiClient, WM_MDIACTIVATE, view, 0);
+  OutlSelectItem(form, TRUE, TRUE, TRUE, 1);
+  SetFocus(view);
+  tarn::user::pump_until_idle();
+  RECT label, text;
+  OedItemLineRects(view, form, &label, &text, TRUE);
+  POINT icon{label.left, label.bottom};
+  ClientToScreen(view, &icon);
+  HITEM shown = 0;
+  RECT popup{};
+  tarn::user::set_idle_hook([&] {
+    if (HWND p = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr)) {
+      shown = AttrPopup().item;
+      GetWindowRect(p, &popup);
+    }
+    tarn::user::inject_key(VK_ESCAPE);
+    tarn::user::set_idle_hook(nullptr);
+    return true;
+  });
+  tarn::user::inject_key_down(VK_CONTROL);
+  tarn::user::inject_key(VK_RETURN);
+  tarn::user::inject_key_up(VK_CONTROL);
+  tarn::user::pump_until_idle();
+  tarn::user::set_idle_hook(nullptr);
+  EXPECT_EQ(form, shown);
+  // The screen may push the popup up; it stays beside the icon.
+  EXPECT_EQ(icon.x, popup.left);
 }
 
 }  // namespace
