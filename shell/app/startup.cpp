@@ -3,6 +3,7 @@
 #include "shell/app/design_window_proc.h"
 #include "shell/app/startup.h"
 #include "shell/app/options_box_services.h"
+#include "editors/attr_menu_popup.h"
 
 #include <cstring>
 
