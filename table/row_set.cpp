@@ -69,7 +69,10 @@ BYTE* EnsureEntry(RowSet* rs, short index, RowSetPane** paneOut = nullptr) {
   int local = 0;
   RowSetPane* pane = PaneOf(rs, index, &local);
   if (paneOut) *paneOut = pane;
-  if (local >= pane->capacity && !GrowArray(rs, pane, local + 51)) return nullptr;
+  // Half as much again at least: rows fetched one after another would
+  // otherwise copy the whole array every 51 rows.
+  if (local >= pane->capacity && !GrowArray(rs, pane, std::max(local + 51, pane->capacity + pane->capacity / 2)))
+    return nullptr;
   return EntryAt(pane, local);
 }
 
