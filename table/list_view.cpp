@@ -347,7 +347,8 @@ void InvalidateCell(HWND table, WORD column) {
 
 LRESULT Command(HWND table, int code, WORD a, WORD b, WORD, WORD) {
   TblInstance* inst = TblGetInstance(table);
-  TblListViewRecord* lv = TblListRecord(table);
+  if (!inst) return 0;
+  auto* lv = static_cast<TblListViewRecord*>(inst->listViewRecord.get());
   switch (code) {
     case TVC_ContextRow:
       if (inst->rows())
