@@ -1,9 +1,7 @@
 // Least forms of the neighbours in run_neighbours.h, until the format,
 // edit, string and designer built-ins that own them replace them.
-#include <cstring>
 #include <string>
 
-#include "engine/tools_library.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
 #include "table/run_neighbours.h"
@@ -18,14 +16,6 @@ BOOL TevFmtStrToField(HWND field, LPCSTR text, BOOL) {
   if (!table) return FALSE;
   WORD index = static_cast<WORD>(GetDlgCtrlID(field) - TBL_ColumnId);
   return SendMessage(table, TBL_SetCellText, index, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
-}
-
-BYTE* TevStrToNumber(LPCSTR text, BYTE* result) {
-  NUMBER n;
-  Tools().setNull(&n);
-  if (text && *text) Tools().fromText(&n, text);
-  std::memcpy(result, n.b, sizeof n.b);
-  return result;
 }
 
 BOOL LibIsListWindow(HWND window) { return WndIsListBoxClass(window) || WndIsComboBoxClass(window); }

@@ -3,6 +3,7 @@
 #include "shell/app/design_window_proc.h"
 #include "shell/app/table_outline_services.h"
 #include "shell/app/startup.h"
+#include "shell/app/options_box_services.h"
 
 #include <cstring>
 
@@ -350,6 +351,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallTableOutlineServices();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
+  OedInstallOptionsBox();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

@@ -79,6 +79,10 @@ const App kApps[] = {
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
     {"object_members", "", 0},
+    // String, number, date and file built-ins: parts and case, tokens, the
+    // compressed form, exact rounding, date beginnings, a file written,
+    // read line by line and copied, directories made and removed.
+    {"str_num_files", "", 0},
 };
 
 std::string Source(const char* file) {
