@@ -2,6 +2,7 @@
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/startup.h"
+#include "shell/app/options_box_services.h"
 
 #include <cstring>
 
@@ -348,6 +349,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   OedInstallDesignWindowProc();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
+  OedInstallOptionsBox();
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

@@ -83,6 +83,10 @@ const App kApps[] = {
     // written from plain strings, clipped to their maximum length, cleared,
     // validated and moved in form inches.
     {"field_formats", "", 0},
+    // String, number, date and file built-ins: parts and case, tokens, the
+    // compressed form, exact rounding, date beginnings, a file written,
+    // read line by line and copied, directories made and removed.
+    {"str_num_files", "", 0},
 };
 
 std::string Source(const char* file) {
