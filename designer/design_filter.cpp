@@ -188,12 +188,16 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       ButtonDown(window, wParam, PointOf(lParam));
       *result = 0;
       return TRUE;
+    // Without a gesture of the designer another capture (a caption's pin
+    // button) may be waiting for these.
     case WM_MOUSEMOVE:
-      if (FedSizingActive()) FedTrackSizing(window, PointOf(lParam));
+      if (!FedSizingActive()) return FALSE;
+      FedTrackSizing(window, PointOf(lParam));
       *result = 0;
       return TRUE;
     case WM_LBUTTONUP:
-      if (FedSizingActive()) FedEndSizing(window, PointOf(lParam));
+      if (!FedSizingActive()) return FALSE;
+      FedEndSizing(window, PointOf(lParam));
       *result = 0;
       return TRUE;
     case WM_RBUTTONDOWN:
