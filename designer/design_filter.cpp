@@ -192,16 +192,15 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       ButtonDown(window, wParam, PointOf(lParam));
       *result = 0;
       return TRUE;
-    // Without a gesture of the designer another capture (a caption's pin
-    // button) may be waiting for these.
     case WM_MOUSEMOVE:
-      if (!FedSizingActive()) return FALSE;
-      FedTrackSizing(window, PointOf(lParam));
-      *result = 0;
-      return TRUE;
     case WM_LBUTTONUP:
-      if (!FedSizingActive()) return FALSE;
-      FedEndSizing(window, PointOf(lParam));
+      // A capture the designer did not take (the caption's pin button)
+      // belongs to whoever took it.
+      if (!FedSizingActive() && GetCapture() == window) return FALSE;
+      if (FedSizingActive()) {
+        if (message == WM_MOUSEMOVE) FedTrackSizing(window, PointOf(lParam));
+        else FedEndSizing(window, PointOf(lParam));
+      }
       *result = 0;
       return TRUE;
     case WM_RBUTTONDOWN:

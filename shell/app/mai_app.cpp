@@ -16,6 +16,7 @@
 #include "platform/oleobj/oleobj.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "shell/app/attr_menu_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
@@ -123,6 +124,7 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxInstall();
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
+  MaiInstallAttrMenuServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
