@@ -58,7 +58,6 @@ void IncShowItemInfo(HITEM) {}
 void IncEditLibraryOfItem(HITEM) {}
 void IncMergeAll() {}
 WORD IncLibraryOfItem(HITEM) { return 0; }
-void OedRefreshOptionsBox() {}
 
 namespace {
 

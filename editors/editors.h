@@ -46,5 +46,3 @@ struct IncLineStoreHooks {
 const IncLineStoreHooks& IncGetLineStoreHooks();
 void IncSetLineStoreHooks(const IncLineStoreHooks* hooks);
 
-// The options box.
-void OedRefreshOptionsBox();

@@ -7,6 +7,8 @@
 #include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
+#include "model/data_records.h"
+#include "model/outline.h"
 #include "model/selection.h"
 #include "model/files/seg_io.h"
 #include "platform/commdlg/commdlg.h"
@@ -40,6 +42,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -50,7 +53,12 @@ LPCSTR CurrentFileName() { return oedCurrentFileName; }
 HWND LineEditor() { return inPlaceEdit; }
 void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
-const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
+// The designer marks the design window of a marked item.
+HWND DesignWindowOf(WORD outline, HITEM item) {
+  HWND w = OutlCall(outline, ItemWindow, item);
+  return w && IsWindow(w) && !WndIsRunMode(w) ? w : 0;
+}
+const OutlSelectionServices kSelectionServices{EndLineEdit, DesignWindowOf, OedToggleItemMark, LineEditor};
 
 BOOL IsAnyView(HWND window) { return OedIsOutlineView(window, 0xFF); }
 HWND ActiveView() { return hwndActiveView; }
