@@ -34,9 +34,10 @@ POINT point_of(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)),
 
 // The process's one tracking record, inside the editor dialog state.
 BYTE fallbackTrack[pintrack::kBytes];
-LPBYTE pin_track() { return EdcDialogState ? EdcDialogState + eds::PinTrack : fallbackTrack; }
 
 }  // namespace
+
+LPBYTE EdcPinTrack() { return EdcDialogState ? EdcDialogState + eds::PinTrack : fallbackTrack; }
 
 void EdcCaptionRect(HWND window, RECT* rect) {
   RECT w;
@@ -177,7 +178,7 @@ int EdcTrackPinButton(LPBYTE track, HWND window, UINT message, WPARAM wParam, LP
 
 BOOL MaiPinHitTest(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (pinning_off()) return FALSE;
-  LPBYTE track = pin_track();
+  LPBYTE track = EdcPinTrack();
   switch (EdcTrackPinButton(track, window, message, wParam, lParam)) {
     case kPinClicked: MaiPinDesignWindow(window, TRUE); break;
     case kPinPressed: MaiPaintPinButton(window, TRUE); break;
