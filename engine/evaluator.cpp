@@ -7,6 +7,7 @@
 #include "engine/catch_frame.h"
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
+#include "engine/flat_expr.h"
 #include "engine/frame_strings.h"
 #include "engine/number_fast.h"
 #include "engine/opcode_table.h"
@@ -98,24 +99,28 @@ bool ReadyForFrame() {
 }
 
 // Runs a sound block that has zero bytes behind it in a frame of its own.
-BOOL RunSound(const BYTE* block, BOOL wantTruth) {
+BOOL RunSound(const BYTE* block, BOOL wantTruth, const FlatExpr* flat = nullptr) {
   const BYTE* savedCode = RunRegs.codeBase;
   RunRegs.codeBase = block;
   RunStackOffset += kEvalFrameBytes;
   RunRegs.frameBase = FrameAt(RunStackOffset);
-  std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
+  if (!flat || flat->clearFrame) std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
   const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  int truth = -1;
   auto pop = [&] {
     RunStackOffset -= kEvalFrameBytes;
     RunRegs.frameBase = FrameAt(RunStackOffset);
     RunRegs.codeBase = savedCode;
   };
-  RunPassingThrough([&] { RunEvalNode(root); },
+  RunPassingThrough([&] {
+                      if (flat) truth = RunFlatEval(*flat);
+                      else RunEvalNode(root);
+                    },
                     [&] {
                       RunReleaseFrameStrings(block);
                       pop();
                     });
-  BOOL result = wantTruth ? !RunIsFalse(root) : TRUE;
+  BOOL result = !wantTruth ? TRUE : truth >= 0 ? truth : !RunIsFalse(root);
   pop();
   return result;
 }
@@ -144,7 +149,7 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   return RunSound(copy, wantTruth);
 }
 
-BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo) {
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo, FlatExprSlot* flat) {
   if (!ReadyForFrame()) return FALSE;
   int way = wantTruth ? 1 : 0;
   DWORD epoch = RunCheckEpoch();
@@ -156,7 +161,7 @@ BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMe
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }
-  return RunSound(block, wantTruth);
+  return RunSound(block, wantTruth, flat ? RunFlatExprOf(flat, block) : nullptr);
 }
 
 const BYTE* RunRootValue(const BYTE* block) {

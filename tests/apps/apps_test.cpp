@@ -96,6 +96,10 @@ const App kApps[] = {
     // compressed form, exact rounding, date beginnings, a file written,
     // read line by line and copied, directories made and removed.
     {"str_num_files", "", 0},
+    // Fields formatted with a format, a picture and a private profile,
+    // written from plain strings, clipped to their maximum length, cleared,
+    // validated and moved in form inches.
+    {"field_formats", "", 0},
 };
 
 std::string Source(const char* file) {
