@@ -79,6 +79,9 @@ const App kApps[] = {
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
     {"object_members", "", 0},
+    // Whole Numbers at the edge of the fast form and past it, fractions,
+    // recursion, and loops left by Break and by a Return inside them.
+    {"fast_numbers", "", 0},
 };
 
 std::string Source(const char* file) {
