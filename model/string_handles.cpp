@@ -284,10 +284,14 @@ BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n) {
   }
   p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
   if (!p) return FALSE;
-  tarn::put32(p + Length, total);
   BYTE* text = p + kHeaderBytes;
   HGLOBAL apart = 0;
   if (WORD sel = tarn::get16(p + Apart)) text = static_cast<BYTE*>(GlobalLock(apart = LOWORD(GlobalHandle(sel))));
+  if (!text) {
+    LocalUnlockIn(seg, Local(h));
+    return FALSE;
+  }
+  tarn::put32(p + Length, total);
   std::memmove(text + length - 1, tail, n);
   text[total - 1] = 0;
   if (apart) GlobalUnlock(apart);
