@@ -1,94 +1,149 @@
 #include "builtins/strings.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "builtins/string_buffers.h"
-#include "platform/numlib/picture.h"
+#include "builtins/str_result.h"
+#include "platform/numlib/text.h"
 
 namespace {
 
-// A result string with the one reference its caller takes over; the empty
-// string (0) when it cannot be made.
-HSTRING Result(LPCSTR text, DWORD n) {
-  HSTRING h = n ? LibStrFromText(text, n) : 0;
-  if (h) HstrAddRef(h);
-  return h;
+using TextFn = int (*)(const char*, char*, int);
+
+// What a library call writes into a buffer of size bytes.
+template <class F>
+std::string Written(size_t size, F call) {
+  if (size > kLibMaxStringBytes + 1) return std::string();
+  std::vector<char> buf(size + 1);
+  int n = call(buf.data(), static_cast<int>(buf.size()));
+  return std::string(buf.data(), n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-// The Number as decimal text with the given places, the default country's
-// decimal separator and no thousands separator; empty for NULL.
-DWORD NumberText(const BYTE* number, LONG decimals, char* out, int size) {
-  NUMBER n{};
-  if (number) std::memcpy(n.b, number, sizeof n.b);
-  out[0] = 0;
-  if (!number || NumIsNull(&n)) return 0;
-  PICBLOCK pb;
-  PicClear(&pb);
-  pb.kind = PIC_NUMBER;
-  pb.number = n;
-  pb.output = out;
-  pb.outSize = size;
-  COUNTRYFMT country;
-  CountryRecordRead(&country, CountryRecordFind(COUNTRY_DEFAULT));
-  pb.useDefaults = 0;
-  pb.thousandSep = 0;
-  pb.decimalSep = country.decimal;
-  pb.leadZero = country.leadZero;
-  pb.decimals = static_cast<WORD>(decimals < 0 ? 0 : decimals > 60 ? 60 : decimals);
-  pb.flags = PICF_NUMBER;
-  int ok = PicFormatNumber(&pb);
-  PicRelease(&pb);
-  if (!ok) out[0] = 0;
-  return static_cast<DWORD>(std::strlen(out));
-}
+size_t Len(LPCSTR s) { return s ? std::strlen(s) : 0; }
+LPCSTR Or(LPCSTR s) { return s ? s : ""; }
+int Clamp(LONG v) { return v < 0 ? 0 : static_cast<int>(v); }
 
-// The bytes of source from position for length, clamped to the text.
-DWORD Part(LPCSTR source, LONG position, LONG length, LPCSTR* start) {
-  DWORD n = source ? static_cast<DWORD>(std::strlen(source)) : 0;
-  *start = source;
-  if (position < 0) position = 0;
-  if (length <= 0 || static_cast<DWORD>(position) >= n) return 0;
-  *start = source + position;
-  DWORD rest = n - static_cast<DWORD>(position);
-  return static_cast<DWORD>(length) < rest ? static_cast<DWORD>(length) : rest;
-}
+LONG Chars(const std::string& s) { return TxtLength(s.c_str()); }
+LONG Bytes(const std::string& s) { return static_cast<LONG>(s.size()); }
 
-constexpr int kNumberTextBytes = 128;
+std::string Left(LPCSTR s, LONG n) {
+  return Written(Len(s), [&](char* out, int size) { return TxtLeft(Or(s), Clamp(n), out, size); });
+}
+std::string Right(LPCSTR s, LONG n) {
+  return Written(Len(s), [&](char* out, int size) { return TxtRight(Or(s), Clamp(n), out, size); });
+}
+std::string Mid(LPCSTR s, LONG pos, LONG n) {
+  return Written(Len(s), [&](char* out, int size) { return TxtMid(Or(s), Clamp(pos), Clamp(n), out, size); });
+}
+std::string Replace(LPCSTR s, LONG pos, LONG n, LPCSTR with) {
+  return Written(Len(s) + Len(with),
+                 [&](char* out, int size) { return TxtReplace(Or(s), Clamp(pos), Clamp(n), Or(with), out, size); });
+}
+std::string Whole(LPCSTR s, TextFn fn, size_t factor = 1) {
+  return Written(Len(s) * factor, [&](char* out, int size) { return fn(Or(s), out, size); });
+}
+std::string Repeat(LPCSTR s, LONG n) {
+  size_t len = Len(s);
+  if (n <= 0 || !len || len * static_cast<size_t>(n) > kLibMaxStringBytes) return std::string();
+  std::string r;
+  r.reserve(len * static_cast<size_t>(n));
+  for (LONG i = 0; i < n; ++i) r.append(s, len);
+  return r;
+}
+std::string Cased(LPCSTR s, char* (*inPlace)(char*)) {
+  std::string r = Or(s);
+  inPlace(r.data());
+  return r;
+}
 
 }  // namespace
 
-LONG TevNumberToStr(const BYTE* number, LONG decimals, HSTRING* out) {
-  char text[kNumberTextBytes];
-  DWORD n = NumberText(number, decimals, text, sizeof text);
-  if (!out) return 0;
-  if (!n) {
-    LibStrSetText(out, "", 0);
-    return 0;
-  }
-  return LibStrSetText(out, text, n) ? static_cast<LONG>(n) : 0;
-}
+LONG TevStrLength(LPCSTR text) { return TxtLength(Or(text)); }
+LONG TevStringLengthB(LPCSTR text, HSTRING*) { return static_cast<LONG>(Len(text)); }
 
-HSTRING TevNumberToStrX(const BYTE* number, LONG decimals) {
-  char text[kNumberTextBytes];
-  DWORD n = NumberText(number, decimals, text, sizeof text);
-  return Result(text, n);
+LONG TevStrLeft(LPCSTR source, LONG n, HSTRING* out) {
+  std::string r = Left(source, n);
+  return LibStrGive(out, r, Chars(r));
 }
+HSTRING TevStrLeftX(LPCSTR source, LONG n) { return LibStrGiveX(Left(source, n)); }
 
-LONG TevStrLength(LPCSTR text) { return text ? static_cast<LONG>(std::strlen(text)) : 0; }
+LONG TevStrRight(LPCSTR source, LONG n, HSTRING* out) {
+  std::string r = Right(source, n);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrRightX(LPCSTR source, LONG n) { return LibStrGiveX(Right(source, n)); }
 
 LONG TevStrMid(LPCSTR source, LONG position, LONG length, HSTRING* out) {
-  LPCSTR start;
-  DWORD n = Part(source, position, length, &start);
-  if (!out) return 0;
-  if (!n) {
-    LibStrSetText(out, "", 0);
-    return 0;
-  }
-  return LibStrSetText(out, start, n) ? static_cast<LONG>(n) : 0;
+  std::string r = Mid(source, position, length);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrMidX(LPCSTR source, LONG position, LONG length) { return LibStrGiveX(Mid(source, position, length)); }
+
+LONG TevStrReplace(LPCSTR source, LONG position, LONG length, LPCSTR with, HSTRING* out) {
+  std::string r = Replace(source, position, length, with);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrReplaceX(LPCSTR source, LONG position, LONG length, LPCSTR with) {
+  return LibStrGiveX(Replace(source, position, length, with));
 }
 
-HSTRING TevStrMidX(LPCSTR source, LONG position, LONG length) {
-  LPCSTR start;
-  DWORD n = Part(source, position, length, &start);
-  return Result(start, n);
+LONG TevStrRepeat(LPCSTR source, LONG n, HSTRING* out) {
+  std::string r = Repeat(source, n);
+  return LibStrGive(out, r, TxtIsMultiByte() ? Chars(r) : Bytes(r));
+}
+HSTRING TevStrRepeatX(LPCSTR source, LONG n) { return LibStrGiveX(Repeat(source, n)); }
+
+LONG TevStrTrim(LPCSTR source, HSTRING* out) {
+  std::string r = Whole(source, TxtTrim);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrTrimX(LPCSTR source) { return LibStrGiveX(Whole(source, TxtTrim)); }
+
+LONG TevStrProper(LPCSTR source, HSTRING* out) {
+  std::string r = Whole(source, TxtProper);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrProperX(LPCSTR source) { return LibStrGiveX(Whole(source, TxtProper)); }
+
+LONG TevStrUpper(LPCSTR source, HSTRING* out) {
+  std::string r = Cased(source, TxtUpperInPlace);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrUpperX(LPCSTR source) { return LibStrGiveX(Cased(source, TxtUpperInPlace)); }
+
+LONG TevStrLower(LPCSTR source, HSTRING* out) {
+  std::string r = Cased(source, TxtLowerInPlace);
+  return LibStrGive(out, r, Chars(r));
+}
+HSTRING TevStrLowerX(LPCSTR source) { return LibStrGiveX(Cased(source, TxtLowerInPlace)); }
+
+LONG TevStrLeftB(LPCSTR source, LONG n, HSTRING* out) {
+  std::string r = Written(Len(source), [&](char* o, int size) { return TxtLeftB(Or(source), Clamp(n), o, size); });
+  return LibStrGive(out, r, Bytes(r));
+}
+LONG TevStrRightB(LPCSTR source, LONG n, HSTRING* out) {
+  std::string r = Written(Len(source), [&](char* o, int size) { return TxtRightB(Or(source), Clamp(n), o, size); });
+  return LibStrGive(out, r, Bytes(r));
+}
+LONG TevStrMidB(LPCSTR source, LONG position, LONG length, HSTRING* out) {
+  std::string r = Written(Len(source), [&](char* o, int size) {
+    return TxtMidB(Or(source), Clamp(position), Clamp(length), o, size);
+  });
+  return LibStrGive(out, r, Bytes(r));
+}
+LONG TevStrReplaceB(LPCSTR source, LONG position, LONG length, LPCSTR with, HSTRING* out) {
+  std::string r = Written(Len(source) + Len(with), [&](char* o, int size) {
+    return TxtReplaceB(Or(source), Clamp(position), Clamp(length), Or(with), o, size);
+  });
+  return LibStrGive(out, r, Bytes(r));
+}
+
+LONG TevStrFull(LPCSTR source, HSTRING* out) {
+  std::string r = Whole(source, TxtFullWidth, 2);
+  return LibStrGive(out, r, Chars(r));
+}
+LONG TevStrHalf(LPCSTR source, HSTRING* out) {
+  std::string r = Whole(source, TxtHalfWidth);
+  return LibStrGive(out, r, Chars(r));
 }

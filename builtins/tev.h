@@ -19,8 +19,6 @@ BOOL LibSendToItemWindow(HWND window, UINT message, WPARAM wParam, HITEM item, L
 // Loads (1) or frees (0) the report engine library; TRUE when loaded.
 BOOL RptLoadEngine(int flag);
 HWND TevAppFind(LPCSTR moduleName, BOOL activate);
-// The current date and time as a 13-byte Date/Time value.
-void TevDateCurrent(BYTE value[13]);
 
 // The Enter key moves the focus like Tab in the running application's
 // forms; cleared at start-up.

@@ -1,5 +1,6 @@
 #include "builtins/window_family.h"
 
+#include "builtins/field_builtins.h"
 #include "builtins/receive.h"
 #include "builtins/string_buffers.h"
 #include "builtins/tev.h"
@@ -38,28 +39,8 @@ HWND LabelOf(HWND window) {
   return prev && WndIsBkTextClass(prev) ? prev : 0;
 }
 
-// The TYPE_ constant of an item window's type (as TevGetType answers).
-LONG TypeBits(HWND window) {
-  static const struct {
-    WORD type;
-    LONG bit;
-  } kTypes[] = {
-      {1, 0x1},        {2, 0x2},        {66, 0x4},        {4, 0x8},         {5, 0x10},       {6, 0x20},
-      {7, 0x40},       {8, 0x80},       {9, 0x100},       {10, 0x200},      {11, 0x400},     {12, 0x800},
-      {13, 0x1000},    {14, 0x2000},    {15, 0x4000},     {17, 0x8000},     {16, 0x10000},   {18, 0x20000},
-      {3, 0x80000},    {19, 0x100000},  {274, 0x400000},  {273, 0x800000},  {21, 0x1000000}, {20, 0x2000000},
-      {22, 0x4000000},
-  };
-  if (!WndIsOwnWindow(window)) return 0;
-  if (GetDlgCtrlID(window) == kToolBarId) return kTypeFormToolBar;
-  WORD type = WndGetItemType(window);
-  for (const auto& t : kTypes)
-    if (t.type == type) return t.bit;
-  return 0;
-}
-
 bool Matches(HWND window, LONG mask) {
-  LONG type = TypeBits(window);
+  LONG type = TevGetType(window);
   return (type & mask) != 0 || (type == 0 && (mask & kTypeAny) != 0);
 }
 

@@ -72,7 +72,10 @@ void RunEvalNode(const BYTE* node) {
   if (op == OP_CONST) return;
   if (op == OP_PUTVSTR && RunAppendInPlace(node)) return;
   if (op != OP_EXTFUN && op != OP_INTFUN) {
-    int n = NodeOperandCount(node);
+    // A window found by name through a handle shares the handle node with
+    // the access it places, which has just evaluated it: a handle that a
+    // call gives runs the call once.
+    int n = op == OP_GETITEMVIASYMANDHWND ? 1 : NodeOperandCount(node);
     for (int i = 0; i < n; ++i) {
       const BYTE* operand = CmpNodeOperand(node, i);
       if (!NodeIsConstant(operand)) RunEvalNode(operand);

@@ -35,6 +35,15 @@ BOOL Shell(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return RunShell().designWindowProc(result, window, message, wParam, lParam);
 }
 
+// The layer paints the caption with its label; the shell then draws its
+// caption buttons over it.
+BOOL CaptionPaint(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!WndFrameNcPaint(result, window, message, wParam, lParam)) return FALSE;
+  LRESULT ignored = 0;
+  Shell(&ignored, window, message, wParam, lParam);
+  return TRUE;
+}
+
 void ForgetWindow(HWND window) {
   HITEM item = ItemOfWindow(window);
   if (item && OutlCurrentHeader() && ItemWindow(item) == window) ItemSetWindow(item, 0);
@@ -93,7 +102,7 @@ bool KeepsItsSize(WORD type) { return type == itype::TableColumn || type == ityp
 }  // namespace
 
 BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
+  if (IsCaptionPaint(message)) return CaptionPaint(result, window, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
       ForgetSelected(window);
@@ -138,7 +147,7 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
 }
 
 BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsCaptionPaint(message)) return WndFrameNcPaint(result, window, message, wParam, lParam);
+  if (IsCaptionPaint(message)) return CaptionPaint(result, window, message, wParam, lParam);
   WORD type = WndGetItemType(window);
   bool stores = type != itype::FormToolBar && !WndIsClientChild(window);
   if (message == WM_SIZE && stores) StoreSizeState(window, wParam);

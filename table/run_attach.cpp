@@ -17,6 +17,12 @@ constexpr LONG kMdiChildStyle = 0x0001;
 LRESULT ItemTableDefProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kTblWindowQueryMessage) return TblWindowQuery(table, wParam, lParam);
   LRESULT ignored = 0;
+  // A design table's close goes through the host as other design windows'
+  // do, which hands back the tool windows it owns before they go with it.
+  if ((message == WM_SYSCOMMAND || message == WM_CLOSE) && !WndIsRunMode(table)) {
+    LRESULT result = 0;
+    if (WndHostPostFilter(&result, table, message, wParam, lParam)) return result;
+  }
   if (message == WM_DESTROY) WndHostPreFilter(&ignored, table, message, wParam, lParam);
   if (message == WM_NCDESTROY) FrmFreeObjectWindow(table);
   if (GetWindowLong(table, GWL_STYLE) & kMdiChildStyle) return DefMDIChildProc(table, message, wParam, lParam);

@@ -2,13 +2,11 @@
 // built-ins that are not built yet, under the names those give them.
 #pragma once
 
+#include "builtins/fmt_builtins.h"  // TevFmtStrToField
 #include "platform/user/user.h"
 
 // The clipboard's text (TevEditCopyString).
 BOOL TevEditCopyString(LPCSTR text);
-// The text into a field, through its format and validation; for a table
-// column the context row's cell (TevFmtStrToField).
-BOOL TevFmtStrToField(HWND field, LPCSTR text, BOOL validate);
 // A decimal text to a Number (TevStrToNumber); the empty text is NULL.
 BYTE* TevStrToNumber(LPCSTR text, BYTE* result);
 // List boxes and combo boxes (LibIsListWindow, TevListClear, TevListAdd:

@@ -1,9 +1,7 @@
-// Least forms of the neighbours in run_neighbours.h, until the format,
-// edit, string and designer built-ins that own them replace them.
-#include <cstring>
+// Least forms of the neighbours in run_neighbours.h, until the edit,
+// list and designer built-ins that own them replace them.
 #include <string>
 
-#include "engine/tools_library.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
 #include "table/run_neighbours.h"
@@ -12,21 +10,6 @@
 #include "windows/window_identity.h"
 
 BOOL TevEditCopyString(LPCSTR text) { return tarn::user::set_clipboard_text(0, text ? text : ""); }
-
-BOOL TevFmtStrToField(HWND field, LPCSTR text, BOOL) {
-  HWND table = field ? GetParent(field) : 0;
-  if (!table) return FALSE;
-  WORD index = static_cast<WORD>(GetDlgCtrlID(field) - TBL_ColumnId);
-  return SendMessage(table, TBL_SetCellText, index, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
-}
-
-BYTE* TevStrToNumber(LPCSTR text, BYTE* result) {
-  NUMBER n;
-  Tools().setNull(&n);
-  if (text && *text) Tools().fromText(&n, text);
-  std::memcpy(result, n.b, sizeof n.b);
-  return result;
-}
 
 BOOL LibIsListWindow(HWND window) { return WndIsListBoxClass(window) || WndIsComboBoxClass(window); }
 

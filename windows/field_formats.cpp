@@ -26,13 +26,13 @@ int PredefinedByName(LPCSTR text, bool mask) {
   return -1;
 }
 
-BOOL Set(HWND window, int value, WORD dataType, DWORD attribute) {
+}  // namespace
+
+BOOL WndSetFieldFormat(HWND window, int value, WORD dataType, DWORD attribute) {
   const WndRunHooks& h = WndGetRunHooks();
   if (h.setFormat) return h.setFormat(window, value, dataType, attribute);
   return WndSetFieldFormatWords(window, value, dataType, attribute);
 }
-
-}  // namespace
 
 void WndApplyFormat(WORD outline, HITEM item, HWND window, WORD dataType, WORD attribute) {
   char text[256];
@@ -44,12 +44,12 @@ void WndApplyFormat(WORD outline, HITEM item, HWND window, WORD dataType, WORD a
   if (choice <= kLastPredefined) predefined = ItemBuiltChoiceList(mask ? kMaskList : kFormatList) ? choice : 0;
   else if (text[0]) predefined = PredefinedByName(text, mask);
   if (predefined >= 0) {
-    Set(window, predefined, dataType, attribute | WND_FORMAT_PREDEFINED);
+    WndSetFieldFormat(window, predefined, dataType, attribute | WND_FORMAT_PREDEFINED);
   } else {
     int number = text[0] ? OutlCall(outline, OutlFindFormatByName, static_cast<LPCSTR>(text)) : 0;
-    Set(window, number, 0, attribute);
+    WndSetFieldFormat(window, number, 0, attribute);
   }
-  if (!mask) Set(window, OutlCall(outline, WndAttrChoice, item, itype::Country), dataType, WND_FORMAT_COUNTRY);
+  if (!mask) WndSetFieldFormat(window, OutlCall(outline, WndAttrChoice, item, itype::Country), dataType, WND_FORMAT_COUNTRY);
 }
 
 int WndGetFieldFormat(HWND window, WORD attribute) {

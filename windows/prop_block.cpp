@@ -1,6 +1,7 @@
 #include "windows/prop_block.h"
 
 #include "windows/drawn_objects.h"
+#include "windows/field_formats.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -214,6 +215,7 @@ BOOL FrmInitObjectWindow(HWND window, const WndCreateParams* params) {
 
 void FrmFreeObjectWindow(HWND window) {
   FrmFreeDrawnObjects(window);
+  WndFreeFormatData(window);
   WndFreeMenuTables(window);
   int extra = IsWindow(window) ? GetClassWord(window, GCW_CBWNDEXTRA) : 0;
   if (heap && extra >= 2) {

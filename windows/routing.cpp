@@ -157,8 +157,8 @@ BOOL WndContainerFilter(LRESULT* result, HWND window, UINT message, WPARAM wPara
       if (host.helpContents) host.helpContents();
       return TRUE;
     default:
-      if (!user) Call(host.designWindowProc, result, window, message, wParam, lParam);
-      return FALSE;
+      // The host may take a design window's message (its caption button's presses).
+      return !user && Call(host.designWindowProc, result, window, message, wParam, lParam);
   }
 }
 

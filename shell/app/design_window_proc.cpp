@@ -21,12 +21,17 @@
 #include "shell/app/edit_menu_text.h"
 #include "shell/app/menu_state.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/outline_commands.h"
+#include "shell/frame/view_set.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "windows/containers.h"
+#include "windows/menu_commands.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -69,6 +74,25 @@ void close_design_window(HWND window) {
     ItemNotifyChanged(ItemGetType(item), item, itype::DesignVisible, FALSE);
   ItemRefreshViews(item, itype::DesignVisible);
   if (IsWindow(window)) TevDestroyWindow(window);
+}
+
+// A choice in the design window's own menu bar shows its menu item in the
+// outline.
+void show_menu_item(HWND window, WPARAM wParam, LPARAM lParam) {
+  UINT flags = LOWORD(lParam);
+  if (flags == 0xFFFF || (flags & MF_SYSMENU)) return;
+  WORD id = static_cast<WORD>(wParam);
+  if (flags & MF_POPUP) {
+    if (first_command(static_cast<HMENU>(id)) >= kFirstSystemCommand) return;
+  } else if (id < kFirstWindowMenuId) {
+    return;
+  }
+  HITEM item = WndMenuItemOfCommand(window, id, flags, FALSE);
+  if (!item || !hwndMainView) return;
+  OedShowItem(item, TRUE, FALSE);
+  OedSelectItem(item, 1, 0);
+  OedSetActiveViewCaret(item);
+  OedRefreshActiveView();
 }
 
 }  // namespace
@@ -146,6 +170,21 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
     case WM_SYSCOMMAND:
       *result = OedDesignSysCommand(window, wParam);
       return *result != 0;
+    case WM_MENUSELECT:
+      if (design_mode(window)) show_menu_item(window, wParam, lParam);
+      return FALSE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      return design_mode(window) && MaiPinHitTest(result, window, message, wParam, lParam);
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_SETTEXT:
+      // The caption is painted; its pin button goes over it.
+      if (design_mode(window) && (GetWindowLong(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        MaiPaintPinButton(window, FALSE);
+      return FALSE;
     case WM_INITMENUPOPUP:
       OedDesignMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
       return FALSE;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "builtins/dialogs.h"
+#include "builtins/geometry.h"
 #include "builtins/window_family.h"
 #include "compiler/access_codes.h"
 #include "compiler/symbol_table.h"
@@ -45,9 +46,11 @@ int FieldText(HWND parent, WORD id, LPSTR buffer, int size) {
 int FieldTextLength(HWND parent, WORD id) {
   return static_cast<int>(LibGetItemTextLength(parent, static_cast<int16_t>(id)));
 }
-BOOL (*windowSetText)(HWND, WORD, LPCSTR) = nullptr;
+// Clipped to the field's maximum data length.
 BOOL SetFieldText(HWND parent, WORD id, LPCSTR text) {
-  return static_cast<int16_t>(id) < 0 ? LibTblSetCellText(parent, id, text) : windowSetText(parent, id, text);
+  if (!parent || !IsWindow(parent)) return FALSE;
+  LibSetWindowText(parent, static_cast<int16_t>(id), text);
+  return TRUE;
 }
 
 BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
@@ -67,10 +70,9 @@ BOOL GlobalByName(LPCSTR name, WORD* offset, BYTE* kind) {
 void MaiInstallEngineHandlerServices() {
   static RunHandlerServices services = [] {
     RunSetHandlerServices(nullptr);
-    RunHandlerServices s = RunHandlers();  // setting a text: the window manager's until the built-ins give theirs
+    RunHandlerServices s = RunHandlers();
     s.getItemText = FieldText;
     s.getItemTextLength = FieldTextLength;
-    windowSetText = s.setItemText;
     s.setItemText = SetFieldText;
     s.setRadioCheck = WndSetRadioCheck;
     s.parentWindow = TevParentWindow;

@@ -1,5 +1,7 @@
 #include "shell/app/frame_state.h"
 
+#include <algorithm>
+
 #include "builtins/tev.h"
 #include "engine/catch_frame.h"
 #include "engine/run_state.h"
@@ -10,6 +12,7 @@
 #include "model/type_info.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/app/options_bar.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/tool_bar_fill.h"
 #include "shell/edc/edc.h"
@@ -47,6 +50,25 @@ RECT free_area(HWND frame) {
   return r;
 }
 
+// The docked Options Bar (child 4) at its side of the free area.
+HWND docked_bar(HWND frame) {
+  HWND bar = GetDlgItem(frame, kOedOptionsBarId);
+  return bar && (GetWindowLong(bar, GWL_STYLE) & WS_CHILD) && IsWindowVisible(bar) ? bar : 0;
+}
+
+void take_bar_room(HWND frame, RECT* r) {
+  HWND bar = docked_bar(frame);
+  if (!bar) return;
+  int width = std::min<int>(OedOptionsBarWidth(), std::max<int>(0, r->right - r->left));
+  if (OedOptionsBarSide() == 16) {
+    SetWindowPos(bar, 0, r->left, r->top, width, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    r->left += width;
+  } else {
+    SetWindowPos(bar, 0, r->right - width, r->top, width, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    r->right -= width;
+  }
+}
+
 }  // namespace
 
 void OedFrameLayout(HWND frame) {
@@ -63,6 +85,7 @@ void OedPlaceMdiClient() {
   HWND frame = hwndOutlineFrame;
   if (!hwndMdiClient || !frame || frame == HWND(-1)) return;
   RECT r = free_area(frame);
+  take_bar_room(frame, &r);
   InflateRect(&r, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
   SetWindowPos(hwndMdiClient, HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
 }

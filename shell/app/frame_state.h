@@ -7,6 +7,7 @@
 
 constexpr int kOedStatusBarId = 2;
 constexpr int kOedToolBarId = 3;
+constexpr int kOedOptionsBarId = 4;
 
 // The bars at the top and bottom edges, the MDI client in what they leave.
 void OedFrameLayout(HWND frame);

@@ -5,6 +5,8 @@
 #include "model/error_box.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"
+#include "model/data_records.h"
+#include "model/grammar/item_type_grammar.h"
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
@@ -16,13 +18,14 @@
 #include "shell/app/startup_state.h"
 #include "shell/app/tool_windows.h"
 #include "shell/views/view_state.h"
+#include "model/outline.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
 #include "windows/window_identity.h"
-
-WORD OptionsBoxSettings[4] = {0x1814, 3000, 3000, 0x0025};
+#include "windows/windows.h"
 
 namespace {
 
-constexpr WORD kDefaults[4] = {0x1814, 3000, 3000, 0x0025};
 constexpr UINT kOptionsBarText = 2908;
 constexpr UINT kNoMemoryForOptions = 2107;
 constexpr int kViewPopup = 2;
@@ -40,10 +43,22 @@ HWND live_frame() {
 // it back to the views.
 int optionsBoxFocusId = 0;
 
+void keep_caption_on_screen(HWND box) {
+  RECT r;
+  GetWindowRect(box, &r);
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  int x = r.left, y = r.top;
+  if (x + (r.right - r.left) > sw) x = sw - (r.right - r.left);
+  if (y + GetSystemMetrics(SM_CYCAPTION) > sh) y = sh - GetSystemMetrics(SM_CYCAPTION);
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x != r.left || y != r.top) SetWindowPos(box, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void OedLoadOptionsSettings() {
-  std::memcpy(OptionsBoxSettings, kDefaults, sizeof kDefaults);
+  std::memcpy(OptionsBoxSettings, kOptDefaultSettings, sizeof kOptDefaultSettings);
   // Application > Design-time Settings > Options Box Location.
   if (HITEM item = ItemFindByTypePath(0, 29, 64, 176)) {
     WORD sizeLen = 0, len = 0;
@@ -76,12 +91,20 @@ void OedSyncOptionsBarItem() {
 int OedOptionsBarSide() { return OptionsBoxSettings[3] & kOptDockLeft ? 16 : 32; }
 
 void OedSetToolWindowMakers(const OedToolWindowMakers* m) { makers = m ? *m : OedToolWindowMakers{}; }
+void OedSetOptionsBoxMaker(HWND (*maker)(HWND, BOOL)) { makers.optionsBox = maker; }
+
+int OedOptionsBarWidth() {
+  POINT cell = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};
+  return WndUnitsToPixels(cell.x, cell.y, FALSE, OptionsBoxSettings[1]);
+}
 
 void OedShowOptionsBox() {
   HWND frame = live_frame();
   if (!frame) return;
   HWND box = hwndOptionsBox;
   if (box && IsWindow(box)) {
+    // A refresh still waiting runs at once.
+    SendMessage(box, WM_TIMER, 1, 0);
     if (!(GetWindowLong(box, GWL_STYLE) & WS_CHILD)) {
       BringWindowToTop(box);
       return;
@@ -102,6 +125,7 @@ void OedShowOptionsBox() {
     return;
   }
   BOOL asBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  OptBoxSetRefreshDelay(MaiPrefGetInt(kPrefOutlineOptionsDelay));
   box = makers.optionsBox(frame, asBar);
   if (!box) {
     ErrBox(frame, kNoMemoryForOptions);
@@ -110,8 +134,14 @@ void OedShowOptionsBox() {
   hwndOptionsBox = box;
   if (asBar) {
     SetWindowWord(box, GWW_ID, kOptionsBarId);
+    ShowWindow(box, SW_SHOWNA);
     OedFrameLayout(frame);
+    UpdateWindow(frame);
+    return;
   }
+  // Floating: placed from Options Box Location, its caption on the screen.
+  if (HITEM place = ItemFindByTypePath(0, 29, 64, 176)) ItemApplyDesignChange(OutlCurrentIndex(), place, box);
+  keep_caption_on_screen(box);
   ShowWindow(box, SW_SHOWNA);
 }
 
@@ -139,4 +169,34 @@ void OedShowToolsBox() {
   }
   hwndToolBox = box;
   ShowWindow(box, SW_SHOWNA);
+}
+
+void OedApplyOptionsBoxItem(HITEM item) {
+  HWND frame = live_frame();
+  if (!item || !frame) return;
+  HITEM visibleItem = ItemFindChildOfType(item, itype::Visible, FALSE);
+  WORD shown = 0;
+  BOOL visible = visibleItem && ItemGetAttrDefault(visibleItem, kOwnTypeProperty, DK_LIST, &shown) && shown == 1;
+  HWND box = hwndOptionsBox && IsWindow(hwndOptionsBox) ? hwndOptionsBox : 0;
+  if (!visible) {
+    if (box) DestroyWindow(box);
+    return;
+  }
+  if (!box) {
+    OedShowOptionsBox();
+    return;
+  }
+  bool isBar = (GetWindowLong(box, GWL_STYLE) & WS_CHILD) != 0;
+  bool wantBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  if (isBar != wantBar) {
+    DestroyWindow(box);
+    OedShowOptionsBox();
+    return;
+  }
+  RECT before, after;
+  GetWindowRect(box, &before);
+  if (isBar) OedFrameLayout(frame);
+  else ItemApplyDesignChange(OutlCurrentIndex(), item, box);
+  GetWindowRect(box, &after);
+  if (after.right - after.left == before.right - before.left) OptBoxLayout(box);
 }

@@ -4,6 +4,8 @@
 // create through routines they install.
 #pragma once
 
+#include "editors/options_box.h"
+#include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
 constexpr UINT kOedOptionsBarCommand = 867;
@@ -12,8 +14,6 @@ constexpr WORD kOptFloatingBox = 0x0001;
 constexpr WORD kOptDockedBar = 0x0002;
 constexpr WORD kOptDockLeft = 0x0010;
 
-// Category, bar width and a second extent (form units), flags.
-extern WORD OptionsBoxSettings[4];
 // Defaults, then Options Box Location's stored record when its size is 2
 // or 8; then the View menu's item.
 void OedLoadOptionsSettings();
@@ -31,8 +31,15 @@ struct OedToolWindowMakers {
   HWND (*toolsBox)(HWND owner);
 };
 void OedSetToolWindowMakers(const OedToolWindowMakers* makers);
+// Sets only the Options Box's maker.
+void OedSetOptionsBoxMaker(HWND (*maker)(HWND frame, BOOL asBar));
+// The docked bar's width in pixels.
+int OedOptionsBarWidth();
 // Command 772: the box comes forward (focus between a docked bar and the
 // views), or is made; command 804 likewise for the tool palette. Without
 // a maker installed there is no such window and the command beeps.
 void OedShowOptionsBox();
+// The Options Box Location item (or its Visible child) changed: the box
+// is made, destroyed, made again in the chosen style, or placed.
+void OedApplyOptionsBoxItem(HITEM item);
 void OedShowToolsBox();

@@ -1,4 +1,5 @@
 #include "shell/app/outline_frame.h"
+#include "shell/app/app_activation.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/tool_windows.h"
 
@@ -244,7 +245,8 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgToolOwners:
       OedGiveToolsToFrame(hwnd);
       return 0;
-    case kMsgAfterActivation: break;
+    case kMsgAfterActivation: OedAfterActivation(hwnd); break;
+    case WM_ACTIVATEAPP: OedFrameActivateApp(hwnd, wParam, lParam); break;
     case kMsgToolBarRefresh: {
       // Only the last of a burst counts.
       MSG queued;
@@ -303,10 +305,6 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
-}
-
-LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 UINT popupCommand = 0;

@@ -1,4 +1,5 @@
 #include "shell/app/start_file.h"
+#include "shell/app/tool_windows.h"
 #include "shell/app/frame_state.h"
 #include "shell/frame/view_set.h"
 
@@ -150,6 +151,8 @@ BOOL MaiOpenStartFile(LPSTR cmdLine, int showCommand) {
   if (!loaded && !OedNewApplication(FALSE)) return FALSE;
   if (!MaiSwitches.build) {
     ShowFrame(showCommand);
+    // The frame is shown only now: it and the design windows come forward.
+    OedBringForward(TRUE);
     if (MaiSwitches.libraryEditor && MaiSwitches.gotoName) {
       const char* name = static_cast<const char*>(LocalLock(MaiSwitches.gotoName));
       MaiNeighbours().goToNamedItem(name, MaiSwitches.gotoType);

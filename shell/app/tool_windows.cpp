@@ -13,6 +13,7 @@
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
 #include "shell/app/tool_bar.h"
 #include "shell/command_line.h"
 #include "shell/prefs/pref_keys.h"
@@ -75,6 +76,7 @@ void MaiPinDesignWindow(HWND window, BOOL force) {
     SetWindowWord(top, GWW_HWNDPARENT, 0);
     if (!IsIconic(frame)) BringWindowToTop(frame);
   }
+  MaiPaintPinButton(top, FALSE);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/app_record.h"
 #include "windows/window_identity.h"
 
+#include "builtins/fmt_builtins.h"
 #include "builtins/services.h"
 #include "builtins/window_params.h"
 #include "model/data_records.h"
@@ -117,19 +118,7 @@ void MaiInstallWindowBuiltinServices() {
   hooks.clsEditorCurrentClass = []() -> HITEM { return classEditorClass; };
   WndSetRunHooks(&hooks);
   // Field conversions read the format words that the window layer set.
-  static const FmtWindowServices formats = {
-      [](HWND w, WORD attribute) { return WndGetFieldFormat(w, attribute); },
-      [](HWND w) -> const BYTE* {
-        WORD profile = WndGetFieldProfile(w);
-        return profile && profile != 0xFFFF ? FmtGetCountryRecord(profile) : nullptr;
-      },
-      [](HWND w) -> BOOL {
-        WORD type = WndGetPropWordAt(w, WND_EXT_DATA_TYPE);
-        return type == 4 || type == 6;
-      },
-      [](HWND, LPSTR, WORD) -> BOOL { return FALSE; },
-  };
-  FmtSetWindowServices(&formats);
+  LibInstallFormatServices();
   // The menus built from items run the application's conditions and accelerators.
   WndMenuHooks menus{};
   menus.evalCondition = EvalMenuCondition;

@@ -1,5 +1,7 @@
 #include "shell/frame/outline_commands.h"
 
+#include "shell/app/tool_windows.h"
+
 #include "engine/run_state.h"
 #include "model/display_lines.h"
 #include "model/files/clip_block.h"
@@ -174,7 +176,7 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
         WORD work = 0;
         CmpCompileApplication(&work);
         SetCursor(old);
-        if (HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0) SetFocus(frame);
+        OedBringForward(TRUE);
       }
       return 1;
     case 750: case 751:

@@ -18,6 +18,7 @@
 #include "shell/views/view_top_line.h"
 #include "windows/windows.h"
 #include "editors/editors.h"
+#include "editors/options_box.h"
 
 namespace {
 

@@ -16,6 +16,16 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/prefs.h"
 #include "windows/item_attrs.h"
+#include "model/item_find.h"
+#include "model/outline.h"
+#include "windows/item_create.h"
+#include "model/item_nav.h"
+#include "model/marks.h"
+#include "model/value_text.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
+#include "shell/frame/edit_commands.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -93,6 +103,104 @@ TEST_F(DesignWindowProcTest, TableWindowsGetTheDesignItemsToo) {
   EXPECT_EQ(GetMenuState(menu, 602, MF_BYCOMMAND), UINT(-1));  // no placing on a table
   EXPECT_EQ(OedDesignSysCommand(table, kDesignPinned), 1);
   EXPECT_TRUE(EdcIsOwnedTopWindow(table));
+}
+
+TEST_F(DesignWindowProcTest, ThePinButtonSitsLeftOfTheCaptionBoxes) {
+  const struct {
+    DWORD style;
+    int boxes;
+  } kCases[] = {{WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 2},
+                {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 1},
+                {WS_CAPTION, 0}};
+  int box = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXSIZE);
+  for (const auto& c : kCases) {
+    HWND w = CreateWindow("BUTTON", "w", WS_POPUP | c.style, 10, 10, 300, 120, 0, 0, 0, nullptr);
+    ASSERT_TRUE(w);
+    RECT r;
+    EdcPinButtonRect(w, &r);
+    EXPECT_EQ(300 - GetSystemMetrics(SM_CXBORDER) - c.boxes * box, r.right) << c.boxes;
+    EXPECT_EQ(box, r.right - r.left);
+    DestroyWindow(w);
+  }
+}
+
+TEST_F(DesignWindowProcTest, APressReleasedOverThePinButtonTogglesThePinning) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 1);
+  RECT button, w;
+  EdcPinButtonRect(form, &button);
+  GetWindowRect(form, &w);
+  POINT on{w.left + (button.left + button.right) / 2, w.top + (button.top + button.bottom) / 2};
+  auto press = [&](POINT p) {
+    return SendMessage(form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+  };
+  auto release = [&](POINT screen) {
+    POINT c = screen;
+    ScreenToClient(form, &c);
+    SendMessage(form, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  };
+  BOOL pinned = EdcIsOwnedTopWindow(form);
+  press(on);
+  EXPECT_EQ(GetCapture(), form);
+  release(on);
+  EXPECT_EQ(GetCapture(), HWND(0));
+  EXPECT_NE(pinned, EdcIsOwnedTopWindow(form));
+  // Released off the button: nothing changes.
+  press(on);
+  POINT off{on.x - 200, on.y + 60};
+  release(off);
+  EXPECT_NE(pinned, EdcIsOwnedTopWindow(form));
+  // A press beside the button, or outside the caption, is not the button's.
+  LRESULT r = 0;
+  POINT beside{w.left + button.left - 30, on.y};
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(beside.x, beside.y)));
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTLEFT, MAKELPARAM(on.x, on.y)));
+  // Without pinning there is no button.
+  MaiPrefSetInt(kPrefDesignWindowPinning, 2);
+  EXPECT_FALSE(MaiPinHitTest(&r, form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(on.x, on.y)));
+}
+
+// A form with a menu bar, shown at design time.
+class DesignMenuTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    apptest::WriteFile(Path("menus.apt"),
+                       ".head 0 +  Application Description: menus\n.head 1 -  Outline Version - 4.0.22\n"
+                       ".head 1 +  Form Window: frmMenus\n.head 2 -  Title: Menus\n.head 2 -  Accesories Enabled? Yes\n"
+                       ".head 2 -  Visible? Yes\n"
+                       ".head 2 +  Menu\n.head 3 +  Popup Menu: &File\n.head 4 -  Menu Item: &Save\n"
+                       ".head 4 -  Menu Item: &Close\n");
+    ASSERT_TRUE(Start("menus.apt"));
+    HITEM form = 0;
+    for (HITEM c = ItemFirstChild(ItemFindByTypePath(0, 29)); c; c = ItemNextSibling(c))
+      if (ItemGetType(c) == 1) form = c;
+    ASSERT_TRUE(form);
+    // Its design window, as the designer makes it.
+    window = WndCreateItemWindow(OutlCurrentIndex(), form, 0, 0, 0);
+    if (window && !GetMenu(window) && GetParent(window)) window = GetParent(window);
+  }
+  static std::string Text(HITEM h) {
+    int n = 0;
+    LPCSTR t = h ? ItemGetValueText(h, kOwnTypeProperty, FALSE, &n, nullptr) : nullptr;
+    return std::string(t ? t : "", t ? static_cast<size_t>(n) : 0);
+  }
+  HWND window = 0;
+};
+
+TEST_F(DesignMenuTest, ChoosingInTheFormsOwnMenuShowsItsItemInTheOutline) {
+  ASSERT_TRUE(window);
+  HMENU bar = GetMenu(window);
+  ASSERT_TRUE(bar);
+  HMENU file = GetSubMenu(bar, 0);
+  ASSERT_TRUE(file);
+  UINT close = GetMenuItemID(file, 1);
+  SendMessage(window, WM_MENUSELECT, close, MAKELPARAM(0, file));
+  EXPECT_EQ("&Close", Text(FirstMarked()));
+  // The popup itself shows its Popup Menu item; the system menu nothing.
+  SendMessage(window, WM_MENUSELECT, reinterpret_cast<WPARAM>(file), MAKELPARAM(MF_POPUP, bar));
+  EXPECT_EQ("&File", Text(FirstMarked()));
+  SendMessage(window, WM_MENUSELECT, SC_CLOSE, MAKELPARAM(MF_SYSMENU, GetSystemMenu(window, FALSE)));
+  EXPECT_EQ("&File", Text(FirstMarked()));
 }
 
 }  // namespace

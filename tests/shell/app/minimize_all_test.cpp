@@ -7,6 +7,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/user_constants.h"
 #include "shell/app/design_window_proc.h"
+#include "shell/app/app_activation.h"
 #include "shell/app/minimize_all.h"
 #include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
@@ -135,6 +136,51 @@ TEST_F(ToolWindowsTest, ClosingADesignWindowHandsBackOnlyTheToolBoxItOwned) {
   }
 }
 
+TEST_F(ToolWindowsTest, ADesignWindowClosedFromItsSystemMenuHandsBackTheToolBox) {
+  for (WORD type : {WORD(1), WORD(2)}) {  // a form and a table window
+    SCOPED_TRACE(type);
+    HWND window = OedNewTopLevelWindowItem(type);
+    ASSERT_TRUE(window);
+    OedDesignWindowEvent(window, 4);
+    ASSERT_EQ(Owner(hwndToolBox), window);
+    SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    tarn::user::pump_until_idle();
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_TRUE(IsWindow(hwndToolBox));
+    EXPECT_EQ(Owner(hwndToolBox), hwndOutlineFrame);
+    EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  }
+}
+
+TEST_F(ToolWindowsTest, AnotherInstancesToolWindowsStepAsideAndOwnWindowsFormOneBand) {
+  SetProp(hwndToolBox, "TQ:Toolsbox", static_cast<HANDLE>(1));
+  HWND foreign = CreateWindow("TestTool", "Other Tools", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, 0, 0,
+                              static_cast<HINSTANCE>(0x4321), nullptr);
+  ASSERT_TRUE(foreign);
+  SetProp(foreign, "TQ:Toolsbox", static_cast<HANDLE>(1));
+  // With this instance alone nothing is hidden.
+  SendMessage(hwndOutlineFrame, WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(foreign));
+  OedHideOtherInstanceTools();
+  EXPECT_FALSE(IsWindowVisible(foreign));
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+
+  // The frame, another program's window, then an unpinned form: the form
+  // comes right behind the frame.
+  MaiPrefSetInt(kPrefDesignWindowPinning, 1);
+  HWND form = OedNewTopLevelWindowItem(1);
+  ASSERT_TRUE(form);
+  SetWindowWord(form, GWW_HWNDPARENT, 0);
+  ShowWindow(foreign, SW_SHOWNA);
+  SetWindowPos(hwndOutlineFrame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(foreign, hwndOutlineFrame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(form, foreign, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(GetWindow(hwndOutlineFrame, GW_HWNDNEXT), foreign);
+  SendMessage(hwndOutlineFrame, 0x3004, TRUE, 0);
+  EXPECT_EQ(GetWindow(hwndOutlineFrame, GW_HWNDNEXT), form);
+  DestroyWindow(foreign);
+}
+
 // The current window item's form, after a load or a save.
 class BringForwardTest : public ToolWindowsTest {
  protected:
@@ -166,6 +212,16 @@ TEST_F(BringForwardTest, AutomaticPinningPinsTheFormAndTheToolBoxGoesWithIt) {
   OedBringForward(TRUE);
   EXPECT_EQ(Owner(form), hwndOutlineFrame);
   EXPECT_EQ(Owner(hwndToolBox), form);
+  EXPECT_TRUE(FocusInFrame());
+}
+
+TEST_F(BringForwardTest, CompilingBringsTheFormForwardWithTheFrame) {
+  MaiPrefSetInt(kPrefDesignWindowPinning, 0);
+  SetFocus(form);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 526, 0);
+  HWND now = ItemWindow(hItemCurWindow);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(Owner(now), hwndOutlineFrame);
   EXPECT_TRUE(FocusInFrame());
 }
 

@@ -88,6 +88,7 @@ HWND MakeBox(HWND, BOOL) {
 }
 
 TEST_F(OptionsBarTest, OutlineOptionsShowsTheBoxTheToolsMakeAndBeepsWithoutThem) {
+  OedSetToolWindowMakers(nullptr);
   SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
   EXPECT_EQ(hwndOptionsBox, HWND(0));
   OptionsBoxSettings[3] = kOptFloatingBox;

@@ -1,0 +1,57 @@
+// Least forms until the designer's run-time pieces give the real ones: the
+// pending field over the layer's validation, and the edited flag in the
+// object flags (a column's in its table).
+#include "platform/user/controls.h"
+#include "windows/containers.h"
+#include "windows/control_procs.h"
+#include "windows/fed_validating.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
+
+namespace {
+
+// The table's focus cell query: its column answers the column window.
+constexpr UINT kGetFocusCell = 1046;
+struct FocusCell {
+  short row;
+  HWND column;
+};
+
+bool IsColumn(HWND w) { return WndGetItemType(w) == 13; }
+
+}  // namespace
+
+int FedSetPendingField(HWND field, LONG extra) {
+  LONG old = 0;
+  HWND pending = WndGetPendingField(&old);
+  if (pending && (pending != field || old != extra) && !FrmValidatePending(field)) return 0;
+  WndSetPendingField(field, extra);
+  return 1;
+}
+
+int FedValidatePendingField(HWND focus, BOOL forget) {
+  LONG value = 0;
+  HWND pending = WndGetPendingField(&value);
+  int ok = FrmValidatePending(focus);
+  if (ok && forget && pending && WndGetPendingField(&value) == pending) WndClearPendingField();
+  return ok;
+}
+
+BOOL FedQueryFieldEdit(HWND object) {
+  if (IsColumn(object)) return SendMessage(object, EM_GETMODIFY, 0, 0) != 0;
+  return (WndGetPropWord(object, WND_FIX_OBJECT_FLAGS) & WND_OF_EDITED) != 0;
+}
+
+void FedSetFieldEdit(HWND object, BOOL edited, BOOL validated) {
+  WORD flags = WndGetPropWord(object, WND_FIX_OBJECT_FLAGS);
+  if (IsColumn(object)) {
+    SendMessage(object, EM_SETMODIFY, edited ? 1 : 0, 0);
+    FocusCell cell{0, 0};
+    SendMessage(GetParent(object), kGetFocusCell, 0, reinterpret_cast<LPARAM>(&cell));
+    if (cell.column != object) return;
+  } else {
+    flags = edited ? (flags | WND_OF_EDITED) : (flags & ~WND_OF_EDITED);
+  }
+  flags = validated ? (flags | WND_OF_VALIDATED) : (flags & ~WND_OF_VALIDATED);
+  WndSetPropWord(object, WND_FIX_OBJECT_FLAGS, flags);
+}
