@@ -193,14 +193,11 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       *result = 0;
       return TRUE;
     case WM_MOUSEMOVE:
+      if (FedSizingActive()) FedTrackSizing(window, PointOf(lParam));
+      *result = 0;
+      return TRUE;
     case WM_LBUTTONUP:
-      // A capture the designer did not take (the caption's pin button)
-      // belongs to whoever took it.
-      if (!FedSizingActive() && GetCapture() == window) return FALSE;
-      if (FedSizingActive()) {
-        if (message == WM_MOUSEMOVE) FedTrackSizing(window, PointOf(lParam));
-        else FedEndSizing(window, PointOf(lParam));
-      }
+      if (FedSizingActive()) FedEndSizing(window, PointOf(lParam));
       *result = 0;
       return TRUE;
     case WM_RBUTTONDOWN:
