@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "builtins/num_values.h"
+#include "engine/number_fast.h"
 
 namespace {
 
@@ -98,6 +99,13 @@ BYTE* TevNumberMax(const BYTE* a, const BYTE* b, BYTE* result) {
 
 BYTE* TevNumberMod(const BYTE* a, const BYTE* b, BYTE* result) {
   NUMBER x = LibNumberAt(a), y = LibNumberAt(b), t, r;
+  // Whole values of up to 15 digits: the quotient is exact, so the
+  // remainder is the machine's, with the dividend's sign.
+  int64_t wx, wy;
+  if (NumFastRead(&x, &wx) && NumFastRead(&y, &wy) && wy != 0) {
+    NumFastWrite(&r, wx % wy);
+    return LibNumberResult(result, r);
+  }
   if (NumDivide(&t, &x, &y) != NUM_OK) return LibNullResult(result);
   t = Truncated(t, 22, 0);
   if (NumMultiply(&r, &y, &t) != NUM_OK || NumSubtract(&r, &x, &r) != NUM_OK) NumSetNull(&r);

@@ -37,20 +37,6 @@ std::string Source(const char* file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The loop's remainder, in the bench until the number built-ins give
-// theirs: a Number result goes back through the area the caller passes.
-NUMBER* BenchNumberMod(const NUMBER* a, const NUMBER* b, NUMBER* out) {
-  int64_t x = 0, y = 0;
-  if (NumFastRead(a, &x) && NumFastRead(b, &y)) {
-    NumFastWrite(out, y ? x % y : 0);
-    return out;
-  }
-  NumToInt64(a, &x);
-  NumToInt64(b, &y);
-  NumFromInt64(out, y ? x % y : 0);
-  return out;
-}
-constexpr WORD kNumberMod = 332;
 
 // Reads, compiles and prepares the application; an error text when it
 // cannot run.
@@ -65,7 +51,6 @@ std::string Prepare(const char* file) {
   RunAllocEvalStack();
   RunInitOpcodeTable();
   LibInstallDispatchTable();
-  if (!RunGetFunctionAddress(0, kNumberMod)) RunSetBuiltin(kNumberMod, tarn::AsFarProc(BenchNumberMod));
   WORD work = 0;
   if (!CmpCompileApplication(&work)) return std::string("cannot compile ") + file + ": " + CmpLastFailure();
   HstrFlush();  // the run's own string segments, as the run start makes them
