@@ -1,6 +1,7 @@
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/msgbox.h"
 #include "compiler/bounded_text.h"
+#include "compiler/failure_text.h"
 
 #include <cstring>
 
@@ -28,5 +29,6 @@ int CmpAppendBounded(LPSTR buf, int size, UINT id, std::initializer_list<LPCSTR>
 }
 
 void CmpShowStopBox(LPCSTR text) {
+  CmpNoteFailureLine(text);
   ErrShowMessageBox(0, text, errProgramTitle, MB_ICONSTOP | MB_TASKMODAL);
 }

@@ -189,6 +189,19 @@ WORD BindArrayElement(WORD ref, WORD element, const RefContext& c) {
   return Binding(kCodeSetClsArray, 0, {ref, address, CmpNewWordConstant(offset), CmpNewItemConstant(array)});
 }
 
+// A function of an object inside an element of an array of objects
+// (a[i].o.F()): the element's data at the members' offsets.
+WORD BindArrayElementMember(WORD ref, WORD name, const RefContext& c) {
+  WORD q = CmpNodeWord(name, ptn::Link2);
+  WORD element = 0;
+  WORD offset = CmpMemberChainOffset(q, &element);
+  if (!element || CmpNodeByte(element, ptn::Kind) != kNodeArrayElement) return 0;
+  WORD address = CmpCheckArrayElement(element, 0);
+  HITEM variable = ItemOf(q);
+  offset = static_cast<WORD>(offset + CmpBaseOffsetIn(ClassOfObject(variable), c.ownerClass));
+  return Binding(kCodeSetClsArray, 0, {ref, address, CmpNewWordConstant(offset), CmpNewItemConstant(variable)});
+}
+
 }  // namespace
 
 WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL* bound) {
@@ -199,6 +212,8 @@ WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL*
   if (c.classAfterHandle && c.handleQualifier && c.currentClass) return BindThroughWindowClass(ref, name, c);
   if (sc == kSymInstance && q && CmpNodeByte(q, ptn::Kind) == kNodeArrayElement && !c.handleQualifier)
     return BindArrayElement(ref, q, c);
+  if (sc == kSymInstance && q && CmpNodeByte(q, ptn::Kind) == kNodeObjectArrayMember && !c.handleQualifier)
+    if (WORD b = BindArrayElementMember(ref, name, c)) return b;
   if (sc == kSymInstance && q && ItemGetType(ItemOf(q)) == kObjectVariable && !c.handleQualifier)
     return BindObjectVariable(ref, name, c);
   if (sc == kSymInstance && !c.handleQualifier && c.object && ItemGetType(c.object) == kClassChildTable &&

@@ -8,6 +8,7 @@
 
 #include "compiler/bounded_text.h"
 #include "compiler/class_menus.h"
+#include "compiler/class_paths.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
@@ -196,10 +197,12 @@ BOOL SizeOf(HITEM cls, WORD* out) {
     circularity.pop_back();
     if (!ok) return FALSE;
   }
-  if (HITEM vars = CmpChildOfType(cls, kInstanceVars)) {
-    if (!CmpLayoutList(vars, &size, FALSE)) return FALSE;
-    if (!CmpStoreWord(vars, DK_VAROFFSET, size)) return FALSE;
-  }
+  HITEM vars = CmpChildOfType(cls, kInstanceVars);
+  if (vars && !CmpLayoutList(vars, &size, FALSE)) return FALSE;
+  // Objects of the class made from classes of their own keep their data
+  // in the class's, after its variables.
+  if (!CmpLayoutClassObjects(cls, &size)) return FALSE;
+  if (vars && !CmpStoreWord(vars, DK_VAROFFSET, size)) return FALSE;
   instanceSizes[cls] = size;
   *out = size;
   return TRUE;
@@ -345,22 +348,32 @@ BOOL BuildClassTable(HITEM cls, int depth) {
 BOOL BuildChildRefTable(HITEM object) {
   std::vector<MsgEntry> table;
   HITEM own = CmpChildOfType(object, kOnActions);
-  WORD first = 0;
-  {
-    WORD len = 0;
-    if (BYTE* p = ItemFindAttr(object, DK_CLASSCHILDOFFSET, &len); p && len >= 4) first = tarn::get16(p);
-  }
+  WORD second = 0;
+  CmpGetItemPair(object, nullptr, &second);
+  // A link's actions read the class of their top-level window through the
+  // second base: the dispatch takes the entry's offset from the object's
+  // second class-child offset, which leaves the base where that class
+  // lies in the object's window.
+  WORD sumSoFar = 0;
+  HITEM top = ItemEnclosingTopWindow(object);
   HITEM link = object;
   for (int i = 0; i < kMaxDepth && link && ItemIsClassChildRef(link); ++i) {
     HITEM next = ItemGetClassChildRef(link);
     if (!next || next == link) break;
+    HITEM nextTop = ItemEnclosingTopWindow(next);
+    if (nextTop && top && nextTop != top) {
+      WORD off = 0;
+      CmpWindowOffsetIn(nextTop, top, &off, FALSE);
+      sumSoFar = static_cast<WORD>(sumSoFar + off);
+    }
+    top = nextTop;
     link = next;
     HITEM actions = CmpChildOfType(link, kOnActions);
     for (HITEM c = ItemFirstRealChild(actions); c; c = ItemNextRealSibling(c)) {
       if (ItemGetType(c) != kOnMessage) continue;
       WORD m = static_cast<WORD>(ItemGetInt(c));
       if (CmpFindOnMessage(own, m, 0) || Handles(table, m)) continue;
-      table.push_back({m, first, c, 1});
+      table.push_back({m, static_cast<WORD>(second - sumSoFar), c, 1});
     }
   }
   if (link && ItemIsClassRef(link)) {

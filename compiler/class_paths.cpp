@@ -2,6 +2,7 @@
 
 #include "compiler/class_checks.h"
 #include "compiler/compile_support.h"
+#include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
@@ -16,27 +17,19 @@ namespace {
 
 constexpr UINT kNoMemory = 3301;
 constexpr int kMaxLinks = 20;
-
-// The class that a top-level window (or window class) is or is made from.
-HITEM ClassOfWindow(HITEM w) {
-  if (CmpIsClassDefType(ItemGetType(w))) return w;
-  HITEM cls = ClsClassOf(w, FALSE);
-  return cls ? cls : ClsClassOf(w, TRUE);
-}
+constexpr WORD kTableColumn = 13;
 
 // The offset of window's class data within the previous window's.
 WORD WindowOffset(HITEM previous, HITEM window) {
-  HITEM cls = ClassOfWindow(window);
   WORD off = 0;
-  if (!cls) return 0;
-  if (CmpIsClassDefType(ItemGetType(previous))) CmpBaseOffset(previous, cls, &off);
-  else CmpObjectOffset(previous, cls, &off);
+  CmpWindowOffsetIn(window, previous, &off, FALSE);
   return off;
 }
 
 struct Chain {
   WORD sum = 0;
   HITEM end = 0;
+  HITEM lastChange = 0;  // the last link whose top-level window is another
 };
 
 Chain Follow(HITEM r) {
@@ -47,12 +40,31 @@ Chain Follow(HITEM r) {
     HITEM next = ItemGetClassChildRef(link);
     if (!next || next == link) break;
     HITEM nextTop = ItemEnclosingTopWindow(next);
-    if (nextTop && top && nextTop != top) c.sum = static_cast<WORD>(c.sum + WindowOffset(top, nextTop));
+    if (nextTop && top && nextTop != top) {
+      c.sum = static_cast<WORD>(c.sum + WindowOffset(top, nextTop));
+      c.lastChange = next;
+    }
     top = nextTop;
     link = next;
   }
   c.end = link;
   return c;
+}
+
+// A column that a window class defines (a child table class's) reads its
+// class's data where the table standing for that class lies, within the
+// scope of the last link that changed the top-level window (the reference
+// itself when none did).
+WORD ColumnClassOffset(const Chain& chain, HITEM reference) {
+  if (!chain.end || ItemGetType(chain.end) != kTableColumn) return 0;
+  HITEM cls = ItemEnclosingScope(chain.end, FALSE);
+  if (!cls || !ItemIsWindowClassDef(cls)) return 0;
+  HITEM scope = ItemEnclosingScope(chain.lastChange ? chain.lastChange : reference, FALSE);
+  WORD off = 0;
+  if (!scope || scope == cls) return 0;
+  if (CmpIsClassDefType(ItemGetType(scope))) CmpBaseOffset(scope, cls, &off);
+  else CmpObjectOffset(scope, cls, &off);
+  return off;
 }
 
 BOOL StoreBelow(HITEM item) {
@@ -63,6 +75,7 @@ BOOL StoreBelow(HITEM item) {
       WORD first = chain.sum;
       if (chain.end && ItemIsClassRef(chain.end) && !ItemIsTopWindowObject(chain.end))
         first = static_cast<WORD>(first + ItemGetVarOffset(chain.end));
+      first = static_cast<WORD>(first + ColumnClassOffset(chain, c));
       BYTE b[4];
       tarn::put16(b, first);
       tarn::put16(b + 2, chain.sum);

@@ -17,6 +17,7 @@
 #include "compiler/declaration_walk.h"
 #include "compiler/expression_check.h"
 #include "compiler/external_decls.h"
+#include "compiler/failure_text.h"
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
 #include "compiler/parse_tree.h"
@@ -79,10 +80,13 @@ void SetHeaderBit(BYTE bit, bool on) {
 }
 bool HeaderBit(BYTE bit) { return Header() && (Header()[ohdr::Flags] & bit); }
 
+// The first error of the compile says what went wrong, its values filled
+// in; the boxes that follow it (3170, 3176) only say which phase failed.
 void NoteFailure(UINT id, HITEM item) {
   char text[256] = "";
   if (id) LoadString(tarn::ProgramInstance(), id, text, sizeof text);
-  lastFailure = id ? (text[0] ? std::string(text) : "error " + std::to_string(id)) : "the compile was cancelled";
+  if (*CmpFailureText()) lastFailure = CmpFailureText();
+  else lastFailure = id ? (text[0] ? std::string(text) : "error " + std::to_string(id)) : "the compile was cancelled";
   if (item) {
     std::string what = CmpItemText(item);
     if (!what.empty()) lastFailure += " (at \"" + what.substr(0, 60) + "\")";
@@ -395,6 +399,7 @@ BOOL Compile(WORD* declarationsWereValid) {
 BOOL CmpCompileApplication(WORD* work) {
   if (work) *work = 0;
   lastFailure.clear();
+  CmpClearFailureText();
   if (!Header() || !CmpApplicationItem()) {
     lastFailure = "there is no application to compile";
     return FALSE;

@@ -2,6 +2,7 @@
 
 #include "engine/catch_frame.h"
 #include "compiler/compiler.h"
+#include "compiler/failure_text.h"
 #include "compiler/tokenizer.h"
 #include "engine/error_at_item.h"
 #include "engine/run_state.h"
@@ -29,12 +30,14 @@ void CmpClearLastErrorPosition() { lastPosition = 0; }
 
 void CmpError(UINT id) {
   lastPosition = CmpSourcePosition();
+  CmpNoteFailureText(id);
   if (!RunState.quietEvaluation) RunErrorAtItem(cmpCurrentItem, CmpSourcePosition(), id);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorText(UINT id, LPCSTR text) {
   lastPosition = CmpSourcePosition();
+  CmpNoteFailureText(id, reinterpret_cast<LPARAM>(text ? text : ""));
   if (!RunState.quietEvaluation)
     RunErrorAtItemLong(cmpCurrentItem, CmpSourcePosition(), id, reinterpret_cast<LPARAM>(text ? text : ""));
   RunThrow(static_cast<int>(id));
@@ -42,12 +45,14 @@ void CmpErrorText(UINT id, LPCSTR text) {
 
 void CmpErrorChar(UINT id, int ch) {
   lastPosition = CmpSourcePosition();
+  CmpNoteFailureText(id, ch);
   if (!RunState.quietEvaluation) RunErrorAtItemChar(cmpCurrentItem, CmpSourcePosition(), id, ch);
   RunThrow(static_cast<int>(id));
 }
 
 void CmpErrorAt(int position, UINT id) {
   lastPosition = position;
+  CmpNoteFailureText(id);
   if (!RunState.quietEvaluation) RunErrorAtItem(cmpCurrentItem, position, id);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
@@ -55,6 +60,7 @@ void CmpErrorAt(int position, UINT id) {
 
 void CmpErrorAtInt(int position, UINT id, int value) {
   lastPosition = position;
+  CmpNoteFailureText(id, value);
   if (!RunState.quietEvaluation) RunErrorAtItemInt(cmpCurrentItem, position, id, value);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
@@ -62,6 +68,7 @@ void CmpErrorAtInt(int position, UINT id, int value) {
 
 void CmpErrorAtLong(int position, UINT id, LPARAM value) {
   lastPosition = position;
+  CmpNoteFailureText(id, value);
   if (!RunState.quietEvaluation) RunErrorAtItemLong(cmpCurrentItem, position, id, value);
   ShowAt(position);
   RunThrow(static_cast<int>(id));
@@ -69,6 +76,7 @@ void CmpErrorAtLong(int position, UINT id, LPARAM value) {
 
 void CmpErrorAtLong2(int position, UINT id, LPARAM first, LPARAM second) {
   lastPosition = position;
+  CmpNoteFailureText(id, first, second);
   if (!RunState.quietEvaluation) RunErrorAtItemLong2(cmpCurrentItem, position, id, first, second);
   ShowAt(position);
   RunThrow(static_cast<int>(id));

@@ -4,6 +4,7 @@
 #include "compiler/compiler.h"
 #include "compiler/bounded_text.h"
 #include "model/class_model.h"
+#include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_record.h"
 #include "platform/kernel/strings.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr UINT kTooComplex = 3019;
 constexpr UINT kRedundantlyInherited = 3148;
 constexpr UINT kBoxText = 3175;
+constexpr int kMaxChainLinks = 20;
 
 HITEM entries[kScopeStackEntries];
 int top = -1;
@@ -98,6 +100,29 @@ void ReportRedundant(HITEM cls, HITEM first, HITEM second, LPVOID data) {
   CmpErrorText(kBoxText, text);
 }
 
+// A class child reference: the class children it stands for, link by
+// link, and the class of the link that is made from one.
+BOOL FoundAlongChain(HITEM reference, LPCSTR name, SymbolInfo* out) {
+  HITEM link = reference;
+  for (int i = 0; i < kMaxChainLinks && ItemIsClassChildRef(link); ++i) {
+    HITEM next = ItemGetClassChildRef(link);
+    if (!next || next == link) return FALSE;
+    link = next;
+    SymbolCursor cursor;
+    SymbolInfo s;
+    if (!CmpLookup(name, &cursor, &s)) return FALSE;
+    if (s.owner == link || CmpLookupOwned(link, &cursor, &s)) {
+      *out = s;
+      return TRUE;
+    }
+  }
+  if (!ItemIsClassRef(link) || ItemIsClassChildRef(link)) return FALSE;
+  ClassSearch search{name};
+  if (!ClsFindInBases(link, ClassDeclares, &search, ReportRedundant, FALSE) || !search.cls) return FALSE;
+  *out = search.found;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL CmpSearchScopeChain(LPCSTR name, SymbolInfo* out, HITEM* where) {
@@ -113,6 +138,14 @@ BOOL CmpSearchScopeChain(LPCSTR name, SymbolInfo* out, HITEM* where) {
       return TRUE;
     }
     if (!scope) continue;
+    if (ItemIsClassChildRef(scope)) {
+      if (FoundAlongChain(scope, name, out)) {
+        if (where) *where = scope;
+        return TRUE;
+      }
+      // The window made from the class still shows the class's names.
+      continue;
+    }
     // The classes of a class definition, and of an object made from a
     // class while no enclosing design object hides it.
     BOOL classDef = ItemIsClassDef(scope);

@@ -1,16 +1,29 @@
 #include "compiler/compile_support.h"
 
+#include "compiler/failure_text.h"
 #include "engine/error_at_item.h"
 
-int CmpReportError(HITEM item, int position, UINT id) { return RunErrorAtItem(item, position, id); }
+int CmpReportError(HITEM item, int position, UINT id) {
+  CmpNoteFailureText(id);
+  return RunErrorAtItem(item, position, id);
+}
 int CmpReportErrorText(HITEM item, int position, UINT id, LPCSTR text) {
-  return RunErrorAtItemLong(item, position, id, reinterpret_cast<LPARAM>(text ? text : ""));
+  LPARAM value = reinterpret_cast<LPARAM>(text ? text : "");
+  CmpNoteFailureText(id, value);
+  return RunErrorAtItemLong(item, position, id, value);
 }
 int CmpReportErrorText2(HITEM item, int position, UINT id, LPARAM value, LPARAM text) {
+  CmpNoteFailureText(id, value, text);
   return RunErrorAtItemLong2(item, position, id, value, text);
 }
-int CmpReportErrorChar(HITEM item, int position, UINT id, int ch) { return RunErrorAtItemChar(item, position, id, ch); }
-int CmpReportErrorInt(HITEM item, int position, UINT id, int value) { return RunErrorAtItemInt(item, position, id, value); }
+int CmpReportErrorChar(HITEM item, int position, UINT id, int ch) {
+  CmpNoteFailureText(id, ch);
+  return RunErrorAtItemChar(item, position, id, ch);
+}
+int CmpReportErrorInt(HITEM item, int position, UINT id, int value) {
+  CmpNoteFailureText(id, value);
+  return RunErrorAtItemInt(item, position, id, value);
+}
 
 BYTE CmpOperandMode(const BYTE* node) { return node[3] & 0x0F; }
 BOOL CmpNodeOffsetFlag(const BYTE* node) { return (node[3] & 0x80) != 0; }

@@ -86,8 +86,6 @@ BOOL CmpForEachClass(CmpClassFn fn, LPARAM value, LPVOID data) {
   return TRUE;
 }
 
-// Class names, class chains and instance-variable walks come with the
-// compiler; until then no item names a class.
 // The compiler's name queries answer from the model's class-name table.
 LPCSTR CmpClassDefName(HITEM item) {
   static char name[64];  // class names are identifiers of at most 32 characters
@@ -98,16 +96,7 @@ HITEM CmpClassNamedBy(HITEM item) {
   std::string name = ClsClassNameOf(item);
   return name.empty() ? 0 : ClsFindClassByName(name.c_str());
 }
-BOOL CmpClassDerivesFrom(HITEM, HITEM) { return FALSE; }
-BOOL CmpClassRefBaseOffset(HITEM, WORD* offset) {
-  if (offset) *offset = 0;
-  return FALSE;
-}
 HITEM CmpGetClassNameText(HITEM item, BOOL byName) { return ClsClassOf(item, byName); }
-BOOL CmpWindowOffsetIn(HITEM, HITEM, WORD* offset, BOOL) {
-  if (offset) *offset = 0;
-  return FALSE;
-}
 BOOL CmpInstVarClassStep(HITEM, ClsInstVarWalk*) { return TRUE; }
 BOOL CmpInstVarObjectStep(HITEM, ClsInstVarWalk*) { return TRUE; }
 int CmpFreeClassNameTable() { return ClsReleaseNameTable(); }

@@ -72,12 +72,20 @@ BOOL CmpAssignControlIds(HITEM container, BOOL mdi) {
   DWORD next = range.first;
   HITEM contents = type == kToolBar ? CmpChildOfType(container, kFormContents) : ContentsOf(container);
   if (type == kToolBar && !contents) contents = container;
+  // A class's own children take ids from the application-wide counter, so
+  // that no window made from the class gives one of its own children the
+  // same id; a table's columns keep its own range.
+  BOOL definedByClass = !IsTableType(type) && (ItemIsClassDef(container) || ItemHasEnclosingClassDef(container));
   for (HITEM c = ItemFirstRealChild(contents); c; c = ItemNextRealSibling(c)) {
     if (ModelStatusBoxPump() == IDCANCEL) return FALSE;
     WORD ct = ItemGetType(c);
     DWORD id = 0;
     BOOL classChild = ItemIsClassChildRef(c);
-    if (!classChild || ct == kTableColumn) {
+    if (definedByClass && !classChild) {
+      ClassCounter k = CounterOf(type, mdi);
+      if (classNext[k] > kClassRanges[k].last) return Fail(c, kTooManyClassChildren);
+      id = classNext[k]++;
+    } else if (!classChild || ct == kTableColumn) {
       if (next > range.last) return Fail(c, kTooManyChildren);
       id = next++;
       if (classChild) {

@@ -13,7 +13,11 @@ namespace {
 
 bool IsObjectFromClass(HITEM h) { return ItemIsClassRef(h) && !ItemIsClassChildRef(h); }
 
-bool IsScopeAncestor(HITEM h) { return ItemIsScope(h) || (cmpObjectsAreScopes && IsObjectFromClass(h)); }
+// Objects made from a class, and class child references, whose names are
+// those of the class children they stand for.
+bool IsScopeAncestor(HITEM h) {
+  return ItemIsScope(h) || (cmpObjectsAreScopes && (IsObjectFromClass(h) || ItemIsClassChildRef(h)));
+}
 
 HITEM NearestForm(HITEM h) {
   for (; h; h = ItemParent(h)) {

@@ -231,15 +231,29 @@ void CmpRefContext(WORD nameNode, RefContext* c) {
     CmpCheckDerivation(nameNode, c->currentClass, c->ownerClass, c->currentObject != 0);
     c->derivationTested = TRUE;
   } else if (c->objectClass) {
+    // Found through the window made from a class rather than through the
+    // object: the window's class data holds it.
+    HITEM through = tarn::get32(CmpNode(nameNode) + ptn::FoundThrough);
+    HITEM throughClass = through && through != c->currentObject && ItemIsTopWindowObject(through) &&
+                                 !ItemIsClassDef(through) && !c->firstQualifierItem
+                             ? ClassOfReference(through)
+                             : 0;
     if (c->currentObject && ItemIsDescendant(c->ownerClass, c->currentObject)) {
       c->instanceVariable = ItemIsTopWindowObject(c->object);
+    } else if (throughClass && CmpDerivesFrom(throughClass, c->ownerClass, TRUE)) {
+      c->instanceVariable = TRUE;
     } else {
       CmpCheckDerivation(nameNode, c->objectClass, c->ownerClass, c->currentObject != 0);
       c->derivationTested = TRUE;
     }
   } else if (!ItemHasEnclosingClassDef(item)) {
     HITEM sw = c->statementWindow;
+    // A statement of a window made from the class (its own actions or its
+    // children's) reaches the class's data in the window's.
+    HITEM swClass = ItemIsClassDef(sw) ? 0 : ClassOfReference(sw);
     if (ItemIsClassDef(sw) && (!c->firstQualifierItem || CmpDerivesFrom(c->firstQualifierItem, c->ownerClass, TRUE)))
+      c->instanceVariable = ItemIsTopWindowObject(sw);
+    else if (swClass && !c->firstQualifierItem && CmpDerivesFrom(swClass, c->ownerClass, TRUE))
       c->instanceVariable = ItemIsTopWindowObject(sw);
     else
       CmpErrorAt(Position(nameNode), kClassQualifiedOutside);

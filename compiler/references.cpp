@@ -260,6 +260,9 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     } else {
       CmpErrorAt(Position(q), kBadlyFormed);
     }
+    // Resolving may have made the qualifier a member of an object-array
+    // element: its members are too.
+    qk = Kind(q);
     BOOL chainHasHandle = CmpHandleQualifier(q) != 0;
     HITEM qi = tarn::get32(CmpNode(q) + ptn::DeclaringItem);
     WORD qt = CmpNodeWord(q, ptn::ItemType);
@@ -424,7 +427,7 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
   if (c.instanceVariable && !w) {
     a.kind = kAccessInstance2;
     HITEM top = c.statementWindow ? ItemEnclosingTopWindow(c.statementWindow) : 0;
-    a.extra = CmpBaseOffsetIn(top, c.ownerClass);
+    CmpWindowOffsetIn(c.ownerClass, top, &a.extra, FALSE);
     return a;
   }
   if (c.derivationTested) {
@@ -475,22 +478,8 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
 
 // Members of a user-defined variable: the summed offsets and the variable.
 WORD MemberOffset(WORD node, WORD* root) {
-  WORD sum = 0;
-  WORD n = node;
-  while (n && (CmpNodeByte(n, ptn::RefFlags) & kRefMember)) {
-    sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));
-    WORD q = CmpNodeWord(n, ptn::Link2);
-    // A member declared by a base lies at that base's offset within the
-    // class of the variable that holds it.
-    if (q) {
-      HITEM holder = CmpClassNamedBy(tarn::get32(CmpNode(q) + ptn::DeclaringItem));
-      HITEM declaring = tarn::get32(CmpNode(n) + ptn::OwnerItem);
-      if (holder && declaring) sum = static_cast<WORD>(sum + CmpBaseOffsetIn(holder, declaring));
-    }
-    n = q;
-  }
-  *root = n;
-  if (n) sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));
+  WORD sum = CmpMemberChainOffset(node, root);
+  if (*root) sum = static_cast<WORD>(sum + CmpNodeWord(*root, ptn::DataOffset));
   return sum;
 }
 
@@ -515,6 +504,25 @@ BYTE VariableClassOfKind(BYTE kind) {
 }
 
 }  // namespace
+
+WORD CmpMemberChainOffset(WORD node, WORD* end) {
+  WORD sum = 0;
+  WORD n = node;
+  while (n && (CmpNodeByte(n, ptn::RefFlags) & kRefMember)) {
+    sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));
+    WORD q = CmpNodeWord(n, ptn::Link2);
+    // A member declared by a base lies at that base's offset within the
+    // class of the variable (or array) that holds it.
+    if (q) {
+      HITEM holder = CmpClassNamedBy(tarn::get32(CmpNode(q) + ptn::DeclaringItem));
+      HITEM declaring = tarn::get32(CmpNode(n) + ptn::OwnerItem);
+      if (holder && declaring) sum = static_cast<WORD>(sum + CmpBaseOffsetIn(holder, declaring));
+    }
+    n = q;
+  }
+  *end = n;
+  return sum;
+}
 
 WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
   SymbolInfo s = CmpNodeSymbol(node);
@@ -666,12 +674,8 @@ WORD CmpCheckArrayElement(WORD node, WORD value) {
 
 WORD CmpCheckObjectArrayMember(WORD node, WORD value) {
   // Offsets of the members down to the element, then the element's array.
-  WORD sum = 0;
-  WORD n = node;
-  while (n && Kind(n) == kNodeObjectArrayMember) {
-    sum = static_cast<WORD>(sum + CmpNodeWord(n, ptn::DataOffset));
-    n = CmpNodeWord(n, ptn::Link2);
-  }
+  WORD n = 0;
+  WORD sum = CmpMemberChainOffset(node, &n);
   if (!n || Kind(n) != kNodeArrayElement) CmpErrorAt(Position(node), kArrayExpected);
   CmpArrayElementSymbol(n);
   BYTE ref = CmpNodeByte(node, ptn::RefFlags);

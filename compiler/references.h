@@ -15,6 +15,11 @@ WORD CmpBuildReference(WORD node, BYTE expected);
 WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value);
 WORD CmpCheckArrayElement(WORD node, WORD value);
 WORD CmpCheckObjectArrayMember(WORD node, WORD value);
+// The offsets of a chain of members of user-defined variables summed from
+// the member down (a member a base declares at that base's offset in its
+// holder's class); end gets the first node that is no member (the
+// variable, or an element of an array of objects).
+WORD CmpMemberChainOffset(WORD node, WORD* end);
 WORD CmpCheckAssignment(WORD setNode);
 
 // The window of a symbol that lives in another window than the statement's

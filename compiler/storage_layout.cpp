@@ -167,6 +167,37 @@ BOOL LayoutWindowItem(HITEM item, WORD* offset) {
 
 }  // namespace
 
+namespace {
+
+constexpr WORD kInstanceVars = 265, kDerivedFrom = 243;
+
+bool IsClassSection(WORD t) {
+  return IsNonObjectSection(t) || t == kInstanceVars || t == kClassVars || t == kClassFunctions || t == kDerivedFrom;
+}
+
+BOOL LayoutObjectsBelow(HITEM item, WORD* size) {
+  for (HITEM c = ItemFirstChild(item); c; c = ItemNextSibling(c)) {
+    if (ItemIsCommentLike(c) || IsClassSection(ItemGetType(c))) continue;
+    if (ItemIsWindowItem(c) && ItemIsClassRef(c) && !ItemIsClassChildRef(c)) {
+      HITEM cls = ClsClassOf(c, FALSE);
+      if (!cls) cls = ClsClassOf(c, TRUE);
+      WORD classSize = 0;
+      BYTE at[2];
+      tarn::put16(at, *size);
+      if (!CmpStoreWord(c, DK_VAROFFSET, *size)) return FALSE;
+      if (ItemTypeHasDataField(ItemGetType(c), kClassName) && !ItemSetAttr(c, kClassName, DK_VAROFFSET, at, 2))
+        return FALSE;
+      if (!cls || !CmpObjectClassSize(cls, c, &classSize) || !CmpAddSize(size, classSize)) return FALSE;
+    }
+    if (!LayoutObjectsBelow(c, size)) return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CmpLayoutClassObjects(HITEM cls, WORD* size) { return LayoutObjectsBelow(cls, size); }
+
 BOOL CmpLayoutWindow(HITEM window) {
   WORD offset = 0;
   if (!LayoutWindowItem(window, &offset)) return FALSE;

@@ -11,6 +11,11 @@ BOOL CmpLayoutVariable(HITEM item, WORD* offset, BOOL windowParameters);
 BOOL CmpLayoutGlobalList(HITEM list);
 BOOL CmpLayoutFunctions(HITEM list);
 BOOL CmpLayoutWindow(HITEM window);
+// The objects a class defines that are made from a class of their own get
+// that class's data after the class's instance variables (their VAROFFSET
+// and their ClassName's, relative to the class's data); FALSE after a
+// circular definition or an overflow.
+BOOL CmpLayoutClassObjects(HITEM cls, WORD* size);
 // The variable's array bounds record; TRUE when it has one.
 BOOL CmpGetItemValueAttr(HITEM item, LONG* lower = nullptr, LONG* upper = nullptr);
 // Variable item types.

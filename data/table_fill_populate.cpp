@@ -15,6 +15,7 @@
 #include "engine/tools_library.h"
 #include "platform/user/controls.h"
 #include "table/run_builtins.h"
+#include "table/table_window.h"
 #include "table/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/prop_block.h"
@@ -212,24 +213,36 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
   BOOL fetched = DbIsResultSetMode(h) ? SqlFetchRow(h, row, code) : SqlFetchNext(h, code);
   if (!fetched) return FALSE;
   const std::vector<BYTE>& kinds = ColumnsShownAs(table, r->into.size(), false);
-  std::string longText;
-  char formatted[kValueTextBytes];
-  for (size_t i = 0; i < r->into.size(); ++i) {
+  // The row's texts go to the table together: one write of the row's data.
+  size_t n = r->into.size();
+  LPCSTR texts[kDbMaxIntoNames];
+  n = std::min<size_t>(n, kDbMaxIntoNames);
+  static std::vector<std::string> spare;
+  if (spare.size() < n) spare.resize(n);
+  for (size_t i = 0; i < n; ++i) {
     const DbColumnEntry& e = r->into[i];
     const char* text = "";
     if (e.flags & kDbEntryLong) {
-      longText = ReadLongColumn(r, static_cast<BYTE>(i + 1));
-      text = longText.c_str();
+      spare[i] = ReadLongColumn(r, static_cast<BYTE>(i + 1));
+      text = spare[i].c_str();
     } else if (e.size) {
       // A column's text ends at its slot's last byte.
       char* slot = reinterpret_cast<char*>(r->intoValues.data() + e.offset);
       slot[e.size - 1] = 0;
       text = slot;
     }
-    text = InColumnFormat(table, static_cast<WORD>(i), kinds[i], text, formatted);
-    // The table was checked when it was filled.
-    Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(text));
+    if (kinds[i] != kShownAsText) {
+      char formatted[kValueTextBytes];
+      const char* shown = InColumnFormat(table, static_cast<WORD>(i), kinds[i], text, formatted);
+      if (shown == formatted) {
+        spare[i] = formatted;
+        text = spare[i].c_str();
+      }
+    }
+    texts[i] = text;
   }
+  // The table was checked when it was filled.
+  TblSetRowTexts(table, texts, static_cast<int>(n));
   return TRUE;
 }
 

@@ -1,30 +1,86 @@
 #include "designer/designer.h"
 
+#include "designer/design_filter.h"
+#include "designer/selection.h"
+#include "designer/tool_box.h"
+#include "windows/containers.h"
+#include "windows/design_hooks.h"
+#include "windows/window_identity.h"
+
 WORD designGridActive = 0;
 WORD designGridVisible = 0;
 WORD designGridWidth = 0;
 WORD designGridHeight = 0;
 HWND fedSelectedWindow = 0;
 
-void FedResetSelection() { fedSelectedWindow = 0; }
-
 namespace {
-constexpr WORD kPointerTool = 23;
-WORD currentTool = kPointerTool;
+
+BOOL TabOrderMode() { return WndTestGlobalFlags(2); }
+BOOL EndEditing(HWND) { return FedEndPendingEdits(); }
+void SelectObject(HWND window, BOOL add) { FedSelectObject(window, !add); }
+void SetColumnSelected(HWND column, BOOL on) { FedSetColumnSelected(column, on); }
+void PaintSelectionMark(HWND mdi) {
+  HWND client = WndGetClientChild(mdi);
+  if (!client || !FedNeedsSelectionMark(mdi)) return;
+  HDC dc = GetDC(client);
+  FedDrawContainerMark(client, dc);
+  ReleaseDC(client, dc);
+}
+void InvalidateFrameBand(HWND window) { FedInvalidateBorderBand(window, TRUE); }
+
+// After a resize, the strips along the right and bottom edges where the
+// selection band was drawn.
+void InvalidateEdgeStrips(HWND window, const RECT* old, const RECT* now) {
+  if (!old || !now || !window || IsIconic(window)) return;
+  HWND target = WndGetItemType(window) == 19 ? WndGetClientChild(window) : window;
+  if (!target) return;
+  constexpr int kInside = 7;
+  if (old->right != now->right) {
+    RECT strip{(old->right < now->right ? old->right : now->right) - kInside, 0, now->right, now->bottom};
+    InvalidateRect(target, &strip, TRUE);
+  }
+  if (old->bottom != now->bottom) {
+    RECT strip{0, (old->bottom < now->bottom ? old->bottom : now->bottom) - kInside, now->right, now->bottom};
+    InvalidateRect(target, &strip, TRUE);
+  }
 }
 
+}  // namespace
+
+void FedInstallDesigner() {
+  WndDesignerRoutines r{};
+  r.tabOrderMode = TabOrderMode;
+  r.endEditing = EndEditing;
+  r.isSelected = FedIsSelected;
+  r.selectObject = SelectObject;
+  r.setColumnSelected = SetColumnSelected;
+  r.showsSelectionMark = FedNeedsSelectionMark;
+  r.paintSelectionMark = PaintSelectionMark;
+  r.invalidateEdgeStrips = InvalidateEdgeStrips;
+  r.invalidateFrameBand = InvalidateFrameBand;
+  r.designModeFilter = FedDesignFilter;
+  r.paintDesignWindow = FedPaintDesignWindow;
+  r.childDesignProc = FedChildDesignProc;
+  WndInstallDesignerRoutines(&r);
+}
+
+BOOL FedRegisterPaletteClasses(HINSTANCE instance) {
+  FedInstallDesigner();
+  return FedRegisterToolBoxClasses(instance);
+}
+
+// Still the least answer: the shell's tool-window hand-over relies on it
+// until its own rules for open item windows are settled.
 BOOL FedAnyOwnWindowOpen() { return FALSE; }
+
+BOOL FedIsDesignTopWindow(HWND window) {
+  if (!WndIsTopLevelItem(window)) return FALSE;
+  WORD type = WndGetItemType(window);
+  return (WndIsFormClass(window) && !WndIsClientChild(window)) || type == 19 || type == 403;
+}
+
 BOOL FedApplyTabOrder(WORD, const FedTabOrderEntry*, int) { return FALSE; }
-BOOL FedCanAlign(UINT) { return FALSE; }
-void FedAlign(UINT) {}
 BOOL FedEndCaptionEdit() { return TRUE; }
-BOOL FedIsDesignTopWindow(HWND) { return FALSE; }
-BOOL FedRegisterPaletteClasses(HINSTANCE) { return TRUE; }
-void FedSelectItem(HWND, BOOL) {}
-void FedAddToSelectionRect(HWND) {}
-void FedToolsBoxRefresh(int) {}
-void FedSetCurrentTool(WORD type, WORD, BOOL) { currentTool = type; }
-WORD FedCurrentTool() { return currentTool; }
 void FedShowTabOrderDialog(HWND, HWND, int) {}
 BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
 void FedUpdatePageMarks(HWND) {}

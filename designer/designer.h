@@ -1,6 +1,5 @@
 // What the application model and the shell need of the form designer:
-// its selection, the tool box, tab order and page marks. Until the designer
-// exists no design window is open and nothing is selected.
+// its selection, the tool box, tab order and page marks.
 #pragma once
 
 #include "model/item.h"
@@ -28,7 +27,10 @@ BOOL FedCanAlign(UINT id);
 void FedAlign(UINT id);
 BOOL FedEndCaptionEdit();
 BOOL FedIsDesignTopWindow(HWND window);
+// Installs the designer's routines into the window layer and registers
+// the tool and colour grid classes.
 BOOL FedRegisterPaletteClasses(HINSTANCE instance);
+void FedInstallDesigner();
 void FedSelectItem(HWND window, BOOL on);
 void FedAddToSelectionRect(HWND window);
 void FedToolsBoxRefresh(int flag);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/error_box.h"
-#include "model/grammar/grammar_tables.h"
 #include "model/memory.h"
 #include "model/kernel_api.h"
 #include "platform/kernel/file.h"
@@ -26,24 +25,8 @@ constexpr UINT kErrPathBlank = 2711;
 constexpr int kMaxPathSemicolons = 20;
 }  // namespace
 
-ChoiceEntry* attrBuiltChoices = nullptr;
-
-void AttrBuildChoices(HITEM, WORD) {}
-
-void AttrFreeBuiltChoices() {
-  if (!attrBuiltChoices) return;
-  for (ChoiceEntry* e = attrBuiltChoices; e->text; ++e) {
-    bool owned = e->text != kChoiceInheritMarker && std::strcmp(e->text, "Default") != 0 &&
-                 std::strcmp(e->text, "Class Default") != 0;
-    if (owned) MemFarFree(const_cast<char*>(e->text));
-    e->text = nullptr;
-    e->value = 0;
-  }
-}
 void OedShowClassEditor(HWND, UINT) {}
 void OedClassPreviewDiscard(WORD) {}
-// Least form: no attribute popup menus until the editing tools exist.
-void OedPopupMenuButtonUp(HWND, int) {}
 
 BOOL IncCheckSearchPath(HWND owner, LPCSTR text) {
   int semicolons = 0;

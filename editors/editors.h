@@ -1,20 +1,12 @@
 // What the application model and the shell need of the outline editing
-// tools: attribute choices, the class editor's state, include libraries
-// and the options box. Until the tools exist there is no open class editor,
-// no library is included and no choice list is built.
+// tools: attribute choices and popups, the class editor's state, include
+// libraries and the options box. Until those tools exist there is no open
+// class editor and no library is included.
 #pragma once
 
+#include "editors/attr_menu_popup.h"
+#include "editors/value_choices.h"
 #include "model/item.h"
-
-struct ChoiceEntry;
-void AttrBuildChoices(HITEM item, WORD propType);
-// The attribute editor's built choice list: entries {text, value} up to a
-// null text, the first "Default" = 1; null when none was built.
-extern ChoiceEntry* attrBuiltChoices;
-// Releases every text of the built list that it owns (through MemFarFree;
-// not the inherit marker, the class-default text or "Default") and zeroes
-// every entry.
-void AttrFreeBuiltChoices();
 
 // Class editor state, read by the outline side.
 extern HITEM classEditorClass;
@@ -24,8 +16,6 @@ extern HWND classEditorPreview;
 extern HWND classEditorSampleWindow;
 void OedShowClassEditor(HWND frame, UINT command);
 void OedClassPreviewDiscard(WORD outline);
-// The design window's attribute popup menu (code 0).
-void OedPopupMenuButtonUp(HWND window, int code);
 
 // Include libraries.
 extern BOOL includeMerging;

@@ -7,6 +7,7 @@
 #include "engine/catch_frame.h"
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
+#include "engine/flat_expr.h"
 #include "engine/frame_strings.h"
 #include "engine/number_fast.h"
 #include "engine/opcode_table.h"
@@ -71,7 +72,10 @@ void RunEvalNode(const BYTE* node) {
   if (op == OP_CONST) return;
   if (op == OP_PUTVSTR && RunAppendInPlace(node)) return;
   if (op != OP_EXTFUN && op != OP_INTFUN) {
-    int n = NodeOperandCount(node);
+    // A window found by name through a handle shares the handle node with
+    // the access it places, which has just evaluated it: a handle that a
+    // call gives runs the call once.
+    int n = op == OP_GETITEMVIASYMANDHWND ? 1 : NodeOperandCount(node);
     for (int i = 0; i < n; ++i) {
       const BYTE* operand = CmpNodeOperand(node, i);
       if (!NodeIsConstant(operand)) RunEvalNode(operand);
@@ -95,24 +99,28 @@ bool ReadyForFrame() {
 }
 
 // Runs a sound block that has zero bytes behind it in a frame of its own.
-BOOL RunSound(const BYTE* block, BOOL wantTruth) {
+BOOL RunSound(const BYTE* block, BOOL wantTruth, const FlatExpr* flat = nullptr) {
   const BYTE* savedCode = RunRegs.codeBase;
   RunRegs.codeBase = block;
   RunStackOffset += kEvalFrameBytes;
   RunRegs.frameBase = FrameAt(RunStackOffset);
-  std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
+  if (!flat || flat->clearFrame) std::memset(RunRegs.frameBase, 0, tarn::get16(block + codeblk::Temps));
   const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  int truth = -1;
   auto pop = [&] {
     RunStackOffset -= kEvalFrameBytes;
     RunRegs.frameBase = FrameAt(RunStackOffset);
     RunRegs.codeBase = savedCode;
   };
-  RunPassingThrough([&] { RunEvalNode(root); },
+  RunPassingThrough([&] {
+                      if (flat) truth = RunFlatEval(*flat);
+                      else RunEvalNode(root);
+                    },
                     [&] {
                       RunReleaseFrameStrings(block);
                       pop();
                     });
-  BOOL result = wantTruth ? !RunIsFalse(root) : TRUE;
+  BOOL result = !wantTruth ? TRUE : truth >= 0 ? truth : !RunIsFalse(root);
   pop();
   return result;
 }
@@ -141,7 +149,7 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   return RunSound(copy, wantTruth);
 }
 
-BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo) {
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo, FlatExprSlot* flat) {
   if (!ReadyForFrame()) return FALSE;
   int way = wantTruth ? 1 : 0;
   DWORD epoch = RunCheckEpoch();
@@ -153,7 +161,7 @@ BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMe
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }
-  return RunSound(block, wantTruth);
+  return RunSound(block, wantTruth, flat ? RunFlatExprOf(flat, block) : nullptr);
 }
 
 const BYTE* RunRootValue(const BYTE* block) {

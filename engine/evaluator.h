@@ -19,8 +19,12 @@ void RunFreeEvalStack();
 BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth);
 // The same for a block kept unchanged in memory with 16 zero bytes behind
 // it: the check's answer is kept in memo, so it runs once per check rule.
+// With a flat slot the block runs in its flat form, made once it is found
+// sound.
 struct RunCheckMemo;
-BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo);
+struct FlatExprSlot;
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo,
+                     FlatExprSlot* flat = nullptr);
 // Where the root's value of the block that RunExecCode ran last lies: in
 // the block for a constant root, else in the frame just released (its
 // bytes stay until the next RunExecCode pushes a frame).

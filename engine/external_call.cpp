@@ -480,6 +480,33 @@ void ExtFun(const BYTE* node) {
 
 }  // namespace
 
+bool RunIsNumberBuiltin(const BYTE* desc) {
+  WORD number = tarn::get16(desc + extdesc::Number);
+  return tarn::get32(desc + extdesc::Library) == 0 && !(desc[extdesc::Flags] & kDescHasStructures) &&
+         !ReverseOrder(number) && WidthOf(desc[extdesc::ReturnType]) == RW_VALUE13;
+}
+
+void RunCallNumberBuiltin(WORD number, const BYTE* const* args, int count, BYTE* out) {
+  size_t mark = RunStringBufferMark();
+  RunPassingThrough(
+      [&] {
+        FARPROC fn = RunGetFunctionAddress(0, number);
+        if (!fn) {
+          RunFatalError(kErrExternalNotFound, TRUE);
+          return;
+        }
+        BYTE area[13] = {};
+        I a[kMaxDirectArgs] = {};
+        for (int k = 0; k < count; ++k) a[k] = reinterpret_cast<I>(args[k]);
+        a[count] = reinterpret_cast<I>(area);
+        auto* r = reinterpret_cast<const BYTE*>(CallDirect(fn, a, count + 1));
+        if (r) std::memmove(out, r, 13);
+        else std::memset(out, 0, 13);
+      },
+      [&] { RunStringBufferFreeTo(mark); });
+  RunStringBufferFreeTo(mark);
+}
+
 BYTE RunCResultBytes(BYTE returnType) {
   static constexpr BYTE kBytes[] = {0, 1, 2, 4, 4, 4, 8, 13};  // by ResultWidth
   return kBytes[WidthOf(returnType)];

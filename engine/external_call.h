@@ -32,3 +32,11 @@ enum CType : BYTE {
 
 // Bytes that a call with this return type code leaves in its node's result.
 BYTE RunCResultBytes(BYTE returnType);
+
+// A built-in that takes only Numbers (by address) and gives a Number, with
+// no structures and its arguments in order: the flat form of code calls
+// it itself.
+bool RunIsNumberBuiltin(const BYTE* desc);
+// Calls built-in `number` with the addresses of its Number arguments and
+// writes its Number result (13 bytes) to out.
+void RunCallNumberBuiltin(WORD number, const BYTE* const* args, int count, BYTE* out);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/host_callbacks.h"
+
+#include "designer/designer.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
 #include "model/class_names.h"
@@ -136,8 +138,15 @@ HWND CreateObject(HWND parent, WORD type, const RECT* placement) {
     ItemDestroyNew(item);
     return 0;
   }
+  // The designer shows the marks that change here.
+  OutlForEachMarked(
+      [](HITEM m, LPVOID) {
+        if (HWND w = ItemWindow(m)) FedSelectItem(w, FALSE);
+      },
+      nullptr);
   OutlUnmarkAll();
   ItemSetMarkTree(item, TRUE, ItemParent(item));
+  FedSelectItem(window, TRUE);
   shell.itemChanged(OutlCurrentIndex(), item, TRUE);
   if (RunState.running) shell.notifyDesignOwner(parent, kOwnerObjectMade, static_cast<LPARAM>(window));
   return window;
@@ -147,7 +156,7 @@ LONG ToggleMark(HWND window) {
   HITEM item = ItemOfWindow(window);
   if (!item) return 0;
   if (InCurrentOutline(window)) RunShell().showItem(item);
-  OutlSetItemMarked(OutlCurrentIndex(), item, FALSE, 0);
+  OutlSetItemMarked(OutlCurrentIndex(), item, TRUE, 0);
   return 0;
 }
 
@@ -178,6 +187,7 @@ LONG RunHostFormChanged(HWND topLevel) {
       if (w && IsWindow(w) && w != topLevel && !RunShell().isClassEditorWindow(w)) ToggleMark(w);
     }
     OutlUnmarkAll();
+    FedSelectItem(topLevel, FALSE);
   });
   return 0;
 }

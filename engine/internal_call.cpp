@@ -25,15 +25,21 @@ constexpr BYTE kArrayBoundsKind = 15;
 HGLOBAL area = 0;
 DWORD areaUsed = 0;
 
+// The area stays locked for the program's life: its first byte's far
+// address and native pointer are taken once.
+FARADDR areaFar = 0;
+BYTE* areaBytes = nullptr;
+
 FARADDR TakeArea(DWORD bytes) {
   if (!area) {
     area = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kCallAreaBytes);
-    if (!area || !GlobalLockFar(area)) return 0;
+    if (!area || !(areaFar = GlobalLockFar(area))) return 0;
+    areaBytes = static_cast<BYTE*>(FarResolve(areaFar, kCallAreaBytes));
   }
-  if (bytes > kCallAreaBytes - areaUsed) return 0;
-  FARADDR at = FarAddrOf(area, areaUsed);
+  if (!areaBytes || bytes > kCallAreaBytes - areaUsed) return 0;
+  FARADDR at = FarAdd(areaFar, static_cast<LONG>(areaUsed));
+  std::memset(areaBytes + areaUsed, 0, bytes);
   areaUsed += bytes;
-  if (void* p = FarResolve(at, bytes ? bytes : 1)) std::memset(p, 0, bytes);
   return at;
 }
 
@@ -92,15 +98,11 @@ void LoadCall(RunItemRecord* f) {
     f->locals.push_back(v);
 }
 
-BYTE* At(FARADDR base, WORD offset, WORD width) {
-  return static_cast<BYTE*>(FarResolve(FarAdd(base, offset), width ? width : 1));
-}
-
 // The parameter's storage inside the call's parameters, null when its
 // offset lies outside them (a damaged record).
-BYTE* Target(FARADDR params, WORD paramsSize, const Param& p) {
+BYTE* Target(BYTE* params, WORD paramsSize, const Param& p) {
   if (DWORD(p.offset) + p.width > paramsSize) return nullptr;
-  return At(params, p.offset, p.width);
+  return params + p.offset;
 }
 
 void Bind(const Param& p, BYTE* target, const BYTE* source) {
@@ -131,11 +133,11 @@ void Release(BYTE* target) {
   tarn::put32(target, 0);
 }
 
-void IntFun(const BYTE* node) {
+}  // namespace
+
+void RunCallPrepared(const BYTE* node) {
   RunRecordScope records;
   const int n = NodeOperandCount(node);
-  for (int i = 1; i < n; i += 2) RunEvalNode(CmpNodeOperand(node, i));
-
   RunPushContext();
   const BYTE* fnNode = CmpNodeOperand(node, 0);
   RunPassingThrough([&] { RunEvalNode(fnNode); }, [] { RunPopContext(); });
@@ -169,6 +171,7 @@ void IntFun(const BYTE* node) {
   RunRegs.callerParams = savedParams;
   HITEM savedYield = DbSetYieldContext(fn);
   const FARADDR locals = base, params = FarAdd(base, localsSize);
+  BYTE* const paramBytes = areaBytes + savedUsed + localsSize;
 
   // Parameters in order, paired with the argument slots 1, 3, 5, ...
   const Param* ps = f->params.data();
@@ -180,7 +183,7 @@ void IntFun(const BYTE* node) {
   for (HITEM v : f->locals) RunInitVariable(locals, 0, v);
   bool damaged = false;
   for (int k = 0; k < count; ++k) {
-    BYTE* target = Target(params, paramsSize, ps[k]);
+    BYTE* target = Target(paramBytes, paramsSize, ps[k]);
     const BYTE* arg = CmpNodeOperand(node, 2 * k + 1);
     if (!target || !RunNodeValueFits(arg, ps[k].width)) {
       damaged = true;
@@ -202,12 +205,12 @@ void IntFun(const BYTE* node) {
     DbSetYieldContext(savedYield);
     for (HITEM v : f->locals) RunFreeVariable(locals, 0, v);
     for (int k = 0; k < count; ++k)
-      if (ps[k].kind == PK_STRING) Release(Target(params, paramsSize, ps[k]));
+      if (ps[k].kind == PK_STRING) Release(Target(paramBytes, paramsSize, ps[k]));
     RunRegs.locals = savedLocals;
   };
   auto leaveCall = [&] {
     for (int k = 0; k < count; ++k)
-      if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(params, paramsSize, ps[k]));
+      if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(paramBytes, paramsSize, ps[k]));
     RunRegs.params = savedParams;
     areaUsed = savedUsed;
     for (int k = 0; k < count; ++k)
@@ -274,6 +277,15 @@ void IntFun(const BYTE* node) {
   --RunMessageDepth;
 }
 
+namespace {
+
+void IntFun(const BYTE* node) {
+  RunRecordScope records;
+  const int n = NodeOperandCount(node);
+  for (int i = 1; i < n; i += 2) RunEvalNode(CmpNodeOperand(node, i));
+  RunCallPrepared(node);
+}
+
 }  // namespace
 
 void RunFreeCallArea() {
@@ -282,6 +294,8 @@ void RunFreeCallArea() {
   GlobalFree(area);
   area = 0;
   areaUsed = 0;
+  areaFar = 0;
+  areaBytes = nullptr;
 }
 
 void RunSetInternalCallHandlers() { RunSetOpcode(OP_INTFUN, IntFun, 0, 0, 0, 0); }

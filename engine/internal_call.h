@@ -28,4 +28,7 @@ enum ReturnKind : WORD { RK_NUMBER = 1, RK_STRING = 2, RK_HANDLE = 3, RK_DATETIM
 // Bytes of the area that holds the locals and parameters of every call in
 // progress; a call that does not fit stops the run like one too deep.
 constexpr DWORD kCallAreaBytes = 1u << 20;
+// The call of an INTFUN node whose argument slots (1, 3, 5, ...) already
+// hold their values.
+void RunCallPrepared(const BYTE* node);
 void RunFreeCallArea();

@@ -10,31 +10,6 @@ constexpr BYTE kNegativeBase = 0x3E;  // of a negative one: 0x3E - exponent
 
 namespace {
 
-constexpr int64_t kPow10[] = {1,
-                              10,
-                              100,
-                              1000,
-                              10000,
-                              100000,
-                              1000000,
-                              10000000,
-                              100000000,
-                              1000000000,
-                              10000000000,
-                              100000000000,
-                              1000000000000,
-                              10000000000000,
-                              100000000000000};
-
-// A digit byte's value 0..99, or 0xFF when a nibble is above 9.
-struct PairTable {
-  BYTE v[256];
-  constexpr PairTable() : v() {
-    for (int b = 0; b < 256; ++b) v[b] = (b >> 4) > 9 || (b & 15) > 9 ? 0xFF : static_cast<BYTE>((b >> 4) * 10 + (b & 15));
-  }
-};
-constexpr PairTable kPairs;
-
 // Bytes count+1 .. 12 of the Number are all 0.
 bool TailIsZero(const BYTE* b, int count) {
   if (count >= NUMBER_SIZE - 1) return true;
@@ -44,6 +19,24 @@ bool TailIsZero(const BYTE* b, int count) {
   uint64_t low;  // bytes 0 .. 7
   std::memcpy(&low, b, 8);
   return high == 0 && (low >> (8 * (count + 1))) == 0;
+}
+
+}  // namespace
+
+namespace {
+
+uint64_t LoadBigEndian(const BYTE* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return __builtin_bswap64(x);
+}
+
+// Sixteen decimal nibbles, most significant first, as their value.
+uint64_t FromNibbles(uint64_t x) {
+  x = (x & 0x0F0F0F0F0F0F0F0FULL) + ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10;
+  x = (x & 0x00FF00FF00FF00FFULL) + ((x >> 8) & 0x00FF00FF00FF00FFULL) * 100;
+  x = (x & 0x0000FFFF0000FFFFULL) + ((x >> 16) & 0x0000FFFF0000FFFFULL) * 10000;
+  return (x & 0xFFFFFFFFULL) + (x >> 32) * 100000000ULL;
 }
 
 }  // namespace
@@ -62,30 +55,32 @@ bool NumFastRead(const NUMBER* n, int64_t* out) {
   int exp = negative ? kNegativeBase - head : head - kPositiveBase;
   if (head == kZeroHead || head == 0x7F || exp < 0 || exp > 14) return false;
   int bytes = count - 1;
-  int digits = 2 * bytes;
-  // The last digit byte is never 0, so digits past the units in it or in
-  // an earlier byte make a fraction.
-  if (digits - 2 > exp) return false;
-  if (b[1 + bytes] == 0 || (b[2] >> 4) == 0) return false;
-  int64_t v = 0;
-  for (int i = 0; i < bytes; ++i) {
-    BYTE pair = kPairs.v[b[2 + i]];
-    if (pair == 0xFF) return false;
-    v = v * 100 + pair;
-  }
-  int shift = exp + 1 - digits;  // -1 .. 14
-  if (shift < 0) {
-    if (v % 10) return false;  // a fraction
-    v /= 10;
-  } else {
-    v *= kPow10[shift];
-  }
+  // Fifteen digits take at most eight bytes; the last digit byte is never
+  // 0 and the first digit never 0.
+  if (bytes > 8 || b[1 + bytes] == 0 || (b[2] >> 4) == 0) return false;
   if (!TailIsZero(b, count)) return false;
+  // The digits as nibbles from the most significant; those past the units
+  // must be 0, else the value has a fraction.
+  uint64_t x = LoadBigEndian(b + 2);
+  int drop = 4 * (15 - exp);
+  if (x & ((1ULL << drop) - 1)) return false;
+  x >>= drop;
+  if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ULL) != 0) return false;  // a nibble above 9
+  int64_t v = static_cast<int64_t>(FromNibbles(x));
   *out = negative ? -v : v;
   return true;
 }
 
 namespace {
+
+// A digit pair 0..99 as two decimal nibbles.
+struct BcdTable {
+  BYTE v[100];
+  constexpr BcdTable() : v() {
+    for (int p = 0; p < 100; ++p) v[p] = static_cast<BYTE>((p / 10) << 4 | p % 10);
+  }
+};
+constexpr BcdTable kBcd;
 
 void Write(NUMBER* n, int64_t v) {
   std::memset(n->b, 0, NUMBER_SIZE);
@@ -96,6 +91,20 @@ void Write(NUMBER* n, int64_t v) {
   }
   bool negative = v < 0;
   uint64_t m = negative ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+  if (m < 10000000000000000ULL) {
+    // Up to sixteen digits as nibbles in one word, moved to the top: the
+    // digit bytes in order, the zeros behind them dropped.
+    uint64_t bcd = 0;
+    for (int shift = 0; m; m /= 100, shift += 8) bcd |= uint64_t(kBcd.v[m % 100]) << shift;
+    int len = (64 - __builtin_clzll(bcd) + 3) / 4;
+    uint64_t top = bcd << (64 - 4 * len);
+    int significant = 16 - __builtin_ctzll(top) / 4;
+    uint64_t be = __builtin_bswap64(top);
+    std::memcpy(n->b + 2, &be, 8);
+    n->b[0] = static_cast<BYTE>(1 + (significant + 1) / 2);
+    n->b[1] = static_cast<BYTE>(negative ? kNegativeBase - (len - 1) : kPositiveBase + (len - 1));
+    return;
+  }
   // Digit pairs, least significant first; trailing zeros of the value are
   // not stored.
   BYTE pairs[10];

@@ -5,6 +5,7 @@
 
 #include "engine/call_services.h"
 #include "engine/evaluator.h"
+#include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/strings.h"
 #include "engine/tools_library.h"
@@ -19,7 +20,7 @@ void RunResetReturnLevel(WORD level) {
   if (level >= kReturnLevels) return;
   ReturnSlotSet& s = ReturnSlots[level];
   std::memset(&s, 0, sizeof s);
-  Tools().fromShort(reinterpret_cast<NUMBER*>(s.number), 0);
+  NumFastWrite(reinterpret_cast<NUMBER*>(s.number), 0);  // the library's zero
 }
 
 LONG RunReturnSlotAsLong() {

@@ -56,6 +56,9 @@ RunItemRecord* Build(HITEM item) {
   r->codeLength = 0;
   r->code.clear();
   r->check = RunCheckMemo{};
+  r->flat = FlatExprSlot{};
+  r->walk.reset();
+  r->walkStart = FlatTarget{};
   r->callLoaded = false;
   r->callSound = false;
   r->params.clear();

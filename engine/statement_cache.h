@@ -6,9 +6,12 @@
 // outermost walk or code evaluation starts afresh).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/code_check.h"
+#include "engine/flat_expr.h"
+#include "engine/flat_target.h"
 #include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
@@ -24,6 +27,11 @@ struct RunItemRecord {
   DWORD codeLength = 0;
   std::vector<BYTE> code;  // the block with zero bytes behind it
   RunCheckMemo check;
+  FlatExprSlot flat;  // the block's flat form
+  // The flat form of the walk of the item's statements, made on its first
+  // walk.
+  std::shared_ptr<FlatWalk> walk;
+  FlatTarget walkStart;
   // A Function item's call record and the items its calls set up, read
   // once (internal calls).
   struct Param {

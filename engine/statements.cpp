@@ -8,8 +8,11 @@
 #include "engine/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
+#include "engine/fatal_error.h"
+#include "engine/flat_walk.h"
 #include "engine/run_state.h"
 #include "engine/statement_cache.h"
+#include "engine/statement_links.h"
 #include "engine/tools_library.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
@@ -56,43 +59,9 @@ WORD TypeOf(HITEM item) { return item ? ItemGetType(item) : 0; }
 bool IsCaseOrDefault(WORD t) { return t == itype::JumpCase || t == itype::JumpDefault; }
 bool IsLoop(WORD t) { return t == itype::LoopStmt || t == itype::WhileStmt; }
 
-// The item after x in the walk: its next sibling, or the loop to re-enter,
-// or the statement after the enclosing structure. The climb never goes
-// above bound (the item whose statements run).
-BOOL Advance(const RunItemRecord* x, HITEM bound, HITEM* next) {
-  for (;;) {
-    if (x->next) {
-      *next = x->next;
-      return TRUE;
-    }
-    if (!x->parent || x->parent == bound) return FALSE;
-    x = RunItemRecordOf(x->parent);
-    WORD t = x->type;
-    if (!RunIsStatementType(t) && !IsCaseOrDefault(t)) return FALSE;
-    if (IsLoop(t)) {
-      *next = x->item;
-      return TRUE;
-    }
-    if (IsCaseOrDefault(t)) {
-      // Falls through into the following Case or Default; after the last
-      // one, on after the Select Case.
-      if (x->next) {
-        *next = x->next;
-        return TRUE;
-      }
-      if (!x->parent || x->parent == bound) return FALSE;
-      x = RunItemRecordOf(x->parent);
-    }
-  }
-}
-
-// The body of x, or the item after owner when the body is empty.
+BOOL Advance(const RunItemRecord* x, HITEM bound, HITEM* next) { return RunAdvance(x, bound, next); }
 BOOL EnterOrAdvance(const RunItemRecord* x, const RunItemRecord* owner, HITEM bound, HITEM* next) {
-  if (x->firstChild) {
-    *next = x->firstChild;
-    return TRUE;
-  }
-  return Advance(owner, bound, next);
+  return RunEnterOrAdvance(x, owner, bound, next);
 }
 
 // Code blocks run from the item's record, a copy taken from the outline:
@@ -100,7 +69,7 @@ BOOL EnterOrAdvance(const RunItemRecord* x, const RunItemRecord* owner, HITEM bo
 BOOL ExecCode(RunItemRecord* r, BOOL wantTruth, BYTE* value) {
   RunLoadItemCode(r);
   const BYTE* block = r->code.data();
-  BOOL result = RunExecKeptCode(block, r->codeLength, wantTruth, &r->check);
+  BOOL result = RunExecKeptCode(block, r->codeLength, wantTruth, &r->check, &r->flat);
   if (value) std::memcpy(value, RunRootValue(block), 13);
   return result;
 }
@@ -145,18 +114,59 @@ BOOL If(RunItemRecord* r, HITEM* next) {
 // The Break's target is the loop or Select Case it leaves; one that does
 // not enclose the Break (a damaged file) ends the run.
 BOOL Break(const RunItemRecord* r, HITEM* next) {
-  HITEM item = r->item;
-  HITEM target = static_cast<HITEM>(r->value);
-  WORD t = TypeOf(target);
-  if (!target || !(IsLoop(t) || t == itype::JumpStmt) || !ItemIsAncestorOf(target, item) ||
-      (walkBound && !ItemIsAncestorOf(walkBound, target))) {
+  if (!RunBreakTargetSound(r, walkBound)) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }
-  return Advance(RunItemRecordOf(target), walkBound, next);
+  return Advance(RunItemRecordOf(static_cast<HITEM>(r->value)), walkBound, next);
 }
 
 }  // namespace
+
+BOOL RunAdvance(const RunItemRecord* x, HITEM bound, HITEM* next) {
+  for (;;) {
+    if (x->next) {
+      *next = x->next;
+      return TRUE;
+    }
+    if (!x->parent || x->parent == bound) return FALSE;
+    x = RunItemRecordOf(x->parent);
+    WORD t = x->type;
+    if (!RunIsWalkType(t)) return FALSE;
+    if (IsLoop(t)) {
+      *next = x->item;
+      return TRUE;
+    }
+    if (IsCaseOrDefault(t)) {
+      // Falls through into the following Case or Default; after the last
+      // one, on after the Select Case.
+      if (x->next) {
+        *next = x->next;
+        return TRUE;
+      }
+      if (!x->parent || x->parent == bound) return FALSE;
+      x = RunItemRecordOf(x->parent);
+    }
+  }
+}
+
+BOOL RunEnterOrAdvance(const RunItemRecord* x, const RunItemRecord* owner, HITEM bound, HITEM* next) {
+  if (x->firstChild) {
+    *next = x->firstChild;
+    return TRUE;
+  }
+  return RunAdvance(owner, bound, next);
+}
+
+BOOL RunBreakTargetSound(const RunItemRecord* r, HITEM bound) {
+  HITEM item = r->item;
+  HITEM target = static_cast<HITEM>(r->value);
+  WORD t = TypeOf(target);
+  return target && (IsLoop(t) || t == itype::JumpStmt) && ItemIsAncestorOf(target, item) &&
+         (!bound || ItemIsAncestorOf(bound, target));
+}
+
+BOOL RunIsWalkType(WORD t) { return RunIsStatementType(t) || IsCaseOrDefault(t); }
 
 void RunSetAnimateHooks(const RunAnimateHooks& hooks) { animate = hooks; }
 
@@ -194,9 +204,10 @@ BOOL RunEvalCondition(HITEM item, BOOL def) {
 
 namespace {
 
-BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
-  HITEM item = r->item;
-  *returned = FALSE;
+// What runs before every statement: the current statement, the
+// debugger's tests and the yield pump. TRUE when the statement chosen next
+// gets the step-over mark.
+BOOL BeforeStatement(HITEM item) {
   RunState.currentStatement = item;
   BOOL markNext = FALSE;
   if (!RunState.executeOnly) {
@@ -210,6 +221,12 @@ BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
     }
   }
   if (TevYieldQueryState()) LibYieldMessages();
+  return markNext;
+}
+
+BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
+  *returned = FALSE;
+  BOOL markNext = BeforeStatement(r->item);
   BOOL ok = FALSE;
   switch (r->type) {
     case itype::BreakStmt: ok = Break(r, next); break;
@@ -240,6 +257,71 @@ BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
   return ok;
 }
 
+bool Animating() {
+  return animate.animateOn && animate.showItem && !RunWalk.debuggerWindow && animate.animateOn();
+}
+
+// The walk of an action list in its flat form: the same statements, hooks
+// and choices as the walk over items, each next statement found once.
+BOOL FlatWalkRun(RunItemRecord* owner, HITEM first) {
+  if (!owner->walk) {
+    owner->walk = std::make_shared<FlatWalk>();
+    owner->walk->bound = owner->item;
+    owner->walkStart = RunFlatStart(owner->walk.get(), first);
+  }
+  FlatWalk* w = owner->walk.get();
+  BOOL returned = FALSE;
+  int i = owner->walkStart.index;
+  while (i >= 0 && !RunState.halted && !RunWalk.statementsHeld) {
+    FlatStmt& s = w->stmts[i];
+    RunItemRecord* r = s.r;
+    if (Animating()) animate.showItem(r->item);
+    BOOL markNext = BeforeStatement(r->item);
+    FlatTarget* to = nullptr;
+    switch (s.kind) {
+      case FW_EXEC:
+        ExecCode(r, FALSE, nullptr);
+        to = &s.next;
+        break;
+      case FW_RETURN:
+        RunLoadItemCode(r);
+        if (r->hasCode) ExecCode(r, FALSE, nullptr);
+        return TRUE;
+      case FW_IF:
+        if (ExecCode(r, TRUE, nullptr)) {
+          to = &s.body;
+          break;
+        }
+        for (int k = 0; k < s.armCount && !to; ++k) {
+          FlatArm& arm = w->arms[s.armBegin + k];
+          if (ExecCode(arm.r, TRUE, nullptr)) to = &arm.to;
+        }
+        if (!to) to = &s.other;
+        break;
+      case FW_WHILE: to = ExecCode(r, TRUE, nullptr) ? &s.body : &s.next; break;
+      case FW_ENTER: to = &s.body; break;
+      case FW_SELECT: {
+        BYTE v[13];
+        ExecCode(r, FALSE, v);
+        int32_t value = 0;
+        BOOL known = Tools().toLong(reinterpret_cast<const NUMBER*>(v), &value) == NUM_OK;
+        for (int k = 0; k < s.armCount && known && !to; ++k) {
+          FlatArm& arm = w->arms[s.armBegin + k];
+          if (arm.value == value) to = &arm.to;
+        }
+        if (!to) to = &s.other;
+        break;
+      }
+      case FW_BAD_BREAK: RunFatalError(kErrDamagedCode, TRUE); return returned;
+      default: to = &s.next; break;
+    }
+    if (!to->item) break;
+    if (markNext) ItemSetOneShotBreak(to->item, TRUE);
+    i = RunFlatResolve(w, to);
+  }
+  return returned;
+}
+
 BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
   CheckStack();
   RunRecordScope scope;
@@ -252,12 +334,13 @@ BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
     HITEM v;
     ~Restore() { walkBound = v; }
   } restore{savedBound};
+  if (!stop && bound) return FlatWalkRun(RunItemRecordOf(bound), first);
   while (item && !RunState.halted && !RunWalk.statementsHeld) {
     RunItemRecord* r = RunItemRecordOf(item);
     WORD t = r->type;
     if (!RunIsStatementType(t) && !IsCaseOrDefault(t)) break;
     if (stop && item == stop) break;
-    if (animate.animateOn && animate.showItem && !RunWalk.debuggerWindow && animate.animateOn()) animate.showItem(item);
+    if (Animating()) animate.showItem(item);
     HITEM next = 0;
     if (!Statement(&returned, r, &next)) break;
     item = next;

@@ -49,11 +49,12 @@ bool ParseCharArray(const char* text, SHORT* n) {
 
 bool ListIsCharArray(int list) { return list == 79 || list == 80; }
 
-// The entries that a walk of the list visits: the attached built list for
-// a built list, else the static list.
+// The entries that a walk of the list visits: the attached built list of
+// a list built as a whole, else the list's own entries (whose link leads
+// into a built list of font names or sizes when one is attached).
 ChoiceEntry* FirstEntry(int list) {
-  if (ItemChoiceListIsBuilt(list))
-    if (BuiltChoiceList* b = ItemBuiltChoiceList(list)) return b->list;
+  if (BuiltChoiceList* b = ItemBuiltChoiceList(list))
+    if (b->id == list) return b->list;
   return ItemChoiceList(list);
 }
 

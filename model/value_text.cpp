@@ -65,8 +65,8 @@ std::vector<Rec> Records(HITEM item) {
 bool ListIsCharArray(int list) { return list == kListStructMember || list == kListStructMember2; }
 
 const ChoiceEntry* FindChoice(int list, WORD value) {
-  if (ItemChoiceListIsBuilt(list))
-    if (BuiltChoiceList* b = ItemBuiltChoiceList(list))
+  if (BuiltChoiceList* b = ItemBuiltChoiceList(list))
+    if (b->id == list)
       for (ChoiceEntry* e = b->list; e && !ItemChoiceIsEnd(e); e = ItemChoiceListFollow(e))
         if (e->value == value) return e;
   for (ChoiceEntry* e = ItemChoiceList(list); e && !ItemChoiceIsEnd(e); e = ItemChoiceListFollow(e))

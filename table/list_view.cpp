@@ -345,9 +345,10 @@ void InvalidateCell(HWND table, WORD column) {
   }
 }
 
-LRESULT Command(HWND table, int code, WORD a, WORD, WORD, WORD) {
+LRESULT Command(HWND table, int code, WORD a, WORD b, WORD, WORD) {
   TblInstance* inst = TblGetInstance(table);
-  TblListViewRecord* lv = TblListRecord(table);
+  if (!inst) return 0;
+  auto* lv = static_cast<TblListViewRecord*>(inst->listViewRecord.get());
   switch (code) {
     case TVC_ContextRow:
       if (inst->rows())
@@ -378,6 +379,11 @@ LRESULT Command(HWND table, int code, WORD a, WORD, WORD, WORD) {
     case TVC_CellText:
     case TVC_CellColor:
       InvalidateCell(table, a);
+      break;
+    case TVC_RowCells:
+      // A row below the window has nothing on the screen.
+      if (lv->contextTop >= 0 && lv->contextTop - 2 * inst->borderX < lv->clientHeight)
+        for (WORD i = 0; i < b; ++i) InvalidateCell(table, static_cast<WORD>(a + i));
       break;
     case TVC_ColumnAdded:
       TblListHorizontalRange(table);

@@ -69,7 +69,10 @@ BYTE* EnsureEntry(RowSet* rs, short index, RowSetPane** paneOut = nullptr) {
   int local = 0;
   RowSetPane* pane = PaneOf(rs, index, &local);
   if (paneOut) *paneOut = pane;
-  if (local >= pane->capacity && !GrowArray(rs, pane, local + 51)) return nullptr;
+  // Half as much again at least: rows fetched one after another would
+  // otherwise copy the whole array every 51 rows.
+  if (local >= pane->capacity && !GrowArray(rs, pane, std::max(local + 51, pane->capacity + pane->capacity / 2)))
+    return nullptr;
   return EntryAt(pane, local);
 }
 
@@ -88,7 +91,8 @@ BOOL AllocData(RowSet* rs, DWORD* handle) {
       rs->heaps[slot] = MemHeapCreate(16, 4096);
       if (!rs->heaps[slot]) continue;
     }
-    FARADDR block = MemHeapAlloc(rs->heaps[slot], LMEM_MOVEABLE | LMEM_ZEROINIT, rs->initialDataSize);
+    FARADDR block =
+        MemHeapAlloc(rs->heaps[slot], LMEM_MOVEABLE | LMEM_ZEROINIT, std::max(rs->initialDataSize, rs->sizeHint));
     if (block) {
       rs->currentHeap = static_cast<WORD>(slot);
       *handle = block;
@@ -623,7 +627,8 @@ int RowSetDiscardRows(RowSet* rs, short inProgress, int count) {
   int before = 0;
   for (short i = TBL_MinRow; RowSetNextRow(rs, &i, ROW_Fetched, ROW_KeepFlags | ROW_Busy);) {
     if (inProgress == TBL_TempRow || order(i) >= order(inProgress)) break;
-    ++before;
+    // More than half before decides it: the rest need not be counted.
+    if (++before * 2 > rs->discardable) break;
   }
   bool forwards = before * 2 > rs->discardable;
   int done = 0;
@@ -656,6 +661,7 @@ BOOL RowSetResizeData(RowSet* rs, short index, UINT size) {
   WORD sel = HIWORD(h);
   UINT old = MemHeapSize(sel, LOWORD(h));
   if (size <= old) return TRUE;
+  if (e && size <= ROWSET_SizeHintLimit) rs->sizeHint = static_cast<WORD>(size);
   if (GlobalSize(LOWORD(GlobalHandle(sel))) + (size - old) <= kSegmentLimit &&
       MemHeapReAlloc(sel, LOWORD(h), size, LMEM_MOVEABLE | LMEM_ZEROINIT))
     return TRUE;

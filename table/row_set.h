@@ -47,7 +47,12 @@ struct RowSet {
   // fetched rows start there, so discarding through a long fill does not
   // walk the rows it discarded before on every round.
   int fetchedFloor;
+  // A new row's block starts at the size the last grown row reached (up to
+  // ROWSET_SizeHintLimit): the rows of one source are alike, and a block
+  // grown on each row's first write costs a reallocation per row.
+  WORD sizeHint;
 };
+constexpr WORD ROWSET_SizeHintLimit = 256;
 
 RowSet* RowSetCreate(HWND table, short size, BOOL onlyDiscardable, BOOL discard, WORD initialDataSize);
 void RowSetDestroy(RowSet* rs);

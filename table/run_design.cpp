@@ -1,11 +1,18 @@
 // Design-mode notifications of item tables: a column's new width goes
-// into its item's Width, in form units.
+// into its item's Width, in form units; a moved column moves its item
+// among the table's column items.
+#include "model/change_notify.h"
+#include "model/files/subtree_ops.h"
 #include "model/grammar/data_kinds.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/outline.h"
 #include "model/outline_items.h"
 #include "model/data_records.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "table/run_fetch.h"
+#include "table/run_outline_services.h"
 #include "table/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/windows.h"
@@ -36,9 +43,64 @@ void DesignNotifyHook(HWND table, WORD code, int id) {
 }  // namespace
 
 LRESULT TblDesignNotify(HWND table, WORD code, int id) {
-  if (code != TBN_ColumnWidth || id < 0) return 0;
-  if (HWND column = GetDlgItem(table, id)) WriteColumnWidth(table, column);
+  // Column ids (0x8000 and up) arrive as negative shorts; -1 names none.
+  if ((code != TBN_ColumnWidth && code != TBN_ColumnMoved) || id == -1) return 0;
+  HWND column = GetDlgItem(table, static_cast<WORD>(id));
+  if (!column) return 0;
+  if (code == TBN_ColumnWidth) WriteColumnWidth(table, column);
+  else TblMoveColumnItem(column);
   return 0;
+}
+
+namespace {
+
+// The column item to follow: the last of `position` column items passed,
+// not counting the moved one; 0 for the first place.
+HITEM ItemToFollow(HITEM contents, HITEM item, int position) {
+  HITEM after = 0;
+  for (HITEM c = ItemFirstRealChild(contents); c && position > 0; c = ItemNextRealSibling(c)) {
+    if (c == item) continue;
+    after = c;
+    --position;
+  }
+  return after;
+}
+
+bool MoveItem(WORD outline, HITEM tableItem, HITEM item, int position, HITEM* contentsOut) {
+  return OutlCall(outline, [&] {
+    HITEM contents = ItemFindChildOfType(tableItem, itype::TableContents, FALSE);
+    if (!contents || ItemGetType(contents) != itype::TableContents || ItemParent(item) != contents) return false;
+    *contentsOut = contents;
+    return OutlMoveItem(outline, ItemToFollow(contents, item, position), item) != FALSE;
+  });
+}
+
+}  // namespace
+
+BOOL TblMoveColumnItem(HWND column) {
+  HWND table = GetParent(column);
+  WORD outline = OutlOfWindow(column);
+  HITEM tableItem = ItemOfWindowResolved(table);
+  HITEM item = ItemOfWindowResolved(column);
+  if (!table || !tableItem || !item) return FALSE;
+  const TblOutlineServices& views = TblOutline();
+  bool own = outline == OutlApplicationIndex();
+  bool moved = false;
+  HITEM contents = 0;
+  if (views.endLineEdit()) {
+    int position = static_cast<short>(static_cast<WORD>(SendMessage(column, TBL_GetColumnPos, 0, 0)));
+    if (own) views.beginViewUpdate();
+    moved = MoveItem(outline, tableItem, item, position, &contents);
+    if (own) {
+      if (moved) views.invalidateViewsFrom(contents);
+      views.endViewUpdate(1);
+      if (moved) views.setActiveViewCaret(item);
+    }
+    if (moved) OutlCall(outline, [&] { ItemNotifyChanged(0, item, 0xF00, FALSE); });
+  }
+  // The columns show the outline's order again.
+  if (!moved) ItemRecreateControlFont(outline, tableItem);
+  return moved;
 }
 
 void TblInstallItemHooks(HWND table, BOOL run) {

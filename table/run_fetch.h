@@ -20,6 +20,10 @@ constexpr UINT kTblWindowQueryMessage = 0x2040;
 BOOL TblWindowQuery(HWND table, WPARAM kind, LPARAM record);
 // Design-mode owner notifications: 1804 column width, 1805 column moved.
 LRESULT TblDesignNotify(HWND table, WORD code, int id);
+// A column moved in design mode: its item follows among the table's column
+// items; when the outline refuses (or a line edit cannot end) the table is
+// rebuilt from its item. TRUE when the item moved.
+BOOL TblMoveColumnItem(HWND column);
 // Gives a table made from an item, and its columns, the window layer's
 // property blocks and the host's creation handling, so that the engine
 // finds their items, actions and variables; the blocks go with the

@@ -1,5 +1,5 @@
-// Least forms of the neighbours in run_neighbours.h, until the edit and
-// designer built-ins that own them replace them.
+// Least forms of the neighbours in run_neighbours.h, until the edit,
+// list and designer built-ins that own them replace them.
 #include <string>
 
 #include "platform/user/clipboard.h"

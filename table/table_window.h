@@ -1,5 +1,6 @@
 // What the rest of the system calls of the table window directly: class
-// registration, the class test and the clearing of tables. Everything
+// registration, the class test, the clearing of tables and a fill's row
+// write. Everything
 // else goes through the table's messages (table/tbl_messages.h).
 #pragma once
 
@@ -34,3 +35,7 @@ int TblGetClassKind(HWND window);
 // the program's top-level windows), with sample values when the low word
 // is TRUE: the table's last answer.
 LONG TblClearWindow(DWORD fillAndWindow);
+
+// Writes the texts of the context row's first count cells at once, as
+// TBL_SetCellText for each would (a fill's fetched row).
+BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count);

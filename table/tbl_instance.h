@@ -137,6 +137,7 @@ enum TblViewCommandCode : int {
   TVC_FocusRow = 12,
   TVC_DynamicEnded = 13,
   TVC_Font = 14,
+  TVC_RowCells = 15,  // the context row's cells from column a, b of them
 };
 
 struct TblColumnRecord {

@@ -3,6 +3,7 @@
 #include "table/tbl_messages.h"
 #include "windows/containers.h"
 #include "windows/host_callbacks.h"
+#include "windows/table_prehook.h"
 
 namespace {
 BOOL NoTabOrder() { return FALSE; }
@@ -16,9 +17,11 @@ void NoStrips(HWND, const RECT*, const RECT*) {}
 void NoBand(HWND) {}
 BOOL TableUnhandled(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL TableNoMark(HWND, HDC) { return FALSE; }
-// Design tables take the layer's hooks, which reach the designer's routines.
+// Design tables take the layer's hooks, which reach the designer's routines;
+// user-mode tables the least pre-hook, which routes their columns' messages.
 void AttachLayerHooks(HWND table, BOOL run, BOOL, WORD) {
   if (!run) WndInstallTableDesignHooks(table);
+  else WndInstallTableRunHooks(table);
 }
 BOOL FilterNothing(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 LRESULT ChildToBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC base, HWND) {

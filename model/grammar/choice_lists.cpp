@@ -11,22 +11,31 @@ ChoiceEntry* StaticList(int id) {
   return id >= 0 && id < kChoiceListCount ? g_choiceListTable[id].list : nullptr;
 }
 
+// The table of lists built at run time, ended by a record whose id is 0.
+BuiltChoiceList g_built[] = {{nullptr, 29}, {nullptr, 53}, {nullptr, 54}, {nullptr, 64}, {nullptr, 0}};
+
+// A link leads into the list built for its target when one is attached
+// (the font names and sizes that lists 35, 36, 44, 45, 48, 49 continue
+// into), else into the static list.
+ChoiceEntry* LinkTarget(int id) {
+  for (BuiltChoiceList* b = g_built; b->id; ++b)
+    if (b->id == id && b->list) return b->list;
+  return StaticList(id);
+}
+
 // Skips the inherit marker and follows links until a real entry or the end.
 ChoiceEntry* Settle(ChoiceEntry* e) {
   for (int hops = 0; e && hops <= kChoiceListCount; ++hops) {
     if (e->text == kChoiceInheritMarker) {
       ++e;
     } else if (e->text == kChoiceLinkMarker) {
-      e = StaticList(e->value);
+      e = LinkTarget(e->value);
     } else {
       return e;
     }
   }
   return nullptr;
 }
-
-// The table of lists built at run time, ended by a record whose id is 0.
-BuiltChoiceList g_built[] = {{nullptr, 29}, {nullptr, 53}, {nullptr, 54}, {nullptr, 64}, {nullptr, 0}};
 
 int BuiltTarget(int id) {
   switch (id) {

@@ -27,7 +27,9 @@ WORD put_digits(const NUMBER& n, BYTE marks, BYTE* digits, BYTE room, BYTE* coun
   // The bytes after the value's are cleared too, so that the caller's slot
   // holds the value's one byte form whatever it held before.
   int clear = std::min<int>(room, NUM_MAX_DIGIT_BYTES);
-  for (int i = 0; i < clear; ++i) digits[i] = i < cnt ? n.b[1 + i] : 0;
+  int kept = std::min(cnt, clear);
+  std::memcpy(digits, n.b + 1, static_cast<size_t>(kept));
+  std::memset(digits + kept, 0, static_cast<size_t>(clear - kept));
   *count = static_cast<BYTE>(cnt == 0 ? 0 : (cnt | marks));
   return kOk;
 }

@@ -63,23 +63,31 @@ class SqliteRow final : public RowView {
   uint64_t serial = 0;  // counts the steps; a converted text belongs to one
   mutable std::vector<std::string> converted;
   mutable std::vector<uint64_t> converted_at;
-  // Each column's engine type, asked once a step: the conversions of one
-  // value ask for it several times. Sized to the statement's columns.
+  // Each column's value and engine type, taken once a step: the engine
+  // locks its connection on every column call, a value's own readers do
+  // not (one thread uses a connection). Sized to the statement's columns.
+  mutable std::vector<sqlite3_value*> values;
   mutable std::vector<int> types;
   mutable std::vector<uint64_t> types_at;
   void size_columns(int n) {
+    values.assign(static_cast<size_t>(n), nullptr);
     types.assign(static_cast<size_t>(n), 0);
     types_at.assign(static_cast<size_t>(n), ~uint64_t{0});
   }
+  sqlite3_value* value(int col) const {
+    if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_value(st, col);
+    size_t i = static_cast<size_t>(col);
+    if (types_at[i] != serial) {
+      values[i] = sqlite3_column_value(st, col);
+      types[i] = sqlite3_value_type(values[i]);
+      types_at[i] = serial;
+    }
+    return values[i];
+  }
   int engine_type(int col) const {
     if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_type(st, col);
-    uint64_t& at = types_at[static_cast<size_t>(col)];
-    int& t = types[static_cast<size_t>(col)];
-    if (at != serial) {
-      t = sqlite3_column_type(st, col);
-      at = serial;
-    }
-    return t;
+    value(col);
+    return types[static_cast<size_t>(col)];
   }
   VType type(int col) const override {
     switch (engine_type(col)) {
@@ -90,14 +98,15 @@ class SqliteRow final : public RowView {
     }
     return VType::Null;
   }
-  int64_t integer(int col) const override { return sqlite3_column_int64(st, col); }
-  double real(int col) const override { return sqlite3_column_double(st, col); }
+  int64_t integer(int col) const override { return sqlite3_value_int64(value(col)); }
+  double real(int col) const override { return sqlite3_value_double(value(col)); }
   // Blobs as they are, text in the application's characters, numbers as
   // their text.
   std::string_view bytes(int col) const override {
     bool text = engine_type(col) == SQLITE_TEXT;
-    const void* p = sqlite3_column_blob(st, col);
-    int n = sqlite3_column_bytes(st, col);
+    sqlite3_value* v = value(col);
+    const void* p = sqlite3_value_blob(v);
+    int n = sqlite3_value_bytes(v);
     std::string_view raw = p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
     if (!text || is_ascii(raw)) return raw;
     if (converted.size() <= static_cast<size_t>(col)) {

@@ -7,6 +7,8 @@
 #include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
+#include "model/data_records.h"
+#include "model/outline.h"
 #include "model/selection.h"
 #include "model/files/seg_io.h"
 #include "platform/commdlg/commdlg.h"
@@ -14,6 +16,7 @@
 #include "platform/oleobj/oleobj.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "shell/app/attr_menu_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
@@ -39,6 +42,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -49,7 +53,12 @@ LPCSTR CurrentFileName() { return oedCurrentFileName; }
 HWND LineEditor() { return inPlaceEdit; }
 void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
-const OutlSelectionServices kSelectionServices{EndLineEdit, nullptr, OedToggleItemMark, LineEditor};
+// The designer marks the design window of a marked item.
+HWND DesignWindowOf(WORD outline, HITEM item) {
+  HWND w = OutlCall(outline, ItemWindow, item);
+  return w && IsWindow(w) && !WndIsRunMode(w) ? w : 0;
+}
+const OutlSelectionServices kSelectionServices{EndLineEdit, DesignWindowOf, OedToggleItemMark, LineEditor};
 
 BOOL IsAnyView(HWND window) { return OedIsOutlineView(window, 0xFF); }
 HWND ActiveView() { return hwndActiveView; }
@@ -115,6 +124,7 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxInstall();
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
+  MaiInstallAttrMenuServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.

@@ -307,10 +307,6 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
 }
 
-LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 UINT popupCommand = 0;
 
 // The owner of the tool palette's popup menus keeps the command chosen.

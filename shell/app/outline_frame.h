@@ -21,8 +21,8 @@ constexpr UINT kOedFirstMdiChildId = 950;
 constexpr int kOedWindowMenuPos = 7;
 
 LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The hidden owner of the attribute popups and the popup handler.
-LRESULT OEDDIALOGMENUWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The popup handler; the hidden owner of the attribute popups is the
+// editing tools' OEDDIALOGMENUWNDPROC.
 LRESULT OEDPOPUPHANDLERWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 extern HWND hwndDialogMenu;
 extern HWND hwndPopupHandler;

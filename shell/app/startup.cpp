@@ -1,8 +1,10 @@
 #include "shell/app/window_builtins.h"
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
+#include "shell/app/table_outline_services.h"
 #include "shell/app/startup.h"
 #include "shell/app/options_box_services.h"
+#include "editors/attr_menu_popup.h"
 
 #include <cstring>
 
@@ -347,6 +349,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallWindowBuiltinServices();
   MaiInstallEngineHandlerServices();
   OedInstallDesignWindowProc();
+  MaiInstallTableOutlineServices();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   OedInstallOptionsBox();

@@ -1,5 +1,6 @@
 #include "shell/frame/view_mouse.h"
 
+#include "editors/attr_menu_popup.h"
 #include "engine/run_state.h"
 #include "model/display_lines.h"
 #include "model/error_box.h"
@@ -13,6 +14,7 @@
 #include "model/type_info.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/controls.h"
+#include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
@@ -169,7 +171,7 @@ void OedViewMouse(HWND view, POINT pt, UINT message, WPARAM keys) {
   BOOL replace = !(keys & MK_SHIFT);
   if ((message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN) && PtInRect(&hit.icon, pt)) {
     OedSelectItem(item, 1, view);
-    OedPopupAttributeMenu(view, item, pt);
+    OedPopupMenuTrack(OutlCurrentIndex(), item, 0, TPM_RIGHTBUTTON);
     return;
   }
   if (message == WM_LBUTTONDBLCLK) {

@@ -1,16 +1,19 @@
 // Keyboard navigation inside a view: the arrows move through the outline,
 // Home to the parent, End to the last line below, Shift extends the
 // selection among siblings.
+#include "editors/attr_menu_popup.h"
 #include "model/display_lines.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/marks.h"
+#include "model/outline.h"
 #include "model/outline_order.h"
 #include "model/selection.h"
 #include "model/type_info.h"
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
@@ -106,6 +109,17 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
       OedScrollViewTo(view, OedViewTopLine(view) + (key == VK_PRIOR ? -n : n));
       return 0;
     }
+    case VK_RETURN + kCtrl:
+      // The attribute popup of a line with an icon opens beside the icon.
+      if (current && OedItemHasIcon(OutlCurrentIndex(), current)) {
+        RECT label, text;
+        OedItemLineRects(view, current, &label, &text, TRUE);
+        POINT at{label.left, label.bottom};
+        ClientToScreen(view, &at);
+        AttrMenuSetPopupPoint(at);
+        OedPopupMenuTrack(OutlCurrentIndex(), current, 0, kAttrTrackAtStoredPoint);
+      }
+      return 0;
     case VK_PRIOR + kCtrl:
     case VK_NEXT + kCtrl: {
       int n = cw > 0 ? (ClientWidth(view) / 2) / cw : 0;

@@ -59,7 +59,7 @@ const App kApps[] = {
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
     // Fields and window variables named through a window handle alone,
-    // found by name in each window.
+    // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
@@ -79,14 +79,27 @@ const App kApps[] = {
     // growing and a fixed array: each element's instance variables start
     // as their class sets them up; what they hold goes back at run end.
     {"object_members", "", 0},
-    // Fields formatted with a format, a picture and a private profile,
-    // written from plain strings, clipped to their maximum length, cleared,
-    // validated and moved in form inches.
-    {"field_formats", "", 0},
+    // Objects inside object-array elements: their members read, written
+    // and called at the element's data, and members of a second base.
+    {"object_array_members", "", 0},
+    // Two child tables made from one child table class: a column's class
+    // action and the class function it calls run on its own table's data.
+    {"class_child_tables", "", 0},
+    // Children a form class defines, in two forms made from a class derived
+    // from it: ids of their own, class and own actions on each form's data.
+    {"class_children", "", 0},
+    // A form class's child made from a button class: its class function
+    // and data from the class action and from the form's own action, apart
+    // from the form class's variables and the form's.
+    {"class_child_objects", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
     // read line by line and copied, directories made and removed.
     {"str_num_files", "", 0},
+    // Fields formatted with a format, a picture and a private profile,
+    // written from plain strings, clipped to their maximum length, cleared,
+    // validated and moved in form inches.
+    {"field_formats", "", 0},
 };
 
 std::string Source(const char* file) {

@@ -2,6 +2,7 @@
 // leaves, recompiles of what changed, and errors at their items.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app_compile_fixture.h"
@@ -174,6 +175,10 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
     OutlFreeAll();
     Open(AppText(c.body));
     EXPECT_EQ(c.expected, Compile());
+    // A build without the outline says the same, its values filled in.
+    std::string said = c.expected;
+    said = said.substr(std::strlen("Error... "), said.find(" @ ") - std::strlen("Error... "));
+    EXPECT_EQ(0u, std::string(CmpLastFailure()).rfind(said, 0)) << CmpLastFailure();
     EXPECT_FALSE(HeaderFlag(ohdr::fCompiled));
     EXPECT_FALSE(HeaderFlag(ohdr::fStringsAttached));
   }

@@ -102,11 +102,46 @@ TEST_F(AppCompileTest, BaseClassDataComesFirstInTheDerivedClass) {
   EXPECT_EQ(30, Word(Find("clsDerived: frmA"), DK_VAROFFSET));
 }
 
+// A class's own object made from another class keeps that class's data
+// after the class's variables, not over them.
+TEST_F(AppCompileTest, AClassesObjectsMadeFromClassesFollowItsVariables) {
+  Open(AppText("Global Declarations\n  Class Definitions\n"
+               "    Pushbutton Class: clsButton\n      Instance Variables\n        Number: nPress\n"
+               "    Form Window Class: clsPanel\n      Contents\n        Pushbutton: pbGo\n          Class: clsButton\n"
+               "      Instance Variables\n        Number: nMade\n        String: sName\n"
+               "Form Window: frmA\n  Class: clsPanel\n  Window Variables\n    Number: nPad\n"));
+  ASSERT_EQ("", Compile());
+  EXPECT_EQ(0, Word(Find("Number: nMade"), DK_VAROFFSET));
+  EXPECT_EQ(17, Word(Find("clsButton: pbGo"), DK_VAROFFSET));
+  WORD classData = 0;
+  ItemGetAttrDefault(Find("clsButton: pbGo"), itype::ClassName, DK_VAROFFSET, &classData);
+  EXPECT_EQ(17, classData);
+  EXPECT_EQ(30, Word(Find("Number: nPad"), DK_VAROFFSET));
+}
+
 TEST_F(AppCompileTest, TableColumnIdsAreUnsignedFrom0x8000) {
   Open(AppText("Table Window: tblA\n  Contents\n    Column: colA\n    Column: colB\n"));
   ASSERT_EQ("", Compile());
   EXPECT_EQ(0x8000, Word(Find("Column: colA"), DK_DLGITEM));
   EXPECT_EQ(0x8001, Word(Find("Column: colB"), DK_DLGITEM));
+}
+
+// A class's children take the application-wide class ids, so that a
+// form made from the class never gives its own child the same id.
+TEST_F(AppCompileTest, ClassChildrenShareTheClassIdsApartFromTheFormsOwn) {
+  Open(AppText("Global Declarations\n  Class Definitions\n    Form Window Class: clsPanel\n      Contents\n"
+               "        Pushbutton: pbGo\n          Class ChildKey: 1\n"
+               "Form Window: frmA\n  Class: clsPanel\n  Contents\n    Data Field: dfOwn\n    Pushbutton: pbGo\n"
+               "      Class Child Ref Key: 1\n      Class: clsPanel\n"
+               "Form Window: frmB\n  Class: clsPanel\n  Contents\n    Pushbutton: pbGo\n"
+               "      Class Child Ref Key: 1\n      Class: clsPanel\n"));
+  ASSERT_EQ("", Compile());
+  EXPECT_EQ(0x1001, Word(Find("Data Field: dfOwn"), DK_DLGITEM));
+  std::vector<WORD> ids;
+  for (HITEM h = ItemFirstChild(Root()); h; h = ItemNextInTree(h))
+    if (LineOf(h).find("Pushbutton: pbGo") != std::string::npos || LineOf(h).find("pbGo from clsPanel") != std::string::npos)
+      ids.push_back(Word(h, DK_DLGITEM));
+  EXPECT_EQ((std::vector<WORD>{0x2001, 0x2001, 0x2001}), ids);
 }
 
 std::string Externals(const std::string& library, const std::string& functions) {

@@ -23,10 +23,13 @@
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
+#include "model/outline_items.h"
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/user/test_support.h"
+#include "table/run_outline_services.h"
+#include "table/tbl_messages.h"
 #include "tests/engine/run_world.h"
 #include "windows/containers.h"
 #include "windows/host_callbacks.h"
@@ -235,6 +238,54 @@ TEST_F(HostDesignTest, AColumnDroppedOnADesignTableBecomesAColumnItem) {
   EXPECT_EQ(itype::TableColumn, ItemGetType(column));
   EXPECT_TRUE(ItemIsMarked(column));
   EXPECT_FALSE(RunTblColumnDropped(formWindow, 0)) << "a form has no table contents";
+}
+
+TEST_F(HostDesignTest, ADesignColumnsMoveAndWidthGoToItsItem) {
+  HITEM tableItem = ItemAppendChild(app, itype::TableWindow, nullptr);
+  ASSERT_TRUE(tableItem);
+  HITEM tableContents = ItemFindChildOfType(tableItem, itype::TableContents, FALSE);
+  if (!tableContents || tableContents == tableItem) tableContents = ItemAppendChild(tableItem, itype::TableContents, nullptr);
+  HITEM a = ItemAppendChild(tableContents, itype::TableColumn, nullptr);
+  HITEM b = ItemAppendChild(tableContents, itype::TableColumn, nullptr);
+  HITEM c = ItemAppendChild(tableContents, itype::TableColumn, nullptr);
+  HWND table = WndCreateItemWindow(OutlCurrentIndex(), tableItem, 0, FALSE, nullptr);
+  ASSERT_TRUE(table);
+  auto order = [&] {
+    std::vector<HITEM> v;
+    for (HITEM i = ItemFirstRealChild(tableContents); i; i = ItemNextRealSibling(i)) v.push_back(i);
+    return v;
+  };
+  auto columnOf = [&](HITEM item) {
+    for (WORD i = 0; i < 3; ++i)
+      if (HWND w = GetDlgItem(table, TBL_ColumnId + i); ItemOfWindow(w) == item) return w;
+    return HWND{0};
+  };
+  ASSERT_TRUE(columnOf(a));
+  struct Move {
+    HITEM item;
+    WORD to;
+    std::vector<HITEM> expected;
+  } moves[] = {{a, 2, {b, c, a}}, {c, 0, {c, b, a}}, {a, 1, {c, a, b}}, {c, 2, {a, b, c}}};
+  for (const Move& m : moves) {
+    SendMessage(columnOf(m.item), TBL_SetColumnPos, 0, m.to);
+    EXPECT_EQ(order(), m.expected) << "moved to " << m.to;
+  }
+  // A sized column writes its width into its item, in form units.
+  auto width = [&](HITEM item) {
+    LONG units = 0;
+    return OutlItemFindAttrRecord(OutlCurrentIndex(), item, itype::ColumnWidth, DK_COORD, &units, sizeof units) ? units : -1;
+  };
+  SendMessage(columnOf(b), TBL_SetColumnWidth, 0, 60);
+  LONG narrow = width(b);
+  SendMessage(columnOf(b), TBL_SetColumnWidth, 0, 120);
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(width(b), narrow);
+  TblOutlineServices editing{};
+  editing.endLineEdit = [] { return FALSE; };
+  TblInstallOutlineServices(&editing);
+  SendMessage(columnOf(a), TBL_SetColumnPos, 0, 2);
+  EXPECT_EQ(order(), (std::vector<HITEM>{a, b, c})) << "a line edit that does not end keeps the outline";
+  TblInstallOutlineServices(nullptr);
 }
 
 TEST_F(HostDesignTest, ADefaultsChangeRemakesTheEtchedControlsOfDesignForms) {

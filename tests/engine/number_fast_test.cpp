@@ -63,3 +63,32 @@ TEST(NumberFast, FractionsNullAndOddBytesGoToTheLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value read fast and written back gives the bytes it was read from,
+// unless the first byte carries marks above its digit count (dates and
+// times): code that copies a Number through its fast form relies on it.
+TEST(NumberFast, AReadValueWritesBackItsOwnBytes) {
+  std::mt19937_64 rng(7);
+  int read = 0;
+  for (int i = 0; i < 200000; ++i) {
+    NUMBER n;
+    NumFastWrite(&n, static_cast<int64_t>(rng() % 2000000000000000ULL) - 1000000000000000LL);
+    int at = static_cast<int>(rng() % 13);
+    n.b[at] = static_cast<BYTE>(rng());
+    int64_t v = 0;
+    if (!NumFastRead(&n, &v)) continue;
+    ++read;
+    NUMBER back;
+    NumFastWrite(&back, v);
+    if (n.b[0] & 0xF0) {
+      EXPECT_EQ(back.b[0], n.b[0] & 0x0F);
+      n.b[0] &= 0x0F;
+    }
+    ASSERT_EQ(0, std::memcmp(n.b, back.b, 13)) << v << " byte " << at;
+  }
+  EXPECT_GT(read, 1000);
+}
+
+}  // namespace

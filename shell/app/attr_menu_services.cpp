@@ -1,0 +1,44 @@
+// The shell's routines that the attribute popups call.
+#include "shell/app/attr_menu_services.h"
+
+#include "editors/attr_services.h"
+#include "model/item_find.h"
+#include "shell/app/outline_frame.h"
+#include "shell/display/display_resources.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/frame_services.h"
+#include "shell/frame/view_set.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
+
+namespace {
+
+void ResetUpdateRange() { EdcResetUpdateRange(); }
+void InvalidateItemViews(HITEM item) { OedInvalidateItemViews(item, FALSE); }
+void GoToItem(HITEM item) { OedShowFoundItem(item); }
+// The variables and actions sections show in the outline as the item's
+// children of that type.
+void OpenItemView(HITEM item, UINT code) {
+  HITEM section = ItemFindChildOfType(item, code == 849 ? 118 : 173, FALSE);
+  OedShowFoundItem(section ? section : item);
+}
+void ShowItem(HITEM item) { OedShowItem(item, FALSE, TRUE); }
+HWND OutlineFrame() { return hwndOutlineFrame; }
+BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* leading) {
+  if (!maiDisplay.hfontMenu) return FALSE;
+  *font = maiDisplay.hfontMenu;
+  *bold = maiDisplay.hfontMenuBold;
+  *charWidth = maiDisplay.menuCharWidth;
+  *lineHeight = maiDisplay.menuLineHeight;
+  *leading = maiDisplay.menuExtLeading;
+  return TRUE;
+}
+
+const AttrShellServices kServices{EdcEndLineEdit, ResetUpdateRange, EdcRefreshOutline, OedRepaintItemLabelFor,
+                                  InvalidateItemViews, OedInvalidateViews, OedBeginViewUpdate, OedEndViewUpdate,
+                                  GoToItem, OpenItemView, ShowItem, nullptr, nullptr, OutlineFrame,
+                                  MenuFonts};
+
+}  // namespace
+
+void MaiInstallAttrMenuServices() { AttrSetShellServices(&kServices); }
