@@ -135,7 +135,8 @@ TEST_F(PopupTest, AValueChosenWithSpaceIsWrittenAndAnIncludedItemOnlyBeeps) {
   inject_key(VK_SPACE);
   bool greyedAfter = true;
   tarn::user::set_idle_hook([&] {
-    const Entry* group = Find(popuptest::Entries(AttrPopup().popup), "Accessories");
+    auto entries = popuptest::Entries(AttrPopup().popup);
+    const Entry* group = Find(entries, "Accessories");
     greyedAfter = group && (group->flags & MF_GRAYED);
     inject_key(VK_ESCAPE);
     tarn::user::set_idle_hook(nullptr);
