@@ -14,6 +14,7 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/segments.h"
+#include "model/status_box_hooks.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 
@@ -43,6 +44,8 @@ void CmpClearCompiledAttrs(HITEM item) {
 
 void CmpBeginItem(HITEM item) {
   cmpCurrentItem = item;
+  // Every compiled item moves the status box's meter.
+  ModelStatusBoxSetProgress(1);
   ItemTypeMarkCompiled(item);
 }
 

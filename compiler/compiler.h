@@ -1,8 +1,7 @@
-// What the application model and the shell need of the compiler. The type
-// maps, discarding compiled code, clearing compiled records, identifier
-// checks and class names work on the model now; compiling answers FALSE
-// until the compiler exists, so that every command that needs compiled
-// code stops cleanly.
+// What the application model and the shell need of the compiler: the type
+// maps, compiling the application, discarding compiled code, clearing
+// compiled records, identifier checks, class names and where a class's
+// data lies.
 #pragma once
 
 #include "model/item.h"
@@ -30,9 +29,17 @@ BOOL CmpSetItemName(HITEM item, LPCSTR name);
 
 LPCSTR CmpClassDefName(HITEM item);
 HITEM CmpClassNamedBy(HITEM item);
+// TRUE when base is the class or one of its bases, by base class names,
+// at most 20 levels deep.
 BOOL CmpClassDerivesFrom(HITEM cls, HITEM base);
+// The offset of an object's class data in its owner's data (its
+// ClassName's VAROFFSET); FALSE and 0 when it has none.
 BOOL CmpClassRefBaseOffset(HITEM object, WORD* offset);
 HITEM CmpGetClassNameText(HITEM item, BOOL byName);
+// Where item's class (the item itself when it is a class) lies in outer's
+// data: along outer's bases for a class, within the object's class and
+// at the object's own offset for an object; FALSE when outer does not
+// hold it.
 BOOL CmpWindowOffsetIn(HITEM item, HITEM outer, WORD* offset, BOOL byName);
 // fn(class, value, data) for each real child of Application / Global
 // Declarations / Class Definitions; FALSE as soon as fn answers FALSE.

@@ -14,6 +14,7 @@
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_flags.h"
 #include "model/outline.h"
+#include "model/status_box_hooks.h"
 
 namespace {
 
@@ -97,6 +98,35 @@ TEST_F(AppCompileTest, StorageCodeAndIdsAreWrittenOntoTheItems) {
   SymbolInfo s;
   ASSERT_TRUE(CmpLookup("nCount", &cursor, &s));
   EXPECT_EQ(2u, s.value);
+}
+
+// The status box names each phase in turn and its meter moves with every
+// compiled item.
+struct BoxRecord {
+  std::vector<UINT> phases;
+  LONG steps = 0;
+};
+BoxRecord& Box() {
+  static BoxRecord r;
+  return r;
+}
+
+TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
+  StatusBoxRoutines r{};
+  r.MaiStatusBoxCreate = [](HWND) { return TRUE; };
+  r.MaiStatusBoxSetProgress = [](LONG v) { Box().steps += v == 1 ? 1 : 0; };
+  r.MaiStatusBoxSetLine2 = [](UINT id) {
+    if (Box().phases.empty() || Box().phases.back() != id) Box().phases.push_back(id);
+  };
+  ModelSetStatusBox(&r);
+  Box() = BoxRecord{};
+  Open(ReadSource("tests/apps/layout.apt"));
+  std::string result = Compile();
+  ModelSetStatusBox(nullptr);
+  ASSERT_EQ("", result);
+  EXPECT_EQ((std::vector<UINT>{3541, 3511, 3510, 3504, 3506, 3509, 3540, 3502, 3539, 3507, 3503, 3508, 3512, 3505}),
+            Box().phases);
+  EXPECT_GT(Box().steps, 10);
 }
 
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
