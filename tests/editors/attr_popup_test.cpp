@@ -136,8 +136,8 @@ TEST_F(PopupTest, AValueChosenWithSpaceIsWrittenAndAnIncludedItemOnlyBeeps) {
   inject_key(VK_SPACE);
   bool greyedAfter = true;
   tarn::user::set_idle_hook([&] {
-    auto entries = popuptest::Entries(AttrPopup().popup);
-    const Entry* group = Find(entries, "Accessories");
+    std::vector<Entry> top = popuptest::Entries(AttrPopup().popup);
+    const Entry* group = Find(top, "Accessories");
     greyedAfter = group && (group->flags & MF_GRAYED);
     inject_key(VK_ESCAPE);
     tarn::user::set_idle_hook(nullptr);
