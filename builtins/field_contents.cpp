@@ -5,6 +5,7 @@
 #include "builtins/field_access.h"
 #include "builtins/field_builtins.h"
 #include "builtins/geometry.h"
+#include "builtins/num_math.h"
 #include "engine/formats.h"
 #include "engine/tools_library.h"
 #include "windows/containers.h"
@@ -58,15 +59,17 @@ BOOL TevIsValidNumber(HWND window) {
 BOOL TevIsValidDecimal(HWND window, LONG precision, LONG scale) {
   NUMBER value;
   if (!HasId(window) || !ParsedNumber(window, &value)) return FALSE;
-  NUMBER cut = value;
-  if (NumTruncate(&cut, static_cast<int>(precision), static_cast<int>(scale)) != NUM_OK) return FALSE;
-  return Tools().compare(&cut, &value) == 0;
+  NUMBER p, s, cut;
+  Tools().fromLong(&p, precision);
+  Tools().fromLong(&s, scale);
+  TevNumberTruncate(value.b, p.b, s.b, cut.b);
+  return !Tools().isNull(&cut) && Tools().compare(&cut, &value) == 0;
 }
 
 BOOL TevIsValidInteger(HWND window) {
   NUMBER value;
   if (!HasId(window) || !ParsedNumber(window, &value)) return FALSE;
-  NUMBER whole = value;
-  if (NumRound(&whole, 0) != NUM_OK) return FALSE;
+  NUMBER whole;
+  TevNumberRound(value.b, whole.b);
   return Tools().compare(&whole, &value) == 0;
 }

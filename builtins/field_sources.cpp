@@ -7,6 +7,7 @@
 #include "builtins/dyn_arrays.h"
 #include "builtins/field_access.h"
 #include "builtins/field_builtins.h"
+#include "builtins/str_convert.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
 #include "engine/engine.h"
@@ -189,13 +190,13 @@ LONG TevDataGetFieldData(HWND column, LONG array) {
       return true;
     }
     NUMBER value;
-    BOOL ok;
-    if (kind == ARR_NUMBER)
-      ok = plainText ? Tools().fromText(&value, text) == NUM_OK || !*Tools().skipBlanks(text)
-                     : FmtTextToNumber(column, &value, text, FALSE);
-    else
-      ok = plainText ? FmtTextToDateAs(FieldFormat{}, &value, text, FALSE) : FmtTextToDate(column, &value, text, FALSE);
-    if (!ok) Tools().setNull(&value);
+    if (plainText) {
+      if (kind == ARR_NUMBER) TevStrToNumber(text, value.b);
+      else TevStrToDate(text, value.b);
+    } else if (!(kind == ARR_NUMBER ? FmtTextToNumber(column, &value, text, FALSE)
+                                    : FmtTextToDate(column, &value, text, FALSE))) {
+      Tools().setNull(&value);
+    }
     ArrPutElement(NUMBER_SIZE, value.b, stored++, static_cast<WORD>(array));
     return true;
   });

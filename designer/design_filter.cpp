@@ -5,6 +5,7 @@
 #include "designer/handles.h"
 #include "designer/hit_test.h"
 #include "designer/object_flags.h"
+#include "designer/page_marks.h"
 #include "designer/selection.h"
 #include "designer/tools.h"
 #include "designer/tracking.h"
@@ -179,6 +180,9 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       if (HWND target = EnterTarget(window)) WndCallHost(target, 8, 0, 0, WM_CHAR, 0);
       *result = 0;
       return TRUE;
+    case WM_NCACTIVATE:
+      FedRememberPageMarks(window);
+      return FALSE;
     case WM_SETFOCUS: {
       HWND edit = WndGetInPlaceEdit();
       if (edit && IsChild(window, edit)) SetFocus(edit);
@@ -189,14 +193,11 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       *result = 0;
       return TRUE;
     case WM_MOUSEMOVE:
+      if (FedSizingActive()) FedTrackSizing(window, PointOf(lParam));
+      *result = 0;
+      return TRUE;
     case WM_LBUTTONUP:
-      // A capture the designer did not take (the caption's pin button)
-      // belongs to whoever took it.
-      if (!FedSizingActive() && GetCapture() == window) return FALSE;
-      if (FedSizingActive()) {
-        if (message == WM_MOUSEMOVE) FedTrackSizing(window, PointOf(lParam));
-        else FedEndSizing(window, PointOf(lParam));
-      }
+      if (FedSizingActive()) FedEndSizing(window, PointOf(lParam));
       *result = 0;
       return TRUE;
     case WM_RBUTTONDOWN:
@@ -230,11 +231,13 @@ void FedPaintDesignWindow(const RECT* paint, HDC dc, HWND window) {
   HPALETTE old = palette ? SelectPalette(dc, palette, FALSE) : 0;
   if (palette) RealizePalette(dc);
   BOOL graphic = FALSE;
-  if (!WndIsRunMode(window) && WndFormHasFlag(window, WND_FF_GRID) && !WndGetTiledChildType(window, &graphic)) {
+  BOOL tiled = WndGetTiledChildType(window, &graphic) != 0;
+  if (!WndIsRunMode(window) && WndFormHasFlag(window, WND_FF_GRID) && !tiled) {
     int saved = SaveDC(dc);
     FedPaintGrid(dc, window, paint);
     RestoreDC(dc, saved);
   }
+  if (!tiled) FedPaintPageMarks(window, dc);
   if (WndGetPropLong(window, WND_FIX_DRAWN_OBJECTS)) FrmPaintDrawnObjects(window, dc, paint);
   if (!WndIsRunMode(window) && FedNeedsSelectionMark(window)) FedDrawContainerMark(window, dc);
   if (old) SelectPalette(dc, old, FALSE);

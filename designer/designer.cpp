@@ -83,6 +83,5 @@ BOOL FedApplyTabOrder(WORD, const FedTabOrderEntry*, int) { return FALSE; }
 BOOL FedEndCaptionEdit() { return TRUE; }
 void FedShowTabOrderDialog(HWND, HWND, int) {}
 BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
-void FedUpdatePageMarks(HWND) {}
 
 int FedOleNotify(DWORD, int, DWORD) { return 1; }

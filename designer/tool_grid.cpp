@@ -178,8 +178,11 @@ void Paint(HWND w) {
   EndPaint(w, &ps);
 }
 
+// The record stays within one 64 KB block.
+constexpr long kMaxCells = (0xFFFF - kHeader) / kCell;
+
 LRESULT SetDims(HWND w, int rows, int columns) {
-  if (rows < 1 || columns < 1) return -3;
+  if (rows < 1 || columns < 1 || static_cast<long>(rows) * columns > kMaxCells) return -3;
   HGLOBAL fresh = NewRecord(rows, columns);
   if (!fresh) return -2;
   {

@@ -19,6 +19,7 @@
 #include "model/grammar/item_type_grammar.h"
 #include "model/value_text.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/text.h"
 #include "platform/user/menus.h"
 #include "windows/vbx_controls.h"
 
@@ -186,6 +187,11 @@ struct Builder {
         case kAttrKindReadOnly: {
           HITEM attr = AttrMenuFindAttrItem(item, r);
           if (!attr) break;
+          if (TxtIsMultiByte()) {
+            // The value opens in a value box, from a plain entry.
+            AppendCommand(lv, r, attr, true, FontEntryGreyed(item, r.type));
+            break;
+          }
           HMENU sub = CreatePopupMenu();
           if (!sub) break;
           DWORD data = k == kAttrKindValueList ? kEntryComboEditor : kEntryTextEditor;

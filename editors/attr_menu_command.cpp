@@ -4,6 +4,7 @@
 #include "editors/attr_menu_popup.h"
 #include "editors/attr_services.h"
 #include "editors/value_choices.h"
+#include "editors/value_editors.h"
 #include "editors/value_store.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
@@ -19,6 +20,7 @@
 #include "model/outline.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "platform/numlib/text.h"
 #include "platform/kernel/strings.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
@@ -189,7 +191,10 @@ void AttrMenuCommand(UINT id) {
   if (at < 0) return;
   AttrMenuRow& row = AttrMenuTable[at];
   BYTE kind = AttrRowKind(row);
-  if (!s.editable && kind != kAttrKindDone && !(row.flags & kAttrOnlyNotEditable)) {
+  bool valueBox = TxtIsMultiByte() && !row.flags &&
+                  (kind == kAttrKindValueEntry || kind == kAttrKindObjectName || kind == kAttrKindObjectTitle ||
+                   kind == kAttrKindValueList || kind == kAttrKindReadOnly);
+  if (!s.editable && kind != kAttrKindDone && !(row.flags & kAttrOnlyNotEditable) && !valueBox) {
     MessageBeep(0);
     return;
   }
@@ -204,6 +209,17 @@ void AttrMenuCommand(UINT id) {
       AttrSendDesignNotify(kDesignCustomCommand, static_cast<WPARAM>(id - row.menuId), static_cast<LPARAM>(row.attrItem));
       break;
     case kAttrKindFileName: AttrMenuFileDialog(row); break;
+    case kAttrKindValueEntry:
+    case kAttrKindObjectName:
+    case kAttrKindObjectTitle:
+    case kAttrKindReadOnly:
+    case kAttrKindValueList:
+      if (!TxtIsMultiByte()) break;
+      // The design window shows the popup again once the box is closed.
+      s.reopenWindow = OutlCall(s.outline, ItemWindow, s.item);
+      if (kind == kAttrKindValueList) AttrValueBoxCombo(&row);
+      else AttrValueBoxEdit(&row);
+      break;
     default: break;
   }
   OutlRestoreCurrent(saved);

@@ -51,6 +51,7 @@ struct AttrPopupState {
   HITEM pendingItem = 0;
   UINT pendingFlags = 0;
   BOOL pending = FALSE;
+  HWND reopenWindow = 0;  // a value box asks to show the popup again on it
   std::vector<MenuEntryRecord> records;
   // The list whose entries were drawn last.
   WORD lastDrawnList = 0xFFFF;

@@ -10,6 +10,7 @@
 #include "model/selection.h"
 #include "model/window_maps.h"
 #include "platform/gdi/gdi.h"
+#include "platform/numlib/text.h"
 #include "platform/user/menus.h"
 #include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
@@ -105,11 +106,12 @@ LRESULT AttrMenuFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   switch (msg->message) {
     case WM_KEYDOWN:
       if (!s.selected) break;
-      if (msg->wParam == VK_SPACE) {
+      // A value box runs once the menu has ended, so that the keyboard is its.
+      if (msg->wParam == VK_SPACE && !(TxtIsMultiByte() && AttrMenuFindValueRow(s.selected))) {
         ExecuteSelected();
         return TRUE;
       }
-      if (msg->wParam == VK_RETURN) {
+      if (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE) {
         ExecuteSelected();
         // A disabled entry keeps the menu open: Enter closes it here.
         SendMessage(ownerWindow, WM_CANCELMODE, 0, 0);
@@ -263,6 +265,18 @@ BOOL OedPopupMenuRun(WORD outline, HITEM item, UINT trackFlags, BOOL refresh) {
   MSG m;
   if (PeekMessage(&m, 0, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE | PM_NOYIELD) && ItemWindowHasItem(m.hwnd))
     PeekMessage(&m, m.hwnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE | PM_NOYIELD);
+  if (HWND again = s.reopenWindow) {
+    s.reopenWindow = 0;
+    if (IsWindow(again)) {
+      RECT r;
+      GetClientRect(again, &r);
+      POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      POINT screen = centre;
+      ClientToScreen(again, &screen);
+      SetCursorPos(screen.x, screen.y);
+      PostMessage(again, WM_LBUTTONDBLCLK, 0, MAKELPARAM(centre.x, centre.y));
+    }
+  }
   return TRUE;
 }
 

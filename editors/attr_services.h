@@ -21,6 +21,8 @@ struct AttrShellServices {
   BOOL (*isClassEditorWindow)(HWND window);     // OedIsClassEditorWindow
   HITEM (*mapClassToSample)(WORD outline, HITEM item);  // OedMapClassToSample
   HWND (*outlineFrame)();                       // the outline frame window
+  HLOCAL (*disableAppWindows)(HWND except, int mode, HLOCAL saved);  // MaiDisableAppWindows
+  void (*updateOwnWindows)();                   // MaiUpdateOwnWindows
   // The menu font made at start-up ("CustFont", "CustFontSize"), its bold
   // form, average character width, line height and external leading.
   BOOL (*menuFonts)(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* leading);

@@ -34,7 +34,6 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/owner_draw.h"
-#include "platform/user/winhelp.h"
 #include "windows/resize_to_contents.h"
 #include "windows/windows.h"
 
@@ -215,6 +214,9 @@ void OptBoxShowAgain() {
 }
 void OptBoxRelayoutFrame() {
   if (services.frameLayout) services.frameLayout();
+}
+void OptBoxHelpContext(int context) {
+  if (services.helpContext) services.helpContext(context);
 }
 void OptBoxSetRefreshDelay(int milliseconds) { state.delay = milliseconds; }
 HWND OptBoxWindow() { return state.box; }
@@ -675,7 +677,8 @@ void help(HWND box) {
       return;
     }
   }
-  WinHelp(box, "", HELP_CONTEXT, kHelpContext);
+  (void)box;
+  OptBoxHelpContext(kHelpContext);
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ struct OptBoxServices {
   HFONT (*listFont)();
   int (*runModal)(int dialog, HWND owner, DLGPROC proc);
   void (*helpOnKeyword)(LPCSTR name);
+  void (*helpContext)(int context);  // a page of the program's help file
   // The box is going: the frame forgets it (and lays out again for a bar).
   void (*boxGone)(HWND box, BOOL wasBar);
   // The frame makes the box again (after its style changed).
@@ -99,6 +100,7 @@ void OptBoxSetServices(const OptBoxServices* services);
 // Through the services: the frame makes the box again, lays itself out.
 void OptBoxShowAgain();
 void OptBoxRelayoutFrame();
+void OptBoxHelpContext(int context);
 
 // Creates dialog 6 owned by the frame; as a bar it becomes the frame's
 // child. The refresh delay is the one last set.

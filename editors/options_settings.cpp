@@ -4,7 +4,6 @@
 
 #include "model/marks.h"
 #include "platform/user/controls.h"
-#include "platform/user/winhelp.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ BOOL OEDDLGFNOPTSSETTINGSBOX(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
         case kBar: enable_location(hwnd); return TRUE;
         default: return FALSE;
       }
-    case kHelpInDialog: WinHelp(hwnd, "", HELP_CONTEXT, kHelpContext); return TRUE;
+    case kHelpInDialog: OptBoxHelpContext(kHelpContext); return TRUE;
     default: return FALSE;
   }
 }

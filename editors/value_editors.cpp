@@ -12,6 +12,7 @@
 #include "model/outline.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/resource.h"
+#include "platform/numlib/text.h"
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
 #include "platform/user/menus.h"
@@ -76,7 +77,9 @@ void StoreEditText(HWND edit) {
   if (!ed.row || !SendMessage(edit, EM_GETMODIFY, 0, 0) || Blocked()) return;
   SendMessage(edit, EM_FMTLINES, TRUE, 0);
   HLOCAL text = AttrDupLocal(WindowTextOf(edit).c_str());
-  if (text) PostMessage(AttrMenuOwner(), kStoreText, text, RowAndOutline(ed.row));
+  if (!text) return;
+  if (TxtIsMultiByte()) AttrSetFromText(AttrPopup().outline, ed.row->attrItem, AttrRowType(*ed.row), text);
+  else PostMessage(AttrMenuOwner(), kStoreText, text, RowAndOutline(ed.row));
 }
 
 std::string LoadText(WORD id) {
@@ -85,7 +88,11 @@ std::string LoadText(WORD id) {
   return buffer;
 }
 
-void StoreComboText(HWND combo) {
+}  // namespace
+
+void AttrStoreEditText(HWND edit) { StoreEditText(edit); }
+
+void AttrStoreComboText(HWND combo) {
   AttrEditorState& ed = AttrEditor();
   if (!ed.row) return;
   std::string text = WindowTextOf(combo);
@@ -97,12 +104,18 @@ void StoreComboText(HWND combo) {
     return;
   HLOCAL local = AttrDupLocal(text.c_str());
   if (!local) return;
+  if (TxtIsMultiByte()) {
+    AttrSetFromText(AttrPopup().outline, row.attrItem, AttrRowType(row), local);
+    return;
+  }
   bool fontName = row.type == itype::FontName || row.type == itype::FontNameCDefs || row.type == itype::FontNameTDefs;
   // A font name is stored at once, so that the size popup is refilled
   // while the popup is still open.
   if (fontName) SendMessage(AttrMenuOwner(), kStoreText, local, RowAndOutline(ed.row));
   else PostMessage(AttrMenuOwner(), kStoreText, local, RowAndOutline(ed.row));
 }
+
+namespace {
 
 void Forget(HWND w) {
   AttrEditorState& ed = AttrEditor();
@@ -215,7 +228,7 @@ LRESULT AttrComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
       SetCursor(LoadCursor(0, IDC_ARROW));
-      StoreComboText(combo);
+      AttrStoreComboText(combo);
       break;
     case WM_NCDESTROY: {
       LRESULT r = CallWindowProc(base, combo, message, wParam, lParam);

@@ -317,7 +317,7 @@ BOOL FlatWalkRun(RunItemRecord* owner, HITEM first) {
     }
     if (!to->item) break;
     if (markNext) ItemSetOneShotBreak(to->item, TRUE);
-    i = RunFlatResolve(w, to);
+    i = to->index != kFlatUnresolved ? to->index : RunFlatResolve(w, to);
   }
   return returned;
 }

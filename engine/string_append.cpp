@@ -26,20 +26,6 @@ bool SameVariable(const BYTE* store, const BYTE* read) {
   return true;
 }
 
-bool Append(HSTRING h, const char* tail, DWORD tailLength) {
-  DWORD length = HstrGetLength(h);  // the terminator counted
-  if (!length) return false;
-  DWORD total = length + tailLength;
-  if (!HstrSetLength(h, total)) return false;
-  DWORD got = 0;
-  LPSTR text = HstrLock(h, &got);
-  if (!text) return false;
-  std::memmove(text + length - 1, tail, tailLength);
-  text[total - 1] = 0;
-  HstrUnlock(h);
-  return true;
-}
-
 }  // namespace
 
 BOOL RunAppendInPlace(const BYTE* store) {
@@ -51,12 +37,17 @@ BOOL RunAppendInPlace(const BYTE* store) {
   if (!slot) return FALSE;
   HSTRING h = tarn::get32(slot);
   if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return FALSE;
+  const BYTE* tail = CmpNodeOperand(concat, 1);
+  if (NodeIsConstant(tail)) {
+    // Nothing runs before the append: the variable alone holds its string.
+    RunLockedString t(tarn::get32(RunNodeValue(tail)));
+    if (HstrAppendText(h, t.text(), t.length())) return TRUE;
+  }
   // Held in the read's own slot, as the read would hold it, while x is
   // evaluated (a throw there releases it with the frame): x may change the
   // variable or take its string, and then the ordinary concatenation of
   // the text read first follows.
   RunHstrAssign(RunNodeResult(read), h);
-  const BYTE* tail = CmpNodeOperand(concat, 1);
   if (!NodeIsConstant(tail)) RunEvalNode(tail);
   slot = static_cast<BYTE*>(FarResolve(RunOperandAddress(store), 4));
   // Held by the variable, by this append and by x itself when x is the
@@ -69,7 +60,7 @@ BOOL RunAppendInPlace(const BYTE* store) {
     RunLockedString t(tarn::get32(RunNodeValue(tail)));
     x.assign(t.text(), t.length());
   }
-  if (!alone || !Append(h, x.data(), static_cast<DWORD>(x.size()))) {
+  if (!alone || !HstrAppendText(h, x.data(), static_cast<DWORD>(x.size()))) {
     RunLockedString a(h);
     DWORD total = a.length() + static_cast<DWORD>(x.size());
     HSTRING joined = total ? HstrCreate(total + 1) : 0;

@@ -266,6 +266,39 @@ BOOL HstrSetLength(HSTRING h, DWORD n) {
   return TRUE;
 }
 
+BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n) {
+  if (!Valid(h) || HstrIsConstant(h)) return FALSE;
+  UINT seg = 0;
+  BYTE* p = LockBlock(h, &seg);
+  if (!p) return FALSE;
+  DWORD length = tarn::get32(p + Length);  // the terminator counted
+  DWORD cur = BlockBytes(seg, Local(h), p);
+  LocalUnlockIn(seg, Local(h));
+  if (length == 0 || n > 0xFFFFFFF0u - kHeaderBytes - length) return FALSE;
+  DWORD total = length + n, need = total + kHeaderBytes;
+  if (need > cur) {
+    // Half as much again: a run of appends moves the bytes a few times,
+    // not at every append.
+    DWORD room = need <= 0xFFFFFFF0u - need / 2 ? need + need / 2 : need;
+    if (!Resize(seg, Local(h), room, cur) && !Resize(seg, Local(h), need, cur)) return FALSE;
+  }
+  p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
+  if (!p) return FALSE;
+  BYTE* text = p + kHeaderBytes;
+  HGLOBAL apart = 0;
+  if (WORD sel = tarn::get16(p + Apart)) text = static_cast<BYTE*>(GlobalLock(apart = LOWORD(GlobalHandle(sel))));
+  if (!text) {
+    LocalUnlockIn(seg, Local(h));
+    return FALSE;
+  }
+  tarn::put32(p + Length, total);
+  std::memmove(text + length - 1, tail, n);
+  text[total - 1] = 0;
+  if (apart) GlobalUnlock(apart);
+  LocalUnlockIn(seg, Local(h));
+  return TRUE;
+}
+
 BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n) {
   if (!HstrSetLength(h, n)) return FALSE;
   DWORD len = 0;

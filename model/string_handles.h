@@ -38,6 +38,11 @@ void HstrUnlock(HSTRING h);
 // 1, or 0 when the handle is invalid, a constant, or cannot be resized
 // (the block and its length then stay as they were).
 BOOL HstrSetLength(HSTRING h, DWORD n);
+// Appends n bytes to the text of a string that nothing else sees grow
+// (the caller knows its holders); a block that must grow takes room for
+// half as much again, so a run of appends costs linear time. FALSE,
+// changing nothing, for a constant or a string that cannot grow.
+BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n);
 BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n);
 BOOL HstrIsConstant(HSTRING h);
 // Writes n bytes and a zero as the text of a string that one reference

@@ -22,6 +22,7 @@
 #include "engine/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
+#include "model/string_handles.h"
 #include "platform/kernel/module.h"
 #include "platform/numlib/number.h"
 
@@ -67,6 +68,7 @@ std::string Prepare(const char* file) {
   if (!RunGetFunctionAddress(0, kNumberMod)) RunSetBuiltin(kNumberMod, tarn::AsFarProc(BenchNumberMod));
   WORD work = 0;
   if (!CmpCompileApplication(&work)) return std::string("cannot compile ") + file + ": " + CmpLastFailure();
+  HstrFlush();  // the run's own string segments, as the run start makes them
   if (!RunCreateGlobals() || !RunBindSystemVars()) return "no globals";
   RunState = RunStateRecord{};
   RunState.running = TRUE;
@@ -95,10 +97,16 @@ void RunApp(benchmark::State& state, const char* file, Cpp cpp) {
   double engineSeconds = 0;
   for (auto _ : state) {
     auto s0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(RunSendToActions(0, kWork, 0, 0));
+    LRESULT got = RunSendToActions(0, kWork, 0, 0);
     engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
     if (RunState.halted) {
       state.SkipWithError("the application stopped with a run-time error");
+      break;
+    }
+    // A figure for work that went wrong would mean nothing.
+    if (got != static_cast<LRESULT>(sink)) {
+      state.SkipWithError(("the application answered " + std::to_string(got) + ", not " +
+                           std::to_string(static_cast<long long>(sink))).c_str());
       break;
     }
   }

@@ -8,8 +8,10 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_set.h"
+#include "shell/loop/dialogs.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ void OpenItemView(HITEM item, UINT code) {
 }
 void ShowItem(HITEM item) { OedShowItem(item, FALSE, TRUE); }
 HWND OutlineFrame() { return hwndOutlineFrame; }
+// Every top-level window of the program repaints after a value box.
+void UpdateOwnWindows() {
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w)) UpdateWindow(w);
+}
 BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* leading) {
   if (!maiDisplay.hfontMenu) return FALSE;
   *font = maiDisplay.hfontMenu;
@@ -37,7 +44,7 @@ BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* l
 const AttrShellServices kServices{EdcEndLineEdit, ResetUpdateRange, EdcRefreshOutline, OedRepaintItemLabelFor,
                                   InvalidateItemViews, OedInvalidateViews, OedBeginViewUpdate, OedEndViewUpdate,
                                   GoToItem, OpenItemView, ShowItem, nullptr, nullptr, OutlineFrame,
-                                  MenuFonts};
+                                  MaiDisableAppWindows, UpdateOwnWindows, MenuFonts};
 
 }  // namespace
 

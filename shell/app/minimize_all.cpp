@@ -42,7 +42,9 @@ void OedAddMinimizeAllItem(HWND frame) {
   AppendMenu(menu, MF_STRING, kOedMinimizeAllCommand, text);
 }
 
-BOOL OedCaptionButtonShown() { return !RunState.running && !minimizedAll; }
+BOOL OedCaptionButtonShown() {
+  return !RunState.running && !minimizedAll && !(hwndTabOrderBox && IsWindow(hwndTabOrderBox));
+}
 
 void OedEnableMinimizeAll(HMENU systemMenu) {
   EnableMenuItem(systemMenu, kOedMinimizeAllCommand,

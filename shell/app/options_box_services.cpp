@@ -65,6 +65,8 @@ void help_on_keyword(LPCSTR name) {
   MAIWINHELP(HELP_MULTIKEY, reinterpret_cast<LPARAM>(record));
 }
 
+void help_context(int context) { MAIWINHELP(HELP_CONTEXT, context); }
+
 void box_gone(HWND box, BOOL wasBar) {
   if (hwndOptionsBox == box) hwndOptionsBox = 0;
   if (wasBar) frame_layout();
@@ -75,7 +77,7 @@ LRESULT frame_command(HWND frame, UINT id, LPARAM lParam) { return OedFrameComma
 const OptBoxServices kServices = {
     line_editor,     EdcSetEditorText, EdcEndLineEdit, register_modeless, OedCreateStatusBar, set_status,
     frame_command,   frame_layout,     OedBeginViewUpdate, end_view_update, show_new_item,  list_font,
-    run_modal,       help_on_keyword,  box_gone,       OedShowOptionsBox,
+    run_modal,       help_on_keyword,  help_context,   box_gone,       OedShowOptionsBox,
 };
 
 }  // namespace

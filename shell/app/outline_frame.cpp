@@ -1,5 +1,6 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/app_activation.h"
+#include "shell/app/frame_caption.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/tool_windows.h"
 
@@ -205,6 +206,20 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENU:
       OedInitFrameMenu(hwnd, reinterpret_cast<HMENU>(wParam));
       return 0;
+    case WM_SETTEXT:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      LRESULT r = 0;
+      if (OedFramePaintCaption(&r, hwnd, message, wParam, lParam)) return r;
+      break;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: {
+      LRESULT r = 0;
+      if (OedFrameCaptionPress(&r, hwnd, message, wParam, lParam)) return r;
+      break;
+    }
     case WM_MENUSELECT:
       OedFrameMenuSelect(wParam, LOWORD(lParam));
       break;

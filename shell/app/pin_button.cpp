@@ -34,9 +34,48 @@ POINT point_of(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)),
 
 // The process's one tracking record, inside the editor dialog state.
 BYTE fallbackTrack[pintrack::kBytes];
-LPBYTE pin_track() { return EdcDialogState ? EdcDialogState + eds::PinTrack : fallbackTrack; }
+
+// A design window's own mouse messages belong to the designer; while its
+// pin button is pressed, a hidden window of the shell holds the capture
+// and hands the moves and the release on in the window's coordinates.
+constexpr LPCSTR kTrackerClass = "Tarn:PinTracker";
+HWND trackerTarget = 0;
+HWND tracker = 0;
+
+LRESULT TrackerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_MOUSEMOVE || message == WM_LBUTTONUP) && trackerTarget && IsWindow(trackerTarget)) {
+    POINT p = point_of(lParam);
+    ClientToScreen(hwnd, &p);
+    ScreenToClient(trackerTarget, &p);
+    LRESULT ignored = 0;
+    MaiPinHitTest(&ignored, trackerTarget, message, wParam, MAKELPARAM(p.x, p.y));
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void end_helper() {
+  HWND t = tracker;
+  tracker = trackerTarget = 0;
+  if (t && IsWindow(t)) DestroyWindow(t);
+}
+
+// Made for one press and destroyed at its release.
+void track_through_helper(HWND window) {
+  end_helper();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = TrackerProc;
+  wc.lpszClassName = kTrackerClass;
+  RegisterClass(&wc);
+  tracker = CreateWindow(kTrackerClass, "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  if (!tracker) return;
+  trackerTarget = window;
+  SetCapture(tracker);
+}
 
 }  // namespace
+
+LPBYTE EdcPinTrack() { return EdcDialogState ? EdcDialogState + eds::PinTrack : fallbackTrack; }
 
 void EdcCaptionRect(HWND window, RECT* rect) {
   RECT w;
@@ -177,14 +216,18 @@ int EdcTrackPinButton(LPBYTE track, HWND window, UINT message, WPARAM wParam, LP
 
 BOOL MaiPinHitTest(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (pinning_off()) return FALSE;
-  LPBYTE track = pin_track();
+  LPBYTE track = EdcPinTrack();
   switch (EdcTrackPinButton(track, window, message, wParam, lParam)) {
     case kPinClicked: MaiPinDesignWindow(window, TRUE); break;
-    case kPinPressed: MaiPaintPinButton(window, TRUE); break;
+    case kPinPressed:
+      if (message != WM_MOUSEMOVE) track_through_helper(window);
+      MaiPaintPinButton(window, TRUE);
+      break;
     case kPinMovedOff:
     case kPinReleasedOff: MaiPaintPinButton(window, FALSE); break;
     default: break;
   }
+  if (message == WM_LBUTTONUP && tracker) end_helper();
   *result = static_cast<LRESULT>(tarn::get32(track + pintrack::Result));
   return tarn::get16(track + pintrack::Handled) != 0;
 }

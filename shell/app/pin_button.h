@@ -33,6 +33,8 @@ int EdcTrackPinButton(LPBYTE track, HWND window, UINT message, WPARAM wParam, LP
 // WM_MOUSEMOVE, WM_LBUTTONUP in design mode); TRUE when the message was
 // taken, with *result its answer.
 BOOL MaiPinHitTest(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The process's one tracking record.
+LPBYTE EdcPinTrack();
 // Sets the title again so that the caption and its buttons repaint.
 void EdcRefreshTitle(HWND window);
 extern BOOL edcRefreshingTitle;

@@ -100,6 +100,9 @@ const App kApps[] = {
     // written from plain strings, clipped to their maximum length, cleared,
     // validated and moved in form inches.
     {"field_formats", "", 0},
+    // Whole Numbers at the edge of the fast form and past it, fractions,
+    // recursion, and loops left by Break and by a Return inside them.
+    {"fast_numbers", "", 0},
 };
 
 std::string Source(const char* file) {

@@ -16,7 +16,7 @@ TEST_F(FieldTest, ValidityOfAFieldsTextByItsDataType) {
   } cases[] = {
       {"12", TRUE, TRUE, TRUE},        {"12.5", TRUE, FALSE, TRUE},  {"", FALSE, FALSE, FALSE},
       {"   ", FALSE, FALSE, FALSE},    {"abc", FALSE, FALSE, FALSE}, {"12.345", TRUE, FALSE, FALSE},
-      {"1234", TRUE, TRUE, FALSE},     {"-3", TRUE, TRUE, TRUE},
+      {"123456", TRUE, TRUE, FALSE},    {"-3", TRUE, TRUE, TRUE},
   };
   for (const Case& c : cases) {
     SetWindowText(f, c.text);

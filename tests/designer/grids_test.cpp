@@ -103,6 +103,8 @@ TEST_F(GridTest, ToolGridKeepsItsCellsInIndexOrderWhenReshaped) {
   EXPECT_EQ(MAKELONG(1, 5), SendMessage(grid, FED_GRID_GETDIMS, 0, 0));
   EXPECT_EQ(first, static_cast<HBITMAP>(SendMessage(grid, FED_GRID_GETBITMAP, 0, 0)));
   EXPECT_EQ(0, SendMessage(grid, FED_GRID_GETBITMAP, 4, 0)) << "the surplus cells' bitmaps are gone";
+  EXPECT_EQ(-3, SendMessage(grid, FED_GRID_SETDIMS, 0, MAKELONG(1000, 1000))) << "more cells than a record holds";
+  EXPECT_EQ(MAKELONG(1, 5), SendMessage(grid, FED_GRID_GETDIMS, 0, 0));
   // With the toggle style a click on the selected cell deselects it.
   Click(grid, 3, 3);
   EXPECT_EQ(0, SendMessage(grid, FED_GRID_GETSEL, 0, 0));

@@ -18,6 +18,7 @@
 #include "model/value_text.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
+#include "platform/numlib/text.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/owner_draw.h"
@@ -135,7 +136,8 @@ TEST_F(PopupTest, AValueChosenWithSpaceIsWrittenAndAnIncludedItemOnlyBeeps) {
   inject_key(VK_SPACE);
   bool greyedAfter = true;
   tarn::user::set_idle_hook([&] {
-    const Entry* group = Find(popuptest::Entries(AttrPopup().popup), "Accessories");
+    auto entries = popuptest::Entries(AttrPopup().popup);
+    const Entry* group = Find(entries, "Accessories");
     greyedAfter = group && (group->flags & MF_GRAYED);
     inject_key(VK_ESCAPE);
     tarn::user::set_idle_hook(nullptr);
@@ -401,6 +403,44 @@ TEST_F(PopupTest, CtrlEnterOnALineWithAnIconOpensThePopupBesideTheIcon) {
   EXPECT_EQ(form, shown);
   // The screen may push the popup up; it stays beside the icon.
   EXPECT_EQ(icon.x, popup.left);
+}
+
+}  // namespace
+
+namespace {
+
+// In a multi-byte system a typed value opens a value box from a plain entry.
+TEST_F(PopupTest, AMultiByteSystemTypesValuesInAValueBox) {
+  TxtSetMultiByte(TRUE);
+  std::vector<Entry> top = Build(form);
+  const Entry* title = Find(top, "Object Title...");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(title->sub.empty());
+  AttrMenuForget();
+  KeysToRow(form, 232, kAttrKindValueEntry);
+  inject_key(VK_SPACE);  // the box opens, after the menu, with its text selected
+  int step = 0;
+  std::string caption;
+  tarn::user::set_idle_hook([&] {
+    char text[64] = {};
+    GetWindowText(GetActiveWindow(), text, sizeof text);
+    if (step++ == 0) {
+      caption = text;
+      for (UINT key : {UINT{'O'}, UINT{'K'}}) inject_key(key);
+    } else if (step == 2) {
+      PostMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0);
+    } else {
+      inject_key(VK_ESCAPE);
+    }
+    if (step > 4) tarn::user::set_idle_hook(nullptr);
+    return true;
+  });
+  ASSERT_TRUE(Run(form));
+  tarn::user::set_idle_hook(nullptr);
+  tarn::user::pump_until_idle();
+  TxtSetMultiByte(FALSE);
+  EXPECT_EQ("Object Title", caption);
+  EXPECT_EQ("ok", ValueOf(form, 232));
 }
 
 }  // namespace

@@ -110,6 +110,33 @@ TEST_F(StringHandleTest, LongStringsLiveApartOnlyWhileAttached) {
   EXPECT_EQ(0u, HstrRelease(h));
 }
 
+// Appends keep the text across the move out of the segment, leave room
+// so that most appends move nothing, and never touch a constant.
+TEST_F(StringHandleTest, AppendedTextGrowsWithRoomAndKeepsItsBytes) {
+  HSTRING c = Make("constant");
+  Attach();
+  EXPECT_FALSE(HstrAppendText(c, "ab", 2));
+  EXPECT_EQ("constant", Text(c));
+  HSTRING h = Make("x");
+  std::string want = "x";
+  int moves = 0;
+  DWORD len = 0;
+  LPSTR last = nullptr;
+  for (int i = 0; i < 8000; ++i) {
+    const char* piece = i % 2 ? "cd" : "ab";
+    ASSERT_TRUE(HstrAppendText(h, piece, 2));
+    want += piece;
+    LPSTR now = HstrLock(h, &len);
+    if (now != last) ++moves;
+    last = now;
+    HstrUnlock(h);
+  }
+  EXPECT_EQ(want, Text(h));
+  EXPECT_LT(moves, 100);  // grown by half again, not append by append
+  HstrAddRef(h);
+  EXPECT_EQ(0u, HstrRelease(h));
+}
+
 TEST_F(StringHandleTest, AttachedApplicationStringsAreConstants) {
   HSTRING c = Make("constant");
   ASSERT_LT(c >> 16, static_cast<DWORD>(kHstrAppSegments));

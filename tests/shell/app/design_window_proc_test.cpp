@@ -133,14 +133,17 @@ TEST_F(DesignWindowProcTest, APressReleasedOverThePinButtonTogglesThePinning) {
   auto press = [&](POINT p) {
     return SendMessage(form, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
   };
+  // The moves and the release reach whichever window holds the capture.
   auto release = [&](POINT screen) {
+    HWND holder = GetCapture();
+    ASSERT_TRUE(holder);
     POINT c = screen;
-    ScreenToClient(form, &c);
-    SendMessage(form, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    ScreenToClient(holder, &c);
+    SendMessage(holder, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
   };
   BOOL pinned = EdcIsOwnedTopWindow(form);
   press(on);
-  EXPECT_EQ(GetCapture(), form);
+  EXPECT_TRUE(GetCapture());
   release(on);
   EXPECT_EQ(GetCapture(), HWND(0));
   EXPECT_NE(pinned, EdcIsOwnedTopWindow(form));

@@ -9,6 +9,8 @@
 #include "shell/app/design_window_proc.h"
 #include "shell/app/app_activation.h"
 #include "shell/app/minimize_all.h"
+#include "shell/app/frame_caption.h"
+#include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
 #include "shell/frame/frame_services.h"
@@ -59,6 +61,30 @@ TEST_F(MinimizeAllTest, TheItemFollowsMinimizeAndHidesTheDesignWindowsUntilTheFr
   EXPECT_FALSE(minimizedAll);
   SendMessage(hwndOutlineFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELONG(0, 1));
   EXPECT_FALSE(GetMenuState(menu, kOedMinimizeAllCommand, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(MinimizeAllTest, APressReleasedOnTheCaptionButtonMinimizesAll) {
+  RECT button, w;
+  EdcPinButtonRect(hwndOutlineFrame, &button);
+  GetWindowRect(hwndOutlineFrame, &w);
+  POINT on{w.left + (button.left + button.right) / 2, w.top + (button.top + button.bottom) / 2};
+  auto release = [](POINT p) {
+    ScreenToClient(hwndOutlineFrame, &p);
+    SendMessage(hwndOutlineFrame, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  };
+  // Released off the button, nothing happens.
+  SendMessage(hwndOutlineFrame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(on.x, on.y));
+  EXPECT_EQ(GetCapture(), hwndOutlineFrame);
+  release(POINT{on.x - 300, on.y + 100});
+  EXPECT_FALSE(minimizedAll);
+  SendMessage(hwndOutlineFrame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(on.x, on.y));
+  release(on);
+  tarn::user::pump_until_idle();
+  EXPECT_TRUE(minimizedAll);
+  EXPECT_TRUE(IsIconic(hwndOutlineFrame));
+  // Iconic, the frame shows no button to press.
+  LRESULT r = 0;
+  EXPECT_FALSE(OedFrameCaptionPress(&r, hwndOutlineFrame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(on.x, on.y)));
 }
 
 // The designer's tool box and the class editor, as plain top-level windows.
