@@ -117,7 +117,8 @@ BOOL FoundAlongChain(HITEM reference, LPCSTR name, SymbolInfo* out) {
     }
   }
   if (!ItemIsClassRef(link) || ItemIsClassChildRef(link)) return FALSE;
-  ClassSearch search{name};
+  ClassSearch search{};
+  search.name = name;
   if (!ClsFindInBases(link, ClassDeclares, &search, ReportRedundant, FALSE) || !search.cls) return FALSE;
   *out = search.found;
   return TRUE;
