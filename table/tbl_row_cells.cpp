@@ -14,11 +14,20 @@
 
 namespace {
 
-// Writing a cell on its own does more when an editor is open on the row
-// (the editor takes the text) or a hook sees the table's messages first.
-bool NeedsSingleCells(TblInstance* inst) {
-  if (inst->editor && inst->focusRow == inst->contextRow) return true;
-  return inst->hook<TblPreHook>(inst->live() ? TBL_HookPreLive : TBL_HookPreNotLive) != nullptr;
+// With an editor open on the row the editor takes its cell's text: the
+// cells go one by one, as messages.
+bool NeedsSingleCells(TblInstance* inst) { return inst->editor && inst->focusRow == inst->contextRow; }
+
+// A hook that sees the table's messages first is offered each cell's text
+// as the message would offer it, to the table and then to the column; a
+// cell it finishes is not written here.
+bool FinishedByHook(HWND table, TblPreHook pre, int index, LPCSTR text) {
+  LRESULT answer = 0;
+  auto lp = reinterpret_cast<LPARAM>(text);
+  if (pre(&answer, table, TBL_SetCellText, static_cast<WPARAM>(index), lp)) return true;
+  if (!IsWindow(table)) return true;
+  HWND column = GetDlgItem(table, TBL_ColumnId + index);
+  return column && pre(&answer, column, TBL_SetCellText, static_cast<WPARAM>(TBL_ColumnId + index), lp);
 }
 
 // One cell's new bytes: its header as it was with the new length, the text
@@ -56,6 +65,13 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
         ok = FALSE;
     return ok;
   }
+  bool finished[256] = {};
+  if (count > static_cast<int>(sizeof finished)) count = static_cast<int>(sizeof finished);
+  if (auto pre = inst->hook<TblPreHook>(inst->live() ? TBL_HookPreLive : TBL_HookPreNotLive)) {
+    for (int i = 0; i < count; ++i) finished[i] = FinishedByHook(table, pre, i, texts[i] ? texts[i] : "");
+    if (!IsWindow(table) || !(inst = TblGetInstance(table)) || !inst->rows()) return FALSE;
+    count = std::min<int>(count, inst->columnCount);
+  }
   RowSet* rs = inst->rows();
   short index = inst->contextRow;
   std::vector<BYTE> built;
@@ -68,7 +84,7 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
     TblParsedCell c;
     TblParseCell(at, &c);
     BYTE* next = c.data + c.length;
-    if (i < count)
+    if (i < count && !finished[i])
       AppendCell(built, c, at, texts[i] ? texts[i] : "", LOWORD(inst->column(TBL_ColumnId + i).flags));
     else
       built.insert(built.end(), at, next);

@@ -1,5 +1,6 @@
 // A row's texts written at once leave the row's data as writing each cell
-// on its own does; an open editor on the row still takes its cell's text.
+// on its own does; an open editor on the row still takes its cell's text,
+// and a pre-hook still sees each cell's message.
 #include <cstring>
 
 #include "platform/user/controls.h"
@@ -74,6 +75,32 @@ TEST_F(TableRowTexts, RowsOfADiscardingTableKeepTheirTexts) {
     EXPECT_EQ(Get(r, 0), a);
     EXPECT_EQ(Get(r, 1), b);
   }
+}
+
+std::vector<std::pair<bool, WPARAM>> offered;  // (to a column, wParam)
+BOOL FinishColumnOne(LRESULT* answer, HWND window, UINT msg, WPARAM wp, LPARAM) {
+  if (msg != TBL_SetCellText) return FALSE;
+  bool column = GetDlgCtrlID(window) >= TBL_ColumnId;
+  offered.push_back({column, wp});
+  *answer = TRUE;
+  return column && wp == TBL_ColumnId + 1;
+}
+
+TEST_F(TableRowTexts, APreHookSeesEachCellAndKeepsTheCellsItFinishes) {
+  ASSERT_TRUE(Make(3));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 3));
+  Put(0, 1, "kept");
+  Send(TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&FinishColumnOne));
+  offered.clear();
+  Send(TBL_SetContextRowFetched, 0, 0);
+  const char* texts[] = {"a", "b", "c"};
+  ASSERT_TRUE(TblSetRowTexts(table, texts, 3));
+  Send(TBL_SetHook, TBL_HookPreLive, 0);
+  EXPECT_EQ(offered, (std::vector<std::pair<bool, WPARAM>>{
+                         {false, 0}, {true, TBL_ColumnId}, {false, 1}, {true, TBL_ColumnId + 1}, {false, 2}, {true, TBL_ColumnId + 2}}));
+  EXPECT_EQ(Get(0, 0), "a");
+  EXPECT_EQ(Get(0, 1), "kept");
+  EXPECT_EQ(Get(0, 2), "c");
 }
 
 TEST_F(TableRowTexts, AnOpenEditorTakesItsCellsText) {
