@@ -92,6 +92,7 @@ int OedOptionsBarSide() { return OptionsBoxSettings[3] & kOptDockLeft ? 16 : 32;
 
 void OedSetToolWindowMakers(const OedToolWindowMakers* m) { makers = m ? *m : OedToolWindowMakers{}; }
 void OedSetOptionsBoxMaker(HWND (*maker)(HWND, BOOL)) { makers.optionsBox = maker; }
+void OedSetToolsBoxMaker(HWND (*maker)(HWND)) { makers.toolsBox = maker; }
 
 int OedOptionsBarWidth() {
   POINT cell = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};

@@ -33,6 +33,8 @@ struct OedToolWindowMakers {
 void OedSetToolWindowMakers(const OedToolWindowMakers* makers);
 // Sets only the Options Box's maker.
 void OedSetOptionsBoxMaker(HWND (*maker)(HWND frame, BOOL asBar));
+// Sets only the tool palette's maker.
+void OedSetToolsBoxMaker(HWND (*maker)(HWND owner));
 // The docked bar's width in pixels.
 int OedOptionsBarWidth();
 // Command 772: the box comes forward (focus between a docked bar and the

@@ -4,6 +4,7 @@
 #include "shell/app/table_outline_services.h"
 #include "shell/app/startup.h"
 #include "shell/app/options_box_services.h"
+#include "shell/app/options_bar.h"
 #include "editors/attr_menu_popup.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "compiler/language_tables.h"
 #include "data/data_access.h"
 #include "designer/designer.h"
+#include "designer/tool_box.h"
 #include "engine/class_messages.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
@@ -353,6 +355,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   OedInstallOptionsBox();
+  OedSetToolsBoxMaker(FedCreateToolsBox);
   MaiScreenMetrics();
   // The running application's argument vector, split by the same
   // tokenizer as the switches, so that the parser drops exactly their words.

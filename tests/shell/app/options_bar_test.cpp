@@ -103,4 +103,13 @@ TEST_F(OptionsBarTest, OutlineOptionsShowsTheBoxTheToolsMakeAndBeepsWithoutThem)
   EXPECT_EQ(hwndOptionsBox, madeBox);
 }
 
+TEST_F(OptionsBarTest, ToolPaletteComesFromTheDesignerInstalledAtStartUp) {
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 804, 0);
+  ASSERT_TRUE(hwndToolBox);
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  HWND first = hwndToolBox;
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 804, 0);
+  EXPECT_EQ(hwndToolBox, first);
+}
+
 }  // namespace
