@@ -36,18 +36,6 @@ constexpr UINT kCommitEdit = 0x3006;
 constexpr UINT kValueNotAllowed = 2016;
 constexpr UINT kNoEditMemory = 2101;
 constexpr int kPointerWidth = 8;
-constexpr char kMenuOwnerClass[] = "Tarn:AttrMenuOwner";
-UINT menuChoice = 0;
-
-// The attribute menu's owner: takes the chosen command.
-LRESULT MenuOwnerProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    menuChoice = LOWORD(wParam);
-    return 0;
-  }
-  return DefWindowProc(w, message, wParam, lParam);
-}
-
 // The box being opened (read by its WM_CREATE) and the edit's state.
 struct BoxState {
   HITEM item;
@@ -302,49 +290,4 @@ BOOL OedOpenAttributeBox(HWND view, HITEM item, WORD type, int start, int end, B
 void OedEditNotifyChanged(HITEM item, WORD type) {
   OedInvalidateItemViews(item, FALSE);
   ItemNotifyChanged(0, item, type, FALSE);
-}
-
-std::vector<WORD> OedAttributeMenuChoices(HITEM item) {
-  std::vector<WORD> choices;
-  if (!item) return choices;
-  const BYTE* list = ItemTypeAttrList(ItemGetType(item));
-  for (int i = 0, n = list ? ItemTypeListCount(list) : 0; i < n; ++i) {
-    WORD t = ItemTypeListEntry(list, i);
-    if (t && ItemTypeValueKind(t)) choices.push_back(t);
-  }
-  return choices;
-}
-
-void OedPopupAttributeMenu(HWND view, HITEM item, POINT pt) {
-  std::vector<WORD> choices = OedAttributeMenuChoices(item);
-  if (choices.empty()) {
-    MessageBeep(0);
-    return;
-  }
-  HMENU menu = CreatePopupMenu();
-  if (!menu) return;
-  for (size_t i = 0; i < choices.size(); ++i) AppendMenu(menu, MF_STRING, static_cast<UINT>(i + 1), LabelOf(choices[i]).c_str());
-  hItemAttrMenu = item;
-  OedRepaintItemLabel(item);
-  POINT screen = pt;
-  ClientToScreen(view, &screen);
-  HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(view, GWW_HINSTANCE));
-  WNDCLASS wc{};
-  if (!GetClassInfo(instance, kMenuOwnerClass, &wc)) {
-    wc.lpfnWndProc = MenuOwnerProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kMenuOwnerClass;
-    RegisterClass(&wc);
-  }
-  menuChoice = 0;
-  HWND owner = CreateWindow(kMenuOwnerClass, "", WS_POPUP, 0, 0, 0, 0, 0, 0, instance, nullptr);
-  if (owner) TrackPopupMenu(menu, TPM_LEFTALIGN, screen.x, screen.y, 0, owner, nullptr);
-  MSG m;
-  while (owner && PeekMessage(&m, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE)) DispatchMessage(&m);
-  if (owner) DestroyWindow(owner);
-  UINT chosen = menuChoice;
-  DestroyMenu(menu);
-  hItemAttrMenu = 0;
-  OedRepaintItemLabel(item);
-  if (chosen >= 1 && chosen <= choices.size()) OedOpenAttributeBox(view, item, choices[chosen - 1], 0, 0x7FFF, TRUE, TRUE);
 }

@@ -1,11 +1,8 @@
 // The attribute box: a framed box opened below an outline line to edit one
 // attribute of the item, with the attribute's label and an Edit control;
 // Enter or Escape stores the text into the attribute, as the line editor
-// does for a line. With it the least form of the attribute menus, which
-// offer the item's attributes and open the box on the one chosen.
+// does for a line.
 #pragma once
-
-#include <vector>
 
 #include "model/item.h"
 #include "platform/kernel/wintypes.h"
@@ -20,9 +17,3 @@ LRESULT OEDEDITATTRIBUTEPROC(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 BOOL OedOpenAttributeBox(HWND view, HITEM item, WORD type, int start, int end, BOOL allowEdit, BOOL focus);
 // Refreshes the item in the views and reports the change of that type.
 void OedEditNotifyChanged(HITEM item, WORD type);
-
-// The attributes the menu offers for an item: the attribute types of its
-// type that carry a value.
-std::vector<WORD> OedAttributeMenuChoices(HITEM item);
-// Tracks the attribute menu at the point and opens the box on the choice.
-void OedPopupAttributeMenu(HWND view, HITEM item, POINT pt);

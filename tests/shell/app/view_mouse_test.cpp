@@ -125,8 +125,6 @@ TEST_F(ViewMouseTest, ADoubleClickExpandsACollapsedParentAndCollapsesAnExpandedO
 TEST_F(ViewMouseTest, TheAttributeBoxStoresItsTextAndAReadOnlyOneStoresNothing) {
   HITEM form = ItemFindByTypePath(0, 29, 1);
   ASSERT_TRUE(form);
-  std::vector<WORD> choices = OedAttributeMenuChoices(form);
-  ASSERT_NE(choices.end(), std::find(choices.begin(), choices.end(), WORD{232}));  // Title:
   ASSERT_TRUE(OedOpenAttributeBox(view, form, 232, 0, 0x7FFF, TRUE, TRUE));
   ASSERT_TRUE(inPlaceEdit);
   char text[64] = "";
