@@ -11,6 +11,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/tools_library.h"
 #include "engine/window_services.h"
 #include "model/item_find.h"
 #include "model/memory.h"
@@ -114,6 +115,11 @@ LONG ItemIcon(HWND window) {
 LONG OleClient(HWND) { return 0; }
 
 LONG OutlineOfWindow(HWND window) { return RunOutlineIfNotCurrent(OutlOfWindow(window)); }
+
+// Slot 31: the tools library's own answer.
+BOOL DefaultPrinter(LPSTR device, LPSTR driver, LPSTR port) {
+  return Tools().defaultPrinter(device, driver, port);
+}
 
 // Slot 47: Windows ends while the application runs.
 BOOL QueryEndSession() {
@@ -224,6 +230,7 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(27, RunHostRowValidate);
   WndSetHostCallback(28, RunHostScrollExtent);
   WndSetHostCallback(30, RunHostTruncateText);
+  WndSetHostCallback(31, DefaultPrinter);
   WndSetHostCallback(32, RunHostItemEvent);
   WndSetHostCallback(33, RunHostScrollRange);
   WndSetHostCallback(34, RunHostFormShown);

@@ -45,7 +45,7 @@ BOOL RunLoadToolsLibrary() {
        Import(t.lastChar, k, 80) & Import(t.isHexDigit, k, 83) & Import(t.skipBlanks, k, 52) &
        Import(t.trimInPlace, k, 86) & Import(t.length, k, 66) & Import(t.findChar, k, 71) &
        Import(t.findAny, k, 82) & Import(t.token, k, 77) & Import(t.normalizeName, k, 73) &
-       Import(t.equals, k, 74);
+       Import(t.equals, k, 74) & Import(t.defaultPrinter, k, 27);
   ok = ok & Import(t.dateEncode, d, 2) & Import(t.dateDecode, d, 3) & Import(t.dateAddDays, d, 11) &
        Import(t.dateSubtractDays, d, 12) & Import(t.dateDiffDays, d, 13);
   runtools::loaded = ok;

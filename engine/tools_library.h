@@ -69,6 +69,9 @@ struct ToolsLibrary {
   int (*normalizeName)(const char* s, char* out, int size);    // 73
   BOOL (*equals)(const char* a, const char* b);                // 74
 
+  // The default printer, each text cut to 80 bytes with its zero.
+  BOOL (*defaultPrinter)(LPSTR device, LPSTR driver, LPSTR port);  // 27
+
   // The date library: digits are the bytes after byte 0, counts its low nibble.
   int (*dateEncode)(BYTE* digits, const BYTE* rec16);                              // 2
   BOOL (*dateDecode)(const BYTE* digits, int count, BYTE* rec16);                  // 3

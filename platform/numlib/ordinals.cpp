@@ -30,6 +30,7 @@ int toDigits(BYTE* digits, const NUMBER& n) {
 #define ORD(n, fn, sig) {n, #fn, sig, reinterpret_cast<ORDPROC>(&fn)}
 
 const ORDINALENTRY kTools[] = {
+    ORD(27, NumlibDefaultPrinter, "B(S,S,S)"),
     ORD(38, PicParseDate, "i(PICBLOCK*)"),
     ORD(39, PicFormatDate, "i(PICBLOCK*)"),
     ORD(40, PicClear, "v(PICBLOCK*)"),

@@ -30,6 +30,11 @@ F OrdinalProc(const ORDINALENTRY* e) {
   return e ? reinterpret_cast<F>(e->proc) : nullptr;
 }
 
+// Ordinal 27: the default printer's device, driver and port, each cut to
+// fit a buffer of NUMLIB_PRINTER_TEXT bytes; FALSE when none is set.
+constexpr size_t NUMLIB_PRINTER_TEXT = 80;
+BOOL NumlibDefaultPrinter(LPSTR device, LPSTR driver, LPSTR port);
+
 // The start-up call of the tools library (ordinal 44): settings are read
 // per call, so there is nothing to reload.
 BOOL NumlibStartup();

@@ -13,8 +13,10 @@
 #include "engine/run_window_services.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/profile.h"
 #include "platform/user/test_support.h"
 #include "tests/engine/run_world.h"
+#include "tests/platform/kernel/scratch_dir.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
@@ -59,6 +61,18 @@ class HostCallbacksTest : public enginetest::RunWorld {
     return b;
   }
 };
+
+TEST_F(HostCallbacksTest, TheDefaultPrinterComesFromTheToolsLibrary) {
+  tarn_test::ScratchDir windir;
+  char device[80], driver[80], port[80];
+  WriteProfileString("windows", "device", "Office Laser,LASER,LPT1:");
+  ASSERT_TRUE(WndHostDefaultPrinter(device, driver, port));
+  EXPECT_STREQ("Office Laser", device);
+  EXPECT_STREQ("LASER", driver);
+  EXPECT_STREQ("LPT1:", port);
+  WriteProfileString("windows", "device", "no printer");
+  EXPECT_FALSE(WndHostDefaultPrinter(device, driver, port));
+}
 
 TEST_F(HostCallbacksTest, ANumberFieldThatDoesNotParseKeepsItsTextAndIsInvalid) {
   HWND form = Make("Tarn:Form", 1, WS_OVERLAPPED | WS_VISIBLE, 0);
