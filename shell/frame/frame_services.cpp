@@ -194,6 +194,11 @@ int OedObjectTypeToTool(WORD type, int* page) {
   return 0;
 }
 
+BOOL OedEditIsTypedLine() {
+  HITEM item = inPlaceEdit ? OutlCurrentItem() : 0;
+  return item && ItemIsInsertableChild(item) && !OutlCurrentItemTypeDiffers();
+}
+
 BOOL OedNoMessageFilter(const void*) { return FALSE; }
 
 BOOL OedItemInsertedHook(WORD outline, HITEM item) {

@@ -36,6 +36,10 @@ HWND OedNewTopLevelWindowItem(WORD type);
 BOOL OedToolToObjectType(int position, int page, WORD* type);
 int OedObjectTypeToTool(WORD type, int* page);
 
+// TRUE while a line editor is open on an item whose keyword is typed, in
+// the item's own type.
+BOOL OedEditIsTypedLine();
+
 // Hooks with their fixed answers.
 BOOL OedNoMessageFilter(const void* msg);
 BOOL OedItemInsertedHook(WORD outline, HITEM item);

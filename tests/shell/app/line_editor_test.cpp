@@ -18,6 +18,7 @@
 #include "shell/app/file_open.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/help_word.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/line_editor.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
@@ -304,6 +305,19 @@ TEST_F(LineEditorTest, ADoubleClickSelectsTheWordAndF1LooksItUp) {
   ASSERT_FALSE(tarn::user::help_requests().empty());
   EXPECT_EQ('L', tarn::user::help_requests().back().key_table);
   EXPECT_EQ("nVisits", tarn::user::help_requests().back().key);
+}
+
+TEST_F(LineEditorTest, OnlyAnOpenEditOfATypedLineIsATypedLine) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  Select(set);
+  EXPECT_FALSE(OedEditIsTypedLine());
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_TRUE(OedEditIsTypedLine());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(OedEditIsTypedLine());
 }
 
 }  // namespace
