@@ -22,6 +22,7 @@
 #include "model/grammar/data_kinds.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"
+#include "model/type_groups.h"
 #include "platform/kernel/bytes.h"
 
 namespace {
@@ -162,7 +163,7 @@ WORD BindThroughWindowClass(WORD ref, WORD name, const RefContext& c) {
   if (!objectType || objectType == kObjectVariable) CmpErrorAt(Position(name), kFunctionalNotWindow);
   WORD window = CmpCheckedHandle(c.handleQualifier, c);
   // A child object's window is the object itself; a form's is the form.
-  bool topLevel = objectType == 1 || objectType == 2 || objectType == 19 || objectType == 66 || objectType == 274;
+  bool topLevel = ItemTypeIsTopLevelWindow(objectType);
   WORD offset = c.ownerClass ? CmpBaseOffsetIn(cls, c.ownerClass) : 0;
   return Binding(kCodeSetClsInd, 0,
                  {ref, window, CmpNewWordConstant(topLevel ? 0 : 0xFFFF), CmpNewWordConstant(offset)});
@@ -230,8 +231,11 @@ WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL*
 WORD CmpBindClassMemberThroughWindow(WORD ref, WORD window, BOOL withHandle, const RefContext& c) {
   HITEM o = c.object;
   WORD id = 0;
+  // A child table made from a class is its own top window in the context;
+  // named after a handle it is still that window's child.
+  BOOL namedChild = withHandle && o && !ItemTypeIsTopLevelWindow(ItemGetType(o));
   if (withHandle && o == c.ownerWindow && o != c.topWindow) id = 0xFFFF;
-  else if (o && o != c.topWindow && o != c.topMdiWindow) id = ItemGetDlgItem(o);
+  else if (o && (o != c.topWindow || namedChild) && o != c.topMdiWindow) id = ItemGetDlgItem(o);
   WORD offset = c.ownerClass ? CmpBaseOffsetIn(ClassOfObject(o), c.ownerClass) : 0;
   return Binding(kCodeSetClsInd, 0, {ref, window, CmpNewWordConstant(id), CmpNewWordConstant(offset)});
 }
