@@ -92,9 +92,9 @@ void BuildFontSizes(Filler& f, int list, HITEM item, WORD type) {
     // the enclosing windows.
     for (HITEM w = owner; w && face.empty(); w = ItemParent(w)) {
       if (!ItemIsWindowItem(w) && !ItemIsClassDef(w)) continue;
-      WndFontSpec spec{};
-      FrmGetTypeFont(OutlCurrentIndex(), ItemGetType(w), &spec);
-      face = spec.face;
+      WndFontSpec font{};
+      FrmGetTypeFont(OutlCurrentIndex(), ItemGetType(w), &font);
+      face = font.face;
     }
   } else if (face.empty() && list == 49) {
     defaults = true;
