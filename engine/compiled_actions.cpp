@@ -1,0 +1,615 @@
+#include "engine/compiled_actions.h"
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "builtins/tev.h"
+#include "engine/call_services.h"
+#include "engine/catch_frame.h"
+#include "engine/evaluator.h"
+#include "engine/fatal_error.h"
+#include "engine/flat_runner.h"
+#include "engine/flat_walk.h"
+#include "engine/internal_call.h"
+#include "engine/return_slots.h"
+#include "engine/run_state.h"
+#include "engine/statement_cache.h"
+#include "engine/statements.h"
+#include "engine/tools_library.h"
+#include "model/item_attr.h"
+#include "model/item_flags.h"
+#include "model/type_info.h"
+#include "platform/kernel/far_address.h"
+
+namespace {
+
+constexpr int kMaxVars = 32;
+constexpr BYTE kNoVar = 0xFF;
+constexpr WORD kNoCall = 0xFFFF;
+// Statements between two yield tests; the pump itself lets most tests
+// pass too, so a stop is seen within a few hundred statements.
+constexpr int kYieldEvery = 16;
+
+int yieldCountdown = kYieldEvery;
+bool animating = false;  // seen at the outermost entry and each yield test
+
+struct DirectCall {
+  const BYTE* node = nullptr;  // the INTFUN
+  bool resolved = false;
+  bool direct = false;
+  HITEM fn = 0;
+  RunItemRecord* f = nullptr;
+  struct CompiledActions* callee = nullptr;
+  WORD localsSize = 0, paramsSize = 0;
+  WORD returnKind = 0;
+  int count = 0;                // parameters bound
+  std::vector<BYTE> paramVar;   // the callee's variable of each
+};
+
+struct ExprPlan {
+  RunItemRecord* r = nullptr;  // null: no code
+  BOOL truth = FALSE;
+  const FlatExpr* flat = nullptr;  // null: the code runs outside the compiled form
+  const BYTE* block = nullptr;
+  const BYTE* root = nullptr;
+  WORD temps = 0;
+  std::vector<BYTE> var;   // by operation: the list's variable
+  std::vector<WORD> call;  // by operation: its DirectCall
+  bool callsResolved = false;
+  bool clear = false;  // a call made the usual way finds its temporaries cleared
+};
+
+}  // namespace
+
+struct CompiledActions {
+  RunItemRecord* owner = nullptr;
+  FlatWalk* walk = nullptr;
+  int start = kFlatEnd;
+  std::vector<ExprPlan> stmt;  // by walk entry
+  std::vector<ExprPlan> arm;   // by walk arm
+  struct Key {
+    BYTE mode;
+    WORD offset;
+  };
+  Key vars[kMaxVars];
+  int varCount = 0;
+  std::deque<DirectCall> calls;
+  // Only its own locals and parameters, nothing run outside the compiled
+  // form: a call of it needs no context record.
+  bool frameLocal = true;
+  bool hasBreaks = false;
+  DWORD breakSerial = 0;
+
+  BYTE VarOf(BYTE mode, WORD offset) {
+    for (int i = 0; i < varCount; ++i)
+      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+    if (varCount == kMaxVars) return kNoVar;
+    vars[varCount] = Key{mode, offset};
+    return static_cast<BYTE>(varCount++);
+  }
+  BYTE FindVar(BYTE mode, WORD offset) const {
+    for (int i = 0; i < varCount; ++i)
+      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+    return kNoVar;
+  }
+};
+
+namespace {
+
+// The variables of one run of a compiled list. A value is in memory
+// (state 0), held fast and equal to memory (1) or held fast only (2).
+// Every run in progress is on one chain, so that whatever runs outside
+// finds every variable written.
+class ProgramVars {
+ public:
+  explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
+    top = this;
+    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{};
+  }
+  ~ProgramVars() {
+    Flush();
+    top = up_;
+  }
+  ProgramVars(const ProgramVars&) = delete;
+  ProgramVars& operator=(const ProgramVars&) = delete;
+
+  static void FlushChain() {
+    for (ProgramVars* v = top; v; v = v->up_) v->Flush();
+  }
+  static void ForgetChain() {
+    for (ProgramVars* v = top; v; v = v->up_) v->Forget();
+  }
+
+  // A parameter bound by a direct call: its value held fast only.
+  void Preset(BYTE x, BYTE* p, int64_t v) {
+    cells_[x] = Cell{v, p, 2};
+    dirty_ = true;
+  }
+
+  // The policy of FlatRunner.
+  bool Get(WORD k, const FlatOp& op, int64_t* out) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) {
+      const BYTE* p = Resolve(op);
+      return p && FlatExact(p, out);
+    }
+    Cell& c = cells_[x];
+    if (c.state) {
+      *out = c.v;
+      return true;
+    }
+    const BYTE* p = c.p ? c.p : Bind(x, op);
+    if (!p || !FlatExact(p, out)) return false;
+    if (noCache_) return true;
+    c.v = *out;
+    c.state = 1;
+    return true;
+  }
+  BYTE* Address(WORD k, const FlatOp& op) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) return Resolve(op);
+    return cells_[x].p ? cells_[x].p : Bind(x, op);
+  }
+  void Put(WORD k, const FlatOp&, BYTE* at, int64_t v) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) {
+      NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
+      return;
+    }
+    cells_[x].v = v;
+    cells_[x].state = 2;
+    dirty_ = true;
+  }
+  void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
+    std::memmove(at, bytes, NUMBER_SIZE);
+    BYTE x = plan->var[k];
+    if (x != kNoVar && !noCache_) cells_[x].state = 0;
+  }
+  void BeforeForeign() { FlushChain(); }
+  void AfterForeign() { ForgetChain(); }
+  void AfterBuiltin() {}
+  bool ShowRoot() { return false; }
+  bool Return(bool fast, int64_t v) {
+    if (!direct || !fast) return false;
+    hasReturn = true;
+    ret = v;
+    return true;
+  }
+  bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
+
+  const ExprPlan* plan = nullptr;  // the expression running
+  bool direct = false;             // called directly: a Return keeps its value fast
+  bool hasReturn = false;
+  int64_t ret = 0;
+  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
+
+ private:
+  struct Cell {
+    int64_t v = 0;
+    BYTE* p = nullptr;
+    BYTE state = 0;
+  };
+
+  static BYTE* Resolve(const FlatOp& op) {
+    FARADDR base = FlatModeBase(op.mode);
+    return static_cast<BYTE*>(FarResolve(op.offset ? FarAdd(base, op.offset) : base, NUMBER_SIZE));
+  }
+  // The variable's bytes, taken once while the list's registers are
+  // current. Two names for overlapping bytes end holding values fast.
+  BYTE* Bind(BYTE x, const FlatOp& op) {
+    BYTE* p = Resolve(op);
+    if (!p) return nullptr;
+    for (int i = 0; i < c_.varCount; ++i) {
+      const BYTE* q = cells_[i].p;
+      if (i != x && q && p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
+        Flush();
+        noCache_ = true;
+        return p;
+      }
+    }
+    cells_[x].p = p;
+    return p;
+  }
+  void Flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    for (int i = 0; i < c_.varCount; ++i) {
+      Cell& c = cells_[i];
+      if (c.state != 2) continue;
+      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), c.v);
+      c.state = 1;
+    }
+  }
+  void Forget() {
+    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{};
+  }
+
+  static ProgramVars* top;
+  CompiledActions& c_;
+  ProgramVars* up_;
+  bool dirty_ = false;
+  bool noCache_ = false;
+  Cell cells_[kMaxVars];
+};
+
+ProgramVars* ProgramVars::top = nullptr;
+
+// ---- building ----
+
+void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
+  e.r = r;
+  e.truth = truth;
+  RunLoadItemCode(r);
+  const BYTE* block = r->code.data();
+  const FlatExpr* flat = r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)
+                             ? RunFlatExprOf(&r->flat, block)
+                             : nullptr;
+  for (size_t k = 0; flat && k < flat->ops.size(); ++k)
+    if (flat->ops[k].kind == FK_TREE) flat = nullptr;
+  if (!flat) {
+    c.frameLocal = false;
+    return;
+  }
+  e.flat = flat;
+  e.block = block;
+  e.root = block + tarn::get16(block + codeblk::Root);
+  e.temps = tarn::get16(block + codeblk::Temps);
+  e.var.assign(flat->ops.size(), kNoVar);
+  e.call.assign(flat->ops.size(), kNoCall);
+  for (size_t k = 0; k < flat->ops.size(); ++k) {
+    const FlatOp& op = flat->ops[k];
+    if (op.kind == FK_GETNUM || op.kind == FK_PUTNUM) {
+      e.var[k] = c.VarOf(op.mode, op.offset);
+      if (op.mode != AM_LOCALS && op.mode != AM_PARAMS) c.frameLocal = false;
+    } else if (op.kind == FK_INTFUN) {
+      e.call[k] = static_cast<WORD>(c.calls.size());
+      c.calls.push_back(DirectCall{});
+      c.calls.back().node = op.node;
+    }
+  }
+}
+
+void ResolveAll(FlatWalk* w, int start) {
+  std::vector<int> todo{start};
+  std::vector<bool> seen;
+  while (!todo.empty()) {
+    int i = todo.back();
+    todo.pop_back();
+    if (i < 0) continue;
+    if (seen.size() <= size_t(i)) seen.resize(i + 1);
+    if (seen[i]) continue;
+    seen[i] = true;
+    FlatStmt& s = w->stmts[i];
+    for (FlatTarget* t : {&s.next, &s.body, &s.other})
+      if (t->item) todo.push_back(RunFlatResolve(w, t));
+    for (int k = 0; k < s.armCount; ++k) {
+      FlatTarget& t = w->arms[s.armBegin + k].to;
+      if (t.item) todo.push_back(RunFlatResolve(w, &t));
+    }
+  }
+}
+
+std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
+  auto c = std::make_unique<CompiledActions>();
+  c->owner = owner;
+  c->walk = RunFlatWalkOf(owner);
+  c->start = owner->walkStart.index;
+  c->breakSerial = ItemBreakSerial;
+  ResolveAll(c->walk, c->start);
+  FlatWalk* w = c->walk;
+  c->stmt.resize(w->stmts.size());
+  c->arm.resize(w->arms.size());
+  for (size_t i = 0; i < w->stmts.size(); ++i) {
+    FlatStmt& s = w->stmts[i];
+    RunItemRecord* r = s.r;
+    if (ItemHasAnyBreak(r->item)) c->hasBreaks = true;
+    switch (s.kind) {
+      case FW_EXEC:
+      case FW_WHILE: Plan(*c, c->stmt[i], r, s.kind == FW_WHILE); break;
+      case FW_RETURN:
+        RunLoadItemCode(r);
+        if (r->hasCode) Plan(*c, c->stmt[i], r, FALSE);
+        break;
+      case FW_IF:
+        Plan(*c, c->stmt[i], r, TRUE);
+        for (int k = 0; k < s.armCount; ++k) Plan(*c, c->arm[s.armBegin + k], w->arms[s.armBegin + k].r, TRUE);
+        break;
+      case FW_SELECT:
+      case FW_BAD_BREAK: c->frameLocal = false; break;
+      default: break;
+    }
+  }
+  return c;
+}
+
+CompiledActions* CompiledOf(RunItemRecord* owner) {
+  if (!owner->compileTried) {
+    owner->compileTried = true;
+    owner->compiled = Build(owner);
+  }
+  return owner->compiled.get();
+}
+
+// A breakpoint, a debugger step or Animate wants the walk with every hook.
+bool WantsHooks(const CompiledActions& c) {
+  if (animating) return true;
+  if (RunState.executeOnly) return false;
+  return c.hasBreaks || c.breakSerial != ItemBreakSerial || RunWalk.singleStep || RunWalk.stepOver;
+}
+
+// ---- running ----
+
+BOOL Body(CompiledActions& c, ProgramVars& vars);
+void ResolveCall(DirectCall& d);
+
+struct FrameScope {
+  bool ok = RunPushFrame();
+  ~FrameScope() {
+    if (ok) RunPopFrame();
+  }
+};
+
+struct YieldContextScope {
+  explicit YieldContextScope(HITEM item) : set(item != 0) {
+    if (set) saved = DbSetYieldContext(item);
+  }
+  ~YieldContextScope() {
+    if (set) DbSetYieldContext(saved);
+  }
+  bool set;
+  HITEM saved = 0;
+};
+
+void YieldTest(ProgramVars& vars) {
+  yieldCountdown = kYieldEvery;
+  if (TevYieldQueryState()) {
+    ProgramVars::FlushChain();
+    {
+      YieldContextScope context(vars.yieldItem);
+      LibYieldMessages();
+    }
+    ProgramVars::ForgetChain();
+  }
+  animating = RunAnimating();
+}
+
+BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
+  if (!e.flat) {
+    ProgramVars::FlushChain();
+    BOOL r = RunExecRecordCode(e.r, e.truth, value);
+    ProgramVars::ForgetChain();
+    return r;
+  }
+  FrameScope frame;
+  if (!frame.ok) return FALSE;
+  RunRegs.codeBase = e.block;
+  if (!e.callsResolved) {
+    e.callsResolved = true;
+    for (WORD at : e.call) {
+      if (at == kNoCall) continue;
+      DirectCall& d = c.calls[at];
+      if (!d.resolved) ResolveCall(d);
+      if (!d.direct) e.clear = true;
+    }
+  }
+  if (e.clear) std::memset(RunRegs.frameBase, 0, e.temps);
+  vars.plan = &e;
+  FlatRunner<ProgramVars> run(*e.flat, vars);
+  int truth = run.Run();
+  if (!e.truth) return TRUE;
+  return truth >= 0 ? truth : !RunIsFalse(e.root);
+}
+
+// The rest of the walk with every hook, from entry i.
+BOOL ToWalk(CompiledActions& c, int i) {
+  ProgramVars::FlushChain();
+  BOOL returned = RunFlatWalkFrom(c.owner, i);
+  ProgramVars::ForgetChain();
+  return returned;
+}
+
+BOOL Body(CompiledActions& c, ProgramVars& vars) {
+  FlatWalk* w = c.walk;
+  int i = c.start;
+  while (i >= 0) {
+    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+    if (WantsHooks(c)) return ToWalk(c, i);
+    FlatStmt& s = w->stmts[i];
+    RunState.currentStatement = s.r->item;
+    if (--yieldCountdown <= 0) {
+      YieldTest(vars);
+      if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+      if (WantsHooks(c)) return ToWalk(c, i);
+    }
+    const FlatTarget* to = nullptr;
+    switch (s.kind) {
+      case FW_EXEC:
+        Eval(c, c.stmt[i], vars);
+        to = &s.next;
+        break;
+      case FW_RETURN:
+        if (c.stmt[i].r) Eval(c, c.stmt[i], vars);
+        return TRUE;
+      case FW_IF:
+        if (Eval(c, c.stmt[i], vars)) {
+          to = &s.body;
+          break;
+        }
+        for (int k = 0; k < s.armCount && !to; ++k)
+          if (Eval(c, c.arm[s.armBegin + k], vars)) to = &w->arms[s.armBegin + k].to;
+        if (!to) to = &s.other;
+        break;
+      case FW_WHILE: to = Eval(c, c.stmt[i], vars) ? &s.body : &s.next; break;
+      case FW_ENTER: to = &s.body; break;
+      case FW_SELECT: {
+        ProgramVars::FlushChain();
+        BYTE v[13];
+        RunExecRecordCode(s.r, FALSE, v);
+        ProgramVars::ForgetChain();
+        int32_t value = 0;
+        BOOL known = Tools().toLong(reinterpret_cast<const NUMBER*>(v), &value) == NUM_OK;
+        for (int k = 0; k < s.armCount && known && !to; ++k) {
+          const FlatArm& arm = w->arms[s.armBegin + k];
+          if (arm.value == value) to = &arm.to;
+        }
+        if (!to) to = &s.other;
+        break;
+      }
+      case FW_BAD_BREAK:
+        ProgramVars::FlushChain();
+        RunFatalError(kErrDamagedCode, TRUE);
+        return FALSE;
+      default: to = &s.next; break;
+    }
+    if (!to->item) return FALSE;
+    i = to->index;
+  }
+  return FALSE;
+}
+
+// ---- direct calls ----
+
+void ResolveCall(DirectCall& d) {
+  d.resolved = true;
+  const BYTE* node = d.node;
+  const int n = NodeOperandCount(node);
+  const BYTE* fnNode = CmpNodeOperand(node, 0);
+  if (!NodeIsConstant(fnNode) || !RunNodeValueFits(fnNode, 5)) return;
+  const BYTE* ref = RunNodeValue(fnNode);
+  if (ref[4] & kCallSkip) return;
+  for (int i = 2; i < n; i += 2)
+    if (NodeOperandWord(node, i)) return;  // write-backs
+  RunItemRecord* f = RunItemRecordOf(tarn::get32(ref));
+  if (!f) return;
+  RunLoadCallRecord(f);
+  if (!f->callSound) return;
+  const BYTE* rec = f->callRecord;
+  d.returnKind = tarn::get16(rec + fnrec::ReturnKind);
+  if (d.returnKind != 0 && d.returnKind != RK_NUMBER) return;
+  if (d.returnKind == RK_NUMBER && !RunNodeValueFits(node, NUMBER_SIZE)) return;
+  d.localsSize = tarn::get16(rec + fnrec::LocalsSize);
+  d.paramsSize = tarn::get16(rec + fnrec::ParamsSize);
+  int count = 0;
+  while (count < static_cast<int>(f->params.size()) && 2 * count + 1 < n) ++count;
+  for (int k = 0; k < count; ++k) {
+    const RunItemRecord::Param& p = f->params[k];
+    if (p.kind != PK_COPY || p.width != NUMBER_SIZE || ItemGetType(p.item) != itype::NumberVar) return;
+    if (DWORD(p.offset) + NUMBER_SIZE > d.paramsSize) return;
+    if (!RunNodeValueFits(CmpNodeOperand(node, 2 * k + 1), NUMBER_SIZE)) return;
+  }
+  RunItemRecord* actions = RunItemRecordOf(tarn::get32(rec + fnrec::Actions));
+  if (!actions) return;
+  CompiledActions* callee = CompiledOf(actions);
+  if (!callee->frameLocal) return;
+  d.paramVar.resize(count);
+  for (int k = 0; k < count; ++k) d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+  d.fn = f->item;
+  d.f = f;
+  d.callee = callee;
+  d.count = count;
+  d.direct = true;
+}
+
+// The registers, call level and area as the caller had them, on every way
+// out.
+struct CallScope {
+  FARADDR locals = RunRegs.locals, params = RunRegs.params, callerParams = RunRegs.callerParams;
+  const BYTE* codeBase = RunRegs.codeBase;
+  HITEM statement = RunState.currentStatement;
+  DWORD mark = RunCallAreaMark();
+  FARADDR base = 0;
+  const DirectCall* d = nullptr;
+  bool entered = false;
+  ~CallScope() {
+    if (entered) {
+      for (HITEM v : d->f->locals) RunFreeVariable(base, 0, v);
+      --RunMessageDepth;
+    }
+    RunRegs.locals = locals;
+    RunRegs.params = params;
+    RunRegs.callerParams = callerParams;
+    RunRegs.codeBase = codeBase;
+    RunState.currentStatement = statement;
+    RunCallAreaRelease(mark);
+  }
+};
+
+bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
+  WORD at = plan->call[k];
+  if (at == kNoCall) return false;
+  DirectCall& d = c_.calls[at];
+  if (!d.resolved) ResolveCall(d);
+  if (!d.direct || WantsHooks(*d.callee)) return false;
+  RunCheckStack();
+  const BYTE* node = op.node;
+  const ExprPlan* mine = plan;
+  {
+    CallScope scope;
+    BYTE* bytes = nullptr;
+    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &bytes);
+    if (!scope.base) {
+      FlushChain();
+      RunFatalError(kErrDepth, TRUE);
+      return true;
+    }
+    if (RunMessageDepth >= kMaxMessageDepth) {
+      FlushChain();
+      RunFatalError(kErrDepth, TRUE);
+      RunThrow(-1);  // the error box let the run go on
+    }
+    BYTE* paramBytes = bytes + d.localsSize;
+    RunRegs.callerParams = RunRegs.params;
+    RunRegs.locals = scope.base;
+    RunRegs.params = FarAdd(scope.base, d.localsSize);
+    scope.d = &d;
+    ++RunMessageDepth;
+    scope.entered = true;
+    RunResetReturnLevel(RunMessageDepth);
+    ProgramVars callee(*d.callee);
+    callee.direct = true;
+    callee.yieldItem = d.fn;
+    for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
+    for (int i = 0; i < d.count; ++i) {
+      WORD arg = runner.expr().args[op.argBegin + i];
+      BYTE* p = paramBytes + d.f->params[i].offset;
+      if (runner.HeldFast(arg)) {
+        int64_t v = runner.cell(arg).v;
+        if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+        else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+      } else {
+        std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
+      }
+    }
+    Body(*d.callee, callee);
+    RunRegs.codeBase = scope.codeBase;
+    if (d.returnKind == RK_NUMBER) {
+      FlatCell& c = runner.cell(k);
+      if (callee.hasReturn) {
+        c.v = callee.ret;
+        c.fast = true;
+      } else {
+        std::memmove(RunNodeResult(node), RunCurrentReturnSlots().number, NUMBER_SIZE);
+      }
+    }
+  }
+  plan = mine;
+  return true;
+}
+
+}  // namespace
+
+BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
+  animating = RunAnimating();
+  CompiledActions* c = CompiledOf(owner);
+  if (WantsHooks(*c)) return FALSE;
+  ProgramVars vars(*c);
+  *returned = Body(*c, vars);
+  return TRUE;
+}
+
+void RunFlushFastVariables() {
+  ProgramVars::FlushChain();
+  ProgramVars::ForgetChain();
+}
