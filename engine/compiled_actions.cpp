@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "builtins/tev.h"
@@ -17,6 +18,8 @@
 #include "engine/run_state.h"
 #include "engine/statement_cache.h"
 #include "engine/statements.h"
+#include "engine/string_append.h"
+#include "engine/strings.h"
 #include "engine/tools_library.h"
 #include "model/item_attr.h"
 #include "model/item_flags.h"
@@ -30,7 +33,7 @@ constexpr BYTE kNoVar = 0xFF;
 constexpr WORD kNoCall = 0xFFFF;
 // Statements between two yield tests; the pump itself lets most tests
 // pass too, so a stop is seen within a few hundred statements.
-constexpr int kYieldEvery = 16;
+constexpr int kYieldEvery = 64;
 
 int yieldCountdown = kYieldEvery;
 bool animating = false;  // seen at the outermost entry and each yield test
@@ -59,6 +62,12 @@ struct ExprPlan {
   std::vector<WORD> call;  // by operation: its DirectCall
   bool callsResolved = false;
   bool clear = false;  // a call made the usual way finds its temporaries cleared
+  // Set s = s || 'text' of a String variable: the text is appended to the
+  // variable's string when nothing else holds it.
+  bool append = false;
+  BYTE appendMode = 0;
+  WORD appendOffset = 0;
+  std::string tail;
 };
 
 }  // namespace
@@ -179,6 +188,29 @@ class ProgramVars {
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
 
+  // An append of a constant text to a String variable that nothing else
+  // holds: the texts wait here until anything else may look (FALSE when
+  // the statement must run the ordinary way).
+  bool Append(const ExprPlan& e) {
+    if (str_.active && str_.mode == e.appendMode && str_.offset == e.appendOffset) {
+      str_.pending += e.tail;
+      return true;
+    }
+    FlushString();
+    FARADDR base = FlatModeBase(e.appendMode);
+    BYTE* slot = static_cast<BYTE*>(FarResolve(e.appendOffset ? FarAdd(base, e.appendOffset) : base, 4));
+    if (!slot) return false;
+    HSTRING h = tarn::get32(slot);
+    if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return false;
+    str_.active = true;
+    str_.mode = e.appendMode;
+    str_.offset = e.appendOffset;
+    str_.slot = slot;
+    str_.h = h;
+    str_.pending.assign(e.tail);
+    return true;
+  }
+
   const ExprPlan* plan = nullptr;  // the expression running
   bool direct = false;             // called directly: a Return keeps its value fast
   bool hasReturn = false;
@@ -212,7 +244,14 @@ class ProgramVars {
     cells_[x].p = p;
     return p;
   }
+  void FlushString() {
+    if (!str_.active) return;
+    str_.active = false;
+    RunAppendOrJoin(str_.slot, str_.h, true, str_.pending.data(), static_cast<DWORD>(str_.pending.size()));
+    str_.pending.clear();
+  }
   void Flush() {
+    FlushString();
     if (!dirty_) return;
     dirty_ = false;
     for (int i = 0; i < c_.varCount; ++i) {
@@ -232,11 +271,55 @@ class ProgramVars {
   bool dirty_ = false;
   bool noCache_ = false;
   Cell cells_[kMaxVars];
+  struct {
+    bool active = false;
+    BYTE mode = 0;
+    WORD offset = 0;
+    BYTE* slot = nullptr;
+    HSTRING h = 0;
+    std::string pending;
+  } str_;
 };
 
 ProgramVars* ProgramVars::top = nullptr;
 
 // ---- building ----
+
+bool RegisterMode(BYTE mode) { return (mode >= AM_LOCALS && mode <= AM_INSTANCE1) || mode == AM_INSTANCE2; }
+
+// Set s = s || 'text': the store and the read name one variable by a
+// register and a constant offset.
+void FindAppend(ExprPlan& e, const BYTE* block) {
+  auto operand = [block](const BYTE* node, int i) {
+    return i == 0 ? node + NodeHeadBytes(NodeOperandCount(node)) : block + NodeOperandWord(node, i);
+  };
+  auto constWord = [block](const BYTE* node, WORD* out) {
+    if (!NodeIsConstant(node)) return false;
+    *out = tarn::get16(block + NodeResultOffset(node));
+    return true;
+  };
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  if (NodeOpcode(root) != OP_PUTVSTR) return;
+  const BYTE flags = NodeFlags(root);
+  const bool hasOffset = (flags & kHasOffset) != 0;
+  const int n = NodeOperandCount(root);
+  if (!RegisterMode(flags & kModeMask) || n != (hasOffset ? 2 : 1)) return;
+  WORD offset = 0, readOffset = 0;
+  if (hasOffset && !constWord(operand(root, 0), &offset)) return;
+  const BYTE* concat = operand(root, n - 1);
+  if (NodeOpcode(concat) != OP_CONCAT || NodeOperandCount(concat) != 2) return;
+  const BYTE* read = operand(concat, 0);
+  if (NodeOpcode(read) != OP_GETVSTR || NodeFlags(read) != flags || NodeOperandCount(read) != n - 1) return;
+  if (hasOffset && (!constWord(operand(read, 0), &readOffset) || readOffset != offset)) return;
+  const BYTE* tail = operand(concat, 1);
+  if (!NodeIsConstant(tail)) return;
+  RunLockedString text(tarn::get32(block + NodeResultOffset(tail)));
+  if (!text.ok()) return;
+  e.tail.assign(text.text(), text.length());
+  e.append = true;
+  e.appendMode = flags & kModeMask;
+  e.appendOffset = offset;
+}
 
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
   e.r = r;
@@ -248,6 +331,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
                              : nullptr;
   for (size_t k = 0; flat && k < flat->ops.size(); ++k)
     if (flat->ops[k].kind == FK_TREE) flat = nullptr;
+  if (!truth && r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)) FindAppend(e, block);
   if (!flat) {
     c.frameLocal = false;
     return;
@@ -426,7 +510,7 @@ BOOL Body(CompiledActions& c, ProgramVars& vars) {
     const FlatTarget* to = nullptr;
     switch (s.kind) {
       case FW_EXEC:
-        Eval(c, c.stmt[i], vars);
+        if (!c.stmt[i].append || !vars.Append(c.stmt[i])) Eval(c, c.stmt[i], vars);
         to = &s.next;
         break;
       case FW_RETURN:

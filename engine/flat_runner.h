@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/builtin_table.h"
 #include "engine/evaluator.h"
 #include "engine/external_call.h"
 #include "engine/fatal_error.h"
@@ -109,6 +110,13 @@ class FlatRunner {
     c.fast = false;
   }
 
+  // A Number argument with its tag, where the built-in reads it.
+  void Tag(const FlatOp& op) {
+    BYTE* out = RunNodeResult(op.node);
+    out[0] = NUMBER_SIZE;
+    std::memmove(out + 1, Show(op.a), NUMBER_SIZE);
+  }
+
   void Fault() {
     RunFatalError(kErrCodeExecution, FALSE);
     vars_.AfterForeign();
@@ -181,14 +189,33 @@ class FlatRunner {
         vars_.AfterForeign();
         return;
       case FK_TAG13: {
-        BYTE* out = RunNodeResult(op.node);
-        out[0] = NUMBER_SIZE;
-        std::memmove(out + 1, Show(op.a), NUMBER_SIZE);
+        // A whole value stays fast for a built-in's whole form; any other
+        // is tagged now, while its operand's bytes are current.
+        if (HeldFast(op.a) || (x_.ops[op.a].kind == FK_CONST && x_.ops[op.a].fastConst)) {
+          c = cells_[op.a];
+          c.fast = true;
+          return;
+        }
+        Tag(op);
         return;
       }
       case FK_BUILTIN: {
+        const WORD* argOps = &x_.args[op.argBegin];
+        if (RunWholeBuiltin whole = RunGetWholeBuiltin(op.offset)) {
+          int64_t in[kFlatMaxBuiltinArgs];
+          bool all = true;
+          for (WORD i = 0; i < op.argCount && all; ++i) all = cells_[argOps[i]].fast && Whole(argOps[i], &in[i]);
+          if (all && whole(in, op.argCount, &c.v)) {
+            c.fast = true;
+            return;
+          }
+        }
         const BYTE* args[kFlatMaxBuiltinArgs];
-        for (WORD i = 0; i < op.argCount; ++i) args[i] = RunNodeResult(x_.ops[x_.args[op.argBegin + i]].node) + 1;
+        for (WORD i = 0; i < op.argCount; ++i) {
+          const FlatOp& tag = x_.ops[argOps[i]];
+          if (cells_[argOps[i]].fast) Tag(tag);
+          args[i] = RunNodeResult(tag.node) + 1;
+        }
         RunCallNumberBuiltin(op.offset, args, op.argCount, RunNodeResult(op.node));
         vars_.AfterBuiltin();
         return;
