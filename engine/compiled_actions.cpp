@@ -32,10 +32,11 @@ constexpr int kMaxVars = 32;
 constexpr BYTE kNoVar = 0xFF;
 constexpr WORD kNoCall = 0xFFFF;
 // Statements between two yield tests; the pump itself lets most tests
-// pass too, so a stop is seen within a few hundred statements.
-constexpr int kYieldEvery = 64;
+// pass too, so a stop is seen within a few thousand statements.
+constexpr int kYieldEvery = 256;
 
 int yieldCountdown = kYieldEvery;
+constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
 bool animating = false;  // seen at the outermost entry and each yield test
 
 struct DirectCall {
@@ -64,6 +65,20 @@ struct ExprPlan {
   bool clear = false;  // a call made the usual way finds its temporaries cleared
   // Set s = s || 'text' of a String variable: the text is appended to the
   // variable's string when nothing else holds it.
+  // One operation on two whole operands, taken without a frame while
+  // both are fast: a store (Set v = a + b), a condition (a < b) or the
+  // Return of a variable.
+  enum Shape : BYTE { SH_NONE, SH_STORE, SH_CONDITION, SH_RETURN };
+  struct Operand {
+    WORD op = 0;  // its operation
+    bool constant = false;
+    int64_t v = 0;
+  };
+  Shape shape = SH_NONE;
+  BYTE opcode = 0;
+  BYTE kind = 0;
+  Operand a, b;
+  WORD store = 0;  // the PUTVNUM operation
   bool append = false;
   BYTE appendMode = 0;
   WORD appendOffset = 0;
@@ -115,7 +130,7 @@ class ProgramVars {
  public:
   explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
     top = this;
-    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{};
+    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
   }
   ~ProgramVars() {
     Flush();
@@ -188,6 +203,37 @@ class ProgramVars {
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
 
+  // The shaped expression while its operands are whole and fast: 1 or 0
+  // (a condition's truth; TRUE for the others), -1 to take the ordinary
+  // way, which gives the same answer from the same operands.
+  int Shaped(const ExprPlan& e) {
+    int64_t x, y = 0, r;
+    if (noCache_ || !Whole(e, e.a, &x)) return -1;
+    if (e.shape == ExprPlan::SH_RETURN) {
+      if (!direct) return -1;
+      hasReturn = true;
+      ret = x;
+      return 1;
+    }
+    if (!Whole(e, e.b, &y)) return -1;
+    if (e.shape == ExprPlan::SH_CONDITION) {
+      const OpcodeEntry& o = OpcodeTable[e.opcode];
+      return (x < y ? o.less : x == y ? o.equal : o.greater) ? 1 : 0;
+    }
+    bool overflow = e.kind == FK_PLUS       ? __builtin_add_overflow(x, y, &r)
+                    : e.kind == FK_SUBTRACT ? __builtin_sub_overflow(x, y, &r)
+                                            : __builtin_mul_overflow(x, y, &r);
+    if (overflow) return -1;
+    const FlatOp& store = e.flat->ops[e.store];
+    Cell& c = cells_[e.var[e.store]];
+    if (!c.p && !Bind(e.var[e.store], store)) return -1;
+    if (noCache_) return -1;
+    c.v = r;
+    c.state = 2;
+    dirty_ = true;
+    return 1;
+  }
+
   // An append of a constant text to a String variable that nothing else
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
@@ -218,11 +264,29 @@ class ProgramVars {
   HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
 
  private:
+  // Left unset beyond the list's own variables: a run is made at every
+  // call.
   struct Cell {
-    int64_t v = 0;
-    BYTE* p = nullptr;
-    BYTE state = 0;
+    int64_t v;
+    BYTE* p;
+    BYTE state;
   };
+
+  // An operand as the fast read of its bytes would give it.
+  bool Whole(const ExprPlan& e, const ExprPlan::Operand& o, int64_t* out) {
+    if (o.constant) {
+      *out = o.v;
+      return true;
+    }
+    Cell& c = cells_[e.var[o.op]];
+    if (!c.state) {
+      const BYTE* p = c.p ? c.p : Bind(e.var[o.op], e.flat->ops[o.op]);
+      if (!p || noCache_ || !FlatExact(p, &c.v)) return false;
+      c.state = 1;
+    }
+    *out = c.v;
+    return c.v >= -kFlatFastLimit && c.v <= kFlatFastLimit;
+  }
 
   static BYTE* Resolve(const FlatOp& op) {
     FARADDR base = FlatModeBase(op.mode);
@@ -262,7 +326,7 @@ class ProgramVars {
     }
   }
   void Forget() {
-    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{};
+    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
   }
 
   static ProgramVars* top;
@@ -321,6 +385,41 @@ void FindAppend(ExprPlan& e, const BYTE* block) {
   e.appendOffset = offset;
 }
 
+bool ShapeOperand(const ExprPlan& e, WORD k, ExprPlan::Operand* out) {
+  const FlatOp& op = e.flat->ops[k];
+  out->op = k;
+  if (op.kind == FK_CONST && op.fastConst) {
+    out->constant = true;
+    out->v = op.value;
+    return true;
+  }
+  return op.kind == FK_GETNUM && e.var[k] != kNoVar;
+}
+
+void FindShape(ExprPlan& e) {
+  const std::vector<FlatOp>& ops = e.flat->ops;
+  auto pair = [&](const FlatOp& op) {
+    return ((op.a == 0 && op.b == 1) || (op.a == 1 && op.b == 0)) && ShapeOperand(e, op.a, &e.a) &&
+           ShapeOperand(e, op.b, &e.b);
+  };
+  ExprPlan::Shape shape = ExprPlan::SH_NONE;
+  if (ops.size() == 4 && (ops[2].kind == FK_PLUS || ops[2].kind == FK_SUBTRACT || ops[2].kind == FK_TIMES) &&
+      ops[3].kind == FK_PUTNUM && ops[3].a == 2 && e.var[3] != kNoVar && pair(ops[2])) {
+    shape = ExprPlan::SH_STORE;
+    e.store = 3;
+  } else if (ops.size() == 3 && ops[2].kind == FK_COMPARE && e.truth && pair(ops[2])) {
+    shape = ExprPlan::SH_CONDITION;
+  } else if (ops.size() == 2 && ops[1].kind == FK_RETNUM && ops[1].a == 0 && ShapeOperand(e, 0, &e.a) &&
+             !e.a.constant) {
+    shape = ExprPlan::SH_RETURN;
+  }
+  if (shape == ExprPlan::SH_NONE) return;
+  e.shape = shape;
+  const FlatOp& top = ops[shape == ExprPlan::SH_RETURN ? 1 : 2];
+  e.opcode = top.opcode;
+  e.kind = top.kind;
+}
+
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
   e.r = r;
   e.truth = truth;
@@ -353,6 +452,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
       c.calls.back().node = op.node;
     }
   }
+  FindShape(e);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -417,7 +517,7 @@ CompiledActions* CompiledOf(RunItemRecord* owner) {
 }
 
 // A breakpoint, a debugger step or Animate wants the walk with every hook.
-bool WantsHooks(const CompiledActions& c) {
+inline bool WantsHooks(const CompiledActions& c) {
   if (animating) return true;
   if (RunState.executeOnly) return false;
   return c.hasBreaks || c.breakSerial != ItemBreakSerial || RunWalk.singleStep || RunWalk.stepOver;
@@ -465,6 +565,11 @@ BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = null
     BOOL r = RunExecRecordCode(e.r, e.truth, value);
     ProgramVars::ForgetChain();
     return r;
+  }
+  // A shaped one needs no frame, but the depth error comes as before.
+  if (e.shape && RunStackOffset < kLastFrameOffset) {
+    int shaped = vars.Shaped(e);
+    if (shaped >= 0) return e.truth ? shaped : TRUE;
   }
   FrameScope frame;
   if (!frame.ok) return FALSE;

@@ -94,14 +94,19 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
         Set f = f + 1
         Set k = k + 1
       Set z = n - n
+      Set k = 10 - k
+      If 5 > k
+        Set z = 1
+      Else If 8 > k
+        Set z = 2
 )");
   Run();
   EXPECT_FALSE(RunState.halted);
   EXPECT_TRUE(NumberIs("n", "1000000000000010"));  // past 15 digits
   EXPECT_TRUE(NumberIs("p", "999999999999998000000000000001"));  // past 64 bits
   EXPECT_TRUE(NumberIs("f", "3.5"));
-  EXPECT_TRUE(NumberIs("k", "3"));
-  EXPECT_TRUE(NumberIs("z", "0"));
+  EXPECT_TRUE(NumberIs("k", "7"));  // operands in their order, a constant first
+  EXPECT_TRUE(NumberIs("z", "2"));
 }
 
 TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCalls) {
