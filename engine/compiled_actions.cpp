@@ -65,20 +65,9 @@ struct ExprPlan {
   bool clear = false;  // a call made the usual way finds its temporaries cleared
   // Set s = s || 'text' of a String variable: the text is appended to the
   // variable's string when nothing else holds it.
-  // One operation on two whole operands, taken without a frame while
-  // both are fast: a store (Set v = a + b), a condition (a < b) or the
-  // Return of a variable.
-  enum Shape : BYTE { SH_NONE, SH_STORE, SH_CONDITION, SH_RETURN };
-  struct Operand {
-    WORD op = 0;  // its operation
-    bool constant = false;
-    int64_t v = 0;
-  };
-  Shape shape = SH_NONE;
-  BYTE opcode = 0;
-  BYTE kind = 0;
-  Operand a, b;
-  WORD store = 0;  // the PUTVNUM operation
+  // Every operation one of whole Numbers (no call, no tree-walked node):
+  // tried first without a frame, as 64-bit values only.
+  bool whole = false;
   bool append = false;
   BYTE appendMode = 0;
   WORD appendOffset = 0;
@@ -203,35 +192,80 @@ class ProgramVars {
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
 
-  // The shaped expression while its operands are whole and fast: 1 or 0
-  // (a condition's truth; TRUE for the others), -1 to take the ordinary
-  // way, which gives the same answer from the same operands.
-  int Shaped(const ExprPlan& e) {
-    int64_t x, y = 0, r;
-    if (noCache_ || !Whole(e, e.a, &x)) return -1;
-    if (e.shape == ExprPlan::SH_RETURN) {
-      if (!direct) return -1;
-      hasReturn = true;
-      ret = x;
-      return 1;
-    }
-    if (!Whole(e, e.b, &y)) return -1;
-    if (e.shape == ExprPlan::SH_CONDITION) {
-      const OpcodeEntry& o = OpcodeTable[e.opcode];
-      return (x < y ? o.less : x == y ? o.equal : o.greater) ? 1 : 0;
-    }
-    bool overflow = e.kind == FK_PLUS       ? __builtin_add_overflow(x, y, &r)
-                    : e.kind == FK_SUBTRACT ? __builtin_sub_overflow(x, y, &r)
-                                            : __builtin_mul_overflow(x, y, &r);
-    if (overflow) return -1;
-    const FlatOp& store = e.flat->ops[e.store];
-    Cell& c = cells_[e.var[e.store]];
-    if (!c.p && !Bind(e.var[e.store], store)) return -1;
+  // The expression as 64-bit values while every value is whole: 1 or 0
+  // (the root's truth; 1 for a store or Return), -1 when some value is
+  // not, having changed nothing: the ordinary way then gives the same
+  // answer from the same operands.
+  int Whole(const ExprPlan& e) {
     if (noCache_) return -1;
-    c.v = r;
-    c.state = 2;
-    dirty_ = true;
-    return 1;
+    const std::vector<FlatOp>& ops = e.flat->ops;
+    const size_t n = ops.size();
+    int64_t v[kFlatMaxOps];
+    auto fits = [](int64_t x) { return x >= -kFlatFastLimit && x <= kFlatFastLimit; };
+    for (size_t k = 0; k < n; ++k) {
+      const FlatOp& op = ops[k];
+      switch (op.kind) {
+        case FK_CONST: v[k] = op.value; break;
+        case FK_GETNUM: {
+          Cell& c = cells_[e.var[k]];
+          if (!c.state) {
+            const BYTE* p = c.p ? c.p : Bind(e.var[k], op);
+            if (!p || noCache_ || !FlatExact(p, &c.v)) return -1;
+            c.state = 1;
+          }
+          v[k] = c.v;
+          break;
+        }
+        case FK_PLUS:
+        case FK_SUBTRACT:
+        case FK_TIMES: {
+          const int64_t x = v[op.a], y = v[op.b];
+          if (!fits(x) || !fits(y)) return -1;
+          bool overflow = op.kind == FK_PLUS       ? __builtin_add_overflow(x, y, &v[k])
+                          : op.kind == FK_SUBTRACT ? __builtin_sub_overflow(x, y, &v[k])
+                                                   : __builtin_mul_overflow(x, y, &v[k]);
+          if (overflow) return -1;
+          break;
+        }
+        case FK_COMPARE: {
+          const int64_t x = v[op.a], y = v[op.b];
+          if (!fits(x) || !fits(y)) return -1;
+          const OpcodeEntry& o = OpcodeTable[op.opcode];
+          v[k] = (x < y ? o.less : x == y ? o.equal : o.greater) ? 1 : 0;
+          break;
+        }
+        case FK_TAG13:
+        case FK_BACK13: v[k] = v[op.a]; break;
+        case FK_BUILTIN: {
+          RunWholeBuiltin whole = RunGetWholeBuiltin(op.offset);
+          if (!whole) return -1;
+          int64_t in[kFlatMaxBuiltinArgs];
+          for (WORD i = 0; i < op.argCount; ++i)
+            if (!fits(in[i] = v[e.flat->args[op.argBegin + i]])) return -1;
+          if (!whole(in, op.argCount, &v[k])) return -1;
+          break;
+        }
+        case FK_PUTNUM: {
+          Cell& c = cells_[e.var[k]];
+          if (!c.p && !Bind(e.var[k], op)) return -1;
+          if (noCache_) return -1;
+          c.v = v[op.a];
+          c.state = 2;
+          dirty_ = true;
+          return 1;
+        }
+        case FK_RETNUM:
+          if (direct) {
+            hasReturn = true;
+            ret = v[op.a];
+          } else {
+            NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), v[op.a]);
+          }
+          return 1;
+        default: return -1;
+      }
+    }
+    return v[n - 1] != 0;
   }
 
   // An append of a constant text to a String variable that nothing else
@@ -258,6 +292,9 @@ class ProgramVars {
   }
 
   const ExprPlan* plan = nullptr;  // the expression running
+  // Only whole values ran since the statement's tests: nothing else can
+  // have halted the run, set a break or moved a variable.
+  bool quiet = false;
   bool direct = false;             // called directly: a Return keeps its value fast
   bool hasReturn = false;
   int64_t ret = 0;
@@ -271,22 +308,6 @@ class ProgramVars {
     BYTE* p;
     BYTE state;
   };
-
-  // An operand as the fast read of its bytes would give it.
-  bool Whole(const ExprPlan& e, const ExprPlan::Operand& o, int64_t* out) {
-    if (o.constant) {
-      *out = o.v;
-      return true;
-    }
-    Cell& c = cells_[e.var[o.op]];
-    if (!c.state) {
-      const BYTE* p = c.p ? c.p : Bind(e.var[o.op], e.flat->ops[o.op]);
-      if (!p || noCache_ || !FlatExact(p, &c.v)) return false;
-      c.state = 1;
-    }
-    *out = c.v;
-    return c.v >= -kFlatFastLimit && c.v <= kFlatFastLimit;
-  }
 
   static BYTE* Resolve(const FlatOp& op) {
     FARADDR base = FlatModeBase(op.mode);
@@ -385,39 +406,37 @@ void FindAppend(ExprPlan& e, const BYTE* block) {
   e.appendOffset = offset;
 }
 
-bool ShapeOperand(const ExprPlan& e, WORD k, ExprPlan::Operand* out) {
-  const FlatOp& op = e.flat->ops[k];
-  out->op = k;
-  if (op.kind == FK_CONST && op.fastConst) {
-    out->constant = true;
-    out->v = op.value;
-    return true;
-  }
-  return op.kind == FK_GETNUM && e.var[k] != kNoVar;
-}
-
-void FindShape(ExprPlan& e) {
+// Stores and Returns only as the last operation, of a computed value (a
+// constant's own bytes are copied as they stand).
+bool AllWhole(const ExprPlan& e) {
   const std::vector<FlatOp>& ops = e.flat->ops;
-  auto pair = [&](const FlatOp& op) {
-    return ((op.a == 0 && op.b == 1) || (op.a == 1 && op.b == 0)) && ShapeOperand(e, op.a, &e.a) &&
-           ShapeOperand(e, op.b, &e.b);
-  };
-  ExprPlan::Shape shape = ExprPlan::SH_NONE;
-  if (ops.size() == 4 && (ops[2].kind == FK_PLUS || ops[2].kind == FK_SUBTRACT || ops[2].kind == FK_TIMES) &&
-      ops[3].kind == FK_PUTNUM && ops[3].a == 2 && e.var[3] != kNoVar && pair(ops[2])) {
-    shape = ExprPlan::SH_STORE;
-    e.store = 3;
-  } else if (ops.size() == 3 && ops[2].kind == FK_COMPARE && e.truth && pair(ops[2])) {
-    shape = ExprPlan::SH_CONDITION;
-  } else if (ops.size() == 2 && ops[1].kind == FK_RETNUM && ops[1].a == 0 && ShapeOperand(e, 0, &e.a) &&
-             !e.a.constant) {
-    shape = ExprPlan::SH_RETURN;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const FlatOp& op = ops[k];
+    const bool last = k + 1 == ops.size();
+    switch (op.kind) {
+      case FK_CONST:
+        if (!op.fastConst) return false;
+        break;
+      case FK_GETNUM:
+        if (e.var[k] == kNoVar) return false;
+        break;
+      case FK_PUTNUM:
+        if (!last || e.var[k] == kNoVar || ops[op.a].kind == FK_CONST) return false;
+        break;
+      case FK_RETNUM:
+        if (!last || ops[op.a].kind == FK_CONST) return false;
+        break;
+      case FK_PLUS:
+      case FK_SUBTRACT:
+      case FK_TIMES:
+      case FK_COMPARE:
+      case FK_TAG13:
+      case FK_BACK13:
+      case FK_BUILTIN: break;
+      default: return false;
+    }
   }
-  if (shape == ExprPlan::SH_NONE) return;
-  e.shape = shape;
-  const FlatOp& top = ops[shape == ExprPlan::SH_RETURN ? 1 : 2];
-  e.opcode = top.opcode;
-  e.kind = top.kind;
+  return true;
 }
 
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
@@ -452,7 +471,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
       c.calls.back().node = op.node;
     }
   }
-  FindShape(e);
+  e.whole = AllWhole(e);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -561,16 +580,18 @@ void YieldTest(ProgramVars& vars) {
 
 BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
   if (!e.flat) {
+    vars.quiet = false;
     ProgramVars::FlushChain();
     BOOL r = RunExecRecordCode(e.r, e.truth, value);
     ProgramVars::ForgetChain();
     return r;
   }
-  // A shaped one needs no frame, but the depth error comes as before.
-  if (e.shape && RunStackOffset < kLastFrameOffset) {
-    int shaped = vars.Shaped(e);
-    if (shaped >= 0) return e.truth ? shaped : TRUE;
+  // Whole values need no frame, but the depth error comes as before.
+  if (e.whole && RunStackOffset < kLastFrameOffset) {
+    int whole = vars.Whole(e);
+    if (whole >= 0) return e.truth ? whole : TRUE;
   }
+  vars.quiet = false;
   FrameScope frame;
   if (!frame.ok) return FALSE;
   RunRegs.codeBase = e.block;
@@ -602,9 +623,13 @@ BOOL ToWalk(CompiledActions& c, int i) {
 BOOL Body(CompiledActions& c, ProgramVars& vars) {
   FlatWalk* w = c.walk;
   int i = c.start;
+  vars.quiet = false;
   while (i >= 0) {
-    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
-    if (WantsHooks(c)) return ToWalk(c, i);
+    if (!vars.quiet) {
+      if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+      if (WantsHooks(c)) return ToWalk(c, i);
+    }
+    vars.quiet = true;
     FlatStmt& s = w->stmts[i];
     RunState.currentStatement = s.r->item;
     if (--yieldCountdown <= 0) {
@@ -633,6 +658,7 @@ BOOL Body(CompiledActions& c, ProgramVars& vars) {
       case FW_WHILE: to = Eval(c, c.stmt[i], vars) ? &s.body : &s.next; break;
       case FW_ENTER: to = &s.body; break;
       case FW_SELECT: {
+        vars.quiet = false;
         ProgramVars::FlushChain();
         BYTE v[13];
         RunExecRecordCode(s.r, FALSE, v);
