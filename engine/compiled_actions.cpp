@@ -68,6 +68,19 @@ struct ExprPlan {
   // Every operation one of whole Numbers (no call, no tree-walked node):
   // tried first without a frame, as 64-bit values only.
   bool whole = false;
+  struct WholeOp {
+    BYTE kind;
+    BYTE a, b;      // operand operations
+    BYTE var;       // the variable of a read or store
+    BYTE order;     // a comparison's answers: 1 less, 2 equal, 4 greater
+    BYTE argCount;  // a built-in's, its arguments' operations in wholeArgs
+    WORD number;    // a built-in's
+    WORD argBegin;
+    int64_t value;  // a constant's
+    const FlatOp* op;
+  };
+  std::vector<WholeOp> wholeOps;
+  std::vector<BYTE> wholeArgs;
   bool append = false;
   BYTE appendMode = 0;
   WORD appendOffset = 0;
@@ -196,20 +209,20 @@ class ProgramVars {
   // (the root's truth; 1 for a store or Return), -1 when some value is
   // not, having changed nothing: the ordinary way then gives the same
   // answer from the same operands.
-  int Whole(const ExprPlan& e) {
+  inline int Whole(const ExprPlan& e) {
     if (noCache_) return -1;
-    const std::vector<FlatOp>& ops = e.flat->ops;
-    const size_t n = ops.size();
+    const ExprPlan::WholeOp* ops = e.wholeOps.data();
+    const size_t n = e.wholeOps.size();
     int64_t v[kFlatMaxOps];
     auto fits = [](int64_t x) { return x >= -kFlatFastLimit && x <= kFlatFastLimit; };
     for (size_t k = 0; k < n; ++k) {
-      const FlatOp& op = ops[k];
+      const ExprPlan::WholeOp& op = ops[k];
       switch (op.kind) {
         case FK_CONST: v[k] = op.value; break;
         case FK_GETNUM: {
-          Cell& c = cells_[e.var[k]];
+          Cell& c = cells_[op.var];
           if (!c.state) {
-            const BYTE* p = c.p ? c.p : Bind(e.var[k], op);
+            const BYTE* p = c.p ? c.p : Bind(op.var, *op.op);
             if (!p || noCache_ || !FlatExact(p, &c.v)) return -1;
             c.state = 1;
           }
@@ -217,37 +230,33 @@ class ProgramVars {
           break;
         }
         case FK_PLUS:
-        case FK_SUBTRACT:
-        case FK_TIMES: {
-          const int64_t x = v[op.a], y = v[op.b];
-          if (!fits(x) || !fits(y)) return -1;
-          bool overflow = op.kind == FK_PLUS       ? __builtin_add_overflow(x, y, &v[k])
-                          : op.kind == FK_SUBTRACT ? __builtin_sub_overflow(x, y, &v[k])
-                                                   : __builtin_mul_overflow(x, y, &v[k]);
-          if (overflow) return -1;
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_add_overflow(v[op.a], v[op.b], &v[k])) return -1;
           break;
-        }
+        case FK_SUBTRACT:
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_sub_overflow(v[op.a], v[op.b], &v[k])) return -1;
+          break;
+        case FK_TIMES:
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_mul_overflow(v[op.a], v[op.b], &v[k])) return -1;
+          break;
         case FK_COMPARE: {
           const int64_t x = v[op.a], y = v[op.b];
           if (!fits(x) || !fits(y)) return -1;
-          const OpcodeEntry& o = OpcodeTable[op.opcode];
-          v[k] = (x < y ? o.less : x == y ? o.equal : o.greater) ? 1 : 0;
+          v[k] = (op.order & (x < y ? 1 : x == y ? 2 : 4)) ? 1 : 0;
           break;
         }
-        case FK_TAG13:
-        case FK_BACK13: v[k] = v[op.a]; break;
         case FK_BUILTIN: {
-          RunWholeBuiltin whole = RunGetWholeBuiltin(op.offset);
+          RunWholeBuiltin whole = RunGetWholeBuiltin(op.number);
           if (!whole) return -1;
           int64_t in[kFlatMaxBuiltinArgs];
-          for (WORD i = 0; i < op.argCount; ++i)
-            if (!fits(in[i] = v[e.flat->args[op.argBegin + i]])) return -1;
+          const BYTE* args = &e.wholeArgs[op.argBegin];
+          for (BYTE i = 0; i < op.argCount; ++i)
+            if (!fits(in[i] = v[args[i]])) return -1;
           if (!whole(in, op.argCount, &v[k])) return -1;
           break;
         }
         case FK_PUTNUM: {
-          Cell& c = cells_[e.var[k]];
-          if (!c.p && !Bind(e.var[k], op)) return -1;
+          Cell& c = cells_[op.var];
+          if (!c.p && !Bind(op.var, *op.op)) return -1;
           if (noCache_) return -1;
           c.v = v[op.a];
           c.state = 2;
@@ -439,6 +448,38 @@ bool AllWhole(const ExprPlan& e) {
   return true;
 }
 
+// Tags and their removal only carry a value on: their readers read the
+// value they carry.
+void PlanWhole(ExprPlan& e) {
+  const std::vector<FlatOp>& ops = e.flat->ops;
+  std::vector<BYTE> slot(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const FlatOp& op = ops[k];
+    if (op.kind == FK_TAG13 || op.kind == FK_BACK13) {
+      slot[k] = slot[op.a];
+      continue;
+    }
+    ExprPlan::WholeOp w{};
+    w.kind = op.kind;
+    w.a = slot[op.a];
+    w.b = slot[op.b];
+    w.var = e.var[k];
+    w.value = op.value;
+    w.op = &op;
+    if (op.kind == FK_COMPARE) {
+      const OpcodeEntry& o = OpcodeTable[op.opcode];
+      w.order = static_cast<BYTE>((o.less ? 1 : 0) | (o.equal ? 2 : 0) | (o.greater ? 4 : 0));
+    } else if (op.kind == FK_BUILTIN) {
+      w.number = op.offset;
+      w.argCount = static_cast<BYTE>(op.argCount);
+      w.argBegin = static_cast<WORD>(e.wholeArgs.size());
+      for (WORD i = 0; i < op.argCount; ++i) e.wholeArgs.push_back(slot[e.flat->args[op.argBegin + i]]);
+    }
+    slot[k] = static_cast<BYTE>(e.wholeOps.size());
+    e.wholeOps.push_back(w);
+  }
+}
+
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
   e.r = r;
   e.truth = truth;
@@ -472,6 +513,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
     }
   }
   e.whole = AllWhole(e);
+  if (e.whole) PlanWhole(e);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -578,18 +620,24 @@ void YieldTest(ProgramVars& vars) {
   animating = RunAnimating();
 }
 
-BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
+BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value);
+
+// Whole values need no frame, but the depth error comes as before.
+inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
+  if (e.whole && RunStackOffset < kLastFrameOffset) {
+    int whole = vars.Whole(e);
+    if (whole >= 0) return e.truth ? whole : TRUE;
+  }
+  return EvalSlow(c, e, vars, value);
+}
+
+BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value) {
   if (!e.flat) {
     vars.quiet = false;
     ProgramVars::FlushChain();
     BOOL r = RunExecRecordCode(e.r, e.truth, value);
     ProgramVars::ForgetChain();
     return r;
-  }
-  // Whole values need no frame, but the depth error comes as before.
-  if (e.whole && RunStackOffset < kLastFrameOffset) {
-    int whole = vars.Whole(e);
-    if (whole >= 0) return e.truth ? whole : TRUE;
   }
   vars.quiet = false;
   FrameScope frame;
