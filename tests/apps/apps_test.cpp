@@ -83,7 +83,8 @@ const App kApps[] = {
     // and called at the element's data, and members of a second base.
     {"object_array_members", "", 0},
     // Two child tables made from one child table class: a column's class
-    // action and the class function it calls run on its own table's data.
+    // action and the class function it calls run on its own table's data,
+    // also when named through the form's handle or the form's name.
     {"class_child_tables", "", 0},
     // Children a form class defines, in two forms made from a class derived
     // from it: ids of their own, class and own actions on each form's data.
