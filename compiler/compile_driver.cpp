@@ -413,6 +413,9 @@ BOOL CmpCompileApplication(WORD* work) {
   if (ModelUnattendedBuild())
     if (HWND box = ModelStatusBoxWindow()) ShowWindow(GetDlgItem(box, IDCANCEL), SW_HIDE);
   ModelStatusBoxSetLine1(kCompiling);
+  // Everything is compiled when the declarations are not valid (a freshly
+  // read or made outline among them): the meter counts the whole outline.
+  if (!HeaderBit(ohdr::fCompiled)) OutlSetCountMode(FALSE);
   ModelStatusBoxShow(static_cast<LONG>(OutlCompileTotal()));
   OutlSetFreedHook(ForgetFreedOutline);
   BOOL ok = Compile(work);
