@@ -93,6 +93,10 @@ const App kApps[] = {
     // and data from the class action and from the form's own action, apart
     // from the form class's variables and the form's.
     {"class_child_objects", "", 0},
+    // A form class's child made from a button class: its class function
+    // called on it from elsewhere, through its window, each on that child's
+    // data, also where the form's class has its base at an offset.
+    {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
     // read line by line and copied, directories made and removed.
