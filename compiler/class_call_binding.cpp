@@ -197,7 +197,8 @@ WORD QualifierWindow(WORD name, WORD w, const RefContext& c) {
     HITEM qi = *it;
     if (!qi || ItemIsClassDef(qi) || !(ItemIsObjectOrObjFunction(qi) || ItemIsTopWindow(qi))) continue;
     if (ItemIsTopWindow(qi)) {
-      window = CmpNewRefOp(kCodeGetItemHnd, kValueHandle, CmpNewItemConstant(qi));
+      // The statement's own window is hWndForm, whichever instance runs.
+      if (qi != statementTop || window) window = CmpNewRefOp(kCodeGetItemHnd, kValueHandle, CmpNewItemConstant(qi));
       continue;
     }
     WORD id = CmpNewWordConstant(ItemGetDlgItem(qi));
