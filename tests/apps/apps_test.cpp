@@ -83,7 +83,8 @@ const App kApps[] = {
     // and called at the element's data, and members of a second base.
     {"object_array_members", "", 0},
     // Two child tables made from one child table class: a column's class
-    // action and the class function it calls run on its own table's data.
+    // action and the class function it calls run on its own table's data,
+    // also when named through the form's handle or the form's name.
     {"class_child_tables", "", 0},
     // Children a form class defines, in two forms made from a class derived
     // from it: ids of their own, class and own actions on each form's data.
@@ -92,6 +93,10 @@ const App kApps[] = {
     // and data from the class action and from the form's own action, apart
     // from the form class's variables and the form's.
     {"class_child_objects", "", 0},
+    // A form class's child made from a button class: its class function
+    // called on it from elsewhere, through its window, each on that child's
+    // data, also where the form's class has its base at an offset.
+    {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
     // read line by line and copied, directories made and removed.
