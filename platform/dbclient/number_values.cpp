@@ -132,6 +132,12 @@ WORD column_to_number(const RowView& row, int col, VType type, BYTE* digits, BYT
     case VType::Blob: return kErrConversion;
   }
   if (st != NUM_OK) return kErrConversion;
+  if (room >= NUM_MAX_DIGIT_BYTES) {
+    // A made Number carries no marks and zero bytes after its own.
+    std::memcpy(digits, n.b + 1, NUM_MAX_DIGIT_BYTES);
+    *count = n.b[0];
+    return kOk;
+  }
   return put_digits(n, 0, digits, room, count);
 }
 
