@@ -285,7 +285,24 @@ TEST_F(HostDesignTest, ADesignColumnsMoveAndWidthGoToItsItem) {
   TblInstallOutlineServices(&editing);
   SendMessage(columnOf(a), TBL_SetColumnPos, 0, 2);
   EXPECT_EQ(order(), (std::vector<HITEM>{a, b, c})) << "a line edit that does not end keeps the outline";
+  // The refused move rebuilds the table from its item: the columns snap
+  // back to the outline's order, keep their widths and stay design columns.
+  auto shown = [&] {
+    std::vector<HITEM> v(3, 0);
+    for (HITEM i : {a, b, c})
+      if (HWND w = columnOf(i)) {
+        WORD at = static_cast<WORD>(SendMessage(w, TBL_GetColumnPos, 0, 0));
+        if (at < 3) v[at] = i;
+      }
+    return v;
+  };
+  EXPECT_EQ(shown(), (std::vector<HITEM>{a, b, c}));
+  LONG wide = width(b);
+  SendMessage(columnOf(b), TBL_SetColumnWidth, 0, 60);
+  EXPECT_LT(width(b), wide) << "the rebuilt columns still write their widths";
   TblInstallOutlineServices(nullptr);
+  SendMessage(columnOf(c), TBL_SetColumnPos, 0, 0);
+  EXPECT_EQ(order(), (std::vector<HITEM>{c, a, b})) << "and their moves";
 }
 
 TEST_F(HostDesignTest, ADefaultsChangeRemakesTheEtchedControlsOfDesignForms) {
