@@ -250,7 +250,8 @@ void TblProcessPendingRows(HWND table) {
 
 short TblInsertRow(HWND table, short row) {
   TblInstance* inst = TblGetInstance(table);
-  if (!inst->live() || !inst->rows()) return TBL_TempRow;
+  // Any table with a row set: a design table's sample row is one.
+  if (!inst->rows()) return TBL_TempRow;
   RowSet* rs = inst->rows();
   short i = RowSetNumberToIndex(rs, row);
   bool special = row == TBL_MaxRow || row == TBL_MinRow;
