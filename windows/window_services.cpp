@@ -25,7 +25,6 @@ void WndApplyWindowDefaults(int) {}
 void ItemApplyChangeToWindow(HITEM) {}
 void ItemApplyDesignChange(WORD, HITEM, HWND) {}
 void ItemRefreshViews(HITEM, WORD) {}
-void ItemRecreateControlFont(WORD, HITEM) {}
 BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 

@@ -240,21 +240,26 @@ TEST_F(AppsTest, DataAccessApplicationReachesPostgres) {
   }
   if (!server.info.available) GTEST_SKIP() << "PostgreSQL application skipped: " << server.info.reason;
   const PgServerInfo& s = server.info;
-  const char* name = "sql_postgres";
-  fs::path work = dir_ / name;
-  fs::create_directories(work);
-  std::string port = std::to_string(s.port);
-  std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
-                                       << " dbname=" << s.database << "\n";
-  std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
-                                 << s.password << "\n";
-  fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
-  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
-         (work / "pgpass").string() + "' ";
-  std::string log, err;
-  ASSERT_EQ(0, Compile(name, &err)) << err;
-  EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
-  EXPECT_EQ(Read(Source("sql_postgres.log")), log);
+  // Data access with a lost connection; table windows filled completely, on
+  // demand and in the background, edited and written back with an UPDATE
+  // through bind variables.
+  for (const char* name : {"sql_postgres", "table_fill_pg"}) {
+    SCOPED_TRACE(name);
+    fs::path work = dir_ / name;
+    fs::create_directories(work);
+    std::string port = std::to_string(s.port);
+    std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
+                                         << " dbname=" << s.database << "\n";
+    std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
+                                   << s.password << "\n";
+    fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
+    env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
+           (work / "pgpass").string() + "' ";
+    std::string log, err;
+    ASSERT_EQ(0, Compile(name, &err)) << err;
+    EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
+    EXPECT_EQ(Read(Source((std::string(name) + ".log").c_str())), log);
+  }
 }
 #endif
 
