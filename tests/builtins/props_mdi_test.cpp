@@ -8,6 +8,7 @@
 #include "builtins/mdi_builtins.h"
 #include "builtins/props_builtins.h"
 #include "builtins/string_buffers.h"
+#include "builtins/window_family.h"
 #include "engine/run_state.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
@@ -147,6 +148,9 @@ TEST_F(PropsMdiTest, MdiChildrenAreArranged) {
   for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     if (Class(c) == "Tarn:Form") children.push_back(c);
   ASSERT_EQ(children.size(), 2u);
+  HSTRING title = 0;
+  EXPECT_EQ(TevGetWindowText(children[0], &title, 20), 3) << "an MDI child reads as a frame";
+  HstrRelease(title);
   ASSERT_TRUE((LibCallBuiltin<BOOL, HWND, BOOL>(514, mdi, TRUE)));
   RECT a = ChildRect(children[0]), b = ChildRect(children[1]);
   EXPECT_EQ(a.top, b.top) << "side by side";
