@@ -14,6 +14,8 @@
 #include "model/grammar/data_kinds.h"
 #include "model/string_handles.h"
 #include "model/window_maps.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/controls.h"
 #include "platform/user/mdi.h"
 #include "tests/windows/app_fixture.h"
 
@@ -135,6 +137,31 @@ TEST_F(PropsMdiTest, NamesValuesAndDamagedRecordsAreChecked) {
   EXPECT_TRUE(Set(w, "k", "new"));
   EXPECT_EQ(Record(&size), std::string("k:new") + '\0');
   EXPECT_EQ(size, 6);
+}
+
+// A list whose item asks for a horizontal scroll bar widens its extent to
+// its widest line; a list box item without one keeps it.
+TEST_F(PropsMdiTest, AddedLinesWidenAHorizontallyScrolledList) {
+  RunState.running = TRUE;
+  HWND form = Build(Find("Form Window:", "frmProps"), TRUE);
+  HWND plain = ItemWindow(Find("List Box:", "lbItems"));
+  // A list box of the layer's class standing for the custom control's item.
+  HWND wide = Make("Tarn:ListBox", 14, WS_CHILD | WS_VISIBLE, form, 300);
+  WndSetPropLongAt(wide, 0, Find("Custom Control:", "ccWide"));
+  ASSERT_TRUE(wide && plain);
+  for (HWND list : {wide, plain}) {
+    for (const char* line : {"short", "a much longer line than the first", "mid"})
+      EXPECT_GE((LibCallBuiltin<LONG, HWND, LPCSTR>(58, list, line)), 0);
+  }
+  LONG extent = static_cast<LONG>(SendMessage(wide, LB_GETHORIZONTALEXTENT, 0, 0));
+  HDC dc = GetDC(wide);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(SendMessage(wide, WM_GETFONT, 0, 0)));
+  LONG longest = LOWORD(GetTextExtent(dc, "a much longer line than the first", 33));
+  SelectObject(dc, old);
+  ReleaseDC(wide, dc);
+  EXPECT_GT(longest, 0);
+  EXPECT_EQ(extent, longest);
+  EXPECT_EQ(SendMessage(plain, LB_GETHORIZONTALEXTENT, 0, 0), 0);
 }
 
 // Tiling, cascading and arranging reach the MDI client of an MDI window
