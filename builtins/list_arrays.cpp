@@ -9,6 +9,7 @@
 #include "engine/tools_library.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -26,15 +27,17 @@ WORD DialogUnits(const NUMBER& inches) {
 }  // namespace
 
 BOOL TevListGetMultiSelect(HWND list, LONG array) {
-  if (!LibIsListWindow(list) || !IsNumberArray(array)) return FALSE;
-  LONG n = static_cast<LONG>(LibListSend(list, LB_GETSELCOUNT, 0, 0));
+  // Only list boxes select many; a combo box reads these numbers as its own
+  // messages.
+  if (!LibIsListWindow(list) || !WndIsListBoxClass(list) || !IsNumberArray(array)) return FALSE;
+  LONG n = static_cast<LONG>(SendMessage(list, LB_GETSELCOUNT, 0, 0));
   if (n <= 0) return FALSE;
   WORD id = static_cast<WORD>(array);
   if (!ArrSetBounds(id, 0, n - 1)) return FALSE;
   // The list box answers its indexes as ints.
   std::vector<int> selected(static_cast<size_t>(n));
   LONG got = static_cast<LONG>(
-      LibListSend(list, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(selected.data())));
+      SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(selected.data())));
   if (got <= 0) return FALSE;
   for (LONG i = 0; i < got && i < n; ++i) {
     NUMBER value;

@@ -136,8 +136,9 @@ BOOL TevListSetMultiSelect(HWND list, LONG index, BOOL select) {
 }
 
 LONG TevListQueryMultiCount(HWND list) {
-  if (!LibIsListWindow(list)) return LB_ERR;
-  return static_cast<LONG>(LibListSend(list, LB_GETSELCOUNT, 0, 0));
+  // A combo box would read the message as one of its own (CB_SETITEMDATA).
+  if (!LibIsListWindow(list) || !WndIsListBoxClass(list)) return LB_ERR;
+  return static_cast<LONG>(SendMessage(list, LB_GETSELCOUNT, 0, 0));
 }
 
 BOOL TevListRedraw(HWND list, BOOL redraw) {

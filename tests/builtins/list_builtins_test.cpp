@@ -177,6 +177,14 @@ TEST_F(ListBuiltinsTest, MultipleSelectionFillsANumberArray) {
   EXPECT_TRUE((LibCallBuiltin<BOOL, HWND, LONG, BOOL>(69, list, 3, FALSE)));
   EXPECT_EQ(LibCallBuiltin<LONG>(355, list), 0);
   EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, LONG, BOOL>(69, List(0, 104), 0, TRUE))) << "single selection";
+
+  // A combo box selects one line; its item data is never touched.
+  HWND combo = Combo();
+  Add(combo, "x");
+  SendMessage(combo, CB_SETITEMDATA, 0, 77);
+  EXPECT_EQ(LibCallBuiltin<LONG>(355, combo), -1);
+  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, LONG>(354, combo, array)));
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0, 0), 77);
 }
 
 // Tab stops in form inches become dialog units of the system font: zero
