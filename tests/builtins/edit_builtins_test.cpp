@@ -94,6 +94,19 @@ TEST_F(EditBuiltinsTest, CommandsReachTheFocusField) {
   EXPECT_TRUE(Call(kCopy));
   EXPECT_EQ(Clipboard(), "fixed");
 
+  // A combo box's edit is a field of the combo box's Editable? setting.
+  HWND combo = Make("Tarn:ComboBox", 15, WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, form, 103);
+  HWND edit = WndGetComboEditWindow(combo);
+  ASSERT_TRUE(edit);
+  SetWindowText(edit, "kiwi");
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
+  EXPECT_FALSE(Call(kCanCut));
+  WndSetPropWordAt(combo, WND_EXT_FIELD_STATE, 1);
+  EXPECT_TRUE(Call(kCanCut));
+  EXPECT_TRUE(Call(kCut));
+  EXPECT_EQ(Text(edit), "wi");
+
   // The OLE commands belong to pictures: a field takes none.
   for (WORD n : {450, 451, 452, 453, 454, 455, 460, 461, 462, 463}) EXPECT_FALSE(Call(n)) << n;
 
