@@ -108,6 +108,11 @@ const App kApps[] = {
     // Whole Numbers at the edge of the fast form and past it, fractions,
     // recursion, and loops left by Break and by a Return inside them.
     {"fast_numbers", "", 0},
+    // List boxes and a combo box filled, read and selected, a multiple
+    // selection read into an array, edit commands on a field and the
+    // clipboard's text, named properties read while running, and an MDI
+    // window's children enumerated and arranged.
+    {"lists_edit", "", 0},
 };
 
 std::string Source(const char* file) {
