@@ -5,11 +5,13 @@
 #include "windows/windows.h"
 
 namespace {
-constexpr int kFormObjectKind = 4;
+// State bit 4 (user value 4) marks an object that an outline item stores.
+constexpr int kStateIndex = 4;
+constexpr DWORD kItemObject = 4;
 }
 
 int MaiOleNotify(DWORD client, int code, DWORD object) {
   if (code < 0 || code > 3) return 1;
-  if (KOOMOBJECTKIND(object) == kFormObjectKind) return FedOleNotify(client, code, object);
+  if (KOOMGETLONG(object, kStateIndex) & kItemObject) return FedOleNotify(client, code, object);
   return WndOleNotify(client, code, object);
 }
