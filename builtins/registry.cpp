@@ -18,6 +18,7 @@
 #include "builtins/file_streams.h"
 #include "builtins/num_math.h"
 #include "builtins/num_random.h"
+#include "builtins/ole_builtins.h"
 #include "builtins/str_compress.h"
 #include "builtins/str_convert.h"
 #include "builtins/str_scan.h"
@@ -183,6 +184,7 @@ const LibBuiltin kTable[] = {
     {328, "TevNumberMin", P(TevNumberMin)},
     {332, "TevNumberMod", P(TevNumberMod)},
     {333, "TevNumberPi", P(TevNumberPi)},
+    {334, "TevOLEGetServers", P(TevOLEGetServers)},
     {335, "TevNumberPower", P(TevNumberPower)},
     {336, "TevNumberRandInit", P(TevNumberRandInit)},
     {337, "TevNumberRandom", P(TevNumberRandom)},
@@ -200,6 +202,7 @@ const LibBuiltin kTable[] = {
     {350, "TevNumberTruncate", P(TevNumberTruncate)},
     {351, "TevParentWindow", P(TevParentWindow)},
     {352, "TevPause", P(TevPause)},
+    {356, "TevPicGetDescription", P(TevPicGetDescription)},
     {362, "TevPixelsToFormUnits", P(TevPixelsToFormUnits)},
     {364, "TevPostMsg", P(TevPostMsg)},
     {370, "TevQueryFieldEdit", P(TevQueryFieldEdit)},
@@ -234,8 +237,13 @@ const LibBuiltin kTable[] = {
     {403, "TevStrLeft", P(TevStrLeft)},
     {404, "TevStrLeftB", P(TevStrLeftB)},
     {405, "TevStrLeftX", P(TevStrLeftX)},
+    {432, "TevOLEServerInsert", P(TevOLEServerInsert)},
     {445, "TevStrLength", P(TevStrLength)},
     {449, "TevStrLop", P(TevStrLop)},
+    {456, "TevOLEAnyLinked", P(TevOLEAnyLinked)},
+    {457, "TevOLELinkProperties", P(TevOLELinkProperties)},
+    {458, "TevOLEAnyActive", P(TevOLEAnyActive)},
+    {459, "TevOLEUpdateActive", P(TevOLEUpdateActive)},
     {464, "TevStrLower", P(TevStrLower)},
     {465, "TevStrLowerX", P(TevStrLowerX)},
     {466, "TevStrMid", P(TevStrMid)},
@@ -275,6 +283,9 @@ const LibBuiltin kTable[] = {
     {558, "TevTimerSet", P(TevTimerSet)},
     {559, "TevTrackPopupMenu", P(TevTrackPopupMenu)},
     {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
+    {565, "TevOLEGetVerbs", P(TevOLEGetVerbs)},
+    {566, "TevOLEDoVerb", P(TevOLEDoVerb)},
+    {567, "TevOLEFileInsert", P(TevOLEFileInsert)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},
