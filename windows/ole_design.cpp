@@ -5,6 +5,7 @@
 
 #include "model/error_box.h"
 #include "model/change_notify.h"
+#include "model/class_props.h"
 #include "model/data_records.h"
 #include "model/files/blob_store.h"
 #include "model/item_find.h"
@@ -36,6 +37,7 @@ constexpr WORD kStoredBytes = 5;
 constexpr DWORD kObjectKind = 32;
 constexpr WORD kPropOleObject = 42;
 constexpr int kDescriptionBytes = 500;
+constexpr WORD kStoreInternal = 1;
 
 DWORD Client() { return static_cast<DWORD>(WndHostOleClient(0)); }
 
@@ -61,16 +63,20 @@ WORD OutlineOf(DWORD object) { return static_cast<WORD>(KOOMGETLONG(object, OLE_
 DWORD State(DWORD object) { return KOOMGETLONG(object, OLE_LONG_STATE); }
 void SetState(DWORD object, DWORD s) { KOOMSETLONG(object, s, OLE_LONG_STATE); }
 
-// The item's object description in its PictFile child, and "Internal".
+// The item's object description in its PictFile attribute, and its
+// PictStore attribute "Internal".
 void UpdateDescription(WORD outline, HITEM item, DWORD object) {
   char text[kDescriptionBytes] = {};
   if (object) KOOMGETOBJECTDESCRIPTION(object, text, sizeof text);
   OutlCall(outline, [&](HITEM h) {
     if (ItemGetType(h) != kPict) return FALSE;
     ItemNotifyChanged(kPict, h, 0x0F00, FALSE);
-    if (HITEM file = ItemFindChildOfType(h, itype::PictFile, FALSE)) ItemSetDataFromText(file, 0x0F00, text, 1, FALSE);
-    if (HITEM store = object ? ItemFindChildOfType(h, itype::PictStore, FALSE) : 0)
-      ItemSetDataFromText(store, 0x0F00, "Internal", 1, FALSE);
+    ItemSetAttrNotify(h, itype::PictFile, DK_TEXT, text, static_cast<WORD>(std::strlen(text) + 1));
+    if (object) {
+      BYTE internal[2];
+      tarn::put16(internal, kStoreInternal);
+      ItemSetAttrNotify(h, itype::PictStore, DK_LIST, internal, 2);
+    }
     return TRUE;
   }, item);
 }
@@ -272,6 +278,10 @@ DWORD OleFindPendingOfItem(WORD outline, HITEM item) {
 BOOL OleDeletePendingOfItem(WORD outline, HITEM item) {
   DWORD o = OleFindPendingOfItem(outline, item);
   return o && OleDeleteBoundObject(o);
+}
+
+void OleReleaseItemObject(WORD outline, HITEM item) {
+  if (DWORD o = OleFindPendingOfItem(outline, item)) OleDeleteBoundObject(o);
 }
 
 BOOL OleDeleteBoundObject(DWORD object) {

@@ -55,6 +55,8 @@ BOOL OleHasLinkedObjects(DWORD client);
 BOOL OleDeletePendingOfItem(WORD outline, HITEM item);
 DWORD OleFindPendingOfItem(WORD outline, HITEM item);
 BOOL OleDeleteBoundObject(DWORD object);
+// An item being deleted takes its pending object along.
+void OleReleaseItemObject(WORD outline, HITEM item);
 void OleCloseAppObjects();
 void OleUpdateObjects();
 void OleSetItemLongs(WORD outline, DWORD object, HITEM item);
