@@ -22,6 +22,7 @@
 #include "builtins/file_streams.h"
 #include "builtins/num_math.h"
 #include "builtins/num_random.h"
+#include "builtins/ole_builtins.h"
 #include "builtins/str_compress.h"
 #include "builtins/str_convert.h"
 #include "builtins/str_scan.h"
@@ -216,6 +217,7 @@ const LibBuiltin kTable[] = {
     {328, "TevNumberMin", P(TevNumberMin)},
     {332, "TevNumberMod", P(TevNumberMod)},
     {333, "TevNumberPi", P(TevNumberPi)},
+    {334, "TevOLEGetServers", P(TevOLEGetServers)},
     {335, "TevNumberPower", P(TevNumberPower)},
     {336, "TevNumberRandInit", P(TevNumberRandInit)},
     {337, "TevNumberRandom", P(TevNumberRandom)},
@@ -235,6 +237,7 @@ const LibBuiltin kTable[] = {
     {352, "TevPause", P(TevPause)},
     {354, "TevListGetMultiSelect", P(TevListGetMultiSelect)},
     {355, "TevListQueryMultiCount", P(TevListQueryMultiCount)},
+    {356, "TevPicGetDescription", P(TevPicGetDescription)},
     {362, "TevPixelsToFormUnits", P(TevPixelsToFormUnits)},
     {364, "TevPostMsg", P(TevPostMsg)},
     {369, "TevListRedraw", P(TevListRedraw)},
@@ -270,6 +273,7 @@ const LibBuiltin kTable[] = {
     {403, "TevStrLeft", P(TevStrLeft)},
     {404, "TevStrLeftB", P(TevStrLeftB)},
     {405, "TevStrLeftX", P(TevStrLeftX)},
+    {432, "TevOLEServerInsert", P(TevOLEServerInsert)},
     {445, "TevStrLength", P(TevStrLength)},
     {449, "TevStrLop", P(TevStrLop)},
     {450, "TevEditCanInsertObject", P(TevEditCanInsertObject)},
@@ -278,6 +282,10 @@ const LibBuiltin kTable[] = {
     {453, "TevEditPasteLink", P(TevEditPasteLink)},
     {454, "TevEditCanPasteFrom", P(TevEditCanPasteFrom)},
     {455, "TevEditPasteFrom", P(TevEditPasteFrom)},
+    {456, "TevOLEAnyLinked", P(TevOLEAnyLinked)},
+    {457, "TevOLELinkProperties", P(TevOLELinkProperties)},
+    {458, "TevOLEAnyActive", P(TevOLEAnyActive)},
+    {459, "TevOLEUpdateActive", P(TevOLEUpdateActive)},
     {460, "TevEditCopyTo", P(TevEditCopyTo)},
     {461, "TevEditCanCopyTo", P(TevEditCanCopyTo)},
     {462, "TevEditPasteSpecial", P(TevEditPasteSpecial)},
@@ -325,6 +333,9 @@ const LibBuiltin kTable[] = {
     {558, "TevTimerSet", P(TevTimerSet)},
     {559, "TevTrackPopupMenu", P(TevTrackPopupMenu)},
     {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
+    {565, "TevOLEGetVerbs", P(TevOLEGetVerbs)},
+    {566, "TevOLEDoVerb", P(TevOLEDoVerb)},
+    {567, "TevOLEFileInsert", P(TevOLEFileInsert)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},

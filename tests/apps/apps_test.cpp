@@ -195,6 +195,21 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
   EXPECT_EQ(Read(Source("stored_picture.log")), log);
 }
 
+// An object of the test server inserted into a picture at run time, run
+// through its verbs and read back through the OLE built-ins; the server is
+// the plug-in that the run's WIN.INI names.
+TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
+  const char* name = "ole_objects";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  std::ofstream(work / "WIN.INI") << "[Object Servers]\nShape=" TARN_TEST_OLESERVER "\n";
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' ";
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("ole_objects.log")), log);
+}
+
 // Applications that reach a database. A SQLite one gets an empty database
 // file of its own in its folder, which is also the client's data and
 // settings folder.
