@@ -1,7 +1,9 @@
 #include "designer/designer.h"
 
+#include "designer/caption_edit.h"
 #include "designer/design_filter.h"
 #include "designer/selection.h"
+#include "designer/tab_order.h"
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
@@ -79,9 +81,5 @@ BOOL FedIsDesignTopWindow(HWND window) {
   return (WndIsFormClass(window) && !WndIsClientChild(window)) || type == 19 || type == 403;
 }
 
-BOOL FedApplyTabOrder(WORD, const FedTabOrderEntry*, int) { return FALSE; }
-BOOL FedEndCaptionEdit() { return TRUE; }
-void FedShowTabOrderDialog(HWND, HWND, int) {}
-BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
 
 int FedOleNotify(DWORD, int, DWORD) { return 1; }

@@ -22,7 +22,10 @@ struct FedTabOrderEntry {
 };
 
 BOOL FedAnyOwnWindowOpen();
+// Moves the items of the changed entries into their new order.
 BOOL FedApplyTabOrder(WORD outline, const FedTabOrderEntry* entries, int count);
+// Moves the item behind after (0: first), with its mnemonic labels.
+BOOL FedMoveTabItem(WORD outline, HITEM item, HITEM after);
 BOOL FedCanAlign(UINT id);
 void FedAlign(UINT id);
 BOOL FedEndCaptionEdit();
@@ -36,8 +39,9 @@ void FedAddToSelectionRect(HWND window);
 void FedToolsBoxRefresh(int flag);
 void FedSetCurrentTool(WORD type, WORD subTool, BOOL setCursor);
 WORD FedCurrentTool();
-void FedShowTabOrderDialog(HWND a, HWND b, int c);
-BOOL FedTabOrderQueryClose(HWND box);
+// The tab-order tool (designer/tab_order.h).
+HWND FedShowTabOrderDialog(HWND window, HWND owner, LPCSTR caption);
+BOOL FedTabOrderQueryClose(HWND dialog);
 void FedUpdatePageMarks(HWND window);
 
 // The designer's handler of OLE notifications for the objects of a form.
