@@ -4,6 +4,7 @@
 #include "designer/design_filter.h"
 #include "designer/selection.h"
 #include "designer/tab_order.h"
+#include "designer/table_hooks.h"
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
@@ -29,6 +30,11 @@ void PaintSelectionMark(HWND mdi) {
   ReleaseDC(client, dc);
 }
 void InvalidateFrameBand(HWND window) { FedInvalidateBorderBand(window, TRUE); }
+// A selected design table shows the band inside its edge after painting.
+BOOL PaintTableMark(HWND table, HDC dc) {
+  if (FedNeedsSelectionMark(table)) FedDrawContainerMark(table, dc);
+  return FALSE;
+}
 
 // After a resize, the strips along the right and bottom edges where the
 // selection band was drawn.
@@ -63,6 +69,9 @@ void FedInstallDesigner() {
   r.designModeFilter = FedDesignFilter;
   r.paintDesignWindow = FedPaintDesignWindow;
   r.childDesignProc = FedChildDesignProc;
+  r.tableDesignHook = FedTableDesignHook;
+  r.tablePaintMark = PaintTableMark;
+  r.attachTableHooks = FedAttachTableHooks;
   WndInstallDesignerRoutines(&r);
 }
 
