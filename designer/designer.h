@@ -28,6 +28,8 @@ BOOL FedApplyTabOrder(WORD outline, const FedTabOrderEntry* entries, int count);
 BOOL FedMoveTabItem(WORD outline, HITEM item, HITEM after);
 BOOL FedCanAlign(UINT id);
 void FedAlign(UINT id);
+// The in-place caption edit (designer/caption_edit.h).
+void FedBeginCaptionEdit(HWND object, BOOL selectAll);
 BOOL FedEndCaptionEdit();
 BOOL FedIsDesignTopWindow(HWND window);
 // Installs the designer's routines into the window layer and registers
