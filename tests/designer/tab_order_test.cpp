@@ -215,3 +215,32 @@ TEST_F(TabOrderTest, BadgesShowEachObjectsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabOrderTest, TheToolBoxMakesWayAndComesBack) {
+  Buttons(2);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 804, 0);
+  ASSERT_TRUE(hwndToolBox && IsWindow(hwndToolBox));
+  HWND box = Open();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(hwndToolBox && IsWindow(hwndToolBox)) << "the tool box closes for the tab order";
+  SendMessage(box, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(hwndToolBox && IsWindow(hwndToolBox)) << "and comes back when it closes";
+}
+
+TEST_F(TabOrderTest, AClosedFormLeavesTheToolWithNoObjects) {
+  Buttons(2);
+  HWND box = Open();
+  ASSERT_TRUE(box);
+  SendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_FALSE(IsWindow(form));
+  ASSERT_TRUE(IsWindow(box)) << "the tool outlives the form it showed";
+  EXPECT_EQ("0", EditText(box));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, FED_TAB_RESET)));
+  SendMessage(box, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(box));
+}
+
+}  // namespace
