@@ -265,11 +265,19 @@ void FedTableNotify(HWND table, WORD code, int columnId) {
 int FedTableFocusHook(HWND table, WORD oldColumn, short oldRow, WORD newColumn, short newRow) {
   (void)oldColumn;
   LONG row = newRow == -1 ? kNoRow : newRow;
-  if (!newColumn) {
+  if (!newColumn && newRow != oldRow && newRow != -1) {
     // A plain move to another row asks the application.
-    if (newRow == oldRow || newRow == -1) return 1;
     auto ask = reinterpret_cast<HostRowValidateProc>(WndGetHostCallback(27));
     return ask ? (ask(table, row) ? 1 : 0) : 1;
+  }
+  if (!newColumn) {
+    // Leaving the cells: the column's pending value is checked and let go.
+    LONG value = 0;
+    HWND pending = WndGetPendingField(&value);
+    if (!pending || GetParent(pending) != table) return 1;
+    BOOL valid = WndHostValidateField(pending, 0, value);
+    WndClearPendingField();
+    return valid ? 1 : 0;
   }
   if (HWND column = GetDlgItem(table, static_cast<WORD>(FocusColumn(table, newColumn)))) WndSetPendingField(column, row);
   return 1;

@@ -30,6 +30,7 @@ LONG RecordEvent(HWND window, WORD event, WORD wParam, LONG lParam) {
 }
 BOOL refuseRows = FALSE;
 BOOL RowValidate(HWND, LONG) { return !refuseRows; }
+BOOL InvalidField(HWND, HWND, LONG) { return FALSE; }
 
 class TableHooksTest : public DesignTest {
  protected:
@@ -117,6 +118,21 @@ TEST_F(TableHooksTest, APlainRowChangeAsksTheApplication) {
   refuseRows = FALSE;
   EXPECT_EQ(1, FedTableFocusHook(table, 0, 1, 0, 2));
   WndSetHostCallback(27, saved);
+}
+
+TEST_F(TableHooksTest, LeavingTheCellsChecksTheColumnThatWasEntered) {
+  HWND column = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, table, static_cast<HMENU>(0x8000), 0, nullptr);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(1, FedTableFocusHook(table, 0, 1, 0x8000, 1));
+  LONG row = 0;
+  EXPECT_EQ(column, WndGetPendingField(&row)) << "the entered column waits to be checked";
+  EXPECT_EQ(1, row);
+  auto saved = WndGetHostCallback(4);
+  WndSetHostCallback(4, InvalidField);
+  EXPECT_EQ(0, FedTableFocusHook(table, 0x8000, 1, 0, -1)) << "an invalid value keeps the focus";
+  EXPECT_EQ(0, WndGetPendingField(nullptr));
+  WndSetHostCallback(4, saved);
+  DestroyWindow(column);
 }
 
 }  // namespace
