@@ -191,8 +191,12 @@ void ApplyCompileOption(HITEM a, WORD b) {
 }
 
 void ApplyToolPosition(WORD outline, HITEM a, WORD b) {
-  HITEM position = ItemGetType(a) == b ? a : ItemFindChildOfType(a, b, TRUE);
-  if (!position) position = a;
+  // The position item itself, from one of its attributes or from above.
+  HITEM position = 0;
+  for (HITEM h = a; h && !position; h = ItemParent(h))
+    if (ItemGetType(h) == b) position = h;
+  if (!position) position = ItemFindChildOfType(a, b, TRUE);
+  if (!position) return;
   switch (b) {
     case itype::OptionsPosition:
       if (hooks.applyOptionsBoxItem) hooks.applyOptionsBoxItem(position);

@@ -176,7 +176,9 @@ BOOL FrmIsDialogMessage(HWND form, MSG* msg) {
   if (msg->message == WM_SYSCHAR && !GetFocus() && !AltDown()) return FALSE;
   if (msg->message == WM_CHAR && msg->hwnd && WantsChars(msg->hwnd)) return FALSE;
   HWND owner = msg->hwnd ? FrmFindMnemonicOwner(form, msg->hwnd, static_cast<char>(msg->wParam)) : 0;
-  if (!owner) return IsDialogMessage(form, msg);
+  // A form without tool bars still answers its drawn labels' mnemonics,
+  // which the platform's dialog keys do not know.
+  if (!owner) return FrmDrawnMnemonicKey(form, msg) || IsDialogMessage(form, msg);
   HWND remembered = 0;
   if (WndGetItemType(owner) == kToolBar) {
     remembered = GetFocus();
