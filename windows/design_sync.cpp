@@ -378,8 +378,9 @@ void Apply(WORD outline, HITEM a, WORD b) {
   HWND window = WindowOf(a, &windowItem);
   if (outline == OutlApplicationIndex() && b == ItemGetType(a) && hooks.refreshItemViews) hooks.refreshItemViews(a, 2);
   if (window && WndIsRunMode(window)) return;
-  if (window && ApplyToWindow(outline, a, b, window, windowItem)) return;
-  ApplyByType(outline, a, b, window);
+  bool done = window && ApplyToWindow(outline, a, b, window, windowItem);
+  if (b != ItemGetType(a)) WndClassChangeToDerived(outline, a, b);
+  if (!done) ApplyByType(outline, a, b, window);
 }
 
 }  // namespace

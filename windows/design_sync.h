@@ -43,6 +43,10 @@ BOOL ItemApplyDesignChange(WORD outline, HITEM item, HWND window);
 // Re-initialises a design table's columns from its item.
 BOOL ItemRecreateTableColumns(WORD outline, HITEM table);
 BOOL ItemRecreateTableColumnsCurrent(HITEM table);
+// A change of attribute `attr` that a class definition (or an object
+// inside one) holds itself reaches the design windows derived from it.
+BOOL WndClassChangeToDerived(WORD outline, HITEM owner, WORD attr);
+BOOL WndPropagateClassAttr(WORD outline, HITEM classDef, HITEM subObject, WORD attr);
 void WndMenuItemChanged(WORD outline, HITEM item);
 void WndListItemChanged(WORD outline, HITEM item);
 

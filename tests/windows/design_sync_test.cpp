@@ -2,6 +2,7 @@
 // into their items, form extents and scroll ranges, sample texts.
 #include <cstring>
 
+#include "model/class_mirror.h"
 #include "model/data_records.h"
 #include "model/item_create.h"
 #include "model/item_find.h"
@@ -9,6 +10,7 @@
 #include "model/type_info.h"
 #include "model/value_text.h"
 #include "tests/windows/app_fixture.h"
+#include "windows/colours.h"
 #include "windows/design_sync.h"
 #include "windows/form_extent.h"
 #include "windows/geometry.h"
@@ -180,6 +182,33 @@ TEST_F(DesignSync, AWindowOffTheScreenComesBack) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), r.right);
   EXPECT_EQ(100, r.right - r.left);
   DestroyWindow(w);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(DesignSync, AClassColourRecoloursTheFormsThatInheritItOnly) {
+  Open("tests/windows/apps/class_colours.apt");
+  // As opening does: the derived forms take their class's values.
+  ClsRefreshClassInfo(outline_, 0);
+  HWND plain = Build(Find("clsTinted:", "frmPlain"), FALSE);
+  HWND own = Build(Find("clsTinted:", "frmOwn"), FALSE);
+  ASSERT_TRUE(plain && own);
+  COLORREF text, back;
+  FrmGetWindowColors(plain, &text, &back);
+  ASSERT_EQ(RGB(0, 0, 255), back);
+  HITEM cls = Find("Form Window Class:", "clsTinted");
+  ASSERT_TRUE(cls);
+  HITEM holder = ItemFindFieldOrDescendant(cls, itype::BkgdColor);
+  ASSERT_TRUE(ItemSetDataFromText(holder, itype::BkgdColor, "Green", 1, FALSE));
+  WndApplyAttrToWindow(outline_, holder, itype::BkgdColor);
+  FrmGetWindowColors(plain, &text, &back);
+  EXPECT_EQ(RGB(0, 255, 0), back);
+  FrmGetWindowColors(own, &text, &back);
+  EXPECT_EQ(RGB(255, 0, 0), back);
 }
 
 }  // namespace
