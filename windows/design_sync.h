@@ -24,6 +24,9 @@ struct WndDesignSyncHooks {
   HWND (*toolWindow)(WORD positionType);              // the Tools box or class editor, 0 when closed
   void (*openToolWindow)(WORD positionType, BOOL open);
   void (*refreshToolsBox)();                          // FedToolsBoxRefresh
+  // A sample Date/Time (1900-01-01) or Number (1) in the window's format;
+  // FALSE leaves the plain text.
+  BOOL (*formatSample)(HWND window, WORD dataType, LPSTR buffer, int size);
 };
 void WndSetDesignSyncHooks(const WndDesignSyncHooks* hooks);
 const WndDesignSyncHooks& WndGetDesignSyncHooks();

@@ -20,7 +20,7 @@ constexpr WORD kLastPredefinedMask = 20;
 
 }  // namespace
 
-int WndSampleValueText(HWND, WORD dataType, LPCSTR mask, int maxLength, LPSTR buffer, int size) {
+int WndSampleValueText(HWND window, WORD dataType, LPCSTR mask, int maxLength, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
   if (mask && *mask) {
@@ -28,8 +28,13 @@ int WndSampleValueText(HWND, WORD dataType, LPCSTR mask, int maxLength, LPSTR bu
     return lstrlen(buffer);
   }
   switch (dataType) {
-    case kDateTime: lstrcpyn(buffer, "1900-01-01", size); break;
-    case kNumber: lstrcpyn(buffer, "1", size); break;
+    case kDateTime:
+    case kNumber: {
+      auto format = WndGetDesignSyncHooks().formatSample;
+      if (!window || !format || !format(window, dataType, buffer, size))
+        lstrcpyn(buffer, dataType == kDateTime ? "1900-01-01" : "1", size);
+      break;
+    }
     case kString:
     case kLongString: {
       int n = maxLength > 0 && maxLength < kLetters ? maxLength : kLetters;

@@ -5,8 +5,11 @@
 #include "designer/object_geometry.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
+#include "engine/formats.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/strings.h"
+#include "platform/numlib/number.h"
 #include "platform/user/user.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/outline_frame.h"
@@ -39,6 +42,16 @@ void ApplyOutlineState(WORD state) {
   ShowWindow(hwndOutlineFrame, state == 0 ? SW_SHOWMAXIMIZED : state == 1 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
 }
 
+BOOL FormatSample(HWND window, WORD dataType, LPSTR buffer, int size) {
+  NUMBER n{};
+  char text[kValueTextBytes] = {};
+  BOOL ok = dataType == 1 ? FmtTextToDateTime("1900-01-01", &n) > 0 && FmtDateToText(window, text, &n)
+                          : NumFromDouble(&n, 1.0) && FmtFormatNumber(window, text, &n, TRUE);
+  if (!ok || !text[0]) return FALSE;
+  lstrcpyn(buffer, text, size);
+  return TRUE;
+}
+
 // Design windows show sample values while the preference is on.
 void SampleTexts(HWND window) {
   WORD on = RunAppRecord ? tarn::get16(RunAppRecord + arShowDesignText) : 0;
@@ -59,6 +72,7 @@ void MaiInstallDesignSyncServices() {
   sync.toolWindow = ToolWindow;
   sync.openToolWindow = OpenToolWindow;
   sync.refreshToolsBox = [] { FedToolsBoxRefresh(0); };
+  sync.formatSample = FormatSample;
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
   geometry.classSampleItem = [](HITEM item) -> HITEM {
