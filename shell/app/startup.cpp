@@ -1,4 +1,5 @@
 #include "shell/app/window_builtins.h"
+#include "shell/app/design_sync_services.h"
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/table_outline_services.h"
@@ -351,6 +352,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
   MaiInstallWindowBuiltinServices();
+  MaiInstallDesignSyncServices();
   MaiInstallEngineHandlerServices();
   OedInstallDesignWindowProc();
   MaiInstallTableOutlineServices();

@@ -97,6 +97,7 @@ void MaiInstallWindowBuiltinServices() {
   w.isMdiWindow = IsMdiWindow;
   w.isItemWindow = WndIsOwnWindow;
   w.tableFocus = TevTblQueryFocus;
+  w.tableAnyRows = TevTblAnyRows;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();
