@@ -29,6 +29,7 @@
 #include "windows/apply_pictures.h"
 #include "windows/drawn_objects.h"
 #include "windows/fonts.h"
+#include "windows/form_extent.h"
 #include "windows/geometry.h"
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"
@@ -308,6 +309,7 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
     if (!w) ok = false;
   }
   wndCreateOffset = savedOffset;
+  if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
   state.lastGraphic = savedGraphic;
   state.radioOpen = savedRadio;
