@@ -380,6 +380,9 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
 
 LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
+  // A combo box learns of its edit and its drop-down list as they are made.
+  if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_CREATE && WndIsComboBoxClass(window))
+    WndAttachComboChild(window, static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))));
   if (FrmControlPreMessage(&result, window, message, wParam, lParam)) return result;
   WORD type = WndGetItemType(window);
   if (message == WM_NCCREATE && type == 20 && !FrmOptButtonCreate(window)) {

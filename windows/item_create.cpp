@@ -231,9 +231,11 @@ void SendCreate(HWND window) {
   if (IsWindow(window)) h.sendToActions(window, TVM_Create, 0, 0);
 }
 
+}  // namespace
+
 // Each column item gets the column window of its descriptor and the
 // column window its item and actions.
-void CreateTableColumns(WORD outline, HITEM table, HWND window) {
+void WndCreateTableColumns(WORD outline, HITEM table, HWND window) {
   std::vector<HITEM> columns = WndTableColumnItems(table);
   std::vector<WORD> place = WndPlaceTableColumns(columns);
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -243,6 +245,8 @@ void CreateTableColumns(WORD outline, HITEM table, HWND window) {
     WndApplyActions(outline, columns[i], column);
   }
 }
+
+namespace {
 
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters);
 
@@ -437,7 +441,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
   if (!run) EnableWindow(window, TRUE);
   if (type == 2 || type == 3) {
-    CreateTableColumns(outline, item, window);
+    WndCreateTableColumns(outline, item, window);
     TblInstallItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.

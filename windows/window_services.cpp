@@ -18,7 +18,6 @@ void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassIn
 void WndInvalidateOwnerItem(WORD, HITEM) {}
 void WndFindOwnerWindowItem(WORD, HITEM) {}
 void WndApplyWindowDefaults(int) {}
-void ItemRecreateControlFont(WORD, HITEM) {}
 BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 

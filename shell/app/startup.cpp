@@ -44,6 +44,7 @@
 #include "platform/numlib/ordinals.h"
 #include "platform/numlib/text.h"
 #include "platform/oleobj/oleobj.h"
+#include "engine/host_ole.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
@@ -143,6 +144,7 @@ BOOL RegisterOleClient() {
   tarn::put16(record + Version, 16);
   maiOleNotifyProc = MakeProcInstance(tarn::AsFarProc(MaiOleNotify), maiInstance);
   maiOleClient = KOOMREGISTERCLIENT(record, MaiOleNotify);
+  RunSetHostOleClient(maiOleClient);
   return maiOleClient != 0;
 }
 
