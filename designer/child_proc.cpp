@@ -1,9 +1,11 @@
+#include "designer/caption_edit.h"
 #include "designer/design_filter.h"
 #include "designer/designer.h"
 #include "designer/handles.h"
 #include "designer/hit_test.h"
 #include "designer/object_flags.h"
 #include "designer/selection.h"
+#include "designer/tab_order.h"
 #include "designer/tools.h"
 #include "designer/tracking.h"
 #include "platform/user/user_constants.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr UINT kComboShowList = 1039;
-constexpr UINT kTabOrderRepaint = 1528;
 
 POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
@@ -61,9 +62,7 @@ void ButtonDown(HWND window, HWND object, WPARAM keys, POINT p) {
     return;
   }
   if (id == FED_CUR_NO_ACTION) {
-    HWND top = WndGetTopLevelItem(object);
-    if (HWND box = top ? static_cast<HWND>(WndGetTabOrderState(top)) : 0)
-      if (IsWindow(box)) SendMessage(box, WM_COMMAND, 0, MAKELPARAM(static_cast<WORD>(object), 0));
+    FedTabOrderClick(object);
     return;
   }
   if (WndHostDesignPermission(object, FED_MAY_HEIGHT) && WndHostDesignPermission(object, FED_MAY_WIDTH))
@@ -107,6 +106,11 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC 
       if (self && WndGetItemType(object) == 22 && WndTestCustomFlags(object, 1))
         SetWindowLong(object, GWL_STYLE, GetWindowLong(object, GWL_STYLE) & ~WS_CLIPSIBLINGS);
       break;
+    case WM_CREATE: {
+      LRESULT r = Base(base, window, message, wParam, lParam);
+      if (self && r != -1 && WndGetItemType(object) == 22) FedSubclassCustomChildren(object);
+      return r;
+    }
     case WM_NCHITTEST: return NcHitTest(window, object, base, wParam, lParam);
     case WM_SETCURSOR: {
       if (static_cast<HWND>(wParam) != window || LOWORD(lParam) != HTCLIENT) break;
@@ -132,13 +136,18 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC 
     case WM_RBUTTONDOWN:
       if (wParam & MK_CONTROL) {
         if (!FedMovingActive() && !FedSizingActive() && FedEndPendingEdits()) FedCycleTool(object);
-      } else if (!(wParam & MK_SHIFT) && !InTabOrder(object)) {
+      } else if (InTabOrder(object)) {
+      } else if (wParam & MK_SHIFT) {
+        if (FedEndPendingEdits()) FedBeginCaptionEdit(object, FALSE);
+      } else {
         WndCallHost(object, 8, 0, 0, WM_RBUTTONDOWN, 0);
       }
       return 0;
+    case WM_MBUTTONDOWN:
+      if (!InTabOrder(object) && FedEndPendingEdits()) FedBeginCaptionEdit(object, TRUE);
+      return 0;
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
       return 0;
@@ -153,9 +162,7 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC 
       LRESULT r = Base(base, window, message, wParam, lParam);
       if (self && IsWindow(object)) {
         if (!WndIsGraphicItem(object) && FedNeedsSelectionMark(object)) FedDrawObjectHandles(object, 0, FALSE);
-        HWND top = WndGetTopLevelItem(object);
-        if (HWND box = top ? static_cast<HWND>(WndGetTabOrderState(top)) : 0)
-          if (IsWindow(box)) PostMessage(box, kTabOrderRepaint, 0, 0);
+        if (HWND box = FedTabOrderDialogOf(object)) PostMessage(box, FED_TAB_BADGE, static_cast<WPARAM>(object), 0);
       }
       return r;
     }

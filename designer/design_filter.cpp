@@ -223,22 +223,3 @@ BOOL FedDesignFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam, 
       return FALSE;
   }
 }
-
-void FedPaintDesignWindow(const RECT* paint, HDC dc, HWND window) {
-  RECT all{};
-  if (!paint) GetClientRect(window, &all), paint = &all;
-  HPALETTE palette = WndGetOwnerPalette(window);
-  HPALETTE old = palette ? SelectPalette(dc, palette, FALSE) : 0;
-  if (palette) RealizePalette(dc);
-  BOOL graphic = FALSE;
-  BOOL tiled = WndGetTiledChildType(window, &graphic) != 0;
-  if (!WndIsRunMode(window) && WndFormHasFlag(window, WND_FF_GRID) && !tiled) {
-    int saved = SaveDC(dc);
-    FedPaintGrid(dc, window, paint);
-    RestoreDC(dc, saved);
-  }
-  if (!tiled) FedPaintPageMarks(window, dc);
-  if (WndGetPropLong(window, WND_FIX_DRAWN_OBJECTS)) FrmPaintDrawnObjects(window, dc, paint);
-  if (!WndIsRunMode(window) && FedNeedsSelectionMark(window)) FedDrawContainerMark(window, dc);
-  if (old) SelectPalette(dc, old, FALSE);
-}

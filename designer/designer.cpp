@@ -1,7 +1,10 @@
 #include "designer/designer.h"
 
+#include "designer/caption_edit.h"
 #include "designer/design_filter.h"
 #include "designer/selection.h"
+#include "designer/tab_order.h"
+#include "designer/table_hooks.h"
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
@@ -27,6 +30,11 @@ void PaintSelectionMark(HWND mdi) {
   ReleaseDC(client, dc);
 }
 void InvalidateFrameBand(HWND window) { FedInvalidateBorderBand(window, TRUE); }
+// A selected design table shows the band inside its edge after painting.
+BOOL PaintTableMark(HWND table, HDC dc) {
+  if (FedNeedsSelectionMark(table)) FedDrawContainerMark(table, dc);
+  return FALSE;
+}
 
 // After a resize, the strips along the right and bottom edges where the
 // selection band was drawn.
@@ -61,6 +69,9 @@ void FedInstallDesigner() {
   r.designModeFilter = FedDesignFilter;
   r.paintDesignWindow = FedPaintDesignWindow;
   r.childDesignProc = FedChildDesignProc;
+  r.tableDesignHook = FedTableDesignHook;
+  r.tablePaintMark = PaintTableMark;
+  r.attachTableHooks = FedAttachTableHooks;
   WndInstallDesignerRoutines(&r);
 }
 
@@ -79,9 +90,5 @@ BOOL FedIsDesignTopWindow(HWND window) {
   return (WndIsFormClass(window) && !WndIsClientChild(window)) || type == 19 || type == 403;
 }
 
-BOOL FedApplyTabOrder(WORD, const FedTabOrderEntry*, int) { return FALSE; }
-BOOL FedEndCaptionEdit() { return TRUE; }
-void FedShowTabOrderDialog(HWND, HWND, int) {}
-BOOL FedTabOrderQueryClose(HWND) { return TRUE; }
 
 int FedOleNotify(DWORD, int, DWORD) { return 1; }

@@ -22,9 +22,14 @@ struct FedTabOrderEntry {
 };
 
 BOOL FedAnyOwnWindowOpen();
+// Moves the items of the changed entries into their new order.
 BOOL FedApplyTabOrder(WORD outline, const FedTabOrderEntry* entries, int count);
+// Moves the item behind after (0: first), with its mnemonic labels.
+BOOL FedMoveTabItem(WORD outline, HITEM item, HITEM after);
 BOOL FedCanAlign(UINT id);
 void FedAlign(UINT id);
+// The in-place caption edit (designer/caption_edit.h).
+void FedBeginCaptionEdit(HWND object, BOOL selectAll);
 BOOL FedEndCaptionEdit();
 BOOL FedIsDesignTopWindow(HWND window);
 // Installs the designer's routines into the window layer and registers
@@ -36,9 +41,15 @@ void FedAddToSelectionRect(HWND window);
 void FedToolsBoxRefresh(int flag);
 void FedSetCurrentTool(WORD type, WORD subTool, BOOL setCursor);
 WORD FedCurrentTool();
-void FedShowTabOrderDialog(HWND a, HWND b, int c);
-BOOL FedTabOrderQueryClose(HWND box);
+// The tab-order tool (designer/tab_order.h).
+HWND FedShowTabOrderDialog(HWND window, HWND owner, LPCSTR caption);
+BOOL FedTabOrderQueryClose(HWND dialog);
 void FedUpdatePageMarks(HWND window);
+
+// The edit built-ins' commands (WM_CUT .. WM_UNDO) on the focus window,
+// and whether each can run now.
+LONG FedEditCommand(UINT command);
+BOOL FedEditCommandState(UINT command);
 
 // The designer's handler of OLE notifications for the objects of a form.
 int FedOleNotify(DWORD client, int code, DWORD object);

@@ -1,4 +1,5 @@
 #include "designer/hit_test.h"
+#include "table/tbl_messages.h"
 
 #include "designer/object_flags.h"
 #include "designer/tools.h"
@@ -12,7 +13,6 @@
 #include "windows/window_identity.h"
 
 namespace {
-constexpr UINT kTblHeaderHeight = 1078;
 
 BOOL InTabOrderMode(HWND object) {
   if (WndTestGlobalFlags(2)) return TRUE;
@@ -47,7 +47,10 @@ WORD FedHitTest(HWND object, WPARAM keys, POINT p) {
   } else if (WndHostDesignPermission(object, FED_MAY_MOVE) && !(keys & MK_SHIFT)) {
     WORD tool = FedCurrentTool();
     if (WndIsTableClass(object)) {
-      int header = static_cast<int>(SendMessage(object, kTblHeaderHeight, 0, 0));
+      // The table writes its metrics into the record it is given.
+      short metrics[TBL_MetricCount] = {};
+      SendMessage(object, TBL_GetMetrics, 0, reinterpret_cast<LPARAM>(metrics));
+      int header = metrics[TBL_MetricHeaderHeight];
       if (p.y >= 0 && p.y < header) id = FED_CUR_INNER;
     } else if (WndIsGraphicType(type)) {
       BOOL pointer = tool == FED_TOOL_GRABBER || tool == FED_TOOL_DUPLICATOR;

@@ -23,6 +23,7 @@ constexpr UINT kNarrowString = 2933, kWideString = 2934;
 constexpr UINT kFrameHelp = 0x83FF;
 constexpr WORD kHelpBase = 2300;
 constexpr int kButtonCount = 5;
+constexpr UINT kTabOrderCommand = 918;
 
 HWND toolsBox = 0;
 BOOL widePalette = FALSE;
@@ -147,8 +148,11 @@ void GridChose(HWND box, BOOL pointer) {
   FedToolCell chosen = FedCellTool(pointer, cell);
   if (!chosen.tool) return;
   if (chosen.tool == FED_TOOL_TAB_ORDER) {
-    // The tab order needs a form with a marked window item.
-    if (!fedSelectedWindow) MessageBeep(0);
+    // The tab order needs a form with a marked window item; the frame
+    // opens the tool for it.
+    HWND frame = Frame();
+    if (!fedSelectedWindow || !frame) MessageBeep(0);
+    else SendMessage(frame, WM_COMMAND, kTabOrderCommand, 0);
   } else if (chosen.tool != FED_TOOL_CLASS_EDITOR) {
     FedSetCurrentTool(chosen.tool, chosen.sub, FALSE);
   }

@@ -1,6 +1,7 @@
 // The designer's tools as the engine answers for them: the tab-order
 // tool's notices and listings, and what a tool's item type takes from the
 // default class of the outline (its cursor, its editable sides, its size).
+#include "designer/designer.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "model/class_props.h"
@@ -71,7 +72,10 @@ LONG RunHostTabOrder(HWND window, WORD kind, HWND target, LPBYTE list, WORD coun
       RunShell().tabOrderEnded(TRUE);
       return 0;
     }
-    case 2: return 1;
+    case 2:
+      // Closing with changes applies them first.
+      FedTabOrderQueryClose(window);
+      return 1;
     case 3: return OutlApplyTabOrderOfWindow(target, list, count);
     case 4: return OutlTabChildrenOfWindow(target, nullptr, 0x7FFF);
     case 5: return OutlTabChildrenOfWindow(target, list, count);

@@ -159,11 +159,11 @@ void RunHostTruncateText(LPSTR text, WORD length) {
   if (text) RunTruncateTextFor(text, length);
 }
 
-LONG RunHostItemEvent(HWND window, WORD kind, WORD, LONG) {
+LONG RunHostItemEvent(HWND window, WORD kind, WORD word, LONG value) {
   if (!window || !IsWindow(window) || kind == 0 || kind >= sizeof kEventMessages / sizeof kEventMessages[0]) return 0;
   WORD type = WndGetItemType(window);
   if (kind == 1 && (type == 7 || type == 8 || type == 20)) UpdateCheck(window);
-  LRESULT r = RunSendToActions(window, kEventMessages[kind], 0, 0);
+  LRESULT r = RunSendToActions(window, kEventMessages[kind], word, value);
   return r == kNoReturnValue ? 0 : static_cast<LONG>(r);
 }
 

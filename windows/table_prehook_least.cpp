@@ -1,8 +1,6 @@
-// Least form of the user-mode table pre-hook until the designer's table
-// hooks replace it: a column window's messages are offered to the host's
-// pre-filter and post-filter, as every other object's are, so that its
-// message actions (its own and its class's) run. The table window's own
-// messages reach the host through its item procedure already.
+// What user-mode tables take when no designer installs its table hooks:
+// a column window's messages are offered to the host's pre-filter and
+// post-filter, so that its message actions (its own and its class's) run.
 #include "windows/table_prehook.h"
 
 #include "model/type_info.h"
@@ -16,13 +14,13 @@ namespace {
 bool Offered(UINT message) { return message < 1024 || message >= 1224; }
 }  // namespace
 
-BOOL FedTablePreHook(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL WndTablePreHookLeast(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Offered(message) || WndGetItemType(window) != itype::TableColumn) return FALSE;
   if (WndHostPreFilter(result, window, message, wParam, lParam)) return TRUE;
   return IsWindow(window) && WndHostPostFilter(result, window, message, wParam, lParam);
 }
 
 void WndInstallTableRunHooks(HWND table) {
-  SendMessage(table, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&FedTablePreHook));
-  SendMessage(table, TBL_SetHook, TBL_HookPreNotLive, reinterpret_cast<LPARAM>(&FedTablePreHook));
+  SendMessage(table, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&WndTablePreHookLeast));
+  SendMessage(table, TBL_SetHook, TBL_HookPreNotLive, reinterpret_cast<LPARAM>(&WndTablePreHookLeast));
 }

@@ -1,4 +1,5 @@
 #include "shell/app/design_window_proc.h"
+#include "shell/app/tab_order_tool.h"
 
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
@@ -206,5 +207,6 @@ void OedInstallDesignWindowProc() {
   RunShellServices services = RunShell();
   services.designWindowProc = OedAppWindowProc;
   services.designWindowDestroyed = [](HWND window) { OedDesignWindowEvent(window, 2); };
+  services.tabOrderEnded = OedTabOrderEnded;
   RunSetShellServices(services);
 }

@@ -25,6 +25,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/app/tab_order_tool.h"
 #include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
@@ -69,7 +70,7 @@ State Gather() {
   s.debugging = dbgDebugDialog != 0;
   s.stopped = s.debugging && DbgIsStopped();
   s.editing = !s.user && !s.debugging;
-  s.tabOrder = false;  // the tab-order tool window comes with the designer
+  s.tabOrder = hwndTabOrderBox && IsWindow(hwndTabOrderBox);
   s.dbLibrary = MaiSwitches.dbLibrary != 0;
   s.libraryEditor = MaiSwitches.libraryEditor != 0;
   s.dbWait = RunAppRecord && (RunAppRecord[kArDatabaseWait] | RunAppRecord[kArDatabaseWait + 1]);
@@ -281,7 +282,7 @@ void OedInitFrameMenu(HWND, HMENU menu) {
   Check(menu, 845, autoTileHorizontal);
   Check(menu, 811, autoTileOneView);
   Check(menu, 846, !autoTileVertical && !autoTileHorizontal && !autoTileOneView);
-  Enable(menu, 918, s.tabOrder);
+  Enable(menu, 918, s.tabOrder || (!s.user && OedTabOrderTarget()));
   Check(menu, 918, s.tabOrder);
   EnableArrangePopups(menu, !s.user && s.canAlign);
   Check(menu, 922, RunAppRecord && (RunAppRecord[arShowDesignText] | RunAppRecord[arShowDesignText + 1]));

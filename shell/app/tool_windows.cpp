@@ -7,6 +7,7 @@
 #include "engine/run_state.h"
 #include "model/data_records.h"
 #include "model/display_lines.h"
+#include "model/item_flags.h"
 #include "model/item_record.h"
 #include "shell/app/design_system_menu.h"
 #include "shell/views/view_state.h"
@@ -129,6 +130,8 @@ namespace {
 
 constexpr UINT kMsgToolOwners = 0x3008;
 constexpr UINT kMsgToolBarRefresh = 0x300C;
+// The tab-order tool follows the design window it is given (0: none).
+constexpr UINT kTabOrderShow = 1526;
 
 void follow_current_window(HWND window) {
   if (!OedIsTopLevelDesignWindow(window)) return;
@@ -151,6 +154,7 @@ void OedDesignWindowEvent(HWND window, int event) {
     case 2:
       if (frame) PostMessage(frame, kMsgToolBarRefresh, 2, 0);
       if (!live(tool) || !frame || !owned_by(tool, window)) return;
+      if (tool == hwndTabOrderBox) SendMessage(tool, kTabOrderShow, 0, 0);
       SetWindowWord(tool, GWW_HWNDPARENT, 0);
       PostMessage(frame, kMsgToolOwners, 0, 0);
       ShowWindow(tool, SW_SHOWNA);
@@ -169,6 +173,11 @@ void OedDesignWindowEvent(HWND window, int event) {
         if (!IsWindowVisible(tool)) ShowWindow(tool, SW_SHOWNA);
       } else if (tool != hwndToolBox) {
         ShowWindow(tool, SW_HIDE);
+      }
+      if (tool == hwndTabOrderBox) {
+        HITEM item = OedItemOfDesignWindow(window);
+        BOOL target = FedIsDesignTopWindow(window) && item && !ItemIsIncluded(item);
+        SendMessage(tool, kTabOrderShow, target ? static_cast<WPARAM>(window) : 0, 0);
       }
       return;
     default: return;

@@ -9,6 +9,8 @@
 #include "platform/kernel/exec.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/user.h"
+#include "shell/app/tab_order_tool.h"
+#include "shell/app/tool_windows.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_state.h"
 
@@ -61,6 +63,10 @@ LRESULT OedToolCommand(HWND hwnd, UINT id) {
     case 400: case 401: case 402: OedShowClassEditor(frame_window(), id); return 1;
     case 765: DbgOpenImmediate(hwnd); return 1;
     case 527: DbgShowDebugDialog(hwnd); return 1;
+    case 918:
+      if (hwndTabOrderBox && IsWindow(hwndTabOrderBox)) SendMessage(hwndTabOrderBox, WM_CLOSE, 0, 0);
+      else if (!RunState.running) OedShowTabOrder();
+      return 1;
     default: return 0;
   }
 }

@@ -1,0 +1,138 @@
+// Child tables on a design form: the designer's hooks make them select,
+// move and show their tab-order number like other objects, and turn a running table's notifications
+// into the language's messages.
+#include <vector>
+
+#include "designer/selection.h"
+#include "designer/table_hooks.h"
+#include "designer/tab_order.h"
+#include "platform/user/test_support.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
+#include "table/tbl_messages.h"
+#include "tests/designer/design_fixture.h"
+#include "windows/host_callbacks.h"
+
+namespace {
+
+using designtest::DesignTest;
+
+struct Sent {
+  HWND window;
+  WORD event;
+  WORD wParam;
+  LONG lParam;
+};
+std::vector<Sent> sent;
+LONG RecordEvent(HWND window, WORD event, WORD wParam, LONG lParam) {
+  sent.push_back({window, event, wParam, lParam});
+  return 0;
+}
+BOOL refuseRows = FALSE;
+BOOL RowValidate(HWND, LONG) { return !refuseRows; }
+BOOL InvalidField(HWND, HWND, LONG) { return FALSE; }
+
+class TableHooksTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    DesignTest::SetUp();
+    table = Place(3, POINT{40, 40}, POINT{300, 200});
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(WndIsTableClass(table));
+    FedSetCurrentTool(FED_TOOL_GRABBER, 0, FALSE);
+    FedSelectWindowAlone(form);
+    ASSERT_FALSE(Marked(table));
+  }
+  HWND table = 0;
+};
+
+TEST_F(TableHooksTest, AClickOnTheCellsSelectsTheTableAndADragMovesIt) {
+  RECT before = RectOf(table);
+  DragObject(table, POINT{60, 100}, POINT{30, 20});
+  EXPECT_TRUE(Marked(table));
+  RECT after = RectOf(table);
+  EXPECT_EQ(before.left + 30, after.left);
+  EXPECT_EQ(before.top + 20, after.top);
+}
+
+TEST_F(TableHooksTest, AChildTableShowsItsTabOrderBadgeAfterItPaints) {
+  SetActiveWindow(form);  // the tool opens for the active design window
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 918, 0);
+  HWND box = hwndTabOrderBox;
+  ASSERT_TRUE(box);
+  EXPECT_EQ(1, FedTabOrderPosition(box, table));
+  tarn::user::pump_until_idle();
+  HDC dc = GetDC(table);
+  EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), GetPixel(dc, 1, 1) & 0xFFFFFF);
+  ReleaseDC(table, dc);
+  // A click in tab-order mode numbers the table and does not select it.
+  SendMessage(table, WM_LBUTTONDOWN, MK_LBUTTON, At(60, 100));
+  SendMessage(table, WM_LBUTTONUP, 0, At(60, 100));
+  EXPECT_FALSE(Marked(table));
+  SendMessage(box, WM_CLOSE, 0, 0);
+}
+
+TEST_F(TableHooksTest, NotificationsBecomeTheLanguagesMessagesColumnFirst) {
+  auto saved = WndGetHostCallback(32);
+  WndSetHostCallback(32, RecordEvent);
+  HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, 0, 0));
+  int id = column ? GetDlgCtrlID(column) : -1;
+  struct Case {
+    WORD code;
+    WORD event;
+    bool toColumn;
+    bool columnAsWParam;
+  };
+  const Case cases[] = {
+      {TBN_FocusMoved, 1, true, false},         {TBN_DoubleClick, 2, true, true},
+      {TBN_CellChanged, 3, true, false},        {TBN_TitleDoubleClick, 11, true, true},
+      {TBN_ColumnClickSelected, 12, true, true}, {TBN_RowHeaderClick, 7, false, false},
+      {TBN_CornerDoubleClick, 10, false, false}, {TBN_RowSetFull, 13, false, false},
+  };
+  for (const Case& c : cases) {
+    sent.clear();
+    FedTableNotify(table, c.code, id);
+    bool column_first = c.toColumn && column;
+    ASSERT_EQ(column_first ? 2u : 1u, sent.size()) << "notification " << c.code;
+    if (column_first) {
+      EXPECT_EQ(column, sent[0].window);
+      EXPECT_EQ(c.event, sent[0].event);
+      EXPECT_EQ(c.columnAsWParam ? static_cast<WORD>(column) : 0, sent[0].wParam);
+    }
+    EXPECT_EQ(table, sent.back().window) << "the table gets the message last";
+    EXPECT_EQ(c.event, sent.back().event);
+  }
+  sent.clear();
+  FedTableNotify(table, TBN_ColumnWidth, id);
+  EXPECT_TRUE(sent.empty()) << "other notifications are not translated";
+  WndSetHostCallback(32, saved);
+}
+
+TEST_F(TableHooksTest, APlainRowChangeAsksTheApplication) {
+  auto saved = WndGetHostCallback(27);
+  WndSetHostCallback(27, RowValidate);
+  refuseRows = TRUE;
+  EXPECT_EQ(0, FedTableFocusHook(table, 0, 1, 0, 2));
+  EXPECT_EQ(1, FedTableFocusHook(table, 0, 2, 0, 2)) << "staying on the row asks nothing";
+  refuseRows = FALSE;
+  EXPECT_EQ(1, FedTableFocusHook(table, 0, 1, 0, 2));
+  WndSetHostCallback(27, saved);
+}
+
+TEST_F(TableHooksTest, LeavingTheCellsChecksTheColumnThatWasEntered) {
+  HWND column = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, table, static_cast<HMENU>(0x8000), 0, nullptr);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(1, FedTableFocusHook(table, 0, 1, 0x8000, 1));
+  LONG row = 0;
+  EXPECT_EQ(column, WndGetPendingField(&row)) << "the entered column waits to be checked";
+  EXPECT_EQ(1, row);
+  auto saved = WndGetHostCallback(4);
+  WndSetHostCallback(4, InvalidField);
+  EXPECT_EQ(0, FedTableFocusHook(table, 0x8000, 1, 0, -1)) << "an invalid value keeps the focus";
+  EXPECT_EQ(0, WndGetPendingField(nullptr));
+  WndSetHostCallback(4, saved);
+  DestroyWindow(column);
+}
+
+}  // namespace
