@@ -1,5 +1,6 @@
 // The built-ins that reach the array store directly: dynamic arrays made
-// and freed by number, and texts stored as String elements.
+// and freed by number, texts stored as String elements, and the sum,
+// average, maximum and minimum of a Number array.
 #pragma once
 
 #include "platform/kernel/wintypes.h"
@@ -14,3 +15,12 @@ BOOL LibDynArrayFree(LONG id);
 // Stores a new string holding length bytes of text as the element,
 // releasing the element's old string. FALSE for an array of another kind.
 BOOL LibArrayPutText(LONG id, LONG index, LPCSTR text, DWORD length);
+
+// Over the elements from the lower to the upper bound, stopping at the
+// first that cannot be read; the answer is written into result. The sum
+// of an empty array or of one that holds no Numbers is 0, and so are the
+// maximum and minimum; the average of no elements is the sum.
+BYTE* TevArraySum(LONG id, BYTE* result);
+BYTE* TevArrayAvg(LONG id, BYTE* result);
+BYTE* TevArrayMax(LONG id, BYTE* result);
+BYTE* TevArrayMin(LONG id, BYTE* result);

@@ -112,6 +112,12 @@ BYTE* TevNumberMod(const BYTE* a, const BYTE* b, BYTE* result) {
   return LibNumberResult(result, r);
 }
 
+bool LibNumberModWhole(const int64_t* args, int count, int64_t* out) {
+  if (count != 2 || args[1] == 0) return false;
+  *out = args[0] % args[1];
+  return true;
+}
+
 BYTE* TevNumberRound(const BYTE* n, BYTE* result) {
   // Exactly, as the double form would for the values a double holds.
   NUMBER x = LibNumberAt(n);

@@ -3,6 +3,8 @@
 // answering the buffer; a NULL argument gives NULL.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/kernel/wintypes.h"
 
 // Through doubles: the argument converted, the floating-point function
@@ -31,6 +33,8 @@ BYTE* TevNumberMin(const BYTE* a, const BYTE* b, BYTE* result);
 BYTE* TevNumberMax(const BYTE* a, const BYTE* b, BYTE* result);
 // a - b * trunc(a / b): the sign of a.
 BYTE* TevNumberMod(const BYTE* a, const BYTE* b, BYTE* result);
+// Its form for whole Numbers (the engine's RunWholeBuiltin).
+bool LibNumberModWhole(const int64_t* args, int count, int64_t* out);
 // To a whole number; halves towards positive infinity (-2.5 gives -2).
 BYTE* TevNumberRound(const BYTE* n, BYTE* result);
 // Cut (towards zero) to precision digits with scale of them after the

@@ -2,13 +2,17 @@
 #include "builtins/bars.h"
 #include "builtins/contract.h"
 #include "builtins/dyn_arrays.h"
+#include "builtins/edit_builtins.h"
 #include "builtins/evaluate.h"
 #include "builtins/field_builtins.h"
 #include "builtins/fmt_builtins.h"
 #include "builtins/geometry.h"
 #include "builtins/globals.h"
 #include "builtins/menus.h"
+#include "builtins/list_builtins.h"
 #include "builtins/log.h"
+#include "builtins/mdi_builtins.h"
+#include "builtins/props_builtins.h"
 #include "builtins/string_buffers.h"
 #include "builtins/strings.h"
 #include "builtins/date_parts.h"
@@ -18,6 +22,7 @@
 #include "builtins/file_streams.h"
 #include "builtins/num_math.h"
 #include "builtins/num_random.h"
+#include "builtins/ole_builtins.h"
 #include "builtins/str_compress.h"
 #include "builtins/str_convert.h"
 #include "builtins/str_scan.h"
@@ -47,6 +52,9 @@ const LibBuiltin kTable[] = {
     {27, "TevContextCurrent", P(TevContextCurrent)},
     {28, "TevCreateWindow", P(TevCreateWindow)},
     {29, "TevCurrentLineNumber", P(TevCurrentLineNumber)},
+    {33, "TevEditCanCut", P(TevEditCanCut)},
+    {34, "TevEditCanPaste", P(TevEditCanPaste)},
+    {35, "TevEditCanUndo", P(TevEditCanUndo)},
     {38, "TevDataGetFieldData", P(TevDataGetFieldData)},
     {39, "TevDataGetFieldWindow", P(TevDataGetFieldWindow)},
     {40, "TevDataGetSourceWindow", P(TevDataGetSourceWindow)},
@@ -56,10 +64,29 @@ const LibBuiltin kTable[] = {
     {45, "TevDateConstruct", P(TevDateConstruct)},
     {46, "TevModalDialog", P(TevModalDialog)},
     {47, "TevDateCurrent", P(TevDateCurrent)},
+    {48, "TevEditClear", P(TevEditClear)},
+    {49, "TevEditCopy", P(TevEditCopy)},
+    {50, "TevEditCut", P(TevEditCut)},
+    {51, "TevEditPaste", P(TevEditPaste)},
+    {52, "TevEditUndo", P(TevEditUndo)},
     {53, "TevDateDay", P(TevDateDay)},
     {54, "TevDateHour", P(TevDateHour)},
     {55, "TevDateMinute", P(TevDateMinute)},
     {56, "TevDateMonth", P(TevDateMonth)},
+    {57, "TevListQueryFile", P(TevListQueryFile)},
+    {58, "TevListAdd", P(TevListAdd)},
+    {59, "TevListClear", P(TevListClear)},
+    {60, "TevListDelete", P(TevListDelete)},
+    {61, "TevListInsert", P(TevListInsert)},
+    {62, "TevListQueryCount", P(TevListQueryCount)},
+    {63, "TevListQuerySelection", P(TevListQuerySelection)},
+    {64, "TevListQueryState", P(TevListQueryState)},
+    {65, "TevListQueryText", P(TevListQueryText)},
+    {66, "TevListQueryTextLength", P(TevListQueryTextLength)},
+    {67, "TevListSelectString", P(TevListSelectString)},
+    {68, "TevListSetSelect", P(TevListSetSelect)},
+    {69, "TevListSetMultiSelect", P(TevListSetMultiSelect)},
+    {70, "TevListFiles", P(TevListFiles)},
     {92, "TevFileTell", P(TevFileTell)},
     {94, "TevDateMonthBegin", P(TevDateMonthBegin)},
     {95, "TevDateQuarter", P(TevDateQuarter)},
@@ -85,6 +112,10 @@ const LibBuiltin kTable[] = {
     {118, "TevDisableWindow", P(TevDisableWindow)},
     {119, "TevDisableWindowAndLabel", P(TevDisableWindowAndLabel)},
     {130, "TevDrawMenuBar", P(TevDrawMenuBar)},
+    {132, "TevArrayAvg", P(TevArrayAvg)},
+    {133, "TevArrayMax", P(TevArrayMax)},
+    {134, "TevArrayMin", P(TevArrayMin)},
+    {135, "TevArraySum", P(TevArraySum)},
     {138, "TevEnableWindow", P(TevEnableWindow)},
     {139, "TevEnableWindowAndLabel", P(TevEnableWindowAndLabel)},
     {140, "TevEndDialog", P(TevEndDialog)},
@@ -140,6 +171,7 @@ const LibBuiltin kTable[] = {
     {251, "TevHStringToNumber", P(TevHStringToNumber)},
     {253, "TevHideWindow", P(TevHideWindow)},
     {254, "TevHideWindowAndLabel", P(TevHideWindowAndLabel)},
+    {255, "TevListSetTabs", P(TevListSetTabs)},
     {256, "TevFileOpenExt", P(TevFileOpenExt)},
     {257, "TevInvalidateWindow", P(TevInvalidateWindow)},
     {258, "TevIsButtonChecked", P(TevIsButtonChecked)},
@@ -174,6 +206,8 @@ const LibBuiltin kTable[] = {
     {311, "TevFileCopy", P(TevFileCopy)},
     {312, "TevFileCreateDirectory", P(TevFileCreateDirectory)},
     {313, "TevFileRemoveDirectory", P(TevFileRemoveDirectory)},
+    {314, "TevEditCopyString", P(TevEditCopyString)},
+    {315, "TevEditPasteString", P(TevEditPasteString)},
     {319, "TevNumberHigh", P(TevNumberHigh)},
     {320, "TevNumberHypot", P(TevNumberHypot)},
     {321, "TevNumberLog", P(TevNumberLog)},
@@ -183,6 +217,7 @@ const LibBuiltin kTable[] = {
     {328, "TevNumberMin", P(TevNumberMin)},
     {332, "TevNumberMod", P(TevNumberMod)},
     {333, "TevNumberPi", P(TevNumberPi)},
+    {334, "TevOLEGetServers", P(TevOLEGetServers)},
     {335, "TevNumberPower", P(TevNumberPower)},
     {336, "TevNumberRandInit", P(TevNumberRandInit)},
     {337, "TevNumberRandom", P(TevNumberRandom)},
@@ -200,8 +235,12 @@ const LibBuiltin kTable[] = {
     {350, "TevNumberTruncate", P(TevNumberTruncate)},
     {351, "TevParentWindow", P(TevParentWindow)},
     {352, "TevPause", P(TevPause)},
+    {354, "TevListGetMultiSelect", P(TevListGetMultiSelect)},
+    {355, "TevListQueryMultiCount", P(TevListQueryMultiCount)},
+    {356, "TevPicGetDescription", P(TevPicGetDescription)},
     {362, "TevPixelsToFormUnits", P(TevPixelsToFormUnits)},
     {364, "TevPostMsg", P(TevPostMsg)},
+    {369, "TevListRedraw", P(TevListRedraw)},
     {370, "TevQueryFieldEdit", P(TevQueryFieldEdit)},
     {371, "TevQuit", P(TevQuit)},
     {372, "TevScrollGetPos", P(TevScrollGetPos)},
@@ -234,8 +273,23 @@ const LibBuiltin kTable[] = {
     {403, "TevStrLeft", P(TevStrLeft)},
     {404, "TevStrLeftB", P(TevStrLeftB)},
     {405, "TevStrLeftX", P(TevStrLeftX)},
+    {432, "TevOLEServerInsert", P(TevOLEServerInsert)},
     {445, "TevStrLength", P(TevStrLength)},
     {449, "TevStrLop", P(TevStrLop)},
+    {450, "TevEditCanInsertObject", P(TevEditCanInsertObject)},
+    {451, "TevEditInsertObject", P(TevEditInsertObject)},
+    {452, "TevEditCanPasteLink", P(TevEditCanPasteLink)},
+    {453, "TevEditPasteLink", P(TevEditPasteLink)},
+    {454, "TevEditCanPasteFrom", P(TevEditCanPasteFrom)},
+    {455, "TevEditPasteFrom", P(TevEditPasteFrom)},
+    {456, "TevOLEAnyLinked", P(TevOLEAnyLinked)},
+    {457, "TevOLELinkProperties", P(TevOLELinkProperties)},
+    {458, "TevOLEAnyActive", P(TevOLEAnyActive)},
+    {459, "TevOLEUpdateActive", P(TevOLEUpdateActive)},
+    {460, "TevEditCopyTo", P(TevEditCopyTo)},
+    {461, "TevEditCanCopyTo", P(TevEditCanCopyTo)},
+    {462, "TevEditPasteSpecial", P(TevEditPasteSpecial)},
+    {463, "TevEditCanPasteSpecial", P(TevEditCanPasteSpecial)},
     {464, "TevStrLower", P(TevStrLower)},
     {465, "TevStrLowerX", P(TevStrLowerX)},
     {466, "TevStrMid", P(TevStrMid)},
@@ -248,8 +302,12 @@ const LibBuiltin kTable[] = {
     {473, "TevStrReplace", P(TevStrReplace)},
     {474, "TevStrReplaceB", P(TevStrReplaceB)},
     {475, "TevStrReplaceX", P(TevStrReplaceX)},
+    {511, "TevListQueryTextX", P(TevListQueryTextX)},
     {512, "TevStrRight", P(TevStrRight)},
     {513, "TevStrRightB", P(TevStrRightB)},
+    {514, "TevMDITile", P(TevMDITile)},
+    {515, "TevMDIArrangeIcons", P(TevMDIArrangeIcons)},
+    {516, "TevMDICascade", P(TevMDICascade)},
     {517, "TevStatusSetText", P(TevStatusSetText)},
     {525, "TevStrRightX", P(TevStrRightX)},
     {526, "-", P(LibAddOnLoad)},
@@ -275,6 +333,9 @@ const LibBuiltin kTable[] = {
     {558, "TevTimerSet", P(TevTimerSet)},
     {559, "TevTrackPopupMenu", P(TevTrackPopupMenu)},
     {560, "TevModalDialogFromStr", P(TevModalDialogFromStr)},
+    {565, "TevOLEGetVerbs", P(TevOLEGetVerbs)},
+    {566, "TevOLEDoVerb", P(TevOLEDoVerb)},
+    {567, "TevOLEFileInsert", P(TevOLEFileInsert)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},
@@ -289,6 +350,8 @@ const LibBuiltin kTable[] = {
     {604, "TevYieldStartMessages", P(TevYieldStartMessages)},
     {605, "TevYieldStopMessages", P(TevYieldStopMessages)},
     {606, "TevIsValidDateTime", P(TevIsValidDateTime)},
+    {616, "TevWindowSetProperty", P(TevWindowSetProperty)},
+    {617, "TevWindowGetProperty", P(TevWindowGetProperty)},
     {0, nullptr, nullptr},
 };
 

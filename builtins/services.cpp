@@ -59,6 +59,10 @@ BOOL LibIsItemWindow(HWND window) { return windowLayer.isItemWindow ? windowLaye
 BOOL LibTableFocus(HWND table, LONG* row, HWND* column) {
   return windowLayer.tableFocus ? windowLayer.tableFocus(table, row, column) : FALSE;
 }
+
+BOOL LibTableAnyRows(HWND table, LONG on, LONG off) {
+  return windowLayer.tableAnyRows ? windowLayer.tableAnyRows(table, on, off) : FALSE;
+}
 // The compiler's lookup in the scope of the running statement: the item
 // that declares the name (the template info tells whether it is a window).
 HITEM LibLookupTemplate(LPCSTR name) {

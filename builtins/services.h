@@ -55,6 +55,8 @@ struct LibWindowServices {
   HITEM (*lookupTemplate)(LPCSTR name) = nullptr;
   // A table window's focus cell (the table built-ins' TevTblQueryFocus).
   BOOL (*tableFocus)(HWND table, LONG* row, HWND* column) = nullptr;
+  // Whether a table has a row with the flags on and off (TevTblAnyRows).
+  BOOL (*tableAnyRows)(HWND table, LONG on, LONG off) = nullptr;
 };
 void LibSetWindowServices(const LibWindowServices& services);
 
@@ -74,3 +76,4 @@ BOOL LibIsMdiWindow(HWND window);
 BOOL LibIsItemWindow(HWND window);
 HITEM LibLookupTemplate(LPCSTR name);
 BOOL LibTableFocus(HWND table, LONG* row, HWND* column);
+BOOL LibTableAnyRows(HWND table, LONG on, LONG off);

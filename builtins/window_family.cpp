@@ -143,7 +143,9 @@ LONG TevGetWindowText(HWND window, HSTRING* out, LONG max) {
   std::string text(static_cast<size_t>(max) + 1, '\0');
   HWND parent = GetParent(window);
   int id = GetDlgCtrlID(window);
-  LONG n = parent && (GetWindowLong(window, GWL_STYLE) & WS_CHILD) && id != WND_CLIENT_CHILD_ID
+  // An MDI child is no control of its MDI client: it is read as a frame.
+  LONG n = parent && (GetWindowLong(window, GWL_STYLE) & WS_CHILD) && id != WND_CLIENT_CHILD_ID &&
+                   !WndIsMdiClientClass(parent)
                ? LibGetItemText(parent, id, text.data(), max + 1)
                : LibGetItemText(window, 0, text.data(), max + 1);
   n = static_cast<LONG>(std::strlen(text.c_str()));

@@ -3,6 +3,8 @@
 // current object's class within a derived class).
 #include "compiler/class_call_binding.h"
 
+#include <vector>
+
 #include "compiler/class_checks.h"
 #include "compiler/class_paths.h"
 #include "compiler/code_emission.h"
@@ -22,6 +24,7 @@
 #include "model/grammar/data_kinds.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"
+#include "model/item_record.h"
 #include "model/type_groups.h"
 #include "platform/kernel/bytes.h"
 
@@ -29,7 +32,8 @@ namespace {
 
 constexpr UINT kErrorText = 3175, kUdvClassQualifier = 3192, kFunctionalNotWindow = 3209;
 constexpr WORD kCodeSetClsInd = 218, kCodeSetLate = 216, kCodeSetClsObject = 241, kCodeSetClsArray = 239, kCodeSetUdvRef = 260, kCodeGetVUdvRef = 267;
-constexpr WORD kCodeGetHwndForm = 236, kClassChildTable = 249;
+constexpr WORD kCodeGetHwndForm = 236, kCodeGetHwndMdi = 219, kCodeGetItemHnd = 128, kCodeGetFormChild = 126,
+               kCodeGetChildOf = 127, kClassChildTable = 249;
 constexpr WORD kIntParameters = 137, kIntReturns = 138, kObjectVariable = 261;
 constexpr BYTE kBindRefBytes = 5;
 
@@ -92,6 +96,9 @@ WORD BindLate(WORD call, WORD name, const RefContext& c) {
 
 // The class an object variable or object names.
 HITEM ClassOfObject(HITEM object) {
+  if (!object) return 0;
+  // A class child reference stands for the object at the end of its chain.
+  if (ItemIsClassChildRef(object)) object = ItemResolveClassChain(object);
   if (!object) return 0;
   if (CmpIsClassDefType(ItemGetType(object))) return object;
   HITEM cls = ClsClassOf(object, FALSE);
@@ -169,6 +176,65 @@ WORD BindThroughWindowClass(WORD ref, WORD name, const RefContext& c) {
                  {ref, window, CmpNewWordConstant(topLevel ? 0 : 0xFFFF), CmpNewWordConstant(offset)});
 }
 
+// The object whose class the scope search found a class function in, when
+// that object is a class child reference or an object of a class
+// definition; 0 otherwise.
+HITEM ClassChildObject(WORD name) {
+  HITEM x = tarn::get32(CmpNode(name) + ptn::FoundThrough);
+  if (!x || ItemIsClassDef(x) || ItemGetType(x) == kObjectVariable || !ItemIsObjectOrObjFunction(x)) return 0;
+  return ItemIsClassChildRef(x) || ItemHasEnclosingClassDef(x) ? x : 0;
+}
+
+// The window of a class child object named through its qualifiers: each
+// window object is its window's child by control id; the first is a child
+// of the statement's own window, or found by its item.
+WORD QualifierWindow(WORD name, WORD w, const RefContext& c) {
+  std::vector<HITEM> chain;
+  for (WORD q = CmpNodeWord(name, ptn::Link2); q; q = CmpNodeWord(q, ptn::Link2)) chain.push_back(ItemOf(q));
+  HITEM statementTop = c.statementWindow ? ItemEnclosingTopWindow(c.statementWindow) : 0;
+  WORD window = w;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    HITEM qi = *it;
+    if (!qi || ItemIsClassDef(qi) || !(ItemIsObjectOrObjFunction(qi) || ItemIsTopWindow(qi))) continue;
+    if (ItemIsTopWindow(qi)) {
+      // The statement's own window is hWndForm, whichever instance runs.
+      if (qi != statementTop || window) window = CmpNewRefOp(kCodeGetItemHnd, kValueHandle, CmpNewItemConstant(qi));
+      continue;
+    }
+    WORD id = CmpNewWordConstant(ItemGetDlgItem(qi));
+    HITEM owner = ItemEnclosingTopWindow(qi);
+    if (window) window = CmpNewRefOp(kCodeGetChildOf, kValueHandle, window, id);
+    else if (owner && owner == statementTop && ItemIsMdiWindowKind(owner))
+      window = CmpNewRefOp(kCodeGetChildOf, kValueHandle, CmpNewRefOp(kCodeGetHwndMdi, kValueHandle), id);
+    else if (owner && owner == statementTop) window = CmpNewRefOp(kCodeGetFormChild, kValueHandle, id);
+    else if (owner)
+      window = CmpNewRefOp(kCodeGetChildOf, kValueHandle,
+                           CmpNewRefOp(kCodeGetItemHnd, kValueHandle, CmpNewItemConstant(owner)), id);
+  }
+  if (window) return window;
+  return CmpNewRefOp(kCodeGetHwndForm, kValueHandle);
+}
+
+// A function found in the class of a class child object, named through
+// its qualifiers (or a window handle): that object's window sets the
+// instance bases, moved to the function's class within the object's class
+// and back by the offsets its chain of class child items adds.
+WORD BindClassChildObject(WORD ref, WORD name, HITEM object, const RefContext& c) {
+  WORD w = c.handleQualifier ? CmpCheckedHandle(c.handleQualifier, c) : 0;
+  WORD window = QualifierWindow(name, w, c);
+  WORD first = c.ownerClass ? CmpBaseOffsetIn(ClassOfObject(object), c.ownerClass) : 0;
+  WORD second = 0;
+  if (ItemIsClassChildRef(object)) CmpGetItemPair(object, nullptr, &second);
+  BYTE flags = ItemIsFormLikeOrMdi(c.ownerClass) ? 0x04 : 0x05;
+  if (first) flags |= 0x20;
+  if (second) flags |= 0x80;
+  if (first && second)
+    return Binding(kCodeSetClsObject, flags, {ref, window, CmpNewWordConstant(first), CmpNewWordConstant(second)});
+  if (first) return Binding(kCodeSetClsObject, flags, {ref, window, CmpNewWordConstant(first)});
+  if (second) return Binding(kCodeSetClsObject, flags, {ref, window, CmpNewWordConstant(second)});
+  return Binding(kCodeSetClsObject, flags, {ref, window});
+}
+
 // A function of a child table class called from inside it (a column's
 // actions): the data of the child table the form holds, found through the
 // form at run time.
@@ -217,6 +283,8 @@ WORD CmpBindClassCall(WORD call, WORD ref, WORD name, const RefContext& c, BOOL*
     if (WORD b = BindArrayElementMember(ref, name, c)) return b;
   if (sc == kSymInstance && q && ItemGetType(ItemOf(q)) == kObjectVariable && !c.handleQualifier)
     return BindObjectVariable(ref, name, c);
+  if (sc == kSymInstance && !c.derivationTested && (c.handleQualifier || (q && c.object != c.currentObject)))
+    if (HITEM x = ClassChildObject(name)) return BindClassChildObject(ref, name, x, c);
   if (sc == kSymInstance && !c.handleQualifier && c.object && ItemGetType(c.object) == kClassChildTable &&
       c.object != c.currentObject && !c.derivationTested)
     return BindChildTableClass(ref, c);

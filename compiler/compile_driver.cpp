@@ -52,13 +52,15 @@ constexpr UINT kCompiling = 3501, kExecutableCode = 3502, kApplicationActions = 
                kResourcesPhase = 3539, kClassMessages = 3540, kExternalFunctionsPhase = 3541, kNamedMenus = 3631;
 constexpr UINT kNoMemory = 3301, kVariablesFailed = 3170, kConstantExpected = 3107, kConstantRequired = 3118,
                kDuplicateOn = 3125, kSectionFull = 2112, kCannotLoadResource = 3151,
-               kCannotOpenIcon = 3201, kBadIcon = 3202;
+               kCannotOpenIcon = 3201, kBadIcon = 3202, kResourceLoadError = 3634;
 constexpr WORD kConstants = 52, kSystemConstants = 208, kUserConstants = 222, kIntFunctions = 134,
                kIntFunName = 135, kIntLocals = 136, kIntParameters = 137, kIntReturns = 138, kDoActions = 70,
                kClassDefines = 244, kAppActions = 28, kOnActions = 173, kOnMessage = 174, kTplMethods = 340,
                kNamedMenusList = 299, kResources = 406, kResFile = 410, kIconFile = 128;
 
 std::string lastFailure;
+// What the picture loader said of the resource file being loaded.
+std::string resourceLoadError;
 
 // The outline whose strings the detached segments hold since its last
 // compile: only then are the code blocks kept by a recompile still valid.
@@ -219,9 +221,17 @@ BOOL LoadResource(HITEM resource) {
   }
   WORD t = ItemGetType(resource);
   WORD kind = t == 408 ? 2 : t == 409 ? 3 : 1;
+  resourceLoadError.clear();
   WORD h = ItemSetPicture(index, resource, kOwnTypeProperty, path.c_str(), kind, nullptr, 0);
+  // The file's bytes go into the application with it.
+  if (h && !BlobRefreshFromFile(index, h)) h = 0;
   if (!h) {
-    return CmpFailAt(file, kCannotLoadResource);
+    if (resourceLoadError.empty()) return CmpFailAt(file, kCannotLoadResource);
+    // The loader said what went wrong: its words, at the file's item.
+    cmpLastErrorId = kResourceLoadError;
+    cmpLastErrorItem = file;
+    CmpReportErrorText(file, 0, kResourceLoadError, resourceLoadError.c_str());
+    return FALSE;
   }
   BlobSetFlag(index, h, TRUE);
   return TRUE;
@@ -229,12 +239,16 @@ BOOL LoadResource(HITEM resource) {
 
 BOOL CompileResources() {
   Phase phase(kResourcesPhase);
-  for (HITEM r = ItemFirstRealChild(CmpGlobalSection(kResources)); r; r = ItemNextRealSibling(r)) {
+  // A file that cannot be read is told at its item, not in a box of its own.
+  ResourceErrorReporter previous = ItemSetResourceErrorReporter([](LPCSTR text) { resourceLoadError = text; });
+  BOOL ok = TRUE;
+  for (HITEM r = ItemFirstRealChild(CmpGlobalSection(kResources)); ok && r; r = ItemNextRealSibling(r)) {
     CmpBeginItem(r);
-    if (!LoadResource(r)) return FALSE;
-    ItemSetFlag0100(r, TRUE);
+    ok = LoadResource(r);
+    if (ok) ItemSetFlag0100(r, TRUE);
   }
-  return TRUE;
+  ItemSetResourceErrorReporter(previous);
+  return ok;
 }
 
 // A window's icon file stored as its icon picture; no file clears it.
@@ -413,6 +427,9 @@ BOOL CmpCompileApplication(WORD* work) {
   if (ModelUnattendedBuild())
     if (HWND box = ModelStatusBoxWindow()) ShowWindow(GetDlgItem(box, IDCANCEL), SW_HIDE);
   ModelStatusBoxSetLine1(kCompiling);
+  // Everything is compiled when the declarations are not valid (a freshly
+  // read or made outline among them): the meter counts the whole outline.
+  if (!HeaderBit(ohdr::fCompiled)) OutlSetCountMode(FALSE);
   ModelStatusBoxShow(static_cast<LONG>(OutlCompileTotal()));
   OutlSetFreedHook(ForgetFreedOutline);
   BOOL ok = Compile(work);

@@ -19,4 +19,5 @@ extern BYTE cmpReturnKind;
 
 // The value of a user constant, once the driver has evaluated it.
 void CmpSetConstantValue(HITEM item, const BYTE* bytes, BYTE size);
+// Forgets every evaluated value, and the size records on the constants.
 void CmpClearConstantValues();

@@ -18,9 +18,11 @@
 #include "compiler/references.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
+#include "model/item_attr.h"
 #include "model/item_class.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
+#include "model/outline.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
@@ -149,7 +151,16 @@ WORD CmpToWindowHandle(WORD node) {
 }
 
 void CmpSetConstantValue(HITEM item, const BYTE* bytes, BYTE size) { constantValues[item].assign(bytes, bytes + size); }
-void CmpClearConstantValues() { constantValues.clear(); }
+void CmpClearConstantValues() {
+  constantValues.clear();
+  // Their size records go with the values, so no constant looks evaluated.
+  constexpr WORD kConstants = 52, kSystemConstants = 208, kUserConstants = 222;
+  HITEM constants = CmpGlobalSection(kConstants);
+  WORD index = OutlCurrentIndex();
+  for (WORD section : {kSystemConstants, kUserConstants})
+    for (HITEM c = ItemFirstRealChild(CmpChildOfType(constants, section)); c; c = ItemNextRealSibling(c))
+      if (ItemFindAttr(c, DK_INT, nullptr)) ItemRemoveAttr(index, c, DK_INT);
+}
 
 WORD CmpFoldConstant(WORD node, const SymbolInfo& s) {
   BYTE bytes[13] = {};

@@ -6,6 +6,7 @@
 
 #include "compiler/access_codes.h"
 #include "compiler/class_checks.h"
+#include "compiler/class_paths.h"
 #include "compiler/code_emission.h"
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
@@ -22,6 +23,7 @@
 #include "model/item_common.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
+#include "model/item_record.h"
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
 
@@ -471,8 +473,16 @@ Access WindowScoped(WORD node, const SymbolInfo& s, BYTE family) {
     a.kind = kAccessWindow;
     if (byPointer && family == kFamilyOffset) a.viaPointer = TRUE;
   }
-  if (sc == kSymInstance && c.object)
+  if (sc == kSymInstance && c.object && ItemIsClassChildRef(c.object)) {
+    // A class child reference's class data lies where its chain of class
+    // children puts it in the window.
+    WORD first = 0;
+    CmpGetItemPair(c.object, &first, nullptr);
+    HITEM end = ItemResolveClassChain(c.object);
+    a.extra = static_cast<WORD>(first + CmpBaseOffsetIn(end ? CmpClassNamedBy(end) : 0, c.ownerClass));
+  } else if (sc == kSymInstance && c.object) {
     a.extra = static_cast<WORD>(CmpBaseOffsetIn(CmpClassNamedBy(c.object), c.ownerClass) + ItemGetVarOffset(c.object));
+  }
   return a;
 }
 

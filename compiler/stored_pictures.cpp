@@ -1,5 +1,8 @@
 #include "compiler/stored_pictures.h"
 
+#include <cstdio>
+
+#include "compiler/compile_support.h"
 #include "compiler/compile_statements.h"
 #include "model/attr_cache.h"
 #include "model/data_records.h"
@@ -9,13 +12,27 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/resource.h"
 #include "windows/apply_pictures.h"
 #include "windows/pic_content.h"
 
 namespace {
 
 constexpr UINT kErrCannotRead = 2028, kErrNoMemory = 2120, kErrNoPicture = 2721, kErrUnknownType = 2722;
+constexpr UINT kLoadError = 3634;
 constexpr WORD kInternal = 1;
+
+// A picture that cannot be stored is said in the loader's own words, at
+// the item that names it.
+BOOL FailLoad(HITEM item, UINT why) {
+  char text[256] = "";
+  if (!LoadString(tarn::ProgramInstance(), why, text, sizeof text)) std::snprintf(text, sizeof text, "error %u", why);
+  cmpLastErrorId = kLoadError;
+  cmpLastErrorItem = item;
+  CmpReportErrorText(item, 0, kLoadError, text);
+  return FALSE;
+}
 
 bool HasAttr(HITEM item, WORD attr) { return ItemPropCacheFindAttr(OutlCurrentIndex(), item, attr, FALSE) != 0; }
 
@@ -63,22 +80,22 @@ BOOL WndStorePictureInternally(HITEM item) {
   }
   WORD kind = PicFileTypeOfName(name, nullptr, ItemGetType(item) == itype::Pict);
   WORD mode = ModeOfKind(kind);
-  if (mode == 0xFFFF) return CmpFailAt(item, kErrUnknownType);
+  if (mode == 0xFFFF) return FailLoad(item, kErrUnknownType);
   if (kind != PIC_KIND_OBJECT) {
     OFSTRUCT of;
     HFILE f = OpenFile(name, &of, OF_READ | OF_SHARE_DENY_NONE);
-    if (f == HFILE_ERROR) return CmpFailAt(item, kErrNoPicture);
+    if (f == HFILE_ERROR) return FailLoad(item, kErrNoPicture);
     char head[2] = {};
     UINT got = _lread(f, head, 2);
     _lclose(f);
-    if (got == static_cast<UINT>(-1) || got == 0) return CmpFailAt(item, kErrCannotRead);
+    if (got == static_cast<UINT>(-1) || got == 0) return FailLoad(item, kErrCannotRead);
     if (got == 2 && head[0] == 'B' && head[1] == 'M') mode = kPictureBitmapFile, kind = PIC_KIND_BITMAP;
   }
   WORD blob = ItemSetPicture(0, item, attr, name, mode, nullptr, 0);
-  if (!blob || !BlobSetLong(0, blob, kind)) return CmpFailAt(item, kErrNoMemory);
+  if (!blob || !BlobSetLong(0, blob, kind)) return FailLoad(item, kErrNoMemory);
   if (!BlobLoadObjectFile(0, blob)) {
     ItemClearPicture(0, item, attr);
-    return CmpFailAt(item, kErrNoMemory);
+    return FailLoad(item, kErrNoMemory);
   }
   BlobSetFlag(0, blob, TRUE);
   return TRUE;

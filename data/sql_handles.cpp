@@ -54,8 +54,6 @@ void ReadConnectVariables(ConnectVariables* v) {
 
 }  // namespace
 
-BOOL DbIsValidHandle(WORD h) { return h >= 1 && h <= kDbMaxHandles && dbState.slots[h - 1] != nullptr; }
-DbCursorRecord* DbRecord(WORD h) { return DbIsValidHandle(h) ? dbState.slots[h - 1] : nullptr; }
 
 BOOL DbCheckHandle(WORD h) {
   if (DbIsValidHandle(h)) return TRUE;

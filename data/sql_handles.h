@@ -71,11 +71,12 @@ struct DbLayerState {
 };
 extern DbLayerState dbState;
 
-BOOL DbIsValidHandle(WORD h);
+// Inline: every fetch asks several times.
+inline BOOL DbIsValidHandle(WORD h) { return h >= 1 && h <= kDbMaxHandles && dbState.slots[h - 1] != nullptr; }
 // Valid, else the fatal "Invalid cursor." and FALSE.
 BOOL DbCheckHandle(WORD h);
 // The record of a valid handle, null otherwise.
-DbCursorRecord* DbRecord(WORD h);
+inline DbCursorRecord* DbRecord(WORD h) { return DbIsValidHandle(h) ? dbState.slots[h - 1] : nullptr; }
 LONG SqlGetCursor(WORD h);
 BOOL DbIsResultSetMode(WORD h);
 BOOL DbIsTableFill(WORD h);

@@ -93,9 +93,12 @@ HSTRING NewString(const char* bytes, DWORD length) {
 
 // Writes the text into the variable's own string when no one else holds
 // it, which spares a string a row; FALSE when it cannot.
-BOOL ReuseString(const DbColumnEntry& e, const char* bytes, DWORD length) {
+BOOL ReuseString(const DbColumnEntry& e, const BYTE* known, const char* bytes, DWORD length) {
+  if (!length) return FALSE;
   DWORD held = 0;
-  return length && DbReadString(e.var, &held) && held && HstrWriteUnshared(held, bytes, length);
+  if (known) held = tarn::get32(known);
+  else if (!DbReadString(e.var, &held)) return FALSE;
+  return held && HstrWriteUnshared(held, bytes, length);
 }
 
 // Gives the variable a new string and drops the layer's own reference.
@@ -261,8 +264,9 @@ void AssignLong(WORD h, const DbCursorRecord* r, const DbColumnEntry& e, BYTE co
 
 }  // namespace
 
-BOOL DbAssignIntoValues(WORD h) {
-  DbCursorRecord* r = DbRecord(h);
+namespace {
+
+BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
   if (r->flags & kDbTableFill) return TRUE;
   // The fetched lengths of the whole row in one call; a length of 0 is NULL.
   BYTE lengths[kDbMaxIntoNames];
@@ -280,10 +284,12 @@ BOOL DbAssignIntoValues(WORD h) {
       AssignLong(h, r, e, static_cast<BYTE>(i + 1));
       continue;
     }
+    // Checked before each variable: a long column's read may yield.
+    BYTE* known = DbKnownAddress(e.var, RunRegs.globals);
     switch (e.dataKind) {
       case kDbKindString: {
         const char* text = reinterpret_cast<const char*>(slot);
-        if (!ReuseString(e, text, length)) AssignString(e, NewString(text, length));
+        if (!ReuseString(e, known, text, length)) AssignString(e, NewString(text, length));
         break;
       }
       case kDbKindNumber:
@@ -296,13 +302,18 @@ BOOL DbAssignIntoValues(WORD h) {
         } else {
           slot[0] = length;
         }
-        DbWriteNumber(e.var, slot);
+        if (known) std::memcpy(known, slot, 13);
+        else DbWriteNumber(e.var, slot);
         break;
       default: break;
     }
   }
   return TRUE;
 }
+
+}  // namespace
+
+BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(h, DbRecord(h)); }
 
 BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = 0;
@@ -324,6 +335,6 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = rc;
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  DbAssignIntoValues(h);
+  AssignIntoValues(h, r);
   return TRUE;
 }

@@ -67,6 +67,13 @@ BOOL DbEvaluateExpression(LPCSTR text, HITEM scope, BYTE* kind, BYTE value[13]);
 // The name is a variable in the scope; *isArray tells an array.
 BOOL DbIsVariableName(LPCSTR text, HITEM scope, BOOL* isArray);
 
+// The bytes of a global variable whose address was resolved for the
+// globals block the registers name now, or null (then the access
+// functions below find it).
+inline BYTE* DbKnownAddress(const DbVariableRef& var, FARADDR globals) {
+  return var.global && !var.field && var.check.empty() && var.resolvedFor == globals ? var.resolved : nullptr;
+}
+
 // Value access through a compiled reference.
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]);
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]);

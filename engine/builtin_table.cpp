@@ -10,6 +10,7 @@
 namespace {
 
 FARPROC table[kBuiltinLast + 2];  // entry 618 stays 0
+RunWholeBuiltin whole[kBuiltinLast + 2];
 
 // The array store's element access: numbers without a language name that
 // compiled code and external functions reach through the table.
@@ -30,11 +31,21 @@ bool Settable(WORD number) {
 BOOL RunSetBuiltin(WORD number, FARPROC proc) {
   if (!Settable(number)) return FALSE;
   table[number] = proc;
+  whole[number] = nullptr;  // the whole form belongs to the implementation it came with
   return TRUE;
 }
 
+BOOL RunSetWholeBuiltin(WORD number, RunWholeBuiltin proc) {
+  if (!Settable(number)) return FALSE;
+  whole[number] = proc;
+  return TRUE;
+}
+
+RunWholeBuiltin RunGetWholeBuiltin(WORD number) { return number <= kBuiltinLast ? whole[number] : nullptr; }
+
 void RunClearBuiltins() {
   for (FARPROC& p : table) p = nullptr;
+  for (RunWholeBuiltin& p : whole) p = nullptr;
 }
 
 BOOL RunUserFunctionTest() {

@@ -4,6 +4,8 @@
 // The built-in library fills the first table at start-up.
 #pragma once
 
+#include <cstdint>
+
 #include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
@@ -15,6 +17,13 @@ constexpr UINT kMsgUserFunctionTest = 3000;  // "User Function test invoked."
 // 1..617, the empty range 227-240 and the engine's own 260 (ArrGetElement)
 // and 261 (ArrPutElement) are refused.
 BOOL RunSetBuiltin(WORD number, FARPROC proc);
+// A built-in's form for whole Numbers of at most 15 digits: FALSE when it
+// cannot answer them exactly as the built-in would (the built-in is called
+// then). Set after the built-in's own implementation; setting that again
+// drops it.
+using RunWholeBuiltin = bool (*)(const int64_t* args, int count, int64_t* out);
+BOOL RunSetWholeBuiltin(WORD number, RunWholeBuiltin proc);
+RunWholeBuiltin RunGetWholeBuiltin(WORD number);
 // Empties the table.
 void RunClearBuiltins();
 

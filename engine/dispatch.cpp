@@ -202,6 +202,11 @@ void SetWindowRegisters(const Found& f) {
   if (f.classActions) {
     if (f.direction) base2 = FarAdd(base2, -static_cast<LONG>(f.classOffset));
     else base1 = FarAdd(base1, f.classOffset);
+    // A top-level window class's actions read its variables from the
+    // second base: it lies where the class's data lies in the window.
+    HITEM item = RunCtx.currentWindowItem;
+    if (item && !ItemIsClassChildRef(item) && ItemIsClassRef(item) && ItemTypeIsTopLevelWindow(TypeOfWindow(target)))
+      base2 = base1;
   }
   RunRegs.instance1 = base1;
   RunRegs.instance2 = base2;
@@ -313,6 +318,11 @@ void RunSetWindowContext(HWND hwnd, int id) {
     HWND child = GetDlgItem(hwnd, id);
     target = child ? child : hwnd;
   }
+  // A control named by its own handle keeps no data of its own: it runs
+  // on its window's, as its messages do.
+  if (target == owner && !ItemTypeIsFormLike(TypeOfWindow(target)) && TypeOfWindow(target) != itype::MDIWindow &&
+      !InstanceData(owner))
+    owner = ParentNoOwner(target);
   if (!target || !IsWindow(target)) {
     RunFatalError(kErrWindowHandle, TRUE);
     return;

@@ -149,15 +149,31 @@ BOOL RunExecCode(const BYTE* block, DWORD length, BOOL wantTruth) {
   return RunSound(copy, wantTruth);
 }
 
-BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo, FlatExprSlot* flat) {
-  if (!ReadyForFrame()) return FALSE;
+bool RunKeptCodeSound(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo) {
   int way = wantTruth ? 1 : 0;
   DWORD epoch = RunCheckEpoch();
   if (memo->epoch[way] != epoch) {
     memo->sound[way] = RunCheckCode(block, length, wantTruth) != FALSE;
     memo->epoch[way] = epoch;
   }
-  if (!memo->sound[way]) {
+  return memo->sound[way];
+}
+
+bool RunPushFrame() {
+  if (!ReadyForFrame()) return false;
+  RunStackOffset += kEvalFrameBytes;
+  RunRegs.frameBase = FrameAt(RunStackOffset);
+  return true;
+}
+
+void RunPopFrame() {
+  RunStackOffset -= kEvalFrameBytes;
+  RunRegs.frameBase = FrameAt(RunStackOffset);
+}
+
+BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo, FlatExprSlot* flat) {
+  if (!ReadyForFrame()) return FALSE;
+  if (!RunKeptCodeSound(block, length, wantTruth, memo)) {
     RunFatalError(kErrDamagedCode, TRUE);
     return FALSE;
   }

@@ -25,6 +25,12 @@ struct RunCheckMemo;
 struct FlatExprSlot;
 BOOL RunExecKeptCode(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo,
                      FlatExprSlot* flat = nullptr);
+// The check's answer for a kept block, remembered in memo.
+bool RunKeptCodeSound(const BYTE* block, DWORD length, BOOL wantTruth, RunCheckMemo* memo);
+// One more evaluation frame, made current (FALSE after the depth error);
+// RunPopFrame gives it back.
+bool RunPushFrame();
+void RunPopFrame();
 // Where the root's value of the block that RunExecCode ran last lies: in
 // the block for a constant root, else in the frame just released (its
 // bytes stay until the next RunExecCode pushes a frame).

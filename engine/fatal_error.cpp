@@ -2,6 +2,7 @@
 
 #include "builtins/tev.h"
 #include "engine/catch_frame.h"
+#include "engine/compiled_actions.h"
 #include "engine/run_state.h"
 #include "model/error_box.h"
 #include "model/memory.h"
@@ -44,6 +45,8 @@ int FaultBox() {
 void RunSetShellHooks(const RunShellHooks& hooks) { shell = hooks; }
 
 void RunFatalError(UINT id, BOOL quit) {
+  // The box lets the developer look at the variables.
+  RunFlushFastVariables();
   if (RunState.quietEvaluation) RunThrow(-1);
   if (RunState.halted) return;
   RunState.halted = TRUE;

@@ -1,4 +1,5 @@
 #include "engine/flat_expr.h"
+#include "engine/flat_runner.h"
 
 #include <cstring>
 
@@ -14,27 +15,8 @@
 
 namespace {
 
-enum FlatKind : BYTE {
-  FK_TREE,     // the node and its subtree through the tree walk
-  FK_CONST,    // a constant leaf
-  FK_GETNUM,   // GETVNUM of a register-based variable
-  FK_PUTNUM,   // PUTVNUM of one
-  FK_PLUS,
-  FK_SUBTRACT,
-  FK_TIMES,
-  FK_COMPARE,  // LESSN .. NOTEQN
-  FK_RETNUM,   // PUTRETURNNUM
-  FK_INTFUN,   // a call whose arguments the flat form evaluates
-  FK_BUILTIN,  // a built-in of Numbers (EXTFUN)
-  FK_TAG13,    // CNVNUMNUMBER: a Number argument with its tag
-  FK_BACK13,   // CNVNUMBERNUM: a Number result
-};
+constexpr int kMaxOps = kFlatMaxOps;
 
-constexpr int kMaxOps = 96;
-constexpr int kMaxBuiltinArgs = 11;
-// The largest magnitude the 13-byte fast read takes (15 digits): a fast
-// value beyond it goes the library's way, as its bytes would.
-constexpr int64_t kFastLimit = 999999999999999;
 
 // Register-based addressing: the base is a register, the offset a constant.
 bool RegisterMode(BYTE mode) {
@@ -200,7 +182,7 @@ class Builder {
   WORD Builtin(const BYTE* node) {
     int n = NodeOperandCount(node);
     const BYTE* desc = Operand(node, 0);
-    if (!(n & 1) || n / 2 > kMaxBuiltinArgs || !NodeIsConstant(desc)) return Tree(node);
+    if (!(n & 1) || n / 2 > kFlatMaxBuiltinArgs || !NodeIsConstant(desc)) return Tree(node);
     DWORD at = NodeResultOffset(desc);
     if (at + extdesc::kBytes > tarn::get16(block_ + codeblk::Size) || !RunIsNumberBuiltin(block_ + at)) return Tree(node);
     for (int i = 1; i < n; ++i) {
@@ -233,31 +215,6 @@ class Builder {
   bool ok_ = true;
 };
 
-// A copied value is held in the fast form only when writing it back gives
-// its very bytes: the fast read passes over the high bits of the first
-// byte, which mark dates and times.
-bool Exact(const BYTE* v, int64_t* out) {
-  return (v[0] & 0xF0) == 0 && NumFastRead(reinterpret_cast<const NUMBER*>(v), out);
-}
-
-struct Cell {
-  int64_t v;
-  bool fast;  // v holds the value; else its 13 bytes are where the node's value lies
-};
-
-FARADDR Base(BYTE mode) {
-  switch (mode) {
-    case AM_LOCALS: return RunRegs.locals;
-    case AM_PARAMS: return RunRegs.params;
-    case AM_CALLER_PARAMS: return RunRegs.callerParams;
-    case AM_FORM: return RunRegs.formData;
-    case AM_GLOBALS: return RunRegs.globals;
-    case AM_BINDING: return RunRegs.binding;
-    case AM_INSTANCE1: return RunRegs.instance1;
-    default: return RunRegs.instance2;
-  }
-}
-
 // Whole Numbers last written or read at an address, with their bytes: a
 // read that finds the same bytes there takes the value without decoding.
 // The bytes are compared every time, so a store from anywhere else is
@@ -284,7 +241,7 @@ bool ReadVariable(const BYTE* p, int64_t* out) {
     *out = m.v;
     return true;
   }
-  if (!Exact(p, out)) return false;
+  if (!FlatExact(p, out)) return false;
   m = Memo{p, low, high, *out};
   return true;
 }
@@ -302,27 +259,18 @@ void WriteVariable(BYTE* p, int64_t v) {
   Bytes(p, &m.low, &m.high);
 }
 
-class Runner {
+// Variables read and written in place, through the table of last values.
+class MemoVars {
  public:
-  explicit Runner(const FlatExpr& x) : x_(x) {}
-
-  int Run() {
-    const size_t n = x_.ops.size();
-    for (size_t k = 0; k < n; ++k) Step(x_.ops[k], cells_[k]);
-    const WORD root = static_cast<WORD>(n - 1);
-    if (cells_[root].fast && x_.ops[root].kind != FK_CONST) {
-      Show(root);
-      return cells_[root].v != 0;
-    }
-    return -1;
+  bool Get(WORD k, const FlatOp& op, int64_t* out) {
+    const BYTE* p = Address(k, op);
+    return p && ReadVariable(p, out);
   }
-
- private:
   // A variable's bytes: its block's span resolved once while nothing but
   // the flat form runs (anything else may change the registers or the
   // blocks).
-  BYTE* Variable(const FlatOp& op) {
-    FARADDR base = Base(op.mode);
+  BYTE* Address(WORD, const FlatOp& op) {
+    FARADDR base = FlatModeBase(op.mode);
     if (op.mode != mode_ || base != base_) {
       mode_ = op.mode;
       base_ = base;
@@ -331,136 +279,24 @@ class Runner {
     if (p_) return p_ + op.offset;
     return static_cast<BYTE*>(FarResolve(op.offset ? FarAdd(base, op.offset) : base, NUMBER_SIZE));
   }
-  void Forget() { mode_ = 0; }
+  void Put(WORD, const FlatOp&, BYTE* at, int64_t v) { WriteVariable(at, v); }
+  void PutBytes(WORD, const FlatOp&, BYTE* at, const BYTE* bytes) { std::memmove(at, bytes, NUMBER_SIZE); }
+  void BeforeForeign() {}
+  void AfterForeign() { mode_ = 0; }
+  void AfterBuiltin() { mode_ = 0; }
+  bool Return(bool, int64_t) { return false; }
+  bool ShowRoot() { return true; }
+  template <class R>
+  bool Call(R&, WORD, const FlatOp&) { return false; }
 
-  // The operation's value in its 13-byte form, where a handler reads it.
-  const NUMBER* Show(WORD k) {
-    const FlatOp& op = x_.ops[k];
-    if (op.kind != FK_CONST && cells_[k].fast) NumFastWrite(reinterpret_cast<NUMBER*>(RunNodeResult(op.node)), cells_[k].v);
-    return reinterpret_cast<const NUMBER*>(RunNodeValue(op.node));
-  }
+  explicit MemoVars(const FlatExpr& x) : x_(x) {}
 
-  // The value as the fast read of its bytes would give it.
-  bool Whole(WORD k, int64_t* out) {
-    const Cell& c = cells_[k];
-    if (c.fast) {
-      *out = c.v;
-      return c.v >= -kFastLimit && c.v <= kFastLimit;
-    }
-    return NumFastRead(reinterpret_cast<const NUMBER*>(RunNodeValue(x_.ops[k].node)), out);
-  }
-
-  template <class Fast, class Slow>
-  void Arithmetic(const FlatOp& op, Cell& c, Fast fast, Slow slow) {
-    int64_t x, y;
-    if (Whole(op.a, &x) && Whole(op.b, &y) && fast(x, y, &c.v)) {
-      c.fast = true;
-      return;
-    }
-    NUMBER r;
-    slow(&r, Show(op.a), Show(op.b));
-    *reinterpret_cast<NUMBER*>(RunNodeResult(op.node)) = r;
-    c.fast = false;
-  }
-
-  void Step(const FlatOp& op, Cell& c) {
-    c.fast = false;
-    switch (op.kind) {
-      case FK_TREE:
-        RunEvalNode(op.node);
-        Forget();
-        return;
-      case FK_CONST:
-        c.fast = op.fastConst != 0;
-        c.v = op.value;
-        return;
-      case FK_GETNUM: {
-        const BYTE* v = Variable(op);
-        if (!v) {
-          RunFatalError(kErrCodeExecution, FALSE);
-          Forget();
-          std::memset(RunNodeResult(op.node), 0, NUMBER_SIZE);
-          return;
-        }
-        if (ReadVariable(v, &c.v)) c.fast = true;
-        else std::memmove(RunNodeResult(op.node), v, NUMBER_SIZE);
-        return;
-      }
-      case FK_PUTNUM: {
-        BYTE* v = Variable(op);
-        if (!v) {
-          RunFatalError(kErrCodeExecution, FALSE);
-          Forget();
-          return;
-        }
-        if (cells_[op.a].fast && x_.ops[op.a].kind != FK_CONST) WriteVariable(v, cells_[op.a].v);
-        else std::memmove(v, RunNodeValue(x_.ops[op.a].node), NUMBER_SIZE);
-        return;
-      }
-      case FK_PLUS:
-        return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_add_overflow(x, y, r); },
-                          Tools().add);
-      case FK_SUBTRACT:
-        return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_sub_overflow(x, y, r); },
-                          Tools().subtract);
-      case FK_TIMES:
-        return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_mul_overflow(x, y, r); },
-                          Tools().multiply);
-      case FK_COMPARE: {
-        int64_t x, y;
-        int order;
-        if (Whole(op.a, &x) && Whole(op.b, &y)) order = x < y ? -1 : x > y ? 1 : 0;
-        else order = Tools().compare(Show(op.a), Show(op.b));
-        const OpcodeEntry& e = OpcodeTable[op.opcode];
-        c.v = (order < 0 ? e.less : order == 0 ? e.equal : e.greater) ? 1 : 0;
-        c.fast = true;
-        return;
-      }
-      case FK_RETNUM: {
-        BYTE* slot = RunCurrentReturnSlots().number;
-        if (cells_[op.a].fast && x_.ops[op.a].kind != FK_CONST) NumFastWrite(reinterpret_cast<NUMBER*>(slot), cells_[op.a].v);
-        else std::memmove(slot, RunNodeValue(x_.ops[op.a].node), NUMBER_SIZE);
-        return;
-      }
-      case FK_INTFUN:
-        for (WORD i = 0; i < op.argCount; ++i) Show(x_.args[op.argBegin + i]);
-        RunCallPrepared(op.node);
-        Forget();
-        return;
-      case FK_TAG13: {
-        BYTE* out = RunNodeResult(op.node);
-        out[0] = NUMBER_SIZE;
-        std::memmove(out + 1, Show(op.a), NUMBER_SIZE);
-        return;
-      }
-      case FK_BUILTIN: {
-        const BYTE* args[kMaxBuiltinArgs];
-        for (WORD i = 0; i < op.argCount; ++i) args[i] = RunNodeResult(x_.ops[x_.args[op.argBegin + i]].node) + 1;
-        RunCallNumberBuiltin(op.offset, args, op.argCount, RunNodeResult(op.node));
-        Forget();
-        return;
-      }
-      case FK_BACK13: {
-        const Cell& from = cells_[op.a];
-        if (from.fast && x_.ops[op.a].kind != FK_CONST) {
-          c = from;
-          return;
-        }
-        const BYTE* v = RunNodeValue(x_.ops[op.a].node);
-        if (!Exact(v, &c.v)) std::memmove(RunNodeResult(op.node), v, NUMBER_SIZE);
-        else c.fast = true;
-        return;
-      }
-      default: return;
-    }
-  }
-
+ private:
   const FlatExpr& x_;
   // The last block resolved (mode 0: none).
   BYTE mode_ = 0;
   FARADDR base_ = 0;
   BYTE* p_ = nullptr;
-  Cell cells_[kMaxOps];
 };
 
 }  // namespace
@@ -474,4 +310,7 @@ const FlatExpr* RunFlatExprOf(FlatExprSlot* slot, const BYTE* block) {
   return slot->expr.get();
 }
 
-int RunFlatEval(const FlatExpr& expr) { return Runner(expr).Run(); }
+int RunFlatEval(const FlatExpr& expr) {
+  MemoVars vars(expr);
+  return FlatRunner<MemoVars>(expr, vars).Run();
+}

@@ -12,6 +12,25 @@
 
 #include "platform/kernel/wintypes.h"
 
+enum FlatKind : BYTE {
+  FK_TREE,     // the node and its subtree through the tree walk
+  FK_CONST,    // a constant leaf
+  FK_GETNUM,   // GETVNUM of a register-based variable
+  FK_PUTNUM,   // PUTVNUM of one
+  FK_PLUS,
+  FK_SUBTRACT,
+  FK_TIMES,
+  FK_COMPARE,  // LESSN .. NOTEQN
+  FK_RETNUM,   // PUTRETURNNUM
+  FK_INTFUN,   // a call whose arguments the flat form evaluates
+  FK_BUILTIN,  // a built-in of Numbers (EXTFUN)
+  FK_TAG13,    // CNVNUMNUMBER: a Number argument with its tag
+  FK_BACK13,   // CNVNUMBERNUM: a Number result
+};
+
+constexpr int kFlatMaxOps = 96;
+constexpr int kFlatMaxBuiltinArgs = 11;
+
 struct FlatOp {
   BYTE kind = 0;
   BYTE opcode = 0;

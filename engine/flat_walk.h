@@ -52,3 +52,8 @@ struct FlatWalk {
 int RunFlatResolve(FlatWalk* w, FlatTarget* t);
 // The walk of the statements under bound, starting at first.
 FlatTarget RunFlatStart(FlatWalk* w, HITEM first);
+// The flat form of the walk of owner's statements, made on first use.
+FlatWalk* RunFlatWalkOf(RunItemRecord* owner);
+// Walks owner's statements in the flat form from entry i, with every hook
+// of the walk over items; TRUE when a Return ended it.
+BOOL RunFlatWalkFrom(RunItemRecord* owner, int i);

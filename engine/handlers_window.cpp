@@ -26,12 +26,14 @@ void GetForm(const BYTE* node) { PutWindow(node, RunRegs.hWndForm); }
 void GetMdi(const BYTE* node) { PutWindow(node, RunRegs.hWndMDI); }
 void GetItem(const BYTE* node) { tarn::put32(RunNodeResult(node), OperandDword(node, 0)); }
 
-// The window of an item; a list box is found through the window of the
+// The window of an item. A list box or child table, which does not keep
+// its window on its item while running, is found through the window of the
 // nearest enclosing window item or form tool bar, by its control id.
 void GetItemWindow(const BYTE* node) {
   HITEM item = OperandDword(node, 0);
   HWND w = 0;
-  if (ItemGetType(item) == itype::ListBox) {
+  WORD type = ItemGetType(item);
+  if (type == itype::ListBox || type == itype::ChildTable || type == itype::VantorChildTable) {
     HITEM up = ItemParent(item);
     for (int i = 0; up && i < kMaxParentWalk; ++i, up = ItemParent(up))
       if (ItemIsWindowItem(up) || ItemGetType(up) == itype::FormToolBar) break;

@@ -26,6 +26,7 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "windows/fonts.h"
+#include "windows/geometry_writeback.h"
 #include "windows/item_create.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -47,20 +48,10 @@ POINT FontCharSize(HWND window) {
   return cs;
 }
 
-// The character sizes a window's place and size are measured in: a
-// control's form font for both; for a top-level window or an MDI child the
-// system font's for its place and its own font's for its size.
+// The character sizes a place and a size are measured in.
 struct Measure {
   POINT place, size;
 };
-Measure MeasureOf(HWND window) {
-  if (WndIsChildStyle(window) && GetParent(window) && !WndIsMdiClientClass(GetParent(window))) {
-    POINT cs = FontCharSize(GetParent(window));
-    return {cs, cs};
-  }
-  POINT system = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};
-  return {system, FontCharSize(window)};
-}
 
 // The attribute may be a child item or a field of the item itself: it is
 // named by its type either way.
@@ -231,14 +222,7 @@ BOOL RunHostEditCommitted(HWND window, LPCSTR text, WORD) {
 }
 
 LONG RunHostGeometryChanged(HWND window) {
-  HITEM item = window && IsWindow(window) ? ItemOfWindow(window) : 0;
-  if (!item || IsIconic(window) || IsZoomed(window)) return 0;
-  WORD type = WndGetItemType(window);
-  if (type == itype::Line || type == itype::FormToolBar) return 0;
-  RECT r;
-  if (WndIsChildStyle(window) && GetParent(window)) WndGetItemRect(window, &r);
-  else GetWindowRect(window, &r);
-  OutlCall(OutlOfWindow(window), StoreRect, item, r, MeasureOf(window));
+  if (window && IsWindow(window) && ItemOfWindow(window)) WndStoreWindowGeometry(window);
   return 0;
 }
 

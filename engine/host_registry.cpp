@@ -6,6 +6,7 @@
 
 #include "builtins/tev.h"
 #include "builtins/window_family.h"
+#include "engine/host_ole.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
@@ -111,8 +112,6 @@ LONG ItemIcon(HWND window) {
   }
   return static_cast<LONG>(LoadIcon(tarn::ProgramInstance(), MAKEINTRESOURCE(id)));
 }
-
-LONG OleClient(HWND) { return 0; }
 
 LONG OutlineOfWindow(HWND window) { return RunOutlineIfNotCurrent(OutlOfWindow(window)); }
 
@@ -234,7 +233,7 @@ void RunRegisterHostCallbacks() {
   WndSetHostCallback(32, RunHostItemEvent);
   WndSetHostCallback(33, RunHostScrollRange);
   WndSetHostCallback(34, RunHostFormShown);
-  WndSetHostCallback(36, OleClient);
+  WndSetHostCallback(36, RunHostOleClient);
   WndSetHostCallback(37, RunHostTabOrder);
   WndSetHostCallback(40, RunHostInputMask);
   WndSetHostCallback(41, RunHostControlMessage);

@@ -30,7 +30,9 @@ DWORD areaUsed = 0;
 FARADDR areaFar = 0;
 BYTE* areaBytes = nullptr;
 
-FARADDR TakeArea(DWORD bytes) {
+}  // namespace
+
+FARADDR RunTakeCallArea(DWORD bytes, BYTE** native) {
   if (!area) {
     area = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kCallAreaBytes);
     if (!area || !(areaFar = GlobalLockFar(area))) return 0;
@@ -39,11 +41,19 @@ FARADDR TakeArea(DWORD bytes) {
   if (!areaBytes || bytes > kCallAreaBytes - areaUsed) return 0;
   FARADDR at = FarAdd(areaFar, static_cast<LONG>(areaUsed));
   std::memset(areaBytes + areaUsed, 0, bytes);
+  if (native) *native = areaBytes + areaUsed;
   areaUsed += bytes;
   return at;
 }
 
-enum ParamKind : BYTE { PK_COPY, PK_STRING, PK_RECEIVE_STRING, PK_ARRAY, PK_OBJECT };
+DWORD RunCallAreaMark() { return areaUsed; }
+void RunCallAreaRelease(DWORD mark) { areaUsed = mark; }
+
+namespace {
+
+FARADDR TakeArea(DWORD bytes) { return RunTakeCallArea(bytes, nullptr); }
+
+using ParamKind = RunParamKind;
 
 using Param = RunItemRecord::Param;
 
@@ -77,9 +87,11 @@ bool IsString(BYTE k) { return k == PK_STRING || k == PK_RECEIVE_STRING; }
 constexpr int kMaxParams = 128;
 static_assert(sizeof(RunItemRecord{}.callRecord) == fnrec::kBytes);
 
+}  // namespace
+
 // The Function item's record, its parameters in order and its locals,
 // read from the outline once.
-void LoadCall(RunItemRecord* f) {
+void RunLoadCallRecord(RunItemRecord* f) {
   if (f->callLoaded) return;
   f->callLoaded = true;
   HITEM fn = f->item;
@@ -97,6 +109,8 @@ void LoadCall(RunItemRecord* f) {
   for (HITEM v = localsItem ? ItemFirstRealChild(localsItem) : 0; v; v = ItemNextRealSibling(v))
     f->locals.push_back(v);
 }
+
+namespace {
 
 // The parameter's storage inside the call's parameters, null when its
 // offset lies outside them (a damaged record).
@@ -148,7 +162,7 @@ void RunCallPrepared(const BYTE* node) {
   }
   HITEM fn = tarn::get32(ref);
   RunItemRecord* f = RunItemRecordOf(fn);
-  if (f) LoadCall(f);
+  if (f) RunLoadCallRecord(f);
   if (!f || !f->callSound) {
     RunPopContext();
     RunFatalError(kErrDamagedCode, TRUE);

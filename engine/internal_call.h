@@ -32,3 +32,16 @@ constexpr DWORD kCallAreaBytes = 1u << 20;
 // hold their values.
 void RunCallPrepared(const BYTE* node);
 void RunFreeCallArea();
+
+// The area of one call: zeroed bytes taken in nesting order (0 when the
+// area is full), their native address in native; the mark gives back
+// everything taken after it.
+FARADDR RunTakeCallArea(DWORD bytes, BYTE** native);
+DWORD RunCallAreaMark();
+void RunCallAreaRelease(DWORD mark);
+// Reads a Function item's call record, parameters and locals into its
+// record once.
+struct RunItemRecord;
+void RunLoadCallRecord(RunItemRecord* f);
+// Parameter kinds of a call record (RunItemRecord::Param::kind).
+enum RunParamKind : BYTE { PK_COPY, PK_STRING, PK_RECEIVE_STRING, PK_ARRAY, PK_OBJECT };

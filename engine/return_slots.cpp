@@ -18,9 +18,13 @@ ReturnSlotSet& RunCurrentReturnSlots() {
 
 void RunResetReturnLevel(WORD level) {
   if (level >= kReturnLevels) return;
-  ReturnSlotSet& s = ReturnSlots[level];
-  std::memset(&s, 0, sizeof s);
-  NumFastWrite(reinterpret_cast<NUMBER*>(s.number), 0);  // the library's zero
+  static const ReturnSlotSet fresh = [] {
+    ReturnSlotSet s;
+    std::memset(&s, 0, sizeof s);
+    NumFastWrite(reinterpret_cast<NUMBER*>(s.number), 0);  // the library's zero
+    return s;
+  }();
+  ReturnSlots[level] = fresh;
 }
 
 LONG RunReturnSlotAsLong() {

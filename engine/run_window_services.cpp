@@ -1,5 +1,6 @@
 #include "platform/user/menus.h"
 #include "platform/gdi/gdi.h"
+#include "platform/oleobj/oleobj.h"
 #include "engine/run_window_services.h"
 
 #include <cstring>
@@ -190,7 +191,12 @@ BOOL RunFindWindowByNameCallback(HWND window, LPARAM data) {
   return TRUE;
 }
 
-void RunSetWindowOleObject(HWND window, DWORD object) { WndSetPropLongAt(window, kPropOleObject, object); }
+void RunSetWindowOleObject(HWND window, DWORD object) {
+  // The window's previous object goes with it.
+  DWORD old = WndGetPropLongAt(window, kPropOleObject);
+  if (old && old != object) KOOMDELETEOBJECT(old);
+  WndSetPropLongAt(window, kPropOleObject, object);
+}
 DWORD RunGetWindowObject(HWND window) { return WndGetPropLongAt(window, kPropOleObject); }
 
 BOOL RunMenuMnemonic(LPVOID queued) {

@@ -59,6 +59,8 @@ RunItemRecord* Build(HITEM item) {
   r->flat = FlatExprSlot{};
   r->walk.reset();
   r->walkStart = FlatTarget{};
+  r->compiled.reset();
+  r->compileTried = false;
   r->callLoaded = false;
   r->callSound = false;
   r->params.clear();

@@ -32,6 +32,9 @@ struct RunItemRecord {
   // walk.
   std::shared_ptr<FlatWalk> walk;
   FlatTarget walkStart;
+  // The statements compiled together, made on their first run.
+  std::shared_ptr<struct CompiledActions> compiled;
+  bool compileTried = false;
   // A Function item's call record and the items its calls set up, read
   // once (internal calls).
   struct Param {

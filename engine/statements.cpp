@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
+#include "engine/compiled_actions.h"
 #include "engine/flat_walk.h"
 #include "engine/run_state.h"
 #include "engine/statement_cache.h"
@@ -43,9 +44,11 @@ const char* StackLimit() {
   return limit;
 }
 
+}  // namespace
+
 // Deep recursion through calls and messages ends the run before the
 // machine stack does.
-void CheckStack() {
+void RunCheckStack() {
   if (RunState.stopRequested) return;
   char here = 0;
   const char* limit = StackLimit();
@@ -54,6 +57,10 @@ void CheckStack() {
   ErrMessageBox(0, kErrStackLow, MB_OK | MB_ICONEXCLAMATION);
   if (RunInCatchFrame()) RunThrow(kErrStackLow);
 }
+
+namespace {
+
+void CheckStack() { RunCheckStack(); }
 
 WORD TypeOf(HITEM item) { return item ? ItemGetType(item) : 0; }
 bool IsCaseOrDefault(WORD t) { return t == itype::JumpCase || t == itype::JumpDefault; }
@@ -73,6 +80,12 @@ BOOL ExecCode(RunItemRecord* r, BOOL wantTruth, BYTE* value) {
   if (value) std::memcpy(value, RunRootValue(block), 13);
   return result;
 }
+
+}  // namespace
+
+BOOL RunExecRecordCode(RunItemRecord* r, BOOL wantTruth, BYTE* value) { return ExecCode(r, wantTruth, value); }
+
+namespace {
 
 BOOL ExecItemCode(HITEM item, BOOL wantTruth, BYTE* value) {
   RunRecordScope scope;
@@ -257,25 +270,30 @@ BOOL Statement(BOOL* returned, RunItemRecord* r, HITEM* next) {
   return ok;
 }
 
-bool Animating() {
+}  // namespace
+
+bool RunAnimating() {
   return animate.animateOn && animate.showItem && !RunWalk.debuggerWindow && animate.animateOn();
+}
+
+FlatWalk* RunFlatWalkOf(RunItemRecord* owner) {
+  if (!owner->walk) {
+    owner->walk = std::make_shared<FlatWalk>();
+    owner->walk->bound = owner->item;
+    owner->walkStart = RunFlatStart(owner->walk.get(), owner->firstChild);
+  }
+  return owner->walk.get();
 }
 
 // The walk of an action list in its flat form: the same statements, hooks
 // and choices as the walk over items, each next statement found once.
-BOOL FlatWalkRun(RunItemRecord* owner, HITEM first) {
-  if (!owner->walk) {
-    owner->walk = std::make_shared<FlatWalk>();
-    owner->walk->bound = owner->item;
-    owner->walkStart = RunFlatStart(owner->walk.get(), first);
-  }
-  FlatWalk* w = owner->walk.get();
+BOOL RunFlatWalkFrom(RunItemRecord* owner, int i) {
+  FlatWalk* w = RunFlatWalkOf(owner);
   BOOL returned = FALSE;
-  int i = owner->walkStart.index;
   while (i >= 0 && !RunState.halted && !RunWalk.statementsHeld) {
     FlatStmt& s = w->stmts[i];
     RunItemRecord* r = s.r;
-    if (Animating()) animate.showItem(r->item);
+    if (RunAnimating()) animate.showItem(r->item);
     BOOL markNext = BeforeStatement(r->item);
     FlatTarget* to = nullptr;
     switch (s.kind) {
@@ -322,6 +340,10 @@ BOOL FlatWalkRun(RunItemRecord* owner, HITEM first) {
   return returned;
 }
 
+namespace {
+
+bool Animating() { return RunAnimating(); }
+
 BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
   CheckStack();
   RunRecordScope scope;
@@ -334,7 +356,13 @@ BOOL Walk(HITEM first, HITEM stop, HITEM bound) {
     HITEM v;
     ~Restore() { walkBound = v; }
   } restore{savedBound};
-  if (!stop && bound) return FlatWalkRun(RunItemRecordOf(bound), first);
+  if (!stop && bound) {
+    RunItemRecord* owner = RunItemRecordOf(bound);
+    RunFlatWalkOf(owner);
+    BOOL returned = FALSE;
+    if (RunCompiledActions(owner, &returned)) return returned;
+    return RunFlatWalkFrom(owner, owner->walkStart.index);
+  }
   while (item && !RunState.halted && !RunWalk.statementsHeld) {
     RunItemRecord* r = RunItemRecordOf(item);
     WORD t = r->type;

@@ -31,6 +31,14 @@ BOOL RunActions(HITEM item);
 BOOL RunChildStatements(HITEM item);
 // Runs one statement and picks the next; FALSE when the walk ends.
 BOOL RunStatement(BOOL* returned, HITEM item, HITEM* next);
+// Ends the run with box 3622 when the machine stack runs low.
+void RunCheckStack();
+// Animate or Slow Animate shows each statement.
+bool RunAnimating();
+// Runs a record's code block as a statement does; its root's 13 bytes go
+// to value when one is given.
+struct RunItemRecord;
+BOOL RunExecRecordCode(RunItemRecord* r, BOOL wantTruth, BYTE* value = nullptr);
 // Runs the item's code block; with wantTruth the truth of its value.
 BOOL RunExecItemCode(HITEM item, BOOL wantTruth);
 // The item's compiled condition, or def when it has none or its

@@ -28,6 +28,28 @@ bool SameVariable(const BYTE* store, const BYTE* read) {
 
 }  // namespace
 
+void RunAppendOrJoin(BYTE* slot, HSTRING h, bool alone, const char* x, DWORD n) {
+  if (alone && HstrAppendText(h, x, n)) return;
+  RunLockedString a(h);
+  DWORD total = a.length() + n;
+  HSTRING joined = total ? HstrCreate(total + 1) : 0;
+  DWORD len = 0;
+  if (LPSTR out = joined ? HstrLock(joined, &len) : nullptr) {
+    std::memmove(out, a.text(), a.length());
+    std::memmove(out + a.length(), x, n);
+    out[total] = 0;
+    HstrUnlock(joined);
+  }
+  a.unlock();
+  HstrAddRef(joined);
+  if (slot) {
+    HstrRelease(tarn::get32(slot));
+    tarn::put32(slot, joined);
+  } else {
+    HstrRelease(joined);  // the variable is gone: the join has no holder
+  }
+}
+
 BOOL RunAppendInPlace(const BYTE* store) {
   const BYTE* concat = CmpNodeOperand(store, NodeOperandCount(store) - 1);
   if (NodeOpcode(concat) != OP_CONCAT || NodeOperandCount(concat) != 2) return FALSE;
@@ -60,26 +82,7 @@ BOOL RunAppendInPlace(const BYTE* store) {
     RunLockedString t(tarn::get32(RunNodeValue(tail)));
     x.assign(t.text(), t.length());
   }
-  if (!alone || !HstrAppendText(h, x.data(), static_cast<DWORD>(x.size()))) {
-    RunLockedString a(h);
-    DWORD total = a.length() + static_cast<DWORD>(x.size());
-    HSTRING joined = total ? HstrCreate(total + 1) : 0;
-    DWORD len = 0;
-    if (LPSTR out = joined ? HstrLock(joined, &len) : nullptr) {
-      std::memmove(out, a.text(), a.length());
-      std::memmove(out + a.length(), x.data(), x.size());
-      out[total] = 0;
-      HstrUnlock(joined);
-    }
-    a.unlock();
-    HstrAddRef(joined);
-    if (slot) {
-      HstrRelease(tarn::get32(slot));
-      tarn::put32(slot, joined);
-    } else {
-      HstrRelease(joined);  // the variable is gone: the join has no holder
-    }
-  }
+  RunAppendOrJoin(slot, h, alone, x.data(), static_cast<DWORD>(x.size()));
   RunClearTemp(read);
   RunClearTemp(tail);
   return TRUE;

@@ -33,11 +33,19 @@ void ItemSetFlag02Tree(HITEM item, BOOL on, BOOL recurse) {
 BOOL ItemGetFlag0100(HITEM item) { return TestBit(item, Flags2, f2Compiled); }
 void ItemSetFlag0100(HITEM item, BOOL on) { SetBit(item, Flags2, f2Compiled, on); }
 BOOL ItemHasBreakpoint(HITEM item) { return TestBit(item, Flags2, f2Breakpoint); }
-void ItemSetBreakpoint(HITEM item, BOOL on) { SetBit(item, Flags2, f2Breakpoint, on); }
+DWORD ItemBreakSerial = 0;
+
+void ItemSetBreakpoint(HITEM item, BOOL on) {
+  if (on) ++ItemBreakSerial;
+  SetBit(item, Flags2, f2Breakpoint, on);
+}
 BOOL ItemIsIncluded(HITEM item) { return TestBit(item, Flags2, f2Included); }
 void ItemSetIncluded(HITEM item, BOOL on) { SetBit(item, Flags2, f2Included, on); }
 BOOL ItemHasOneShotBreak(HITEM item) { return TestBit(item, Flags2, f2OneShot); }
-void ItemSetOneShotBreak(HITEM item, BOOL on) { SetBit(item, Flags2, f2OneShot, on); }
+void ItemSetOneShotBreak(HITEM item, BOOL on) {
+  if (on) ++ItemBreakSerial;
+  SetBit(item, Flags2, f2OneShot, on);
+}
 BOOL ItemHasAnyBreak(HITEM item) { return TestBit(item, Flags2, static_cast<BYTE>(f2Breakpoint | f2OneShot)); }
 
 BOOL ItemSubtreeHasStatement(HITEM item) {

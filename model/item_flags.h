@@ -18,6 +18,9 @@ BOOL ItemHasOneShotBreak(HITEM item);
 void ItemSetOneShotBreak(HITEM item, BOOL on);
 // A breakpoint or a one-shot break, read at once.
 BOOL ItemHasAnyBreak(HITEM item);
+// Counts the breakpoints and one-shot breaks set, so that a run can tell
+// whether one appeared since it looked.
+extern DWORD ItemBreakSerial;
 // Any item below (link nodes followed, remarks included) is an executable
 // statement.
 BOOL ItemSubtreeHasStatement(HITEM item);

@@ -38,12 +38,8 @@ BOOL ItemColumnDestroyed(HWND column, WORD) {
 
 }  // namespace
 
-BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params) {
-  if (!FrmInitObjectWindow(table, params)) {
-    DestroyWindow(table);
-    return FALSE;
-  }
-  WndCreateParams columnParams{13, static_cast<WORD>(params->flags & WND_CREATE_USER), nullptr};
+void TblAttachItemColumns(HWND table, BOOL run) {
+  WndCreateParams columnParams{13, static_cast<WORD>(run ? WND_CREATE_USER : 0), nullptr};
   for (WORD i = 0;; ++i) {
     HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, i, 0));
     if (!column) break;
@@ -51,6 +47,14 @@ BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params) {
   }
   SendMessage(table, TBL_SetHook, TBL_HookDefProc, reinterpret_cast<LPARAM>(&ItemTableDefProc));
   SendMessage(table, TBL_SetHook, TBL_HookColumnDestroy, reinterpret_cast<LPARAM>(&ItemColumnDestroyed));
+}
+
+BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params) {
+  if (!FrmInitObjectWindow(table, params)) {
+    DestroyWindow(table);
+    return FALSE;
+  }
+  TblAttachItemColumns(table, (params->flags & WND_CREATE_USER) != 0);
   // What the host does for an item window's creation: window variables,
   // the item's window and its actions.
   HWND parent = GetParent(table);

@@ -1,6 +1,6 @@
-// Clearing table windows: a new empty first row whose cells hold nothing,
-// for one table or for every table window among the program's top-level
-// windows.
+// Clearing table windows: a new first row whose cells hold nothing or the
+// columns' sample values, for one table or for every table window among
+// the program's top-level windows.
 #include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_messages.h"
@@ -25,9 +25,7 @@ LONG ClearOne(HWND table, BOOL samples) {
     Send(table, TBL_InsertRow, 0, 0);
     answer = Send(table, TBL_SetContextRowFetched, 0, 0);
   }
-  // Sample values belong to the window layer's field routine, which
-  // gives columns none yet: with or without them the cells are cleared.
-  (void)samples;
+  if (samples) return TblFillSampleValues(table);
   WORD n = static_cast<WORD>(Send(table, TBL_GetColumnCount));
   for (WORD i = 0; i < n; ++i) answer = Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(""));
   return static_cast<LONG>(answer);

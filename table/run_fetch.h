@@ -29,5 +29,8 @@ BOOL TblMoveColumnItem(HWND column);
 // finds their items, actions and variables; the blocks go with the
 // windows. FALSE (the table destroyed) when the host refuses it.
 BOOL TblAttachItemWindow(HWND table, const WndCreateParams* params);
+// The part of it that a table rebuilt from its record (message 1061) needs
+// again: its columns' property blocks and the hooks that free them.
+void TblAttachItemColumns(HWND table, BOOL run);
 // Installs the hooks of a table made from an item (run: user mode).
 void TblInstallItemHooks(HWND table, BOOL run);

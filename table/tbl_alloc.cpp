@@ -30,6 +30,8 @@ BOOL TblGlobalReAlloc(HWND table, HGLOBAL handle, DWORD size, UINT flags, HGLOBA
 HLOCAL TblLocalAlloc(HWND table, UINT flags, UINT size) {
   TblInstance* inst = TblGetInstance(table);
   HLOCAL h = inst && inst->heap ? LocalAllocIn(inst->heap, flags, size) : 0;
+  // Growing the heap may move the instance with it.
+  TblForgetInstances();
   if (!h) TblNotifyOwner(table, TBN_NoMemory, -1);
   return h;
 }
@@ -37,6 +39,7 @@ HLOCAL TblLocalAlloc(HWND table, UINT flags, UINT size) {
 HLOCAL TblLocalReAlloc(HWND table, HLOCAL block, UINT size) {
   TblInstance* inst = TblGetInstance(table);
   HLOCAL h = inst && inst->heap ? LocalReAllocIn(inst->heap, block, size, LMEM_MOVEABLE | LMEM_ZEROINIT) : 0;
+  TblForgetInstances();
   if (!h) TblNotifyOwner(table, TBN_NoMemory, -1);
   return h;
 }
@@ -44,6 +47,7 @@ HLOCAL TblLocalReAlloc(HWND table, HLOCAL block, UINT size) {
 void TblLocalFree(HWND table, HLOCAL block) {
   TblInstance* inst = TblGetInstance(table);
   if (inst && inst->heap && block) LocalFreeIn(inst->heap, block);
+  TblForgetInstances();
 }
 
 void* TblLocalPtr(HWND table, HLOCAL block) {

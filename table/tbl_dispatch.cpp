@@ -253,7 +253,7 @@ bool AnyState(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM lp, LRE
       r = Sx(TblInsertRow(table, LoRow(lp)));
       return true;
     case TBL_QueryRowFlags:
-      r = inst->live() && TblQueryRowFlags(table, LoRow(lp), static_cast<WORD>(wp));
+      r = inst->rows() && TblQueryRowFlags(table, LoRow(lp), static_cast<WORD>(wp));
       return true;
     case TBL_GetRange: {
       auto* rec = reinterpret_cast<TblRangeRecord*>(lp);

@@ -298,7 +298,30 @@ struct TblCreateRecord {
   const TblColumnDescriptor* columns;  // columnCount descriptors
 };
 
-// The instance of a table window, null when it has none.
-TblInstance* TblGetInstance(HWND table);
+// The instances found last, by window. An entry holds while the serial is
+// unchanged: it moves on whatever can move or free an instance (storing a
+// new address, destroying it, allocating in a table's private heap) and on
+// a table window's creation and end, so a window handle used again never
+// finds the instance of the window it named before.
+struct TblCachedInstance {
+  HWND table;
+  DWORD serial;
+  TblInstance* inst;
+};
+constexpr int TBL_CachedInstances = 8;
+extern TblCachedInstance tblCachedInstances[TBL_CachedInstances];
+extern DWORD tblInstanceSerial;
+inline TblCachedInstance& TblCacheSlot(HWND table) { return tblCachedInstances[(table >> 2) % TBL_CachedInstances]; }
+// The look-up through the window, which fills the entry.
+TblInstance* TblFindInstance(HWND table);
+
+// The instance of a table window, null when it has none. Every message
+// and most steps of a row's fetch ask for it, so a found one is kept.
+inline TblInstance* TblGetInstance(HWND table) {
+  const TblCachedInstance& c = TblCacheSlot(table);
+  return c.table == table && c.serial == tblInstanceSerial && table ? c.inst : TblFindInstance(table);
+}
 // Stores the instance's far address in window long 0.
 void TblStoreInstance(HWND table, WORD heap, HLOCAL block);
+// Drops the kept instances: after anything that may move or free one.
+void TblForgetInstances();

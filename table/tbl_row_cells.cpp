@@ -74,7 +74,19 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   }
   RowSet* rs = inst->rows();
   short index = inst->contextRow;
-  std::vector<BYTE> built;
+  // The row's bytes are built in a buffer kept from row to row; a call made
+  // while it is in use (from a notification on the way) builds its own.
+  static std::vector<BYTE> kept;
+  static bool keptInUse = false;
+  std::vector<BYTE> own;
+  std::vector<BYTE>& built = keptInUse ? own : kept;
+  struct InUse {
+    bool& flag;
+    bool was;
+    ~InUse() { flag = was; }
+  } inUse{keptInUse, keptInUse};
+  keptInUse = true;
+  built.clear();
   BYTE* data = nullptr;
   if (!RowSetLockData(rs, index, &data)) return FALSE;
   UINT room = RowSetDataSize(rs, index);

@@ -192,8 +192,11 @@ void TblKeepDynamicRangeAhead(HWND table) {
     target = last + page;
   // Rows past the last loaded one are not hidden yet: positions and entries
   // step alike. The row after the last one fetched stays in the range, so
-  // that rows fetched in order (a background fill) can always go on.
-  int want = std::max<int>(inst->upperLast + (target - end), inst->rowsCounted + 1);
+  // that rows fetched in order (a background fill) can always go on: once
+  // the rows counted reach the range's end it reaches a page past them, so
+  // that a long fill changes the range (and its scroll bar) once a page.
+  int want = inst->upperLast + (target - end);
+  if (want <= inst->rowsCounted) want = inst->rowsCounted + page;
   want = std::min<int>(want, ROWSET_MaxEntries - 1);
   if (want <= inst->upperLast) return;
   inst->upperLast = static_cast<short>(want);
@@ -250,7 +253,8 @@ void TblProcessPendingRows(HWND table) {
 
 short TblInsertRow(HWND table, short row) {
   TblInstance* inst = TblGetInstance(table);
-  if (!inst->live() || !inst->rows()) return TBL_TempRow;
+  // Any table with a row set: a design table's sample row is one.
+  if (!inst->rows()) return TBL_TempRow;
   RowSet* rs = inst->rows();
   short i = RowSetNumberToIndex(rs, row);
   bool special = row == TBL_MaxRow || row == TBL_MinRow;

@@ -32,19 +32,28 @@ void CopyPrefix(char* out, LPCSTR name) {
 
 }  // namespace
 
-TblInstance* TblGetInstance(HWND table) {
+TblCachedInstance tblCachedInstances[TBL_CachedInstances];
+DWORD tblInstanceSerial = 1;
+
+void TblForgetInstances() { ++tblInstanceSerial; }
+
+TblInstance* TblFindInstance(HWND table) {
   if (!IsWindow(table)) return nullptr;
   FARADDR at = static_cast<FARADDR>(GetWindowLong(table, 0));
-  return at ? static_cast<TblInstance*>(FarResolve(at, sizeof(TblInstance))) : nullptr;
+  auto* inst = at ? static_cast<TblInstance*>(FarResolve(at, sizeof(TblInstance))) : nullptr;
+  if (inst) TblCacheSlot(table) = TblCachedInstance{table, tblInstanceSerial, inst};
+  return inst;
 }
 
 void TblStoreInstance(HWND table, WORD heap, HLOCAL block) {
+  TblForgetInstances();
   SetWindowLong(table, 0, block ? static_cast<LONG>(MAKEFARADDR(heap, block)) : 0);
 }
 
 int TblControlId(HWND table) { return GetParent(table) ? static_cast<short>(GetWindowWord(table, GWW_ID)) : -1; }
 
 LRESULT TABLEWNDPROC(HWND table, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) TblForgetInstances();
   if (msg == WM_NCCREATE) {
     SetClassLong(table, 0, static_cast<LONG>(kTagTable));
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
@@ -93,7 +102,7 @@ LRESULT TblDefaultProc(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARA
 }
 
 BOOL TblCreateInstance(HWND table, HINSTANCE instance, const TblCreateRecord* record) {
-  SetWindowLong(table, 0, 0);
+  TblStoreInstance(table, 0, 0);
   TblCreateRecord defaults{};
   defaults.viewKind = TBL_ViewColumns;
   if (!record) record = &defaults;
@@ -230,7 +239,7 @@ BOOL TblDestroyInstance(HWND table) {
   if (void* rec = inst->listViewRecord.get(); rec && listRelease) listRelease(table, rec);
   WORD heap = inst->heap;
   // Titles, the column order and the instance go with the heap.
-  SetWindowLong(table, 0, 0);
+  TblStoreInstance(table, 0, 0);
   MemHeapDestroy(heap);
   return TRUE;
 }

@@ -24,7 +24,9 @@
 #include "windows/host_callbacks.h"
 #include "windows/pic_button_procs.h"
 #include "windows/prop_block.h"
+#include "windows/scroll_ranges.h"
 #include "windows/window_identity.h"
+#include "windows/windows.h"
 
 namespace {
 
@@ -233,6 +235,8 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
     case 10:
     case 11:
       if (user && (message == WM_SETFOCUS || message == WM_LBUTTONDOWN) && !ValidateAndForget(window)) return 0;
+      if (user && (message == WM_HSCROLL || message == WM_VSCROLL))
+        FrmScrollBarScroll(window, static_cast<WORD>(wParam), lParam);
       return -1;
     case 15: {
       if (!user) return -1;
@@ -376,6 +380,9 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
 
 LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
+  // A combo box learns of its edit and its drop-down list as they are made.
+  if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_CREATE && WndIsComboBoxClass(window))
+    WndAttachComboChild(window, static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))));
   if (FrmControlPreMessage(&result, window, message, wParam, lParam)) return result;
   WORD type = WndGetItemType(window);
   if (message == WM_NCCREATE && type == 20 && !FrmOptButtonCreate(window)) {
@@ -478,6 +485,12 @@ bool DesignFiltered(UINT message) {
   }
 }
 
+// The host keeps a shown user-mode form among the main loop's modeless
+// dialogs, so that its dialog keys and mnemonics work.
+void NotifyFormShown(HWND window, BOOL shown) {
+  if (auto notify = reinterpret_cast<HostFormShownProc>(WndGetHostCallback(34))) notify(window, shown);
+}
+
 // A dialog frame keeps only Move and Close in its system menu.
 void TrimModalSystemMenu(HWND window) {
   HMENU menu = GetSystemMenu(window, FALSE);
@@ -535,7 +548,32 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   switch (message) {
     case WM_CREATE:
+      if (user) NotifyFormShown(window, TRUE);
       if (GetWindowLong(window, GWL_STYLE) & DS_MODALFRAME) TrimModalSystemMenu(window);
+      break;
+    case WM_DESTROY:
+      if (user) NotifyFormShown(window, FALSE);
+      break;
+    case WM_SIZE:
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) FrmSetScrollRanges(window, FALSE);
+      if (user) NotifyFormShown(window, wParam != SIZE_MINIMIZED);
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      HWND from = static_cast<HWND>(HIWORD(lParam));
+      if (from) {
+        if (user) PostMessage(from, message, wParam, lParam);
+        return 0;
+      }
+      POINT units;
+      WndGetScrollUnits(window, &units);
+      BOOL vertical = message == WM_VSCROLL;
+      WndScrollItem(window, 1, nullptr, vertical, static_cast<int>(wParam), static_cast<short>(LOWORD(lParam)),
+                    vertical ? units.y : units.x);
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (user && FrmHostSetCursor(window, wParam, lParam)) return 1;
       break;
     case WM_GETDLGCODE:
       if (user) return DLGC_WANTALLKEYS;

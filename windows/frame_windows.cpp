@@ -12,6 +12,7 @@
 #include "windows/frame_marks.h"
 #include "windows/frame_painter.h"
 #include "windows/frame_print.h"
+#include "windows/ole_objects.h"
 #include "windows/pic_commands.h"
 #include "windows/pic_content.h"
 #include "windows/window_identity.h"
@@ -319,6 +320,7 @@ LRESULT FrmRealFrameProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       DragFinish(static_cast<HDROP>(wParam));
       return 0;
     case WM_NCDESTROY:
+      if (IsPicture(w)) OleDeleteWindowPending(w);
       if (IsPicture(w) && Content(w)) {
         PicDestroyContent(w, Content(w));
         SetWindowWord(w, 4, 0);

@@ -29,6 +29,7 @@
 #include "windows/apply_pictures.h"
 #include "windows/drawn_objects.h"
 #include "windows/fonts.h"
+#include "windows/form_extent.h"
 #include "windows/geometry.h"
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"
@@ -230,9 +231,11 @@ void SendCreate(HWND window) {
   if (IsWindow(window)) h.sendToActions(window, TVM_Create, 0, 0);
 }
 
+}  // namespace
+
 // Each column item gets the column window of its descriptor and the
 // column window its item and actions.
-void CreateTableColumns(WORD outline, HITEM table, HWND window) {
+void WndCreateTableColumns(WORD outline, HITEM table, HWND window) {
   std::vector<HITEM> columns = WndTableColumnItems(table);
   std::vector<WORD> place = WndPlaceTableColumns(columns);
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -242,6 +245,8 @@ void CreateTableColumns(WORD outline, HITEM table, HWND window) {
     WndApplyActions(outline, columns[i], column);
   }
 }
+
+namespace {
 
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters);
 
@@ -304,6 +309,7 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
     if (!w) ok = false;
   }
   wndCreateOffset = savedOffset;
+  if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
   state.lastGraphic = savedGraphic;
   state.radioOpen = savedRadio;
@@ -435,7 +441,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
   if (!run) EnableWindow(window, TRUE);
   if (type == 2 || type == 3) {
-    CreateTableColumns(outline, item, window);
+    WndCreateTableColumns(outline, item, window);
     TblInstallItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.

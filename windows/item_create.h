@@ -18,6 +18,10 @@ HWND WndCreateItemWindow(WORD outline, HITEM item, HWND parent, BOOL run, const 
 // in design mode those visible at design time. The number made.
 int WndCreateTopLevelWindows(WORD outline, BOOL run);
 
+// A table window's column items and column windows made known to each
+// other, with the columns' actions.
+void WndCreateTableColumns(WORD outline, HITEM table, HWND window);
+
 BOOL WndIsRadioLike(WORD outline, HITEM item, WORD type);
 BOOL WndIsItemSelected(WORD outline, HITEM item);
 // The box of a failed creation; answers 0.

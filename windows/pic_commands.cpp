@@ -12,6 +12,7 @@
 #include "platform/user/messages.h"
 #include "windows/apply_pictures.h"
 #include "windows/frame_painter.h"
+#include "windows/ole_objects.h"
 #include "windows/pic_bitmap.h"
 #include "windows/pic_content.h"
 #include "windows/window_identity.h"
@@ -38,8 +39,9 @@ bool HasBitmap(WORD content) {
   return c && c->kind == PIC_KIND_BITMAP && c->handle;
 }
 
-// The change is shown, kept as modified and told to the parent.
-void Changed(HWND window, WORD content) {
+}  // namespace
+
+void PicNotifyChanged(HWND window, WORD content) {
   if (PicContent* c = PicGetContent(content)) c->modified = 1;
   HWND parent = GetParent(window);
   if (!parent) return;
@@ -51,6 +53,8 @@ void Changed(HWND window, WORD content) {
   InvalidateRect(parent, &r, TRUE);
   SendMessage(parent, WM_COMMAND, GetDlgCtrlID(window), MAKELPARAM(window, PIC_NOTIFY_CHANGED));
 }
+
+namespace {
 
 // The bitmap as a packed device-independent bitmap (no file header) in a
 // shareable block; 0 when it cannot be made.
@@ -172,6 +176,7 @@ BOOL PicCommandMakesContent(WPARAM command) {
 
 BOOL PicCanDoCommand(HWND window, WORD content, WPARAM command) {
   if (!Editable(window)) return FALSE;
+  if (OleClientOf(window)) return OleCanDoCommand(window, content, command);
   switch (command) {
     case PIC_CMD_CUT:
     case PIC_CMD_COPY:
@@ -187,6 +192,7 @@ BOOL PicCanDoCommand(HWND window, WORD content, WPARAM command) {
 
 BOOL PicDoCommand(HWND window, WORD content, WPARAM command) {
   if (!PicCanDoCommand(window, content, command) || !PicGetContent(content)) return FALSE;
+  if (OleClientOf(window)) return OleDoCommand(window, content, command);
   bool changed = false;
   switch (command) {
     case PIC_CMD_COPY: return CopyToClipboard(window, content);
@@ -200,17 +206,19 @@ BOOL PicDoCommand(HWND window, WORD content, WPARAM command) {
     case PIC_CMD_INSERT_FILE: changed = InsertFromFile(window, content); break;
     default: return FALSE;
   }
-  if (changed) Changed(window, content);
+  if (changed) PicNotifyChanged(window, content);
   return changed;
 }
 
 BOOL PicDropFiles(HWND window, WORD content, HDROP drop) {
-  if (!PicGetContent(content) || DragQueryFile(drop, 0xFFFF, nullptr, 0) != 1) return FALSE;
+  if (!PicGetContent(content)) return FALSE;
+  if (OleClientOf(window)) return OleDropFiles(window, content, drop);
+  if (DragQueryFile(drop, 0xFFFF, nullptr, 0) != 1) return FALSE;
   char name[kPathBytes] = "";
   if (!DragQueryFile(drop, 0, name, sizeof name)) return FALSE;
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   bool ok = LoadFile(window, content, name);
   SetCursor(old);
-  if (ok) Changed(window, content);
+  if (ok) PicNotifyChanged(window, content);
   return ok;
 }

@@ -1,5 +1,6 @@
 // The edit commands of editable picture windows, and files dropped on
-// them. Without an object manager the pictures are bitmaps and icons: the
+// them. With the object manager's client they work on objects
+// (ole_commands.cpp); without one the pictures are bitmaps and icons: the
 // clipboard carries a bitmap as a device-independent bitmap, files are
 // chosen in the Open and Save As dialogs, and object commands never run.
 #pragma once
@@ -22,6 +23,8 @@
 // A user change reaches the parent as WM_COMMAND with this code.
 #define PIC_NOTIFY_CHANGED 1027
 
+// The change is shown, kept as modified and told to the parent.
+void PicNotifyChanged(HWND window, WORD content);
 // Whether the command can run now; content may be 0 (no record yet).
 BOOL PicCanDoCommand(HWND window, WORD content, WPARAM command);
 // Runs it; TRUE when it did what it was asked.

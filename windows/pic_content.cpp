@@ -9,6 +9,8 @@
 #include "platform/user/messages.h"
 #include "windows/palette_manager.h"
 #include "windows/lib_startup.h"
+#include "platform/oleobj/oleobj.h"
+#include "windows/ole_objects.h"
 #include "windows/pic_bitmap.h"
 #include "windows/window_identity.h"
 
@@ -20,6 +22,7 @@ void Clear(PicContent& c) {
     if (c.kind == PIC_KIND_ICON) DestroyIcon(c.handle);
     else if (c.kind == PIC_KIND_BITMAP) PicBitmapFree(c.handle);
   }
+  if (c.owned && c.object) KOOMDELETEOBJECT(c.object);
   c.handle = 0;
   c.object = 0;
 }
@@ -45,12 +48,23 @@ void Take(PicContent& c, const PicLoaded& p) {
 
 // Reads a new picture; the record stays empty when it cannot.
 BOOL SetContent(HWND window, PicContent& c, const PicNewContent* n) {
+  OleDeleteWindowPending(window);
   bool oldShared = c.handle && (c.kind == PIC_KIND_BITMAP || c.kind == PIC_KIND_OBJECT);
   Clear(c);
   WORD kind = n && n->data ? (n->flags & PIC_KIND_MASK) : PIC_KIND_EMPTY;
   c.owned = !(n && (n->flags & 0x100));
   WORD source = n ? (n->flags & 0x803) : 0;
   c.kind = kind;
+  if (kind == PIC_KIND_OBJECT) {
+    // An object whose bounds are empty is not shown.
+    if (!OlePicSetObject(window, c, *n)) {
+      if (c.object && c.owned) KOOMDELETEOBJECT(c.object);
+      c.object = 0;
+      c.kind = PIC_KIND_EMPTY;
+      if (oldShared) FrmNotifyPalette(window, WND_PAL_LOST);
+      return FALSE;
+    }
+  }
   PicLoaded loaded = PicLoadPicture(kind, source, n ? n->data : nullptr);
   if (loaded.handle) Take(c, loaded);
   bool present = c.handle || c.object;
@@ -90,6 +104,7 @@ PicContent* PicGetContent(WORD content) {
 void PicDestroyContent(HWND window, WORD content) {
   PicContent* c = PicGetContent(content);
   if (!c) return;
+  OleDeleteWindowPending(window);
   PicClearContent(window, content);
   records[content - 1].reset();
 }
@@ -148,6 +163,9 @@ WORD PicFitOfChoice(WORD choice) { return choice == 1 ? PIC_FIT_STRETCH : choice
 LRESULT PicContentMessage(HWND window, WORD content, UINT message, WPARAM wParam, LPARAM lParam) {
   PicContent* c = PicGetContent(content);
   if (!c) return 0;
+  bool handled = false;
+  LRESULT r = OlePicMessage(window, *c, message, wParam, lParam, handled);
+  if (handled) return r;
   switch (message) {
     case PIC_SETCONTENT: return SetContent(window, *c, reinterpret_cast<const PicNewContent*>(lParam));
     case PIC_SETFIT:
@@ -229,6 +247,9 @@ void PicDraw(HWND window, WORD content, HDC dc, HBRUSH brush, const RECT* rect, 
     SelectObject(mem, old);
     DeleteObject(bits);
     DeleteDC(mem);
+  } else if (c->kind == PIC_KIND_OBJECT) {
+    RECT picture{x, y, x + w, y + h};
+    OlePicDraw(window, *c, dc, printing ? 0 : brush, &picture);
   } else if (c->kind == PIC_KIND_BITMAP) {
     int srcY = c->frames >= 2 ? (c->frameHeight + 1) * c->current : 0;
     bool transparent = c->transparent && brush && !printing;
@@ -244,5 +265,4 @@ void PicDraw(HWND window, WORD content, HDC dc, HBRUSH brush, const RECT* rect, 
     FillRect(dc, rect, brush);
     RestoreDC(dc, saved);
   }
-  (void)window;
 }

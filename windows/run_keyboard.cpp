@@ -1,3 +1,5 @@
 #include "windows/run_keyboard.h"
 
-BOOL WndDialogMessage(HWND, MSG*) { return FALSE; }
+#include "windows/mnemonics.h"
+
+BOOL WndDialogMessage(HWND window, MSG* msg) { return FrmIsDialogMessage(window, msg); }

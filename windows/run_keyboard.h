@@ -1,7 +1,6 @@
 // The window layer's keyboard services for the running application, which
 // the main loop calls: its accelerators and the dialog keys of its own
-// modeless windows. Until the window layer runs applications there is
-// nothing to translate.
+// modeless windows (their dialog keys and mnemonics).
 #pragma once
 
 #include "platform/kernel/wintypes.h"

@@ -37,5 +37,3 @@ BOOL WndShowBitmap(HWND window, HBITMAP bitmap, int mode, int) {
   return TRUE;
 }
 
-// No window holds an object yet: every notification is taken as handled.
-int WndOleNotify(DWORD, int, DWORD) { return 1; }

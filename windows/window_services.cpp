@@ -11,21 +11,13 @@
 WORD designShowFlag = 0;
 WORD designWindowIdCounter = 4096;
 
-// The class Parts of the model are not built yet: applying an inserted item
-// has no window to create and no inherited values to resolve, and it
-// succeeds.
-BOOL WndOnItemInserted(WORD, HITEM) { return TRUE; }
+// Class propagation goes through the model's class services.
 void WndPropagateItemChange(WORD, HITEM) {}
 void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
 void WndInvalidateOwnerItem(WORD, HITEM) {}
 void WndFindOwnerWindowItem(WORD, HITEM) {}
-void WndApplyAttrToWindow(WORD, HITEM, WORD) {}
 void WndApplyWindowDefaults(int) {}
-void ItemApplyChangeToWindow(HITEM) {}
-void ItemApplyDesignChange(WORD, HITEM, HWND) {}
-void ItemRefreshViews(HITEM, WORD) {}
-void ItemRecreateControlFont(WORD, HITEM) {}
 BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 

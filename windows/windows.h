@@ -1,28 +1,23 @@
 // What the application model and the shell need of the window layer: item
 // windows and their property blocks, design windows, class refreshes,
-// window tests and the unit conversions. The item notifications have no
-// windows to update until windows are created from items.
+// window tests and the unit conversions.
 #pragma once
 
 #include "model/item.h"
 #include "windows/containers.h"
+#include "windows/design_sync.h"
 #include "windows/item_create.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
-// Item notifications and class propagation.
-BOOL WndOnItemInserted(WORD outline, HITEM item);
+// Item notifications and class propagation (design sync: design_sync.h).
 void WndPropagateItemChange(WORD outline, HITEM item);
 void WndPropagateClassChange(WORD outline, HITEM item);
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL redraw);
 void WndInvalidateOwnerItem(WORD outline, HITEM item);
 void WndFindOwnerWindowItem(WORD outline, HITEM item);
-void WndApplyAttrToWindow(WORD outline, HITEM item, WORD propType);
 void WndApplyWindowDefaults(int flag);
-void ItemApplyChangeToWindow(HITEM item);
-void ItemApplyDesignChange(WORD outline, HITEM item, HWND window);
-void ItemRefreshViews(HITEM item, WORD type);
 void ItemRecreateControlFont(WORD outline, HITEM item);
 BOOL WndChangeItemType(HITEM item, WORD type);
 void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);

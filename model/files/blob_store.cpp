@@ -18,6 +18,7 @@
 #include "model/segments.h"
 #include "platform/dcl/crc32.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/module.h"
 
 using namespace blob;
 using tarn::get16;
@@ -277,7 +278,7 @@ LPVOID HandOut(DWORD n, BYTE** data) {
 
 void Report(UINT id, LPCSTR name) {
   char format[256] = {}, text[512] = {};
-  LoadString(0, id, format, sizeof format);
+  LoadString(tarn::ProgramInstance(), id, format, sizeof format);
   if (!format[0]) FmtToBuffer(format, sizeof format, "Error ID %d!", id);
   FmtToBuffer(text, sizeof text, format, name);
   if (reporter) reporter(text);

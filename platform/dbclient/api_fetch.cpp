@@ -1,5 +1,6 @@
 // Fetching rows into select buffers, result set mode and positioning.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dbclient/client.h"
 #include "platform/dbclient/dbapiw.h"
@@ -98,10 +99,14 @@ WORD DbwFetchedLengths(WORD cursor, BYTE count, BYTE* lengths, BYTE* statuses) {
   if (!c) return cursor_error(cursor);
   if (!c->stmt) return fail(*c, kErrNotCompiled);
   // Columns past the select list answer 0 (NULL), as each would alone.
-  size_t have = c->fetched_length.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (lengths) lengths[i] = i < have ? c->fetched_length[i] : 0;
-    if (statuses) statuses[i] = i < have ? c->fetched_status[i] : 0;
+  size_t have = c->fetched_length.size(), n = std::min<size_t>(count, have);
+  if (lengths) {
+    if (n) std::memcpy(lengths, c->fetched_length.data(), n);
+    std::memset(lengths + n, 0, count - n);
+  }
+  if (statuses) {
+    if (n) std::memcpy(statuses, c->fetched_status.data(), n);
+    std::memset(statuses + n, 0, count - n);
   }
   return count > have ? fail(*c, kErrBadColumnNumber) : succeed(*c);
 }

@@ -24,13 +24,18 @@ std::string_view trim(std::string_view s) {
 WORD put_digits(const NUMBER& n, BYTE marks, BYTE* digits, BYTE room, BYTE* count) {
   int cnt = NumDigitCount(&n);
   if (cnt > room) return kErrBufferTooSmall;
+  *count = static_cast<BYTE>(cnt == 0 ? 0 : (cnt | marks));
+  if (room >= NUM_MAX_DIGIT_BYTES) {
+    // A made value's bytes after its own are zero: one fixed-size move.
+    std::memcpy(digits, n.b + 1, NUM_MAX_DIGIT_BYTES);
+    return kOk;
+  }
   // The bytes after the value's are cleared too, so that the caller's slot
   // holds the value's one byte form whatever it held before.
   int clear = std::min<int>(room, NUM_MAX_DIGIT_BYTES);
   int kept = std::min(cnt, clear);
   std::memcpy(digits, n.b + 1, static_cast<size_t>(kept));
   std::memset(digits + kept, 0, static_cast<size_t>(clear - kept));
-  *count = static_cast<BYTE>(cnt == 0 ? 0 : (cnt | marks));
   return kOk;
 }
 
@@ -127,6 +132,12 @@ WORD column_to_number(const RowView& row, int col, VType type, BYTE* digits, BYT
     case VType::Blob: return kErrConversion;
   }
   if (st != NUM_OK) return kErrConversion;
+  if (room >= NUM_MAX_DIGIT_BYTES) {
+    // A made Number carries no marks and zero bytes after its own.
+    std::memcpy(digits, n.b + 1, NUM_MAX_DIGIT_BYTES);
+    *count = n.b[0];
+    return kOk;
+  }
   return put_digits(n, 0, digits, room, count);
 }
 

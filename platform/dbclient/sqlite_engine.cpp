@@ -66,27 +66,26 @@ class SqliteRow final : public RowView {
   // Each column's value and engine type, taken once a step: the engine
   // locks its connection on every column call, a value's own readers do
   // not (one thread uses a connection). Sized to the statement's columns.
-  mutable std::vector<sqlite3_value*> values;
-  mutable std::vector<int> types;
-  mutable std::vector<uint64_t> types_at;
+  std::vector<sqlite3_value*> values;
+  std::vector<int> types;
   void size_columns(int n) {
     values.assign(static_cast<size_t>(n), nullptr);
-    types.assign(static_cast<size_t>(n), 0);
-    types_at.assign(static_cast<size_t>(n), ~uint64_t{0});
+    types.assign(static_cast<size_t>(n), SQLITE_NULL);
+  }
+  // After each step that gave a row.
+  void load() {
+    ++serial;
+    for (size_t i = 0; i < values.size(); ++i) {
+      values[i] = sqlite3_column_value(st, static_cast<int>(i));
+      types[i] = sqlite3_value_type(values[i]);
+    }
   }
   sqlite3_value* value(int col) const {
-    if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_value(st, col);
-    size_t i = static_cast<size_t>(col);
-    if (types_at[i] != serial) {
-      values[i] = sqlite3_column_value(st, col);
-      types[i] = sqlite3_value_type(values[i]);
-      types_at[i] = serial;
-    }
-    return values[i];
+    if (static_cast<size_t>(col) >= values.size()) return sqlite3_column_value(st, col);
+    return values[static_cast<size_t>(col)];
   }
   int engine_type(int col) const {
     if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_type(st, col);
-    value(col);
     return types[static_cast<size_t>(col)];
   }
   VType type(int col) const override {
@@ -362,9 +361,9 @@ bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err)
   }
   if (!conn_.begin_for(st_, err)) return false;
   bool had_tx = !sqlite3_get_autocommit(conn_.db());
-  ++row_.serial;
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) {
+    row_.load();
     pending_row_ = true;
     done_ = false;
     return true;
@@ -388,9 +387,9 @@ int SqliteStatement::next(EngineError& err) {
   }
   if (done_) return 1;
   bool had_tx = !sqlite3_get_autocommit(conn_.db());
-  ++row_.serial;
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) {
+    row_.load();
     ++changes_;
     return 0;
   }

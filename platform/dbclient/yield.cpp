@@ -40,24 +40,33 @@ bool YieldWaiter::keep_waiting() {
   return !state_.pending;
 }
 
-EngineCall::EngineCall(Cursor* cursor) : cursor_(cursor) {
+namespace {
+
+bool idle(const YieldWaiter::State& s) { return !s.pending && s.last == std::chrono::steady_clock::time_point{}; }
+
+}  // namespace
+
+// Most calls neither wait nor nest: an idle state is not moved about.
+EngineCall::EngineCall(Cursor* cursor) : state_(&yield_waiter().state()), cursor_(cursor) {
   if (cursor_) ++cursor_->busy;
-  YieldWaiter::State& s = yield_waiter().state();
-  saved_ = std::move(s);
-  s = {};
+  if (!idle(*state_)) {
+    saved_ = std::move(*state_);
+    *state_ = {};
+  }
 }
 
 EngineCall::~EngineCall() {
-  yield_waiter().state() = std::move(saved_);
+  if (!idle(*state_) || !idle(saved_)) *state_ = std::move(saved_);
   if (cursor_) --cursor_->busy;
 }
 
-bool EngineCall::stopped() const { return static_cast<bool>(yield_waiter().state().pending); }
+bool EngineCall::stopped() const { return static_cast<bool>(state_->pending); }
 
 void EngineCall::finish() {
-  std::exception_ptr p = std::move(yield_waiter().state().pending);
-  yield_waiter().state().pending = nullptr;
-  if (p) std::rethrow_exception(p);
+  if (!state_->pending) return;
+  std::exception_ptr p = std::move(state_->pending);
+  state_->pending = nullptr;
+  std::rethrow_exception(p);
 }
 
 }  // namespace tarn::dbclient

@@ -49,6 +49,7 @@ class EngineCall {
   void finish();
 
  private:
+  YieldWaiter::State* state_;
   YieldWaiter::State saved_;
   Cursor* cursor_;
 };

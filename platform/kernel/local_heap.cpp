@@ -251,10 +251,19 @@ class Heap {
   }
 
   void* peek(WORD h, UINT* size) {
+    PeekMemo& m = peek_memo();
+    if (m.h == h && m.seg == seg_ && m.start == start_ && m.first == first_ && m.end == end_ && still_as_peeked(m)) {
+      *size = static_cast<UINT>(data_len(m.block));
+      return mem() + m.block + kBlkHdr;
+    }
     DWORD entry;
     DWORD a = block_of(h, entry);
     *size = a ? static_cast<UINT>(data_len(a)) : 0;
-    return a ? mem() + a + kBlkHdr : nullptr;
+    if (!a) return nullptr;
+    m = PeekMemo{seg_, h, start_, first_, end_, a, 0, 0};
+    std::memcpy(&m.block_header, mem() + a, kBlkHdr);
+    if (entry) m.entry_word = get(h) | static_cast<DWORD>(getb(h + 2)) << 16;
+    return mem() + a + kBlkHdr;
   }
 
   UINT flags(WORD h) {
@@ -739,6 +748,31 @@ class Heap {
     WORD h = get(a + kBlkHandle);
     if (!is_entry(h) || get(h) != a + kBlkHdr) return false;
     return getb(h + 3) == 0;
+  }
+
+  // The last peek's look-up. A handle peeked again in the same segment,
+  // under the same heap header, names the same block while its entry and
+  // the block's header hold what they held: handle tables never move or
+  // go, so their walk is not repeated. The offsets lie below the arena end,
+  // which open() has checked against the segment's size.
+  struct PeekMemo {
+    UINT seg = 0;
+    WORD h = 0;
+    DWORD start = 0, first = 0, end = 0;
+    DWORD block = 0;
+    DWORD entry_word = 0;  // a moveable handle's data offset and entry flags
+    uint64_t block_header = 0;
+  };
+  static PeekMemo& peek_memo() {
+    static PeekMemo m;
+    return m;
+  }
+  bool still_as_peeked(const PeekMemo& m) {
+    uint64_t header;
+    std::memcpy(&header, mem() + m.block, kBlkHdr);
+    if (header != m.block_header) return false;
+    if (!(m.h & 3)) return true;  // a fixed block is its own handle
+    return (get(m.h) | static_cast<DWORD>(getb(m.h + 2)) << 16) == m.entry_word;
   }
 
   UINT seg_ = 0;

@@ -111,9 +111,6 @@ Decoded decode(const NUMBER* n, Dec* d) {
 
 namespace {
 
-// A coefficient of 64 bits (at most 20 digits, so never rounded): its
-// digits without 128-bit division; the values of most fetches and
-// conversions take this road.
 // Packed digit pairs: kPairs[v] is v's two digits as one byte.
 constexpr auto kPairs = [] {
   std::array<BYTE, 100> t{};
@@ -121,13 +118,29 @@ constexpr auto kPairs = [] {
   return t;
 }();
 
+constexpr auto kPow10_64 = [] {
+  std::array<uint64_t, 20> t{};
+  t[0] = 1;
+  for (int i = 1; i < 20; ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
+// Digits of w > 0: the bit length gives the count or one less.
 int digitCount64(uint64_t w) {
-  int nd = 1;
-  for (uint64_t p = 10; nd < 20 && w >= p; p *= 10) ++nd;
-  return nd;
+  int t = ((64 - __builtin_clzll(w)) * 1233) >> 12;
+  return t + (w >= kPow10_64[static_cast<size_t>(t)]);
 }
 
-int encodeSmall(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
+}  // namespace
+
+// At most 20 digits, so never rounded: no 128-bit division.
+int encodeWhole(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
+  std::memset(out->b, 0, sizeof out->b);
+  if (w == 0) {
+    out->b[0] = static_cast<BYTE>(marks | 1);
+    out->b[1] = kZeroHead;
+    return NUM_OK;
+  }
   while (w % 10 == 0) {
     w /= 10;
     ++exp;
@@ -142,27 +155,22 @@ int encodeSmall(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
   }
   int nbytes = (nd + 1) / 2;
   // From the last byte back; an odd count leaves the last low nibble 0.
-  int i = nbytes - 1;
+  BYTE* p = out->b + 2 + nbytes;
   if (nd & 1) {
-    out->b[2 + i--] = static_cast<BYTE>((w % 10) << 4);
+    *--p = static_cast<BYTE>((w % 10) << 4);
     w /= 10;
   }
-  for (; i >= 0; --i, w /= 100) out->b[2 + i] = kPairs[w % 100];
+  // Below 2^32 the pairs come from 32-bit division, which is cheaper.
+  for (; w > 0xFFFFFFFFu; w /= 100) *--p = kPairs[w % 100];
+  for (uint32_t v = static_cast<uint32_t>(w); p > out->b + 2; v /= 100) *--p = kPairs[v % 100];
   out->b[0] = static_cast<BYTE>(marks | (1 + nbytes));
   out->b[1] = static_cast<BYTE>(neg ? 0x3E - e : 0xC1 + e);
   return NUM_OK;
 }
 
-}  // namespace
-
 int encode(NUMBER* out, Dec d, BYTE marks) {
+  if ((d.coef >> 64) == 0) return encodeWhole(out, d.neg, d.exp, static_cast<uint64_t>(d.coef), marks);
   std::memset(out->b, 0, sizeof out->b);
-  if (d.coef == 0) {
-    out->b[0] = static_cast<BYTE>(marks | 1);
-    out->b[1] = kZeroHead;
-    return NUM_OK;
-  }
-  if ((d.coef >> 64) == 0) return encodeSmall(out, d.neg, d.exp, static_cast<uint64_t>(d.coef), marks);
   int nd = digitsOf(d.coef);
   if (nd > NUM_PRECISION) {
     int k = nd - NUM_PRECISION;

@@ -29,6 +29,9 @@ Decoded decodeBytes(const NUMBER* n, Dec* d, bool* canonical);
 // Rounds a coefficient of any size to NUM_PRECISION digits and writes the
 // bytes (marks go into byte 0's high nibble). NUM_ERR_OVERFLOW leaves NULL.
 int encode(NUMBER* out, Dec d, BYTE marks = 0);
+// encode of (neg ? -1 : 1) * w * 10^exp, for the values of most fetches and
+// conversions.
+int encodeWhole(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks = 0);
 
 u128 pow10u(int k);     // 0 <= k <= 38
 int digitsOf(u128 v);   // 1 for 0

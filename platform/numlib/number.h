@@ -54,7 +54,7 @@ BOOL NumIsValid(const NUMBER* n);                       // the value's one encod
 // at all: NUM_ERR_INVALID and NULL. Values from files and databases pass
 // through it before they are kept or compared by bytes.
 int NumCanonical(NUMBER* n);
-int NumDigitCount(const NUMBER* n);                     // low nibble of byte 0
+inline int NumDigitCount(const NUMBER* n) { return n->b[0] & NUM_COUNT_MASK; }  // low nibble of byte 0
 
 // Arithmetic. The result may be one of the operands. Results are the exact
 // value rounded to NUM_PRECISION significant digits (half to even).

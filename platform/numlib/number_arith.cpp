@@ -188,7 +188,6 @@ BOOL NumIsValid(const NUMBER* n) {
   return numlib::decode(n, &d) != Decoded::Invalid;
 }
 
-int NumDigitCount(const NUMBER* n) { return n->b[0] & NUM_COUNT_MASK; }
 
 int NumCanonical(NUMBER* n) {
   Dec d;

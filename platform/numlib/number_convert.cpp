@@ -67,12 +67,7 @@ int toUnsigned(const NUMBER* n, uint64_t hi, uint64_t* out) {
   return NUM_OK;
 }
 
-int fromMagnitude(NUMBER* n, bool neg, uint64_t mag) {
-  Dec d;
-  d.neg = neg && mag != 0;
-  d.coef = mag;
-  return numlib::encode(n, d);
-}
+int fromMagnitude(NUMBER* n, bool neg, uint64_t mag) { return numlib::encodeWhole(n, neg && mag != 0, 0, mag); }
 
 // "d.ddddE+x" scientific text of a value, for strtod.
 std::string sciText(const Dec& d) {
@@ -102,11 +97,7 @@ bool fewPlaces(NUMBER* out, double v) {
     // Whole below 2^50: the truncated value converts back exactly.
     uint64_t m = static_cast<uint64_t>(s);
     if (static_cast<double>(m) != s || static_cast<double>(m) / kScale[k] != a) continue;
-    Dec d;
-    d.neg = std::signbit(v) && m != 0;
-    d.coef = m;
-    d.exp = -k;
-    return numlib::encode(out, d) == NUM_OK;
+    return numlib::encodeWhole(out, std::signbit(v) && m != 0, -k, m) == NUM_OK;
   }
   return false;
 }

@@ -1,8 +1,8 @@
-#include "platform/oleobj/oleobj.h"
-
 #include <cstring>
 #include <map>
 #include <string>
+
+#include "platform/oleobj/objects_internal.h"
 
 namespace {
 
@@ -48,9 +48,16 @@ BOOL KOOMRENAMECLIENT(DWORD client, LPCSTR documentName) {
   return TRUE;
 }
 
-BOOL KOOMUNREGISTERCLIENT(DWORD client) { return g_clients.erase(client) ? TRUE : FALSE; }
+BOOL KOOMUNREGISTERCLIENT(DWORD client) {
+  if (!g_clients.count(client)) return FALSE;
+  tarn::oleobj::remove_client_objects(client);
+  g_clients.erase(client);
+  return TRUE;
+}
 
 namespace tarn::oleobj {
+
+bool client_exists(DWORD client) { return g_clients.count(client) != 0; }
 
 bool client_document(DWORD client, char* buf, int size) {
   auto it = g_clients.find(client);
@@ -68,6 +75,3 @@ int notify_client(DWORD client, int code, DWORD object) {
 }
 
 }  // namespace tarn::oleobj
-
-// No objects are made yet, so none has a kind.
-int KOOMOBJECTKIND(DWORD) { return 0; }

@@ -14,6 +14,7 @@
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
+#include "windows/ole_objects.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
@@ -114,6 +115,7 @@ void MaiConnectShellLibraries() {
   edcLinks.setWaitCursor = MaiSetWaitCursor;
   edcLinks.pendingGoTo = PendingGoTo;
   edcLinks.removeItemViews = OedRemoveItemViews;
+  edcLinks.releaseObject = OleReleaseItemObject;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
   MaiLoopWindows.mdiClient = &hwndMdiClient;
   MaiLoopWindows.inPlaceEdit = &inPlaceEdit;

@@ -16,6 +16,7 @@
 #include "platform/kernel/local_heap.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
+#include "engine/host_ole.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
@@ -98,6 +99,7 @@ void MaiShutdown() {
   Step("OLE client");
   if (maiOleClient) KOOMUNREGISTERCLIENT(maiOleClient);
   maiOleClient = 0;
+  RunSetHostOleClient(0);
   if (maiOleNotifyProc) FreeProcInstance(maiOleNotifyProc);
   maiOleNotifyProc = nullptr;
   Step("grammar");

@@ -1,4 +1,5 @@
 #include "shell/app/window_builtins.h"
+#include "shell/app/design_sync_services.h"
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/table_outline_services.h"
@@ -43,6 +44,7 @@
 #include "platform/numlib/ordinals.h"
 #include "platform/numlib/text.h"
 #include "platform/oleobj/oleobj.h"
+#include "engine/host_ole.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
@@ -142,6 +144,7 @@ BOOL RegisterOleClient() {
   tarn::put16(record + Version, 16);
   maiOleNotifyProc = MakeProcInstance(tarn::AsFarProc(MaiOleNotify), maiInstance);
   maiOleClient = KOOMREGISTERCLIENT(record, MaiOleNotify);
+  RunSetHostOleClient(maiOleClient);
   return maiOleClient != 0;
 }
 
@@ -349,6 +352,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   TqSetBuiltinTable(TevBuiltinTable());
   MaiInstallBuiltinServices();
   MaiInstallWindowBuiltinServices();
+  MaiInstallDesignSyncServices();
   MaiInstallEngineHandlerServices();
   OedInstallDesignWindowProc();
   MaiInstallTableOutlineServices();

@@ -8,6 +8,7 @@
 #include "designer/designer.h"
 #include "editors/editors.h"
 #include "engine/app_record.h"
+#include "windows/ole_objects.h"
 #include "windows/window_identity.h"
 
 #include "builtins/fmt_builtins.h"
@@ -96,6 +97,7 @@ void MaiInstallWindowBuiltinServices() {
   w.isMdiWindow = IsMdiWindow;
   w.isItemWindow = WndIsOwnWindow;
   w.tableFocus = TevTblQueryFocus;
+  w.tableAnyRows = TevTblAnyRows;
   LibSetWindowServices(w);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();
@@ -126,6 +128,7 @@ void MaiInstallWindowBuiltinServices() {
   menus.dispatchAccelerator = DispatchAccelerator;
   menus.enterToTab = [] { return runEnterToTab; };
   menus.drawMenuBar = [](HWND w) { DrawMenuBar(w); };
+  menus.objectMenuTitle = OleObjectMenuText;
   WndSetMenuHooks(&menus);
   // A running table's edit messages act on its selected rows.
   RunShellServices host = RunShell();

@@ -25,6 +25,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/design_sync.h"
 
 namespace {
 
@@ -289,5 +290,7 @@ BOOL OedOpenAttributeBox(HWND view, HITEM item, WORD type, int start, int end, B
 
 void OedEditNotifyChanged(HITEM item, WORD type) {
   OedInvalidateItemViews(item, FALSE);
+  // The open design windows show the new value.
+  ItemRefreshViews(item, type);
   ItemNotifyChanged(0, item, type, FALSE);
 }

@@ -38,6 +38,7 @@
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/design_sync.h"
 
 BOOL newLineFlag = FALSE;
 
@@ -355,6 +356,8 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
   ItemNotifyChanged(oldType && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
   mark_modified();
   OedInvalidateItemViews(item, FALSE);
+  // The open design windows show the new value.
+  ItemRefreshViews(item, kOwnTypeProperty);
   return kLineStored;
 }
 

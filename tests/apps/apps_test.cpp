@@ -83,7 +83,8 @@ const App kApps[] = {
     // and called at the element's data, and members of a second base.
     {"object_array_members", "", 0},
     // Two child tables made from one child table class: a column's class
-    // action and the class function it calls run on its own table's data.
+    // action and the class function it calls run on its own table's data,
+    // also when named through the form's handle or the form's name.
     {"class_child_tables", "", 0},
     // Children a form class defines, in two forms made from a class derived
     // from it: ids of their own, class and own actions on each form's data.
@@ -92,6 +93,10 @@ const App kApps[] = {
     // and data from the class action and from the form's own action, apart
     // from the form class's variables and the form's.
     {"class_child_objects", "", 0},
+    // A form class's child made from a button class: its class function
+    // called on it from elsewhere, through its window, each on that child's
+    // data, also where the form's class has its base at an offset.
+    {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
     // read line by line and copied, directories made and removed.
@@ -103,6 +108,11 @@ const App kApps[] = {
     // Whole Numbers at the edge of the fast form and past it, fractions,
     // recursion, and loops left by Break and by a Return inside them.
     {"fast_numbers", "", 0},
+    // List boxes and a combo box filled, read and selected, a multiple
+    // selection read into an array, edit commands on a field and the
+    // clipboard's text, named properties read while running, and an MDI
+    // window's children enumerated and arranged.
+    {"lists_edit", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -185,6 +195,21 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
   EXPECT_EQ(Read(Source("stored_picture.log")), log);
 }
 
+// An object of the test server inserted into a picture at run time, run
+// through its verbs and read back through the OLE built-ins; the server is
+// the plug-in that the run's WIN.INI names.
+TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
+  const char* name = "ole_objects";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  std::ofstream(work / "WIN.INI") << "[Object Servers]\nShape=" TARN_TEST_OLESERVER "\n";
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' ";
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("ole_objects.log")), log);
+}
+
 // Applications that reach a database. A SQLite one gets an empty database
 // file of its own in its folder, which is also the client's data and
 // settings folder.
@@ -235,21 +260,26 @@ TEST_F(AppsTest, DataAccessApplicationReachesPostgres) {
   }
   if (!server.info.available) GTEST_SKIP() << "PostgreSQL application skipped: " << server.info.reason;
   const PgServerInfo& s = server.info;
-  const char* name = "sql_postgres";
-  fs::path work = dir_ / name;
-  fs::create_directories(work);
-  std::string port = std::to_string(s.port);
-  std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
-                                       << " dbname=" << s.database << "\n";
-  std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
-                                 << s.password << "\n";
-  fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
-  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
-         (work / "pgpass").string() + "' ";
-  std::string log, err;
-  ASSERT_EQ(0, Compile(name, &err)) << err;
-  EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
-  EXPECT_EQ(Read(Source("sql_postgres.log")), log);
+  // Data access with a lost connection; table windows filled completely, on
+  // demand and in the background, edited and written back with an UPDATE
+  // through bind variables.
+  for (const char* name : {"sql_postgres", "table_fill_pg"}) {
+    SCOPED_TRACE(name);
+    fs::path work = dir_ / name;
+    fs::create_directories(work);
+    std::string port = std::to_string(s.port);
+    std::ofstream(work / "dbclient.ini") << "[Databases]\nAPPPG=postgres:host=127.0.0.1 port=" << port
+                                         << " dbname=" << s.database << "\n";
+    std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":"
+                                   << s.password << "\n";
+    fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
+    env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
+           (work / "pgpass").string() + "' ";
+    std::string log, err;
+    ASSERT_EQ(0, Compile(name, &err)) << err;
+    EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
+    EXPECT_EQ(Read(Source((std::string(name) + ".log").c_str())), log);
+  }
 }
 #endif
 

@@ -105,6 +105,7 @@ TEST_F(AppCompileTest, StorageCodeAndIdsAreWrittenOntoTheItems) {
 struct BoxRecord {
   std::vector<UINT> phases;
   LONG steps = 0;
+  LONG total = -1;
 };
 BoxRecord& Box() {
   static BoxRecord r;
@@ -115,6 +116,7 @@ TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
   StatusBoxRoutines r{};
   r.MaiStatusBoxCreate = [](HWND) { return TRUE; };
   r.MaiStatusBoxSetProgress = [](LONG v) { Box().steps += v == 1 ? 1 : 0; };
+  r.MaiStatusBoxShow = [](LONG total) { Box().total = total; };
   r.MaiStatusBoxSetLine2 = [](UINT id) {
     if (Box().phases.empty() || Box().phases.back() != id) Box().phases.push_back(id);
   };
@@ -127,6 +129,10 @@ TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
   EXPECT_EQ((std::vector<UINT>{3541, 3511, 3510, 3504, 3506, 3509, 3540, 3502, 3539, 3507, 3503, 3508, 3512, 3505}),
             Box().phases);
   EXPECT_GT(Box().steps, 10);
+  // A freshly read outline has never been compiled: the meter's total is
+  // what it holds to compile.
+  EXPECT_EQ(static_cast<LONG>(tarn::get32(OutlCurrentHeader() + ohdr::WeightedCount)), Box().total);
+  EXPECT_GT(Box().total, 10);
 }
 
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
@@ -154,6 +160,23 @@ TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
   ASSERT_EQ("", Compile());
   EXPECT_FALSE(declarationsWereValid);
   EXPECT_EQ(0, Record(kept, DK_CODE)[0]);
+}
+
+// A discard and a failed compile take the constants' sizes with their
+// values: no constant is left looking evaluated.
+TEST_F(AppCompileTest, DiscardAndFailureClearTheConstantsSizes) {
+  Open(ReadSource("tests/apps/layout.apt"));
+  ASSERT_EQ("", Compile());
+  HITEM twice = Find("Number: nTwice");
+  EXPECT_EQ(13, Word(twice, DK_INT));
+  Edit(Find("Number: nLocal"), "nLocalToo");  // a declaration: the compiled state goes
+  EXPECT_FALSE(ItemHasAttrRecord(twice, DK_INT));
+  ASSERT_EQ("", Compile());
+  EXPECT_EQ(13, Word(twice, DK_INT));
+  Edit(Find("Number: nLocalToo"), "nLocal");
+  Edit(Find("Return nMax"), "nMax +");
+  EXPECT_NE("", Compile());
+  EXPECT_FALSE(ItemHasAttrRecord(twice, DK_INT));
 }
 
 // One small application per error group: the message and the item it is

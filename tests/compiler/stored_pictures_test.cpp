@@ -157,4 +157,24 @@ TEST_F(StoredPictureTest, RecompilesKeepBytesAndDropCopiesNoLongerWanted) {
   EXPECT_EQ(0, ItemGetPicture(0, pic, itype::PictFile));
 }
 
+// Resource files go into the application with it; one that cannot be read
+// is said at its file's item in the loader's own words.
+TEST_F(StoredPictureTest, ResourceFilesAreStoredAndOneThatCannotBeReadIsShownAtItsItem) {
+  std::string bmp = Write("logo.bmp", kBitmap);
+  auto app = [](const std::string& file) {
+    return AppText("Global Declarations\n  Resources\n    Bitmap: bmpLogo\n      File Name: " + file + "\n");
+  };
+  Open(app(bmp));
+  ASSERT_EQ("", Compile());
+  WORD blob = ItemGetPicture(0, Find("Bitmap: bmpLogo"), itype::ResBitmap);
+  ASSERT_NE(0, blob);
+  EXPECT_EQ(kBitmap, Data(blob));
+  OutlFreeAll();
+  std::string missing = (dir / "gone.bmp").string();
+  Open(app(missing));
+  std::string result = Compile();
+  EXPECT_NE(std::string::npos, result.find("Cannot open resource file")) << result;
+  EXPECT_NE(std::string::npos, result.find("@ File Name:")) << result;
+}
+
 }  // namespace

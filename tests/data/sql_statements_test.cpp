@@ -168,6 +168,52 @@ TEST_P(SqlTest, UpdateDeleteCommitAndRollback) {
   EXPECT_EQ(Count(other), 3);
 }
 
+// Columns converted as they are fetched: integers at the 15-digit and
+// 64-bit edges, negative zero, NULLs, and text that looks numeric, read as
+// a Number and as a String. A string the application shares keeps its text.
+TEST_P(SqlTest, FetchedValuesKeepTheirEdges) {
+  WORD h = Connect();
+  SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS edges");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE edges (k INTEGER, i BIGINT, r DOUBLE PRECISION, t VARCHAR(30))"));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO edges VALUES (1, 999999999999999, -0.0, '00123'), "
+                                      "(2, 1000000000000000, 0.1, ' 42 '), (3, 9223372036854775807, 12345.25, '1e3'), "
+                                      "(4, -9223372036854775808, NULL, NULL), (5, NULL, -2.5, '-0')"));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT i, r, t, t FROM edges INTO :nOut, :nId, :sOut, :nCount ORDER BY k"));
+  struct Row {
+    const char *i, *r, *text, *number;
+  };
+  const Row want[] = {{"999999999999999", "0", "00123", "123"},
+                      {"1000000000000000", "0.1", " 42 ", "42"},
+                      {"9223372036854775807", "12345.25", "1e3", "1000"},
+                      {"-9223372036854775808", "NULL", "", "NULL"},
+                      {"NULL", "-2.5", "-0", "0"}};
+  LONG code = -1;
+  HSTRING shared = 0;
+  for (const Row& w : want) {
+    ASSERT_TRUE(SqlFetchNext(h, &code)) << w.i;
+    EXPECT_EQ(Num("nOut"), w.i);
+    EXPECT_EQ(Num("nId"), w.r) << w.i;
+    EXPECT_EQ(Str("sOut"), w.text) << w.i;
+    EXPECT_EQ(Num("nCount"), w.number) << w.i;
+    if (!std::strcmp(w.r, "0")) {
+      NUMBER zero;
+      NumFromLong(&zero, 0);
+      EXPECT_EQ(0, std::memcmp(Var("nId"), zero.b, 13));  // no sign kept
+    }
+    if (w.i == want[0].i) {
+      // The application copies the fetched string: the next row must not
+      // write into it.
+      shared = tarn::get32(Var("sOut"));
+      HstrAddRef(shared);
+      SetStr("sName", "");
+      tarn::put32(Var("sName"), shared);
+    }
+  }
+  EXPECT_EQ(Str("sName"), "00123");
+  EXPECT_FALSE(SqlFetchNext(h, &code));
+  EXPECT_EQ(code, 1);
+}
+
 TEST_P(SqlTest, ResultSetModePositionsFetches) {
   WORD h = Connect();
   MakeItems(h);

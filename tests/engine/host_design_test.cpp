@@ -24,11 +24,14 @@
 #include "model/item_nav.h"
 #include "model/marks.h"
 #include "model/outline_items.h"
+#include "model/property_records.h"
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/user/test_support.h"
 #include "table/run_outline_services.h"
+#include "table/table_window.h"
+#include "table/tbl_internal.h"
 #include "table/tbl_messages.h"
 #include "tests/engine/run_world.h"
 #include "windows/containers.h"
@@ -285,7 +288,64 @@ TEST_F(HostDesignTest, ADesignColumnsMoveAndWidthGoToItsItem) {
   TblInstallOutlineServices(&editing);
   SendMessage(columnOf(a), TBL_SetColumnPos, 0, 2);
   EXPECT_EQ(order(), (std::vector<HITEM>{a, b, c})) << "a line edit that does not end keeps the outline";
+  // The refused move rebuilds the table from its item: the columns snap
+  // back to the outline's order, keep their widths and stay design columns.
+  auto shown = [&] {
+    std::vector<HITEM> v(3, 0);
+    for (HITEM i : {a, b, c})
+      if (HWND w = columnOf(i)) {
+        WORD at = static_cast<WORD>(SendMessage(w, TBL_GetColumnPos, 0, 0));
+        if (at < 3) v[at] = i;
+      }
+    return v;
+  };
+  EXPECT_EQ(shown(), (std::vector<HITEM>{a, b, c}));
+  LONG wide = width(b);
+  SendMessage(columnOf(b), TBL_SetColumnWidth, 0, 60);
+  EXPECT_LT(width(b), wide) << "the rebuilt columns still write their widths";
   TblInstallOutlineServices(nullptr);
+  SendMessage(columnOf(c), TBL_SetColumnPos, 0, 0);
+  EXPECT_EQ(order(), (std::vector<HITEM>{c, a, b})) << "and their moves";
+}
+
+// Clearing a design table with sample values shows each column's sample
+// in the new first row; clearing without them empties the row again.
+TEST_F(HostDesignTest, ClearingADesignTableWithSamplesShowsEachColumnsSample) {
+  HITEM tableItem = ItemAppendChild(app, itype::TableWindow, nullptr);
+  ASSERT_TRUE(tableItem);
+  HITEM tableContents = ItemFindChildOfType(tableItem, itype::TableContents, FALSE);
+  if (!tableContents || tableContents == tableItem) tableContents = ItemAppendChild(tableItem, itype::TableContents, nullptr);
+  struct Column {
+    const char* type;
+    const char* length;
+    std::string sample;
+  } kinds[] = {
+      {"String", "5", "AAAAA"},
+      {"String", "Default", std::string(100, 'A')},
+      {"Number", "Default", "1"},         // in the column's format
+      {"Date/Time", "Default", "1900"},   // the first day of 1900, likewise
+  };
+  for (const Column& k : kinds) {
+    HITEM c = ItemAppendChild(tableContents, itype::TableColumn, nullptr);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(ItemCreatePropertyRecord(c));
+    ASSERT_TRUE(ItemSetDataFromText(c, itype::DataType, k.type, 1, FALSE));
+    ASSERT_TRUE(ItemSetDataFromText(c, itype::DataLength, k.length, 1, FALSE));
+  }
+  HWND table = WndCreateItemWindow(OutlCurrentIndex(), tableItem, 0, FALSE, nullptr);
+  ASSERT_TRUE(table);
+  // A design table is not live: its cells are read from the context row.
+  auto cell = [&](WORD index) {
+    char text[160] = {};
+    TblGetCellText(table, static_cast<WORD>(TBL_ColumnId + index), text, sizeof text);
+    return std::string(text);
+  };
+  TblClearWindow(MAKELONG(TRUE, table));
+  for (WORD i = 0; i < 2; ++i) EXPECT_EQ(cell(i), kinds[i].sample) << kinds[i].length;
+  for (WORD i = 2; i < 4; ++i) EXPECT_NE(cell(i).find(kinds[i].sample), std::string::npos) << cell(i);
+  TblClearWindow(MAKELONG(FALSE, table));
+  for (WORD i = 0; i < 4; ++i) EXPECT_EQ(cell(i), "") << i;
+  EXPECT_EQ(static_cast<short>(SendMessage(table, TBL_CountRows, 0, 0)), 0) << "one first row for both clearings";
 }
 
 TEST_F(HostDesignTest, ADefaultsChangeRemakesTheEtchedControlsOfDesignForms) {

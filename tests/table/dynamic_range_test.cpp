@@ -46,7 +46,7 @@ TEST_F(DynamicRange, TheRangeFollowsTheVisibleRows) {
       {0, 3, 3, 0, true},        // short of a page: a page past the last visible row
       {0, 200, 150, -1, false},  // a page ahead with the fetched rows inside it: as it was
       {0, 200, 300, 0, false},   // rows fetched past the range: a page past them
-      {0, 200, 200, -1, false},  // the row after the last fetched one stays in the range
+      {0, 200, 200, 0, false},   // the fetched rows reach the range's end: a page past them
       {1000, 1010, 1010, 1500, false},  // far below the range: half the top again
   };
   for (const Case& c : cases) {

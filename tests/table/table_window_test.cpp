@@ -178,6 +178,38 @@ TEST_F(TableWindow, RecreateFromRecordAndFailedRecreation) {
   EXPECT_EQ(Send(TBL_GetColumnCount), 0);
 }
 
+// The instance is found through a kept entry: it must follow the block
+// when columns grow it, and must go with its window.
+TEST_F(TableWindow, TheInstanceFollowsItsBlockAndGoesWithItsWindow) {
+  ASSERT_TRUE(Make(1));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 4));
+  Put(0, TBL_ColumnId, "kept");
+  for (int i = 0; i < 12; ++i) {
+    TblColumnDescriptor d{};
+    d.width = 30;
+    d.maxLength = 10;
+    d.flags = COL_Visible;
+    d.title = "added";
+    ASSERT_TRUE(Send(TBL_CreateColumn, static_cast<WPARAM>(i + 1), reinterpret_cast<LPARAM>(&d)));
+    ASSERT_EQ(TblGetInstance(table), TblFindInstance(table)) << "after column " << i;
+  }
+  EXPECT_EQ(Send(TBL_GetColumnCount), 13);
+  EXPECT_EQ(Get(0, TBL_ColumnId), "kept");
+  HWND old = table;
+  ASSERT_TRUE(TblGetInstance(old));
+  DestroyWindow(old);
+  EXPECT_EQ(TblGetInstance(old), nullptr);
+  // Remade from a record in the same window: the new instance.
+  ASSERT_TRUE(Make(2));
+  TblCreateRecord r = record;
+  r.columnCount = 1;
+  TblInstance* before = TblGetInstance(table);
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(Send(TBL_Create, tarn::ProgramInstance(), reinterpret_cast<LPARAM>(&r)));
+  ASSERT_EQ(TblGetInstance(table), TblFindInstance(table));
+  EXPECT_EQ(TblGetInstance(table)->columnCount, 1);
+}
+
 TEST_F(TableWindow, PaintsRowsThroughTheFetchCallback) {
   ASSERT_TRUE(Make(2));
   static int fetched;

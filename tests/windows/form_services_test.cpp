@@ -6,6 +6,8 @@
 #include "windows/containers.h"
 #include "windows/child_clipping.h"
 #include "windows/form_services.h"
+#include "windows/host_callbacks.h"
+#include "windows/scroll_ranges.h"
 #include "windows/window_identity.h"
 
 namespace wintest {
@@ -17,7 +19,10 @@ TEST_F(FormServices, PageDownScrollsTheFormAndFocusBringsAControlBack) {
   Open("tests/windows/apps/create.apt");
   HWND form = Build(Find("Form Window:", "frmMain"), TRUE);
   ASSERT_TRUE(form);
-  SetScrollRange(form, SB_VERT, 0, 40, FALSE);
+  // The host reports a form far taller than its window.
+  WndSetHostCallback(28, +[](HWND, WORD*, WORD* height) { *height = 2000; });
+  FrmSetScrollRanges(form, TRUE);
+  WndSetHostCallback(28, static_cast<WndHostProc>(nullptr));
   RECT client;
   GetClientRect(form, &client);
   SendMessage(form, WM_KEYDOWN, VK_NEXT, 0);

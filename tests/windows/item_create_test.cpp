@@ -69,7 +69,8 @@ void ExpectFormTree(HWND form, bool run) {
   GetWindowRect(form, &r);
   EXPECT_EQ((RECT{70, 48, 420, 336}), r);
   LONG style = GetWindowLong(form, GWL_STYLE);
-  EXPECT_EQ(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_HSCROLL | WS_VSCROLL | WS_VISIBLE,
+  // A running form whose contents fit shows no scroll bars.
+  EXPECT_EQ(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE | (run ? 0 : WS_HSCROLL | WS_VSCROLL),
             style & ~(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
   EXPECT_EQ(run, static_cast<bool>(WndIsRunMode(form)));
   HWND c = GetWindow(form, GW_CHILD);

@@ -62,6 +62,4 @@ TEST(WindowServices, HexValues) {
   EXPECT_FALSE(WndFormatHexFar(&v, "style"));
 }
 
-TEST(WindowServices, InsertedItemsAreAccepted) { EXPECT_TRUE(WndOnItemInserted(4, 0x018E000A)); }
-
 }  // namespace

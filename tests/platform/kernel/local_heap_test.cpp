@@ -91,6 +91,41 @@ TEST_F(LocalHeap, HandlesAreEvenOffsetsIntoTheSegment) {
   EXPECT_TRUE(LocalHeapCheck(seg));
 }
 
+// A peek repeated after the block moved, shrank or went, after the segment
+// moved and after its entry was overwritten answers what a lock would.
+TEST_F(LocalHeap, RepeatedPeeksFollowEveryChange) {
+  HGLOBAL seg = MakeHeap(16, 400);
+  HLOCAL m = LocalAllocIn(seg, LHND, 20);
+  HLOCAL f = LocalAllocIn(seg, LPTR, 12);
+  auto agrees = [&](HLOCAL h) {
+    UINT peeked = 7;
+    void* p = LocalPeekIn(seg, h, &peeked);
+    void* locked = LocalLockIn(seg, h);
+    UINT size = LocalSizeIn(seg, h);
+    if (locked) LocalUnlockIn(seg, h);
+    return p == locked && peeked == (locked ? size : 0u);
+  };
+  for (HLOCAL h : {m, f, m, f}) EXPECT_TRUE(agrees(h));
+  ASSERT_EQ(LocalReAllocIn(seg, m, 300, LMEM_MOVEABLE), m);  // moves past f
+  EXPECT_TRUE(agrees(m));
+  ASSERT_EQ(LocalReAllocIn(seg, m, 8, LMEM_MOVEABLE), m);
+  EXPECT_TRUE(agrees(m));
+  ASSERT_NE(GlobalReAlloc(seg, 30000, GMEM_MOVEABLE), 0);  // the segment's bytes move
+  EXPECT_TRUE(agrees(m));
+  EXPECT_TRUE(agrees(f));
+  auto* base = static_cast<BYTE*>(GlobalLock(seg));
+  WORD data = tarn::get16(base + m);
+  tarn::put16(base + m, static_cast<WORD>(data + 4));  // the entry names no block now
+  EXPECT_TRUE(agrees(m));
+  tarn::put16(base + m, data);
+  GlobalUnlock(seg);
+  EXPECT_TRUE(agrees(m));
+  EXPECT_EQ(LocalFreeIn(seg, m), 0);
+  EXPECT_TRUE(agrees(m));
+  EXPECT_EQ(LocalFreeIn(seg, f), 0);
+  EXPECT_TRUE(agrees(f));
+}
+
 TEST_F(LocalHeap, ReallocKeepsMoveableHandlesAndContents) {
   HGLOBAL seg = MakeHeap(16, 128);
   HLOCAL a = LocalAllocIn(seg, LHND, 20);

@@ -273,4 +273,49 @@ TEST(NumberConvert, BinaryValuesEncodeAsTheirText) {
   }
 }
 
+// The layout written out from an integer's decimal text, apart from the
+// library's encoder: the integers a fetch converts must match it byte for
+// byte, at every digit count and at the 15-digit and 64-bit edges.
+NUMBER LaidOut(int64_t v) {
+  std::string digits = std::to_string(v);
+  bool neg = digits[0] == '-';
+  if (neg) digits.erase(0, 1);
+  NUMBER n{};
+  if (digits == "0") {
+    n.b[0] = 1;
+    n.b[1] = 0x80;
+    return n;
+  }
+  int e = static_cast<int>(digits.size()) - 1;
+  while (digits.back() == '0') digits.pop_back();
+  if (digits.size() % 2) digits += '0';
+  int count = static_cast<int>(digits.size() / 2);
+  for (int i = 0; i < count; ++i) n.b[2 + i] = static_cast<BYTE>(((digits[2 * i] - '0') << 4) | (digits[2 * i + 1] - '0'));
+  n.b[0] = static_cast<BYTE>(1 + count);
+  n.b[1] = static_cast<BYTE>(neg ? 0x3E - e : 0xC1 + e);
+  return n;
+}
+
+TEST(NumberConvert, IntegersMatchTheLayoutAtEveryWidth) {
+  std::vector<int64_t> ints = {0, 999999999999999, 1000000000000000, 1000000000000001, -999999999999999,
+                               9007199254740992, 4294967295, 4294967296, 4294967297, INT64_MAX, INT64_MIN,
+                               INT64_MIN + 1, 1200, -5000000, 1000000000000000000};
+  int64_t p = 1;
+  for (int k = 0; k < 19; ++k) {
+    for (int64_t v : {p, p - 1, p + 1, p + p / 5, -p, -(p - 1)}) ints.push_back(v);
+    if (k < 18) p *= 10;
+  }
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 2000; ++i) ints.push_back(static_cast<int64_t>(rng()) >> (rng() % 63));
+  for (int64_t v : ints) {
+    NUMBER got, want = LaidOut(v);
+    ASSERT_EQ(NumFromInt64(&got, v), NUM_OK) << v;
+    EXPECT_EQ(0, std::memcmp(got.b, want.b, NUMBER_SIZE)) << v;
+    int64_t back = 0;
+    EXPECT_EQ(NumToInt64(&got, &back), NUM_OK) << v;
+    EXPECT_EQ(back, v);
+  }
+}
+
+
 }  // namespace

@@ -88,6 +88,9 @@ HWND MakeBox(HWND, BOOL) {
 }
 
 TEST_F(OptionsBarTest, OutlineOptionsShowsTheBoxTheToolsMakeAndBeepsWithoutThem) {
+  // The application opened with its Options Box shown; start without it.
+  if (hwndOptionsBox) DestroyWindow(hwndOptionsBox);
+  hwndOptionsBox = 0;
   OedSetToolWindowMakers(nullptr);
   SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
   EXPECT_EQ(hwndOptionsBox, HWND(0));

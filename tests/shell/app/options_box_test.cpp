@@ -26,6 +26,7 @@
 #include "shell/frame/line_editor.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/design_sync.h"
 
 namespace {
 
@@ -325,6 +326,18 @@ TEST_F(OptionsBoxTest, TheLocationItemsVisibleChildMakesOrDestroysTheBox) {
   box = hwndOptionsBox;
   ASSERT_TRUE(box);
   EXPECT_TRUE(GetWindowLong(box, GWL_STYLE) & WS_CHILD);
+}
+
+TEST_F(OptionsBoxTest, AnEditedVisibleLineReachesTheBoxThroughTheDesignWindows) {
+  HITEM visible = ItemFindChildOfType(Path({29, 64, 176}), 226, FALSE);
+  ASSERT_TRUE(visible);
+  ASSERT_TRUE(ItemSetDataFromText(visible, kOwnTypeProperty, "No", 1, FALSE));
+  ItemRefreshViews(visible, kOwnTypeProperty);
+  EXPECT_FALSE(IsWindow(box));
+  ASSERT_TRUE(ItemSetDataFromText(visible, kOwnTypeProperty, "Yes", 1, FALSE));
+  ItemRefreshViews(visible, kOwnTypeProperty);
+  box = hwndOptionsBox;
+  EXPECT_TRUE(box && IsWindow(box));
 }
 
 }  // namespace

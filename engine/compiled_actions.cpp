@@ -1,0 +1,878 @@
+#include "engine/compiled_actions.h"
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "builtins/tev.h"
+#include "engine/call_services.h"
+#include "engine/catch_frame.h"
+#include "engine/evaluator.h"
+#include "engine/fatal_error.h"
+#include "engine/flat_runner.h"
+#include "engine/flat_walk.h"
+#include "engine/internal_call.h"
+#include "engine/return_slots.h"
+#include "engine/run_state.h"
+#include "engine/statement_cache.h"
+#include "engine/statements.h"
+#include "engine/string_append.h"
+#include "engine/strings.h"
+#include "engine/tools_library.h"
+#include "model/item_attr.h"
+#include "model/item_flags.h"
+#include "model/type_info.h"
+#include "platform/kernel/far_address.h"
+
+namespace {
+
+constexpr int kMaxVars = 32;
+constexpr BYTE kNoVar = 0xFF;
+constexpr WORD kNoCall = 0xFFFF;
+// Statements between two yield tests; the pump itself lets most tests
+// pass too, so a stop is seen within a few thousand statements.
+constexpr int kYieldEvery = 256;
+
+int yieldCountdown = kYieldEvery;
+constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
+bool animating = false;  // seen at the outermost entry and each yield test
+
+struct DirectCall {
+  const BYTE* node = nullptr;  // the INTFUN
+  bool resolved = false;
+  bool direct = false;
+  HITEM fn = 0;
+  RunItemRecord* f = nullptr;
+  struct CompiledActions* callee = nullptr;
+  WORD localsSize = 0, paramsSize = 0;
+  WORD returnKind = 0;
+  int count = 0;                // parameters bound
+  std::vector<BYTE> paramVar;   // the callee's variable of each
+};
+
+struct ExprPlan {
+  RunItemRecord* r = nullptr;  // null: no code
+  BOOL truth = FALSE;
+  const FlatExpr* flat = nullptr;  // null: the code runs outside the compiled form
+  const BYTE* block = nullptr;
+  const BYTE* root = nullptr;
+  WORD temps = 0;
+  std::vector<BYTE> var;   // by operation: the list's variable
+  std::vector<WORD> call;  // by operation: its DirectCall
+  bool callsResolved = false;
+  bool clear = false;  // a call made the usual way finds its temporaries cleared
+  // Set s = s || 'text' of a String variable: the text is appended to the
+  // variable's string when nothing else holds it.
+  // Every operation one of whole Numbers (no call, no tree-walked node):
+  // tried first without a frame, as 64-bit values only.
+  bool whole = false;
+  struct WholeOp {
+    BYTE kind;
+    BYTE a, b;      // operand operations
+    BYTE var;       // the variable of a read or store
+    BYTE order;     // a comparison's answers: 1 less, 2 equal, 4 greater
+    BYTE argCount;  // a built-in's, its arguments' operations in wholeArgs
+    WORD number;    // a built-in's
+    WORD argBegin;
+    int64_t value;  // a constant's
+    const FlatOp* op;
+  };
+  std::vector<WholeOp> wholeOps;
+  std::vector<BYTE> wholeArgs;
+  bool append = false;
+  BYTE appendMode = 0;
+  WORD appendOffset = 0;
+  std::string tail;
+};
+
+}  // namespace
+
+struct CompiledActions {
+  RunItemRecord* owner = nullptr;
+  FlatWalk* walk = nullptr;
+  int start = kFlatEnd;
+  std::vector<ExprPlan> stmt;  // by walk entry
+  std::vector<ExprPlan> arm;   // by walk arm
+  struct Key {
+    BYTE mode;
+    WORD offset;
+  };
+  Key vars[kMaxVars];
+  int varCount = 0;
+  std::deque<DirectCall> calls;
+  // Only its own locals and parameters, nothing run outside the compiled
+  // form: a call of it needs no context record.
+  bool frameLocal = true;
+  bool hasBreaks = false;
+  DWORD breakSerial = 0;
+
+  BYTE VarOf(BYTE mode, WORD offset) {
+    for (int i = 0; i < varCount; ++i)
+      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+    if (varCount == kMaxVars) return kNoVar;
+    vars[varCount] = Key{mode, offset};
+    return static_cast<BYTE>(varCount++);
+  }
+  BYTE FindVar(BYTE mode, WORD offset) const {
+    for (int i = 0; i < varCount; ++i)
+      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+    return kNoVar;
+  }
+};
+
+namespace {
+
+// The variables of one run of a compiled list. A value is in memory
+// (state 0), held fast and equal to memory (1) or held fast only (2).
+// Every run in progress is on one chain, so that whatever runs outside
+// finds every variable written.
+class ProgramVars {
+ public:
+  explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
+    top = this;
+    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
+  }
+  ~ProgramVars() {
+    Flush();
+    top = up_;
+  }
+  ProgramVars(const ProgramVars&) = delete;
+  ProgramVars& operator=(const ProgramVars&) = delete;
+
+  static void FlushChain() {
+    for (ProgramVars* v = top; v; v = v->up_) v->Flush();
+  }
+  static void ForgetChain() {
+    for (ProgramVars* v = top; v; v = v->up_) v->Forget();
+  }
+
+  // A parameter bound by a direct call: its value held fast only.
+  void Preset(BYTE x, BYTE* p, int64_t v) {
+    cells_[x] = Cell{v, p, 2};
+    dirty_ = true;
+  }
+
+  // The policy of FlatRunner.
+  bool Get(WORD k, const FlatOp& op, int64_t* out) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) {
+      const BYTE* p = Resolve(op);
+      return p && FlatExact(p, out);
+    }
+    Cell& c = cells_[x];
+    if (c.state) {
+      *out = c.v;
+      return true;
+    }
+    const BYTE* p = c.p ? c.p : Bind(x, op);
+    if (!p || !FlatExact(p, out)) return false;
+    if (noCache_) return true;
+    c.v = *out;
+    c.state = 1;
+    return true;
+  }
+  BYTE* Address(WORD k, const FlatOp& op) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) return Resolve(op);
+    return cells_[x].p ? cells_[x].p : Bind(x, op);
+  }
+  void Put(WORD k, const FlatOp&, BYTE* at, int64_t v) {
+    BYTE x = plan->var[k];
+    if (x == kNoVar || noCache_) {
+      NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
+      return;
+    }
+    cells_[x].v = v;
+    cells_[x].state = 2;
+    dirty_ = true;
+  }
+  void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
+    std::memmove(at, bytes, NUMBER_SIZE);
+    BYTE x = plan->var[k];
+    if (x != kNoVar && !noCache_) cells_[x].state = 0;
+  }
+  void BeforeForeign() { FlushChain(); }
+  void AfterForeign() { ForgetChain(); }
+  void AfterBuiltin() {}
+  bool ShowRoot() { return false; }
+  bool Return(bool fast, int64_t v) {
+    if (!direct || !fast) return false;
+    hasReturn = true;
+    ret = v;
+    return true;
+  }
+  bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
+
+  // The expression as 64-bit values while every value is whole: 1 or 0
+  // (the root's truth; 1 for a store or Return), -1 when some value is
+  // not, having changed nothing: the ordinary way then gives the same
+  // answer from the same operands.
+  inline int Whole(const ExprPlan& e) {
+    if (noCache_) return -1;
+    const ExprPlan::WholeOp* ops = e.wholeOps.data();
+    const size_t n = e.wholeOps.size();
+    int64_t v[kFlatMaxOps];
+    auto fits = [](int64_t x) { return x >= -kFlatFastLimit && x <= kFlatFastLimit; };
+    for (size_t k = 0; k < n; ++k) {
+      const ExprPlan::WholeOp& op = ops[k];
+      switch (op.kind) {
+        case FK_CONST: v[k] = op.value; break;
+        case FK_GETNUM: {
+          Cell& c = cells_[op.var];
+          if (!c.state) {
+            const BYTE* p = c.p ? c.p : Bind(op.var, *op.op);
+            if (!p || noCache_ || !FlatExact(p, &c.v)) return -1;
+            c.state = 1;
+          }
+          v[k] = c.v;
+          break;
+        }
+        case FK_PLUS:
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_add_overflow(v[op.a], v[op.b], &v[k])) return -1;
+          break;
+        case FK_SUBTRACT:
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_sub_overflow(v[op.a], v[op.b], &v[k])) return -1;
+          break;
+        case FK_TIMES:
+          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_mul_overflow(v[op.a], v[op.b], &v[k])) return -1;
+          break;
+        case FK_COMPARE: {
+          const int64_t x = v[op.a], y = v[op.b];
+          if (!fits(x) || !fits(y)) return -1;
+          v[k] = (op.order & (x < y ? 1 : x == y ? 2 : 4)) ? 1 : 0;
+          break;
+        }
+        case FK_BUILTIN: {
+          RunWholeBuiltin whole = RunGetWholeBuiltin(op.number);
+          if (!whole) return -1;
+          int64_t in[kFlatMaxBuiltinArgs];
+          const BYTE* args = &e.wholeArgs[op.argBegin];
+          for (BYTE i = 0; i < op.argCount; ++i)
+            if (!fits(in[i] = v[args[i]])) return -1;
+          if (!whole(in, op.argCount, &v[k])) return -1;
+          break;
+        }
+        case FK_PUTNUM: {
+          Cell& c = cells_[op.var];
+          if (!c.p && !Bind(op.var, *op.op)) return -1;
+          if (noCache_) return -1;
+          c.v = v[op.a];
+          c.state = 2;
+          dirty_ = true;
+          return 1;
+        }
+        case FK_RETNUM:
+          if (direct) {
+            hasReturn = true;
+            ret = v[op.a];
+          } else {
+            NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), v[op.a]);
+          }
+          return 1;
+        default: return -1;
+      }
+    }
+    return v[n - 1] != 0;
+  }
+
+  // An append of a constant text to a String variable that nothing else
+  // holds: the texts wait here until anything else may look (FALSE when
+  // the statement must run the ordinary way).
+  bool Append(const ExprPlan& e) {
+    if (str_.active && str_.mode == e.appendMode && str_.offset == e.appendOffset) {
+      str_.pending += e.tail;
+      return true;
+    }
+    FlushString();
+    FARADDR base = FlatModeBase(e.appendMode);
+    BYTE* slot = static_cast<BYTE*>(FarResolve(e.appendOffset ? FarAdd(base, e.appendOffset) : base, 4));
+    if (!slot) return false;
+    HSTRING h = tarn::get32(slot);
+    if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return false;
+    str_.active = true;
+    str_.mode = e.appendMode;
+    str_.offset = e.appendOffset;
+    str_.slot = slot;
+    str_.h = h;
+    str_.pending.assign(e.tail);
+    return true;
+  }
+
+  const ExprPlan* plan = nullptr;  // the expression running
+  // Only whole values ran since the statement's tests: nothing else can
+  // have halted the run, set a break or moved a variable.
+  bool quiet = false;
+  bool direct = false;             // called directly: a Return keeps its value fast
+  bool hasReturn = false;
+  int64_t ret = 0;
+  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
+
+ private:
+  // Left unset beyond the list's own variables: a run is made at every
+  // call.
+  struct Cell {
+    int64_t v;
+    BYTE* p;
+    BYTE state;
+  };
+
+  static BYTE* Resolve(const FlatOp& op) {
+    FARADDR base = FlatModeBase(op.mode);
+    return static_cast<BYTE*>(FarResolve(op.offset ? FarAdd(base, op.offset) : base, NUMBER_SIZE));
+  }
+  // The variable's bytes, taken once while the list's registers are
+  // current. Two names for overlapping bytes end holding values fast.
+  BYTE* Bind(BYTE x, const FlatOp& op) {
+    BYTE* p = Resolve(op);
+    if (!p) return nullptr;
+    for (int i = 0; i < c_.varCount; ++i) {
+      const BYTE* q = cells_[i].p;
+      if (i != x && q && p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
+        Flush();
+        noCache_ = true;
+        return p;
+      }
+    }
+    cells_[x].p = p;
+    return p;
+  }
+  void FlushString() {
+    if (!str_.active) return;
+    str_.active = false;
+    RunAppendOrJoin(str_.slot, str_.h, true, str_.pending.data(), static_cast<DWORD>(str_.pending.size()));
+    str_.pending.clear();
+  }
+  void Flush() {
+    FlushString();
+    if (!dirty_) return;
+    dirty_ = false;
+    for (int i = 0; i < c_.varCount; ++i) {
+      Cell& c = cells_[i];
+      if (c.state != 2) continue;
+      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), c.v);
+      c.state = 1;
+    }
+  }
+  void Forget() {
+    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
+  }
+
+  static ProgramVars* top;
+  CompiledActions& c_;
+  ProgramVars* up_;
+  bool dirty_ = false;
+  bool noCache_ = false;
+  Cell cells_[kMaxVars];
+  struct {
+    bool active = false;
+    BYTE mode = 0;
+    WORD offset = 0;
+    BYTE* slot = nullptr;
+    HSTRING h = 0;
+    std::string pending;
+  } str_;
+};
+
+ProgramVars* ProgramVars::top = nullptr;
+
+// ---- building ----
+
+bool RegisterMode(BYTE mode) { return (mode >= AM_LOCALS && mode <= AM_INSTANCE1) || mode == AM_INSTANCE2; }
+
+// Set s = s || 'text': the store and the read name one variable by a
+// register and a constant offset.
+void FindAppend(ExprPlan& e, const BYTE* block) {
+  auto operand = [block](const BYTE* node, int i) {
+    return i == 0 ? node + NodeHeadBytes(NodeOperandCount(node)) : block + NodeOperandWord(node, i);
+  };
+  auto constWord = [block](const BYTE* node, WORD* out) {
+    if (!NodeIsConstant(node)) return false;
+    *out = tarn::get16(block + NodeResultOffset(node));
+    return true;
+  };
+  const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  if (NodeOpcode(root) != OP_PUTVSTR) return;
+  const BYTE flags = NodeFlags(root);
+  const bool hasOffset = (flags & kHasOffset) != 0;
+  const int n = NodeOperandCount(root);
+  if (!RegisterMode(flags & kModeMask) || n != (hasOffset ? 2 : 1)) return;
+  WORD offset = 0, readOffset = 0;
+  if (hasOffset && !constWord(operand(root, 0), &offset)) return;
+  const BYTE* concat = operand(root, n - 1);
+  if (NodeOpcode(concat) != OP_CONCAT || NodeOperandCount(concat) != 2) return;
+  const BYTE* read = operand(concat, 0);
+  if (NodeOpcode(read) != OP_GETVSTR || NodeFlags(read) != flags || NodeOperandCount(read) != n - 1) return;
+  if (hasOffset && (!constWord(operand(read, 0), &readOffset) || readOffset != offset)) return;
+  const BYTE* tail = operand(concat, 1);
+  if (!NodeIsConstant(tail)) return;
+  RunLockedString text(tarn::get32(block + NodeResultOffset(tail)));
+  if (!text.ok()) return;
+  e.tail.assign(text.text(), text.length());
+  e.append = true;
+  e.appendMode = flags & kModeMask;
+  e.appendOffset = offset;
+}
+
+// Stores and Returns only as the last operation, of a computed value (a
+// constant's own bytes are copied as they stand).
+bool AllWhole(const ExprPlan& e) {
+  const std::vector<FlatOp>& ops = e.flat->ops;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const FlatOp& op = ops[k];
+    const bool last = k + 1 == ops.size();
+    switch (op.kind) {
+      case FK_CONST:
+        if (!op.fastConst) return false;
+        break;
+      case FK_GETNUM:
+        if (e.var[k] == kNoVar) return false;
+        break;
+      case FK_PUTNUM:
+        if (!last || e.var[k] == kNoVar || ops[op.a].kind == FK_CONST) return false;
+        break;
+      case FK_RETNUM:
+        if (!last || ops[op.a].kind == FK_CONST) return false;
+        break;
+      case FK_PLUS:
+      case FK_SUBTRACT:
+      case FK_TIMES:
+      case FK_COMPARE:
+      case FK_TAG13:
+      case FK_BACK13:
+      case FK_BUILTIN: break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// Tags and their removal only carry a value on: their readers read the
+// value they carry.
+void PlanWhole(ExprPlan& e) {
+  const std::vector<FlatOp>& ops = e.flat->ops;
+  std::vector<BYTE> slot(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const FlatOp& op = ops[k];
+    if (op.kind == FK_TAG13 || op.kind == FK_BACK13) {
+      slot[k] = slot[op.a];
+      continue;
+    }
+    ExprPlan::WholeOp w{};
+    w.kind = op.kind;
+    w.a = slot[op.a];
+    w.b = slot[op.b];
+    w.var = e.var[k];
+    w.value = op.value;
+    w.op = &op;
+    if (op.kind == FK_COMPARE) {
+      const OpcodeEntry& o = OpcodeTable[op.opcode];
+      w.order = static_cast<BYTE>((o.less ? 1 : 0) | (o.equal ? 2 : 0) | (o.greater ? 4 : 0));
+    } else if (op.kind == FK_BUILTIN) {
+      w.number = op.offset;
+      w.argCount = static_cast<BYTE>(op.argCount);
+      w.argBegin = static_cast<WORD>(e.wholeArgs.size());
+      for (WORD i = 0; i < op.argCount; ++i) e.wholeArgs.push_back(slot[e.flat->args[op.argBegin + i]]);
+    }
+    slot[k] = static_cast<BYTE>(e.wholeOps.size());
+    e.wholeOps.push_back(w);
+  }
+}
+
+void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
+  e.r = r;
+  e.truth = truth;
+  RunLoadItemCode(r);
+  const BYTE* block = r->code.data();
+  const FlatExpr* flat = r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)
+                             ? RunFlatExprOf(&r->flat, block)
+                             : nullptr;
+  for (size_t k = 0; flat && k < flat->ops.size(); ++k)
+    if (flat->ops[k].kind == FK_TREE) flat = nullptr;
+  if (!truth && r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)) FindAppend(e, block);
+  if (!flat) {
+    c.frameLocal = false;
+    return;
+  }
+  e.flat = flat;
+  e.block = block;
+  e.root = block + tarn::get16(block + codeblk::Root);
+  e.temps = tarn::get16(block + codeblk::Temps);
+  e.var.assign(flat->ops.size(), kNoVar);
+  e.call.assign(flat->ops.size(), kNoCall);
+  for (size_t k = 0; k < flat->ops.size(); ++k) {
+    const FlatOp& op = flat->ops[k];
+    if (op.kind == FK_GETNUM || op.kind == FK_PUTNUM) {
+      e.var[k] = c.VarOf(op.mode, op.offset);
+      if (op.mode != AM_LOCALS && op.mode != AM_PARAMS) c.frameLocal = false;
+    } else if (op.kind == FK_INTFUN) {
+      e.call[k] = static_cast<WORD>(c.calls.size());
+      c.calls.push_back(DirectCall{});
+      c.calls.back().node = op.node;
+    }
+  }
+  e.whole = AllWhole(e);
+  if (e.whole) PlanWhole(e);
+}
+
+void ResolveAll(FlatWalk* w, int start) {
+  std::vector<int> todo{start};
+  std::vector<bool> seen;
+  while (!todo.empty()) {
+    int i = todo.back();
+    todo.pop_back();
+    if (i < 0) continue;
+    if (seen.size() <= size_t(i)) seen.resize(i + 1);
+    if (seen[i]) continue;
+    seen[i] = true;
+    FlatStmt& s = w->stmts[i];
+    for (FlatTarget* t : {&s.next, &s.body, &s.other})
+      if (t->item) todo.push_back(RunFlatResolve(w, t));
+    for (int k = 0; k < s.armCount; ++k) {
+      FlatTarget& t = w->arms[s.armBegin + k].to;
+      if (t.item) todo.push_back(RunFlatResolve(w, &t));
+    }
+  }
+}
+
+std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
+  auto c = std::make_unique<CompiledActions>();
+  c->owner = owner;
+  c->walk = RunFlatWalkOf(owner);
+  c->start = owner->walkStart.index;
+  c->breakSerial = ItemBreakSerial;
+  ResolveAll(c->walk, c->start);
+  FlatWalk* w = c->walk;
+  c->stmt.resize(w->stmts.size());
+  c->arm.resize(w->arms.size());
+  for (size_t i = 0; i < w->stmts.size(); ++i) {
+    FlatStmt& s = w->stmts[i];
+    RunItemRecord* r = s.r;
+    if (ItemHasAnyBreak(r->item)) c->hasBreaks = true;
+    switch (s.kind) {
+      case FW_EXEC:
+      case FW_WHILE: Plan(*c, c->stmt[i], r, s.kind == FW_WHILE); break;
+      case FW_RETURN:
+        RunLoadItemCode(r);
+        if (r->hasCode) Plan(*c, c->stmt[i], r, FALSE);
+        break;
+      case FW_IF:
+        Plan(*c, c->stmt[i], r, TRUE);
+        for (int k = 0; k < s.armCount; ++k) Plan(*c, c->arm[s.armBegin + k], w->arms[s.armBegin + k].r, TRUE);
+        break;
+      case FW_SELECT:
+      case FW_BAD_BREAK: c->frameLocal = false; break;
+      default: break;
+    }
+  }
+  return c;
+}
+
+CompiledActions* CompiledOf(RunItemRecord* owner) {
+  if (!owner->compileTried) {
+    owner->compileTried = true;
+    owner->compiled = Build(owner);
+  }
+  return owner->compiled.get();
+}
+
+// A breakpoint, a debugger step or Animate wants the walk with every hook.
+inline bool WantsHooks(const CompiledActions& c) {
+  if (animating) return true;
+  if (RunState.executeOnly) return false;
+  return c.hasBreaks || c.breakSerial != ItemBreakSerial || RunWalk.singleStep || RunWalk.stepOver;
+}
+
+// ---- running ----
+
+BOOL Body(CompiledActions& c, ProgramVars& vars);
+void ResolveCall(DirectCall& d);
+
+struct FrameScope {
+  bool ok = RunPushFrame();
+  ~FrameScope() {
+    if (ok) RunPopFrame();
+  }
+};
+
+struct YieldContextScope {
+  explicit YieldContextScope(HITEM item) : set(item != 0) {
+    if (set) saved = DbSetYieldContext(item);
+  }
+  ~YieldContextScope() {
+    if (set) DbSetYieldContext(saved);
+  }
+  bool set;
+  HITEM saved = 0;
+};
+
+void YieldTest(ProgramVars& vars) {
+  yieldCountdown = kYieldEvery;
+  if (TevYieldQueryState()) {
+    ProgramVars::FlushChain();
+    {
+      YieldContextScope context(vars.yieldItem);
+      LibYieldMessages();
+    }
+    ProgramVars::ForgetChain();
+  }
+  animating = RunAnimating();
+}
+
+BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value);
+
+// Whole values need no frame, but the depth error comes as before.
+inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
+  if (e.whole && RunStackOffset < kLastFrameOffset) {
+    int whole = vars.Whole(e);
+    if (whole >= 0) return e.truth ? whole : TRUE;
+  }
+  return EvalSlow(c, e, vars, value);
+}
+
+BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value) {
+  if (!e.flat) {
+    vars.quiet = false;
+    ProgramVars::FlushChain();
+    BOOL r = RunExecRecordCode(e.r, e.truth, value);
+    ProgramVars::ForgetChain();
+    return r;
+  }
+  vars.quiet = false;
+  FrameScope frame;
+  if (!frame.ok) return FALSE;
+  RunRegs.codeBase = e.block;
+  if (!e.callsResolved) {
+    e.callsResolved = true;
+    for (WORD at : e.call) {
+      if (at == kNoCall) continue;
+      DirectCall& d = c.calls[at];
+      if (!d.resolved) ResolveCall(d);
+      if (!d.direct) e.clear = true;
+    }
+  }
+  if (e.clear) std::memset(RunRegs.frameBase, 0, e.temps);
+  vars.plan = &e;
+  FlatRunner<ProgramVars> run(*e.flat, vars);
+  int truth = run.Run();
+  if (!e.truth) return TRUE;
+  return truth >= 0 ? truth : !RunIsFalse(e.root);
+}
+
+// The rest of the walk with every hook, from entry i.
+BOOL ToWalk(CompiledActions& c, int i) {
+  ProgramVars::FlushChain();
+  BOOL returned = RunFlatWalkFrom(c.owner, i);
+  ProgramVars::ForgetChain();
+  return returned;
+}
+
+BOOL Body(CompiledActions& c, ProgramVars& vars) {
+  FlatWalk* w = c.walk;
+  int i = c.start;
+  vars.quiet = false;
+  while (i >= 0) {
+    if (!vars.quiet) {
+      if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+      if (WantsHooks(c)) return ToWalk(c, i);
+    }
+    vars.quiet = true;
+    FlatStmt& s = w->stmts[i];
+    RunState.currentStatement = s.r->item;
+    if (--yieldCountdown <= 0) {
+      YieldTest(vars);
+      if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+      if (WantsHooks(c)) return ToWalk(c, i);
+    }
+    const FlatTarget* to = nullptr;
+    switch (s.kind) {
+      case FW_EXEC:
+        if (!c.stmt[i].append || !vars.Append(c.stmt[i])) Eval(c, c.stmt[i], vars);
+        to = &s.next;
+        break;
+      case FW_RETURN:
+        if (c.stmt[i].r) Eval(c, c.stmt[i], vars);
+        return TRUE;
+      case FW_IF:
+        if (Eval(c, c.stmt[i], vars)) {
+          to = &s.body;
+          break;
+        }
+        for (int k = 0; k < s.armCount && !to; ++k)
+          if (Eval(c, c.arm[s.armBegin + k], vars)) to = &w->arms[s.armBegin + k].to;
+        if (!to) to = &s.other;
+        break;
+      case FW_WHILE: to = Eval(c, c.stmt[i], vars) ? &s.body : &s.next; break;
+      case FW_ENTER: to = &s.body; break;
+      case FW_SELECT: {
+        vars.quiet = false;
+        ProgramVars::FlushChain();
+        BYTE v[13];
+        RunExecRecordCode(s.r, FALSE, v);
+        ProgramVars::ForgetChain();
+        int32_t value = 0;
+        BOOL known = Tools().toLong(reinterpret_cast<const NUMBER*>(v), &value) == NUM_OK;
+        for (int k = 0; k < s.armCount && known && !to; ++k) {
+          const FlatArm& arm = w->arms[s.armBegin + k];
+          if (arm.value == value) to = &arm.to;
+        }
+        if (!to) to = &s.other;
+        break;
+      }
+      case FW_BAD_BREAK:
+        ProgramVars::FlushChain();
+        RunFatalError(kErrDamagedCode, TRUE);
+        return FALSE;
+      default: to = &s.next; break;
+    }
+    if (!to->item) return FALSE;
+    i = to->index;
+  }
+  return FALSE;
+}
+
+// ---- direct calls ----
+
+void ResolveCall(DirectCall& d) {
+  d.resolved = true;
+  const BYTE* node = d.node;
+  const int n = NodeOperandCount(node);
+  const BYTE* fnNode = CmpNodeOperand(node, 0);
+  if (!NodeIsConstant(fnNode) || !RunNodeValueFits(fnNode, 5)) return;
+  const BYTE* ref = RunNodeValue(fnNode);
+  if (ref[4] & kCallSkip) return;
+  for (int i = 2; i < n; i += 2)
+    if (NodeOperandWord(node, i)) return;  // write-backs
+  RunItemRecord* f = RunItemRecordOf(tarn::get32(ref));
+  if (!f) return;
+  RunLoadCallRecord(f);
+  if (!f->callSound) return;
+  const BYTE* rec = f->callRecord;
+  d.returnKind = tarn::get16(rec + fnrec::ReturnKind);
+  if (d.returnKind != 0 && d.returnKind != RK_NUMBER) return;
+  if (d.returnKind == RK_NUMBER && !RunNodeValueFits(node, NUMBER_SIZE)) return;
+  d.localsSize = tarn::get16(rec + fnrec::LocalsSize);
+  d.paramsSize = tarn::get16(rec + fnrec::ParamsSize);
+  int count = 0;
+  while (count < static_cast<int>(f->params.size()) && 2 * count + 1 < n) ++count;
+  for (int k = 0; k < count; ++k) {
+    const RunItemRecord::Param& p = f->params[k];
+    if (p.kind != PK_COPY || p.width != NUMBER_SIZE || ItemGetType(p.item) != itype::NumberVar) return;
+    if (DWORD(p.offset) + NUMBER_SIZE > d.paramsSize) return;
+    if (!RunNodeValueFits(CmpNodeOperand(node, 2 * k + 1), NUMBER_SIZE)) return;
+  }
+  RunItemRecord* actions = RunItemRecordOf(tarn::get32(rec + fnrec::Actions));
+  if (!actions) return;
+  CompiledActions* callee = CompiledOf(actions);
+  if (!callee->frameLocal) return;
+  d.paramVar.resize(count);
+  for (int k = 0; k < count; ++k) d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+  d.fn = f->item;
+  d.f = f;
+  d.callee = callee;
+  d.count = count;
+  d.direct = true;
+}
+
+// The registers, call level and area as the caller had them, on every way
+// out.
+struct CallScope {
+  FARADDR locals = RunRegs.locals, params = RunRegs.params, callerParams = RunRegs.callerParams;
+  const BYTE* codeBase = RunRegs.codeBase;
+  HITEM statement = RunState.currentStatement;
+  DWORD mark = RunCallAreaMark();
+  FARADDR base = 0;
+  const DirectCall* d = nullptr;
+  bool entered = false;
+  ~CallScope() {
+    if (entered) {
+      for (HITEM v : d->f->locals) RunFreeVariable(base, 0, v);
+      --RunMessageDepth;
+    }
+    RunRegs.locals = locals;
+    RunRegs.params = params;
+    RunRegs.callerParams = callerParams;
+    RunRegs.codeBase = codeBase;
+    RunState.currentStatement = statement;
+    RunCallAreaRelease(mark);
+  }
+};
+
+bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
+  WORD at = plan->call[k];
+  if (at == kNoCall) return false;
+  DirectCall& d = c_.calls[at];
+  if (!d.resolved) ResolveCall(d);
+  if (!d.direct || WantsHooks(*d.callee)) return false;
+  RunCheckStack();
+  const BYTE* node = op.node;
+  const ExprPlan* mine = plan;
+  {
+    CallScope scope;
+    BYTE* bytes = nullptr;
+    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &bytes);
+    if (!scope.base) {
+      FlushChain();
+      RunFatalError(kErrDepth, TRUE);
+      return true;
+    }
+    if (RunMessageDepth >= kMaxMessageDepth) {
+      FlushChain();
+      RunFatalError(kErrDepth, TRUE);
+      RunThrow(-1);  // the error box let the run go on
+    }
+    BYTE* paramBytes = bytes + d.localsSize;
+    RunRegs.callerParams = RunRegs.params;
+    RunRegs.locals = scope.base;
+    RunRegs.params = FarAdd(scope.base, d.localsSize);
+    scope.d = &d;
+    ++RunMessageDepth;
+    scope.entered = true;
+    RunResetReturnLevel(RunMessageDepth);
+    ProgramVars callee(*d.callee);
+    callee.direct = true;
+    callee.yieldItem = d.fn;
+    for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
+    for (int i = 0; i < d.count; ++i) {
+      WORD arg = runner.expr().args[op.argBegin + i];
+      BYTE* p = paramBytes + d.f->params[i].offset;
+      if (runner.HeldFast(arg)) {
+        int64_t v = runner.cell(arg).v;
+        if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+        else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+      } else {
+        std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
+      }
+    }
+    Body(*d.callee, callee);
+    RunRegs.codeBase = scope.codeBase;
+    if (d.returnKind == RK_NUMBER) {
+      FlatCell& c = runner.cell(k);
+      if (callee.hasReturn) {
+        c.v = callee.ret;
+        c.fast = true;
+      } else {
+        std::memmove(RunNodeResult(node), RunCurrentReturnSlots().number, NUMBER_SIZE);
+      }
+    }
+  }
+  plan = mine;
+  return true;
+}
+
+}  // namespace
+
+BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
+  animating = RunAnimating();
+  CompiledActions* c = CompiledOf(owner);
+  if (WantsHooks(*c)) return FALSE;
+  ProgramVars vars(*c);
+  *returned = Body(*c, vars);
+  return TRUE;
+}
+
+void RunFlushFastVariables() {
+  ProgramVars::FlushChain();
+  ProgramVars::ForgetChain();
+}

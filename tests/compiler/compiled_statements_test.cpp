@@ -1,0 +1,331 @@
+// Action lists run compiled together: whole Numbers held fast across
+// statements leave that form with the library's own bytes, calls of
+// Number functions made without a context record recurse, return and
+// break as the ordinary calls do, an error box sees every variable as it
+// is and points at its own statement, a breakpoint set while a loop runs
+// is reached, and appends to a String wait only while nothing else looks.
+#include "app_compile_fixture.h"
+
+#include <cstring>
+
+#include "engine/builtin_table.h"
+#include "engine/call_services.h"
+#include "engine/fatal_error.h"
+#include "engine/globals_store.h"
+#include "engine/number_fast.h"
+#include "engine/run_globals.h"
+#include "engine/run_state.h"
+#include "engine/statements.h"
+#include "engine/strings.h"
+#include "model/item_attr.h"
+#include "model/item_flags.h"
+#include "platform/kernel/far_address.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/numlib/number.h"
+
+namespace {
+
+using cmptest::AppCompileTest;
+using cmptest::AppText;
+
+constexpr WORD kNumberMod = 332;
+
+class CompiledStatementsTest : public AppCompileTest {
+ protected:
+  void Load(const std::string& body) {
+    Open(AppText(body));
+    ASSERT_EQ("", Compile());
+    HstrFlush();
+    ASSERT_TRUE(RunCreateGlobals());
+    ASSERT_TRUE(RunBindSystemVars());
+    RunState = RunStateRecord{};
+    RunState.running = TRUE;
+    RunState.executeOnly = TRUE;
+  }
+  void TearDown() override {
+    RunState = RunStateRecord{};
+    RunFreeGlobals();
+    AppCompileTest::TearDown();
+  }
+  static BYTE* Global(const std::string& decl, DWORD size) {
+    HITEM var = Find(decl);
+    return var ? static_cast<BYTE*>(FarResolve(FarAdd(RunGetGlobalsBase(), ItemGetVarOffset(var)), size)) : nullptr;
+  }
+  // The global Number's bytes are the library's for text.
+  static bool NumberIs(const char* name, const char* text) {
+    NUMBER want;
+    NumFromText(&want, text);
+    const BYTE* p = Global(std::string("Number: ") + name, 13);
+    return p && std::memcmp(p, want.b, 13) == 0;
+  }
+  static std::string Text(const char* name) {
+    const BYTE* p = Global(std::string("String: ") + name, 4);
+    if (!p) return "?";
+    RunLockedString s(tarn::get32(p));
+    return s.ok() ? std::string(s.text(), s.length()) : std::string();
+  }
+  static void Run() {
+    HITEM actions = Find("On TVM_AppStartup");
+    ASSERT_NE(0u, actions);
+    RunGuarded([&] { RunActions(actions); });
+  }
+};
+
+TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
+  Load(R"(Global Declarations
+  Variables
+    Number: n
+    Number: k
+    Number: p
+    Number: f
+    Number: z
+  Internal Functions
+  Application Actions
+    On TVM_AppStartup
+      Set n = 999999999999990
+      Set k = 0
+      While k < 20
+        Set n = n + 1
+        Set k = k + 1
+      Set p = 999999999999999 * 999999999999999
+      Set f = 0.5
+      Set k = 0
+      While k < 3
+        Set f = f + 1
+        Set k = k + 1
+      Set z = n - n
+      Set k = 10 - k
+      If 5 > k
+        Set z = 1
+      Else If 8 > k
+        Set z = 2
+)");
+  Run();
+  EXPECT_FALSE(RunState.halted);
+  EXPECT_TRUE(NumberIs("n", "1000000000000010"));  // past 15 digits
+  EXPECT_TRUE(NumberIs("p", "999999999999998000000000000001"));  // past 64 bits
+  EXPECT_TRUE(NumberIs("f", "3.5"));
+  EXPECT_TRUE(NumberIs("k", "7"));  // operands in their order, a constant first
+  EXPECT_TRUE(NumberIs("z", "2"));
+}
+
+TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCalls) {
+  Load(R"(Global Declarations
+  Variables
+    Number: a
+    Number: b
+    Number: c
+    Number: d
+    Number: e
+  Internal Functions
+    Function: Fib
+      Returns
+        Number:
+      Parameters
+        Number: n
+      Actions
+        If n < 2
+          Return n
+        Return Fib(n - 1) + Fib(n - 2)
+    Function: NoReturn
+      Returns
+        Number:
+      Parameters
+        Number: x
+      Actions
+        Set x = x + 1
+    Function: FirstOver
+      Returns
+        Number:
+      Parameters
+        Number: limit
+      Local variables
+        Number: i
+        Number: j
+      Actions
+        Set i = 0
+        Loop
+          Set i = i + 1
+          Set j = 0
+          While j < 10
+            Set j = j + 1
+            If i * j > limit
+              Return i * 100 + j
+            If j = 3
+              Break
+    Function: Twice
+      Returns
+        Number:
+      Parameters
+        Number: x
+      Actions
+        Return FirstOver(x) + FirstOver(x)
+  Application Actions
+    On TVM_AppStartup
+      Set a = Fib(15)
+      Set b = NoReturn(5)
+      Set c = FirstOver(7)
+      Set d = Fib(2.5)
+      Set e = Twice(7)
+)");
+  Run();
+  EXPECT_FALSE(RunState.halted);
+  EXPECT_TRUE(NumberIs("a", "610"));
+  EXPECT_TRUE(NumberIs("b", "0"));  // a level starts with zero
+  EXPECT_TRUE(NumberIs("c", "303"));
+  EXPECT_TRUE(NumberIs("d", "2"));  // 1.5 + 0.5: fractions through the same calls
+  EXPECT_TRUE(NumberIs("e", "606"));
+}
+
+TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
+  Load(R"(Global Declarations
+  Variables
+    Number: a
+  Internal Functions
+    Function: Deep
+      Returns
+        Number:
+      Parameters
+        Number: n
+      Actions
+        If n > 0
+          Return Deep(n - 1) + 1
+        Return 0
+  Application Actions
+    On TVM_AppStartup
+      Set a = Deep(40)
+      Set a = Deep(1000)
+)");
+  std::vector<std::string> boxes;
+  auto previous = tarn::SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    boxes.push_back(text ? text : "");
+    return IDOK;
+  });
+  Run();
+  tarn::SetMessageBoxHandler(previous);
+  EXPECT_TRUE(NumberIs("a", "40"));  // the first call fits
+  EXPECT_TRUE(RunState.halted);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0, RunMessageDepth);  // every level left
+}
+
+// The remainder stand-in: a zero divisor shows the division box, as a
+// built-in's own error would.
+std::vector<HITEM> shownAt;
+std::vector<bool> nSeen;
+NUMBER* CheckedMod(const NUMBER* a, const NUMBER* b, NUMBER* out) {
+  int64_t x = 0, y = 0;
+  NumFastRead(a, &x);
+  NumFastRead(b, &y);
+  if (y == 0) {
+    RunFatalError(kErrDivisionByZero, FALSE);
+    NumSetNull(out);
+    return out;
+  }
+  NumFastWrite(out, x % y);
+  return out;
+}
+
+TEST_F(CompiledStatementsTest, AnErrorInsideACallShowsAtItsStatementWithEveryVariableWritten) {
+  Load(R"(Global Declarations
+  Variables
+    Number: n
+    Number: m
+  Internal Functions
+    Function: Rem
+      Returns
+        Number:
+      Parameters
+        Number: x
+      Actions
+        Return TevNumberMod(x, 0)
+  Application Actions
+    On TVM_AppStartup
+      Set n = 0
+      While n < 5
+        Set n = n + 1
+        If n = 3
+          Set m = Rem(n)
+)");
+  RunSetBuiltin(kNumberMod, tarn::AsFarProc(CheckedMod));
+  shownAt.clear();
+  nSeen.clear();
+  auto previous = tarn::SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) {
+    shownAt.push_back(RunState.currentStatement);
+    nSeen.push_back(NumberIs("n", "3"));
+    return IDNO;  // go on
+  });
+  Run();
+  tarn::SetMessageBoxHandler(previous);
+  ASSERT_EQ(1u, shownAt.size());
+  EXPECT_EQ(Find("Return TevNumberMod(x, 0)"), shownAt[0]);
+  EXPECT_TRUE(nSeen[0]);
+  EXPECT_FALSE(RunState.halted);
+  EXPECT_TRUE(NumberIs("n", "5"));
+}
+
+// Sets a one-shot break on the counting statement at its third call.
+HITEM breakTarget = 0;
+int modCalls = 0;
+NUMBER* BreakingMod(const NUMBER* a, const NUMBER* b, NUMBER* out) {
+  int64_t x = 0, y = 1;
+  NumFastRead(a, &x);
+  NumFastRead(b, &y);
+  NumFastWrite(out, x % y);
+  if (++modCalls == 3) ItemSetOneShotBreak(breakTarget, TRUE);
+  return out;
+}
+
+TEST_F(CompiledStatementsTest, ABreakSetWhileALoopRunsIsReachedAtItsStatement) {
+  Load(R"(Global Declarations
+  Variables
+    Number: i
+    Number: n
+  Internal Functions
+  Application Actions
+    On TVM_AppStartup
+      Set i = 0
+      Set n = 0
+      While i < 10
+        Set n = n + TevNumberMod(i, 1000)
+        Set i = i + 1
+)");
+  RunSetBuiltin(kNumberMod, tarn::AsFarProc(BreakingMod));
+  breakTarget = Find("Set i = i + 1");
+  ASSERT_NE(0u, breakTarget);
+  modCalls = 0;
+  RunState.executeOnly = FALSE;  // the debugger's tests run
+  Run();
+  EXPECT_FALSE(ItemHasOneShotBreak(breakTarget));  // reached, so cleared
+  EXPECT_TRUE(NumberIs("i", "10"));
+  EXPECT_TRUE(NumberIs("n", "45"));
+}
+
+TEST_F(CompiledStatementsTest, AppendsAreSeenByAnyReaderAndNeverGrowASharedString) {
+  Load(R"(Global Declarations
+  Variables
+    String: s
+    String: t
+    Number: i
+  Internal Functions
+  Application Actions
+    On TVM_AppStartup
+      Set s = ''
+      Set i = 0
+      While i < 100
+        Set s = s || 'ab'
+        Set i = i + 1
+        If i = 50
+          Set t = s
+      Set s = s || 'x'
+)");
+  Run();
+  EXPECT_FALSE(RunState.halted);
+  std::string fifty, hundred;
+  for (int k = 0; k < 50; ++k) fifty += "ab";
+  hundred = fifty + fifty;
+  EXPECT_EQ(fifty, Text("t"));
+  EXPECT_EQ(hundred + "x", Text("s"));
+}
+
+}  // namespace
