@@ -46,10 +46,5 @@ HWND FedShowTabOrderDialog(HWND window, HWND owner, LPCSTR caption);
 BOOL FedTabOrderQueryClose(HWND dialog);
 void FedUpdatePageMarks(HWND window);
 
-// The edit built-ins' commands (WM_CUT .. WM_UNDO) on the focus window,
-// and whether each can run now.
-LONG FedEditCommand(UINT command);
-BOOL FedEditCommandState(UINT command);
-
 // The designer's handler of OLE notifications for the objects of a form.
 int FedOleNotify(DWORD client, int code, DWORD object);
