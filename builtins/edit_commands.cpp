@@ -12,8 +12,8 @@
 namespace {
 
 constexpr LONG kRowSelected = 2;  // ROW_Selected
-// The program's own OLE edit commands, after the window system's.
-constexpr UINT kInsertObject = 773, kPasteFrom = 775, kPasteLink = 776, kCopyTo = 777, kPasteSpecial = 778;
+constexpr UINT kInsertObject = FED_CMD_INSERT_OBJECT, kPasteFrom = FED_CMD_PASTE_FROM, kPasteLink = FED_CMD_PASTE_LINK,
+               kCopyTo = FED_CMD_COPY_TO, kPasteSpecial = FED_CMD_PASTE_SPECIAL;
 
 // The table window that has the focus, itself or through the child of it
 // that holds the focus; a cell editor is an edit field of its own.

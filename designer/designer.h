@@ -45,6 +45,11 @@ WORD FedCurrentTool();
 HWND FedShowTabOrderDialog(HWND window, HWND owner, LPCSTR caption);
 BOOL FedTabOrderQueryClose(HWND dialog);
 void FedUpdatePageMarks(HWND window);
+// The edit-command engine of the focus window (designer/edit_commands.cpp),
+// installed into the window layer at start-up: the answer, 1 in the low
+// word, 0 when nothing could take it; and whether a command applies now.
+LONG FedEditCommand(UINT command);
+BOOL FedEditCommandState(UINT command);
 
 // The designer's handler of OLE notifications for the objects of a form.
 int FedOleNotify(DWORD client, int code, DWORD object);

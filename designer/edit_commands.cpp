@@ -1,6 +1,7 @@
 // What the edit built-ins do to the window with the focus: pictures take
 // the commands as their own messages, edit fields as the edit control's,
 // and each says which commands make sense now.
+#include "designer/designer.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
 #include "platform/user/messages.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr WORD kTypeField = 4, kTypeMultiline = 5, kTypePicture = 18, kTypeSpin = 21;
 
-bool IsOleCommand(WORD command) { return command >= FED_CMD_INSERT_OBJECT && command <= FED_CMD_PASTE_SPECIAL; }
+bool IsOleCommand(UINT command) { return command >= FED_CMD_INSERT_OBJECT && command <= FED_CMD_PASTE_SPECIAL; }
 
 // The item window of an edit field that holds the focus (a combo box for
 // its edit child), 0 when the focus is no edit field.
@@ -37,7 +38,7 @@ bool Editable(HWND item) { return WndItemQuery(item, 2) == 1; }
 
 }  // namespace
 
-LONG FedEditCommand(WORD command) {
+LONG FedEditCommand(UINT command) {
   HWND focus = GetFocus();
   if (!focus) return 0;
   if (WndGetItemType(focus) == kTypePicture) return static_cast<LONG>(SendMessage(focus, PIC_DOCOMMAND, command, 0));
@@ -48,7 +49,7 @@ LONG FedEditCommand(WORD command) {
   return static_cast<LONG>(MAKELONG(1, HIWORD(static_cast<DWORD>(reply))));
 }
 
-BOOL FedEditCommandState(WORD command) {
+BOOL FedEditCommandState(UINT command) {
   HWND focus = GetFocus();
   if (!focus) return FALSE;
   if (WndGetItemType(focus) == kTypePicture) return SendMessage(focus, PIC_CANDO, command, 0) != 0;
