@@ -239,6 +239,7 @@ BOOL LoadResource(HITEM resource) {
 
 BOOL CompileResources() {
   Phase phase(kResourcesPhase);
+  BlobEnum(OutlCurrentIndex(), CmpUnmarkResourceBlob);
   // A file that cannot be read is told at its item, not in a box of its own.
   ResourceErrorReporter previous = ItemSetResourceErrorReporter([](LPCSTR text) { resourceLoadError = text; });
   BOOL ok = TRUE;
@@ -302,8 +303,13 @@ BOOL CompileCode() {
     for (HITEM c = ItemFirstRealChild(CmpGlobalSection(kClassDefines)); c; c = ItemNextRealSibling(c))
       if (CmpIsClassDefType(ItemGetType(c)) && !CompileSubtree(c)) return FALSE;
   }
-  Phase windows(kWindowActions);
-  return CmpForEachTopWindow([](HITEM w) { return CmpStoreWindowPictures(w) && CompileSubtree(w) && LoadIconFile(w); });
+  {
+    Phase windows(kWindowActions);
+    if (!CmpForEachTopWindow([](HITEM w) { return CmpStoreWindowPictures(w) && CompileSubtree(w) && LoadIconFile(w); }))
+      return FALSE;
+  }
+  BlobEnum(OutlCurrentIndex(), CmpMarkResourceBlob);
+  return TRUE;
 }
 
 // Drops what a failed compile leaves: no symbol table, declarations not

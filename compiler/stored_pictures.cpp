@@ -110,3 +110,15 @@ BOOL CmpStoreWindowPictures(HITEM window) {
   }
   return TRUE;
 }
+
+BOOL CmpUnmarkResourceBlob(WORD index, WORD entry, WORD) {
+  BlobSetFlag(index, entry, FALSE);
+  return TRUE;
+}
+
+BOOL CmpMarkResourceBlob(WORD index, WORD entry, WORD) {
+  if (BlobGetUserFlag(index, entry)) return TRUE;
+  BlobLoadObjectFile(index, entry);
+  BlobSetFlag(index, entry, TRUE);
+  return TRUE;
+}

@@ -16,3 +16,10 @@ BOOL WndStorePictureInternally(HITEM item);
 // The same for every push button, picture and option button under the
 // window.
 BOOL CmpStoreWindowPictures(HITEM window);
+
+// Blob marks of a compile: every entry's mark is cleared before the
+// resources; what no item marked afterwards is refreshed from the file that
+// names it (silently: an unnamed entry or an unreadable file keeps its data)
+// and marked. Enumeration procedures of the outline's blob store.
+BOOL CmpUnmarkResourceBlob(WORD index, WORD entry, WORD type);
+BOOL CmpMarkResourceBlob(WORD index, WORD entry, WORD type);

@@ -23,6 +23,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
+#include "windows/ole_objects.h"
 #include "windows/menu_commands.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -242,7 +243,11 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
   if (!OutlCurrentHeader()) return FALSE;
   Found f;
   if (!FindActions(hwnd, msg, wParam, lParam, &f)) return FALSE;
-  if (!f.actions && msg != WM_INITMENUPOPUP) return FALSE;
+  if (!f.actions && msg != WM_INITMENUPOPUP) {
+    // An object verb from the object menu runs on the focus picture.
+    if (f.oleVerb) OleMenuVerb(static_cast<WORD>(wParam), OLE_MENU_VERB_BASE);
+    return FALSE;
+  }
   RunPushContext();
   if (RunContextOverflowed()) {
     RunPopContext();

@@ -30,27 +30,50 @@ bool FinishedByHook(HWND table, TblPreHook pre, int index, LPCSTR text) {
   return column && pre(&answer, column, TBL_SetCellText, static_cast<WPARAM>(TBL_ColumnId + index), lp);
 }
 
-// One cell's new bytes: its header as it was with the new length, the text
+// One cell of the row as it is to be: parsed as it was, and for a cell
+// that takes a text, the text and the data length it then has (a cell
+// never shrinks).
+struct CellPlan {
+  TblParsedCell c;
+  BYTE* at;
+  LPCSTR text;  // null: the cell stays as it was
+  UINT n;
+  UINT length;
+  WORD columnFlags;
+};
+
+UINT PlannedSize(const CellPlan& p) {
+  return static_cast<UINT>(p.c.data - p.at) + (p.text ? p.length : p.c.length);
+}
+
+// A cell's new bytes: its header as it was with the new length, the text
 // with its zero, and what lay beyond the text before.
-void AppendCell(std::vector<BYTE>& out, const TblParsedCell& c, BYTE* cell, LPCSTR text, WORD columnFlags) {
-  UINT n = static_cast<UINT>(std::strlen(text));
-  UINT length = n ? std::max<UINT>(c.length, n + 1) : c.length;
-  size_t at = out.size();
-  out.insert(out.end(), cell, c.data);
-  tarn::put16(out.data() + at + c.headerSize - 2,
-              static_cast<WORD>((length & 0x7FFF) | (c.changed ? 0x8000 : 0)));
-  size_t data = out.size();
-  out.resize(data + length);
-  BYTE* to = out.data() + data;
+BYTE* WriteCell(BYTE* out, const CellPlan& p) {
+  const TblParsedCell& c = p.c;
+  UINT header = static_cast<UINT>(c.data - p.at);
+  std::memcpy(out, p.at, header);
+  if (!p.text) {
+    std::memcpy(out + header, c.data, c.length);
+    return out + header + c.length;
+  }
+  tarn::put16(out + c.headerSize - 2, static_cast<WORD>((p.length & 0x7FFF) | (c.changed ? 0x8000 : 0)));
+  BYTE* to = out + header;
   if (c.length) std::memcpy(to, c.data, c.length);
-  if (n) {
-    std::memcpy(to, text, n + 1);
-    if (columnFlags & COL_UpperCase) AnsiUpperBuff(reinterpret_cast<LPSTR>(to), n);
-    if (columnFlags & COL_LowerCase) AnsiLowerBuff(reinterpret_cast<LPSTR>(to), n);
-  } else if (length) {
+  if (p.n) {
+    std::memcpy(to, p.text, p.n + 1);
+    if (p.columnFlags & COL_UpperCase) AnsiUpperBuff(reinterpret_cast<LPSTR>(to), p.n);
+    if (p.columnFlags & COL_LowerCase) AnsiLowerBuff(reinterpret_cast<LPSTR>(to), p.n);
+  } else if (p.length) {
     to[0] = 0;
   }
+  return to + p.length;
 }
+
+// The buffers a row is built in, kept from row to row.
+struct RowBuild {
+  std::vector<CellPlan> plans;
+  std::vector<BYTE> bytes;
+};
 
 }  // namespace
 
@@ -74,41 +97,48 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   }
   RowSet* rs = inst->rows();
   short index = inst->contextRow;
-  // The row's bytes are built in a buffer kept from row to row; a call made
-  // while it is in use (from a notification on the way) builds its own.
-  static std::vector<BYTE> kept;
+  // The row's bytes are built in buffers kept from row to row; a call made
+  // while they are in use (from a notification on the way) builds its own.
+  static RowBuild kept;
   static bool keptInUse = false;
-  std::vector<BYTE> own;
-  std::vector<BYTE>& built = keptInUse ? own : kept;
+  RowBuild own;
+  RowBuild& build = keptInUse ? own : kept;
   struct InUse {
     bool& flag;
     bool was;
     ~InUse() { flag = was; }
   } inUse{keptInUse, keptInUse};
   keptInUse = true;
-  built.clear();
   BYTE* data = nullptr;
   if (!RowSetLockData(rs, index, &data)) return FALSE;
   UINT room = RowSetDataSize(rs, index);
-  built.reserve(room + 64);
+  // The cells as they are to be, then the row's new bytes at once.
+  build.plans.resize(inst->columnCount);
+  UINT size = 0;
   BYTE* at = data;
   for (int i = 0; i < inst->columnCount; ++i) {
-    TblParsedCell c;
-    TblParseCell(at, &c);
-    BYTE* next = c.data + c.length;
-    if (i < count && !finished[i])
-      AppendCell(built, c, at, texts[i] ? texts[i] : "", LOWORD(inst->column(TBL_ColumnId + i).flags));
-    else
-      built.insert(built.end(), at, next);
-    at = next;
+    CellPlan& p = build.plans[static_cast<size_t>(i)];
+    TblParseCell(at, &p.c);
+    p.at = at;
+    p.text = nullptr;
+    if (i < count && !finished[i]) {
+      p.text = texts[i] ? texts[i] : "";
+      p.n = static_cast<UINT>(std::strlen(p.text));
+      p.length = p.n ? std::max<UINT>(p.c.length, p.n + 1) : p.c.length;
+      p.columnFlags = LOWORD(inst->column(TBL_ColumnId + i).flags);
+    }
+    size += PlannedSize(p);
+    at = p.c.data + p.c.length;
   }
-  UINT size = static_cast<UINT>(built.size());
+  if (build.bytes.size() < size) build.bytes.resize(size);
+  BYTE* out = build.bytes.data();
+  for (const CellPlan& p : build.plans) out = WriteCell(out, p);
   if (size > room) {
     // Unlocked while the block may move.
     RowSetUnlockData(rs, index);
     if (!RowSetResizeData(rs, index, size) || !RowSetLockData(rs, index, &data)) return FALSE;
   }
-  std::memcpy(data, built.data(), size);
+  std::memcpy(data, build.bytes.data(), size);
   RowSetUnlockData(rs, index);
   if (count) TblViewCommand(table, TVC_RowCells, TBL_ColumnId, static_cast<WORD>(count));
   return TRUE;

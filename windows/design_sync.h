@@ -63,9 +63,10 @@ struct WndCompileOptions {
 };
 extern WndCompileOptions wndCompileOptions;
 
-// Design sample texts: a data field or multiline field shows a value of
-// its data type and length (a String of n characters as n letters A, 100
-// without a length; a mask of the developer's own as itself).
+// Design sample texts: a data field, multiline field or table column (in
+// its table's context row) shows a value of its data type and length (a
+// String of n characters as n letters A, 100 without a length; a mask of
+// the developer's own as itself).
 BOOL WndDesignSampleText(HWND window);
 // The sample for a data type into buffer; its length, 0 for a type with
 // no sample.

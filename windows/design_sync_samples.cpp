@@ -7,6 +7,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
+#include "table/tbl_messages.h"
 #include "windows/design_sync.h"
 #include "windows/item_attrs.h"
 #include "windows/window_identity.h"
@@ -52,7 +53,8 @@ BOOL WndDesignSampleText(HWND window) {
   if (!window || !IsWindow(window) || WndIsRunMode(window)) return FALSE;
   HITEM item = ItemOfWindow(window);
   WORD type = WndGetItemType(window);
-  if (!item || (type != itype::Field && type != itype::MultilineText)) return FALSE;
+  bool column = type == itype::TableColumn;
+  if (!item || (type != itype::Field && type != itype::MultilineText && !column)) return FALSE;
   struct Sample {
     WORD dataType;
     int length;
@@ -71,6 +73,15 @@ BOOL WndDesignSampleText(HWND window) {
   }, item, type, &s);
   char text[300];
   if (!WndSampleValueText(window, s.dataType, s.mask, s.length, text, sizeof text)) return FALSE;
+  if (column) {
+    // A column's sample goes into its table's context row, no longer than
+    // the column takes.
+    int most = static_cast<short>(SendMessage(window, TBL_GetColumnMaxLength, 0, 0));
+    if (most > 0 && most < static_cast<int>(sizeof text)) text[most] = 0;
+    HWND table = GetParent(window);
+    WPARAM index = static_cast<WORD>(static_cast<WORD>(GetDlgCtrlID(window)) - TBL_ColumnId);
+    return table && SendMessage(table, TBL_SetCellText, index, reinterpret_cast<LPARAM>(text)) != 0;
+  }
   SetWindowText(window, text);
   return TRUE;
 }

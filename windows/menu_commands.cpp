@@ -3,6 +3,7 @@
 #include "model/type_info.h"
 #include "model/outline_items.h"
 #include "platform/user/menus.h"
+#include "windows/ole_objects.h"
 #include "windows/windows.h"
 #include "model/item_find.h"
 #include "model/outline.h"
@@ -94,7 +95,9 @@ LRESULT WndMenuInitPopup(HWND window, HMENU popup, int, BOOL systemMenu) {
         item = FindCommand(inner, static_cast<WORD>(GetMenuItemID(popup, i)), table);
       }
       WORD t = item ? ItemGetType(item) : 0;
-      if (!IsMenuType(t)) continue;  // the object menu's verbs are the OLE layer's
+      // The object menu's entry and verbs are the OLE layer's.
+      if (t == itype::ObjectMenu) OleSetObjectMenuState(popup, i, kVerbFirst, kVerbLast);
+      if (!IsMenuType(t)) continue;
       BOOL enabled = Evaluate(Condition(item, itype::EnableWhen), TRUE);
       EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
       if (t == itype::MenuItem) {

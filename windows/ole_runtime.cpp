@@ -118,7 +118,9 @@ BOOL OleSetObjectMenuState(HMENU menu, int position, UINT first, UINT last) {
 
 BOOL OleMenuVerb(UINT command, UINT base) {
   HWND focus = GetFocus();
-  if (!focus || WndGetItemType(focus) != kPicture || command < base) return FALSE;
+  if (!focus || WndGetItemType(focus) != kPicture || !WndIsFormChildControl(focus) || !OleClientOf(focus) ||
+      command < base)
+    return FALSE;
   return SendMessage(focus, PIC_DOVERB, command - base, 0) != 0;
 }
 

@@ -31,6 +31,7 @@
 #include "model/status_box_hooks.h"
 #include "model/text_lines.h"
 #include "model/value_text.h"
+#include "platform/kernel/module.h"
 #include "platform/dcl/crc32.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
@@ -78,7 +79,7 @@ constexpr Message kMessages[] = {
 
 std::string MessageText(UINT id) {
   char buffer[128] = "";
-  if (LoadString(0, id, buffer, sizeof buffer) > 0) return buffer;
+  if (LoadString(tarn::ProgramInstance(), id, buffer, sizeof buffer) > 0) return buffer;
   for (const Message& m : kMessages)
     if (m.id == id) return m.text;
   return std::string();

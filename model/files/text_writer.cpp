@@ -20,6 +20,7 @@
 #include "model/text_lines.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
+#include "platform/kernel/module.h"
 #include "platform/dcl/crc32.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
@@ -235,7 +236,7 @@ HITEM RootItem() {
 
 std::string TextFormClassDefaultText() {
   char buffer[64] = "";
-  LoadString(0, kClassDefaultTextId, buffer, sizeof buffer);
+  LoadString(tarn::ProgramInstance(), kClassDefaultTextId, buffer, sizeof buffer);
   return buffer[0] ? buffer : "Class Default";
 }
 

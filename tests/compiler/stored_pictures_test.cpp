@@ -177,4 +177,24 @@ TEST_F(StoredPictureTest, ResourceFilesAreStoredAndOneThatCannotBeReadIsShownAtI
   EXPECT_NE(std::string::npos, result.find("@ File Name:")) << result;
 }
 
+// A blob that no item marked is brought up to date from the file that names
+// it; an unnamed one keeps the bytes it holds. Both end the compile marked.
+TEST_F(StoredPictureTest, BlobsNoItemMarkedAreRefreshedFromTheirFiles) {
+  Open(AppText("Global Declarations\n"));
+  std::string file = Write("object.bin", Bytes{1, 2, 3});
+  WORD named = BlobAcquire(0, file.c_str(), 1);
+  ASSERT_NE(0, named);
+  ASSERT_TRUE(BlobRefreshFromFile(0, named));
+  WORD unnamed = BlobAcquire(0, nullptr, 1);
+  ASSERT_NE(0, unnamed);
+  const Bytes put{9, 9};
+  ASSERT_TRUE(BlobSetData(0, unnamed, put.data(), static_cast<DWORD>(put.size()), FALSE));
+  Write("object.bin", Bytes{4, 5, 6, 7});
+  ASSERT_EQ("", Compile());
+  EXPECT_EQ((Bytes{4, 5, 6, 7}), Data(named));
+  EXPECT_EQ(put, Data(unnamed));
+  EXPECT_TRUE(BlobGetUserFlag(0, named));
+  EXPECT_TRUE(BlobGetUserFlag(0, unnamed));
+}
+
 }  // namespace
