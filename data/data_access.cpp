@@ -7,6 +7,8 @@
 #include "builtins/yield.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
+#include "data/query_columns.h"
+#include "data/query_fill.h"
 #include "data/table_fill.h"
 #include "engine/app_record.h"
 
@@ -38,6 +40,8 @@ BOOL SQLYIELDPROC() {
 BOOL DbAllocCursorBlock() {
   LibInstallBuiltins(DbSqlBuiltinTable());
   DbInstallTableBuiltins();
+  LibInstallBuiltins(DbQueryBuiltinTable());
+  QryInstallWindowHooks();
   DbCursorTableCreate();
   if (!DbCursorBlock) DbCursorBlock = static_cast<LPBYTE>(MemAllocFar(kCursorBlockBytes));
   return DbCursorBlock != nullptr;

@@ -68,8 +68,9 @@ BOOL CompileEntries(DbCursorRecord* r, const std::vector<std::string>& names, st
     UINT error = 0;
     if (!DbCompileVariable(name.c_str(), CompileScope(r), &e.var, &error)) return FALSE;
     // A name of this action's frame or window may be reached only from
-    // the action that prepared it (or the window SqlContextSet named).
-    if (!(r->flags & kDbTableFill) && !dbState.immediate)
+    // the action that prepared it (or the window SqlContextSet named); a
+    // query table's fill names its own cells, read in its own context.
+    if (!(r->flags & kDbTableFill) && !dbState.immediate && !dbState.queryTable)
       DbAddContextCheck(&e.var, r->context.statement ? r->context.windowItem : DbGetYieldContext());
     e.dataKind = DbValueKindToDataKind(e.var.valueKind);
     if (e.var.longString) e.flags |= kDbEntryLong;

@@ -5,6 +5,7 @@
 
 #include "builtins/dialogs.h"
 #include "builtins/evaluate.h"
+#include "engine/host_callbacks.h"
 #include "engine/run_context.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"
@@ -111,6 +112,11 @@ void RunInitExecContext(HWND window, HITEM item, RunContext* record) {
   record->currentStatement = item;
   record->hWndItem = window;
   record->hWndForm = window && !IsFormLike(window) ? LibParentWindowNoOwner(window) : window;
+  // The form's instance: names of the window and its children are read
+  // through it.
+  record->currentWindowItem = window ? ItemOfWindow(window) : 0;
+  FARADDR data = record->hWndForm ? RunWindowInstanceData(record->hWndForm) : 0;
+  if (data) record->formData = record->itemWindowData = record->instance1 = record->instance2 = data;
 }
 
 BOOL RunVantorTblReset(HWND window) {

@@ -10,6 +10,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "table/tbl_instance.h"
+#include "platform/kernel/bytes.h"
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"
 #include "windows/lib_startup.h"
@@ -52,10 +53,11 @@ bool IsClassColumn(HITEM item) {
 }
 
 // The columns a query table's stored settings describe, and one more.
+// The count is the list's third word.
 WORD QueryColumnCount(HITEM item) {
-  WORD count = 0;
-  ItemGetAttr(item, DK_VANTORCOLUMNINFO, &count, sizeof count);
-  return static_cast<WORD>(count + 1);
+  BYTE head[6] = {};
+  ItemGetAttr(item, DK_VANTORCOLUMNINFO, head, sizeof head);
+  return static_cast<WORD>(tarn::get16(head + 4) + 1);
 }
 
 void FillColumns(const std::vector<HITEM>& columns, TblColumnDescriptor* desc, char* titles) {

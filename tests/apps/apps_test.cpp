@@ -113,6 +113,9 @@ const App kApps[] = {
     // clipboard's text, named properties read while running, and an MDI
     // window's children enumerated and arranged.
     {"lists_edit", "", 0},
+    // A query table window filled from SQLite by its stored query, a row
+    // deleted, one edited and one added, written back and read again.
+    {"query_fill", "", 0},
 };
 
 std::string Source(const char* file) {

@@ -111,8 +111,9 @@ TEST_F(TableRecord, AQueryTableIsDescribedByItsQuery) {
   Open("tests/windows/apps/query_table.apt");
   HITEM query = Find("Vantor Table Window:", "qryOrders");
   ASSERT_NE(query, 0u);
-  WORD stored = 2;
-  ASSERT_TRUE(ItemStoreAttr(query, DK_VANTORCOLUMNINFO, &stored, sizeof stored));
+  // The column count is the list's third word.
+  BYTE stored[6] = {0, 0, 0, 0, 2, 0};
+  ASSERT_TRUE(ItemStoreAttr(query, DK_VANTORCOLUMNINFO, stored, sizeof stored));
   WORD flags = 0;
   EXPECT_EQ(0, WndBuildTableRecord(outline_, query, FALSE)) << "no query service";
 

@@ -1,0 +1,122 @@
+#include "data/query_columns.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "builtins/fmt_builtins.h"
+#include "data/query_defs.h"
+#include "model/memory.h"
+#include "model/outline.h"
+#include "platform/gdi/gdi.h"
+#include "table/tbl_messages.h"
+#include "windows/prop_block.h"
+#include "windows/run_hooks.h"
+
+namespace {
+
+constexpr int kTitleSlot = 255;
+constexpr WORD kDataTypeWord = 18;
+constexpr WORD kViewForm = 2, kViewField = 3;
+constexpr int kFormViewTop = 52;
+
+int HorizontalResolution() {
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  if (!ic) return 20;
+  int r = GetDeviceCaps(ic, LOGPIXELSX);
+  DeleteDC(ic);
+  return r;
+}
+
+// Thousandths of an inch in pixels, rounded half away from zero.
+WORD WidthInPixels(long width, int resolution) {
+  long scaled = width * resolution;
+  return static_cast<WORD>((scaled + (width < 0 ? -500 : 500)) / 1000);
+}
+
+// A column's value kind from the library's kinds: text 1, number 2, date 4.
+WORD ColumnKind(WORD apiKind) {
+  switch (apiKind) {
+    case 1: return 2;
+    case 2: return 4;
+    case 4: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BOOL QryFillColumnDescriptors(WORD outline, HITEM item, TblCreateRecord* record, char* titles) {
+  QryTableDesc desc;
+  QryColumnList list;
+  BOOL have = OutlCall(outline, [&]() { return QryReadTableDesc(item, &desc) && QryReadColumnList(item, &list); });
+  if (!have || list.columns.empty() || !record || !record->columns) return TRUE;
+  auto* d = const_cast<TblColumnDescriptor*>(record->columns);
+  int w = static_cast<int>(list.columns.size());
+  // The window layer sized the record from the same list; never past it.
+  int count = std::min<int>(record->columnCount, w + 1);
+  int resolution = HorizontalResolution();
+  bool formLike = record->viewKind == kViewForm || record->viewKind == kViewField;
+  for (int i = 0; i < count; ++i) {
+    bool last = i == count - 1 && i == w;
+    const QryColumn& r = list.columns[std::min(i, w - 1)];
+    TblColumnDescriptor& c = d[i];
+    c.width = last ? 0 : WidthInPixels(r.width, resolution);
+    c.maxLength = 100;
+    WORD first = last ? 0 : 1;
+    if (r.clearFirstBit) first &= static_cast<WORD>(~1u);
+    if (!(desc.flags & kQryQueryBased)) first |= COL_Editable;
+    WORD second = 0;
+    if (formLike) {
+      first |= LOWORD(r.flags);
+      second |= 1 | HIWORD(r.flags);
+    }
+    bool placed = r.x != -1 && r.y != -1;
+    if (placed) {
+      second |= 2;
+      c.formX = static_cast<short>(r.x);
+      c.formY = static_cast<short>(r.y + (record->viewKind == kViewForm ? kFormViewTop : 0));
+    }
+    c.flags = static_cast<DWORD>(first) | (static_cast<DWORD>(second) << 16);
+    if (titles) {
+      char* slot = titles + i * kTitleSlot;
+      size_t n = last ? 0 : std::min<size_t>(r.title.size(), kTitleSlot - 1);
+      std::memcpy(slot, r.title.data(), n);
+      slot[n] = 0;
+      c.title = slot;
+    }
+    if (formLike) {
+      c.cellTypeWord = r.lastWord;
+      if (!r.block.empty()) {
+        HGLOBAL block = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(r.block.size()));
+        BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+        if (!bytes) return FALSE;
+        std::memcpy(bytes, r.block.data(), r.block.size());
+        c.cellTypeSize = static_cast<WORD>(r.block.size());
+        c.cellTypeData = bytes;
+      }
+    }
+  }
+  return TRUE;
+}
+
+void QrySetupRunColumns(HWND window, WORD outline, HITEM item) {
+  QryColumnList list;
+  if (!window || !OutlCall(outline, [&]() { return QryReadColumnList(item, &list); })) return;
+  for (size_t i = 0; i < list.columns.size(); ++i) {
+    HWND column = static_cast<HWND>(SendMessage(window, TBL_GetColumnWindow, static_cast<WPARAM>(i), 0));
+    if (!column) continue;
+    // A column of no stated type keeps no kind of its own.
+    WORD kind = 0, second = 0;
+    if (list.columns[i].dbType)
+      OutlCall(outline, [&]() { return QryGetColumnDataType(static_cast<int>(i), item, &kind, &second); });
+    WndSetPropWordAt(column, kDataTypeWord, ColumnKind(kind));
+    const std::string& format = list.columns[i].format;
+    if (!format.empty()) TevFmtSetPicture(column, format.c_str());
+  }
+}
+
+void QryInstallWindowHooks() {
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.qryBuildTableRecord = QryFillColumnDescriptors;
+  WndSetRunHooks(&hooks);
+}
