@@ -134,8 +134,10 @@ class ProgramVars {
     top = this;
     for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
   }
+  // A direct call's variables are its own locals and parameters, given
+  // back with its area right after: nothing is left to see them.
   ~ProgramVars() {
-    Flush();
+    if (!direct) Flush();
     top = up_;
   }
   ProgramVars(const ProgramVars&) = delete;

@@ -40,7 +40,13 @@ FARADDR RunTakeCallArea(DWORD bytes, BYTE** native) {
   }
   if (!areaBytes || bytes > kCallAreaBytes - areaUsed) return 0;
   FARADDR at = FarAdd(areaFar, static_cast<LONG>(areaUsed));
-  std::memset(areaBytes + areaUsed, 0, bytes);
+  BYTE* p = areaBytes + areaUsed;
+  if (bytes <= 32) {
+    // Most calls take a few Numbers: cleared without a library call.
+    for (DWORD i = 0; i < bytes; ++i) p[i] = 0;
+  } else {
+    std::memset(p, 0, bytes);
+  }
   if (native) *native = areaBytes + areaUsed;
   areaUsed += bytes;
   return at;

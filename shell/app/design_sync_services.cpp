@@ -11,11 +11,13 @@
 #include "platform/kernel/strings.h"
 #include "platform/numlib/number.h"
 #include "platform/user/user.h"
+#include "shell/app/frame_state.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/view_set.h"
 #include "windows/design_sync.h"
 #include "windows/geometry_writeback.h"
@@ -75,6 +77,8 @@ void MaiInstallDesignSyncServices() {
   sync.formatSample = FormatSample;
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
+  // Windows of an application being opened keep the places it stored.
+  geometry.restoringWindows = []() -> BOOL { return buildingDesignWindows || creatingDesignWindows; };
   geometry.classSampleItem = [](HITEM item) -> HITEM {
     return edcLinks.classItemToSample ? edcLinks.classItemToSample(item) : 0;
   };
