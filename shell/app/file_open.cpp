@@ -1,4 +1,6 @@
 #include "shell/app/file_open.h"
+
+#include "windows/ole_objects.h"
 #include "shell/app/options_bar.h"
 #include "shell/frame/view_set.h"
 
@@ -66,10 +68,16 @@ void ClearModified(WORD index) {
   if (BYTE* hdr = OutlHeaderOf(index)) hdr[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fModified);
 }
 
+// New objects whose server has not reported yet die with the application.
+void FreeApplicationOutline(WORD index) {
+  OutlCall(index, [](WORD) { OleCloseAppObjects(); }, index);
+  if (HGLOBAL h = OutlHeaderHandle(index)) OutlFree(h);
+}
+
 void FreeEditedApplication() {
   WORD index = OutlApplicationIndex();
   if (!index) return;
-  if (HGLOBAL h = OutlHeaderHandle(index)) OutlFree(h);
+  FreeApplicationOutline(index);
   OutlSetApplicationOutline(0);
 }
 
@@ -133,6 +141,8 @@ BOOL OedSaveApplication(BOOL saveAs) {
     if (ofn.nFilterIndex == static_cast<DWORD>(MaiSaveFormat::IndentedText) + 1) indented = TRUE;
   }
   bool text = isText();
+  // Open objects store their latest state in their items first (asked).
+  OutlCall(index, [](WORD) { OleUpdateObjects(); }, index);
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   // Through a temporary file beside the target, renamed over it when whole.
   OedSaveViewLayout(text);
@@ -238,7 +248,7 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   }
   if (index) {
     if (previous && previous != index) {
-      if (HGLOBAL h = OutlHeaderHandle(previous)) OutlFree(h);
+      FreeApplicationOutline(previous);
       OutlMakeCurrent(index);
     }
     MarkLoaded(index, untitled);

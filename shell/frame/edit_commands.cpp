@@ -23,6 +23,9 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/line_editor.h"
+#include "shell/frame/ole_edit_commands.h"
+#include "windows/host_callbacks.h"
+#include "windows/ole_objects.h"
 #include <string>
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -196,6 +199,14 @@ void offer_clipboard(HWND frame, HGLOBAL block) {
   CloseClipboard();
 }
 
+BOOL has_item_formats() {
+  return (cfOutline && IsClipboardFormatAvailable(cfOutline)) || IsClipboardFormatAvailable(CF_TEXT);
+}
+
+// Without items or text on the clipboard, an embeddable object goes into
+// the marked item.
+BOOL ole_paste_possible() { return WndHostOleClient(0) && OleCanPasteInto(OutlCurrentIndex(), 1); }
+
 }  // namespace
 
 HITEM FirstMarked() {
@@ -210,7 +221,7 @@ BOOL OedCanCutOrCopy(HWND hwnd, BOOL cut) {
 
 BOOL OedCanPaste(HWND hwnd) {
   if (inPlaceEdit) return hwnd == frame_of(hwnd) && editor_writable() && IsClipboardFormatAvailable(CF_TEXT);
-  if (!(cfOutline && IsClipboardFormatAvailable(cfOutline)) && !IsClipboardFormatAvailable(CF_TEXT)) return FALSE;
+  if (!has_item_formats()) return ole_paste_possible();
   return paste_from_clipboard(hwnd, FALSE, 0, FALSE);
 }
 
@@ -264,6 +275,9 @@ void OedCopyOrCut(HWND hwnd, BOOL cut) {
   }
   undoPosition = position_before_marked();
   offer_clipboard(frame_of(hwnd), block);
+  // The marked item's object goes along, beside the items.
+  if (WndHostOleClient(0) && OleItemHasObject(OutlCurrentIndex()))
+    OleCopyToClipboard(OutlCurrentIndex(), frame_of(hwnd), FALSE);
   if (cut) {
     delete_marked(hwnd);
     undoBlock = keep;
@@ -302,6 +316,10 @@ void OedPaste(HWND hwnd) {
   }
   if (inPlaceEdit) {
     SendMessage(inPlaceEdit, WM_PASTE, 0, 0);
+    return;
+  }
+  if (!has_item_formats()) {
+    if (OlePasteObject(OutlCurrentIndex(), 1)) OedForgetUndo();
     return;
   }
   if (paste_from_clipboard(hwnd, TRUE, 0, FALSE)) undoKind = kUndoPaste;
@@ -352,6 +370,7 @@ void OedEditMenuEnable(HWND hwnd, HMENU popup) {
   set(505, copy);
   set(516, paste);
   set(524, undo);
+  OedOleMenuEnable(hwnd, popup, on);
 }
 
 UINT OedUndoLabelId(HWND hwnd) {

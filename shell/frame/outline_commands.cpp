@@ -23,6 +23,7 @@
 #include "platform/user/winhelp.h"
 #include "compiler/compiler.h"
 #include "shell/frame/line_editor.h"
+#include "shell/frame/ole_edit_commands.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -182,6 +183,8 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 750: case 751:
       EdcOptionDisabledBox();
       return 1;
-    default: return OedWindowCommand(hwnd, id, lParam);
+    default:
+      if (OedOleCommand(hwnd, id)) return 1;
+      return OedWindowCommand(hwnd, id, lParam);
   }
 }
