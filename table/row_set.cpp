@@ -618,6 +618,13 @@ UINT RowSetDataSize(RowSet* rs, short index) {
   return h ? MemHeapSize(HIWORD(h), LOWORD(h)) : 0;
 }
 
+BOOL RowSetPeekData(RowSet* rs, short index, BYTE** data, UINT* size) {
+  DWORD h = DataHandle(rs, index);
+  *size = 0;
+  *data = h ? static_cast<BYTE*>(LocalPeekIn(HIWORD(h), LOWORD(h), size)) : nullptr;
+  return *data != nullptr;
+}
+
 int RowSetDiscardRows(RowSet* rs, short inProgress, int count) {
   if (!(rs->flags & ROWSET_Discard) || rs->discardable <= 0 || count <= 0) return 0;
   count = std::min(count, rs->withData / 3);

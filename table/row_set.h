@@ -84,6 +84,9 @@ BOOL RowSetLockData(RowSet* rs, short index, BYTE** data);
 void RowSetUnlockData(RowSet* rs, short index);
 // Size of a row's data block, 0 without one.
 UINT RowSetDataSize(RowSet* rs, short index);
+// The row's data and its size without counting a lock: for a caller that
+// neither allocates nor frees in the heap until it is done with the bytes.
+BOOL RowSetPeekData(RowSet* rs, short index, BYTE** data, UINT* size);
 
 int RowSetDiscardRows(RowSet* rs, short inProgress, int count);
 BOOL RowSetGrowCells(RowSet* rs, WORD bytes);

@@ -110,8 +110,8 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   } inUse{keptInUse, keptInUse};
   keptInUse = true;
   BYTE* data = nullptr;
-  if (!RowSetLockData(rs, index, &data)) return FALSE;
-  UINT room = RowSetDataSize(rs, index);
+  UINT room = 0;
+  if (!RowSetPeekData(rs, index, &data, &room)) return FALSE;
   // The cells as they are to be, then the row's new bytes at once.
   build.plans.resize(inst->columnCount);
   UINT size = 0;
@@ -133,13 +133,10 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   if (build.bytes.size() < size) build.bytes.resize(size);
   BYTE* out = build.bytes.data();
   for (const CellPlan& p : build.plans) out = WriteCell(out, p);
-  if (size > room) {
-    // Unlocked while the block may move.
-    RowSetUnlockData(rs, index);
-    if (!RowSetResizeData(rs, index, size) || !RowSetLockData(rs, index, &data)) return FALSE;
-  }
+  if (size > room && (!RowSetResizeData(rs, index, size) || !RowSetPeekData(rs, index, &data, &room)))
+    return FALSE;
+  if (size > room) return FALSE;
   std::memcpy(data, build.bytes.data(), size);
-  RowSetUnlockData(rs, index);
   if (count) TblViewCommand(table, TVC_RowCells, TBL_ColumnId, static_cast<WORD>(count));
   return TRUE;
 }

@@ -60,6 +60,7 @@ class Heap {
   static bool init(UINT seg, UINT start_arg, UINT end_arg) {
     Segment s;
     if (!SegmentGet(seg, s) || !s.mem) return false;
+    peek_memo() = PeekMemo{};  // a new heap's bytes may copy the old one's
     DWORD start = start_arg < kReserve ? kReserve : start_arg;
     start = (start + 3) & ~DWORD{3};
     bool to_end = end_arg == 0 || end_arg >= s.size;
@@ -226,7 +227,7 @@ class Heap {
 
   void* lock(WORD h) {
     DWORD entry;
-    DWORD a = block_of(h, entry);
+    DWORD a = remembered_block(h, entry);
     if (!a) return nullptr;
     if (entry) {
       BYTE n = getb(entry + 3);
@@ -237,7 +238,7 @@ class Heap {
 
   BOOL unlock(WORD h) {
     DWORD entry;
-    block_of(h, entry);
+    remembered_block(h, entry);
     if (!entry) return FALSE;
     BYTE n = getb(entry + 3);
     if (n) putb(entry + 3, --n);
@@ -246,24 +247,32 @@ class Heap {
 
   UINT size(WORD h) {
     DWORD entry;
-    DWORD a = block_of(h, entry);
+    DWORD a = remembered_block(h, entry);
     return a ? static_cast<UINT>(data_len(a)) : 0;
   }
 
   void* peek(WORD h, UINT* size) {
+    DWORD entry;
+    DWORD a = remembered_block(h, entry);
+    *size = a ? static_cast<UINT>(data_len(a)) : 0;
+    return a ? mem() + a + kBlkHdr : nullptr;
+  }
+
+  // block_of() through the memo of the last handle looked up: a row's
+  // lock, size and unlock name one block, so only the first walks the
+  // handle tables.
+  DWORD remembered_block(WORD h, DWORD& entry) {
     PeekMemo& m = peek_memo();
     if (m.h == h && m.seg == seg_ && m.start == start_ && m.first == first_ && m.end == end_ && still_as_peeked(m)) {
-      *size = static_cast<UINT>(data_len(m.block));
-      return mem() + m.block + kBlkHdr;
+      entry = (h & 3) ? h : 0;
+      return m.block;
     }
-    DWORD entry;
     DWORD a = block_of(h, entry);
-    *size = a ? static_cast<UINT>(data_len(a)) : 0;
-    if (!a) return nullptr;
+    if (!a) return 0;
     m = PeekMemo{seg_, h, start_, first_, end_, a, 0, 0};
     std::memcpy(&m.block_header, mem() + a, kBlkHdr);
     if (entry) m.entry_word = get(h) | static_cast<DWORD>(getb(h + 2)) << 16;
-    return mem() + a + kBlkHdr;
+    return a;
   }
 
   UINT flags(WORD h) {

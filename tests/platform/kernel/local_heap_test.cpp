@@ -126,6 +126,58 @@ TEST_F(LocalHeap, RepeatedPeeksFollowEveryChange) {
   EXPECT_TRUE(agrees(f));
 }
 
+// Lock, size and unlock of one block in a row are checked against what the
+// uncached calls (flags, handle look-up) say after every change.
+TEST_F(LocalHeap, RepeatedLocksFollowEveryChange) {
+  HGLOBAL seg = MakeHeap(16, 400);
+  HLOCAL m = LocalAllocIn(seg, LHND, 20);
+  HLOCAL f = LocalAllocIn(seg, LPTR, 12);
+  auto base = [&] { return static_cast<BYTE*>(GlobalLock(seg)); };
+  // The block as a row's fill uses it: lock, size, unlock; answers its size,
+  // or -1 when any call found no block.
+  auto cycle = [&](HLOCAL h) -> int {
+    UINT locks = LocalFlagsIn(seg, h) & LMEM_LOCKCOUNT;
+    auto* p = static_cast<BYTE*>(LocalLockIn(seg, h));
+    UINT size = LocalSizeIn(seg, h);
+    if (!p) {
+      EXPECT_EQ(size, 0u);
+      EXPECT_FALSE(LocalUnlockIn(seg, h));
+      return -1;
+    }
+    BYTE* b = base();
+    GlobalUnlock(seg);
+    EXPECT_EQ(LocalHandleIn(seg, static_cast<UINT>(p - b)), h);
+    EXPECT_EQ(LocalFlagsIn(seg, h) & LMEM_LOCKCOUNT, (h & 3) ? locks + 1 : 0);
+    LocalUnlockIn(seg, h);
+    EXPECT_EQ(LocalFlagsIn(seg, h) & LMEM_LOCKCOUNT, locks);
+    return static_cast<int>(size);
+  };
+  for (HLOCAL h : {m, f, m, m}) EXPECT_NE(cycle(h), -1);
+  EXPECT_EQ(cycle(m), 20);
+  ASSERT_EQ(LocalReAllocIn(seg, m, 300, LMEM_MOVEABLE), m);  // moves past f
+  EXPECT_EQ(cycle(m), 300);
+  ASSERT_EQ(LocalReAllocIn(seg, m, 8, LMEM_MOVEABLE), m);
+  EXPECT_EQ(cycle(m), 8);
+  ASSERT_NE(GlobalReAlloc(seg, 30000, GMEM_MOVEABLE), 0);  // the segment's bytes move
+  EXPECT_EQ(cycle(m), 8);
+  EXPECT_EQ(cycle(f), 12);
+  WORD data = tarn::get16(base() + m);
+  tarn::put16(base() + m, static_cast<WORD>(data + 4));  // the entry names no block now
+  EXPECT_EQ(cycle(m), -1);
+  tarn::put16(base() + m, data);
+  for (int i = 0; i < 3; ++i) GlobalUnlock(seg);
+  EXPECT_EQ(cycle(m), 8);
+  EXPECT_EQ(LocalFreeIn(seg, m), 0);
+  EXPECT_EQ(cycle(m), -1);
+  EXPECT_EQ(LocalFreeIn(seg, f), 0);
+  EXPECT_EQ(cycle(f), -1);
+  // A heap made anew in the same bytes holds none of the old handles.
+  HLOCAL again = LocalAllocIn(seg, LHND, 20);
+  EXPECT_EQ(cycle(again), 20);
+  ASSERT_TRUE(LocalInit(seg, 16, 0));
+  EXPECT_EQ(cycle(again), -1);
+}
+
 TEST_F(LocalHeap, ReallocKeepsMoveableHandlesAndContents) {
   HGLOBAL seg = MakeHeap(16, 128);
   HLOCAL a = LocalAllocIn(seg, LHND, 20);
