@@ -1,5 +1,5 @@
 // The edit built-ins: a table with the focus answers for its selected rows,
-// any other focus window through the window layer's edit commands.
+// any other focus window through the designer's edit-command engine.
 #include "builtins/edit_builtins.h"
 
 #include "builtins/services.h"
@@ -12,6 +12,8 @@
 namespace {
 
 constexpr LONG kRowSelected = 2;  // ROW_Selected
+constexpr UINT kInsertObject = FED_CMD_INSERT_OBJECT, kPasteFrom = FED_CMD_PASTE_FROM, kPasteLink = FED_CMD_PASTE_LINK,
+               kCopyTo = FED_CMD_COPY_TO, kPasteSpecial = FED_CMD_PASTE_SPECIAL;
 
 // The table window that has the focus, itself or through the child of it
 // that holds the focus; a cell editor is an edit field of its own.
@@ -25,8 +27,8 @@ HWND FocusTable() {
   return 0;
 }
 
-BOOL Command(WORD command) { return FedEditCommand(command) != 0; }
-BOOL State(WORD command) { return FedEditCommandState(command) ? TRUE : FALSE; }
+BOOL Command(UINT command) { return WndEditCommand(command) != 0; }
+BOOL State(UINT command) { return WndEditCommandState(command) ? TRUE : FALSE; }
 
 }  // namespace
 
@@ -46,13 +48,13 @@ BOOL TevEditCopy() { return Command(WM_COPY); }
 BOOL TevEditCut() { return Command(WM_CUT); }
 BOOL TevEditPaste() { return Command(WM_PASTE); }
 BOOL TevEditUndo() { return Command(WM_UNDO); }
-BOOL TevEditCanInsertObject() { return State(FED_CMD_INSERT_OBJECT); }
-BOOL TevEditInsertObject() { return Command(FED_CMD_INSERT_OBJECT); }
-BOOL TevEditCanPasteLink() { return State(FED_CMD_PASTE_LINK); }
-BOOL TevEditPasteLink() { return Command(FED_CMD_PASTE_LINK); }
-BOOL TevEditCanPasteFrom() { return State(FED_CMD_PASTE_FROM); }
-BOOL TevEditPasteFrom() { return Command(FED_CMD_PASTE_FROM); }
-BOOL TevEditCanCopyTo() { return State(FED_CMD_COPY_TO); }
-BOOL TevEditCopyTo() { return Command(FED_CMD_COPY_TO); }
-BOOL TevEditCanPasteSpecial() { return State(FED_CMD_PASTE_SPECIAL); }
-BOOL TevEditPasteSpecial() { return Command(FED_CMD_PASTE_SPECIAL); }
+BOOL TevEditCanInsertObject() { return State(kInsertObject); }
+BOOL TevEditInsertObject() { return Command(kInsertObject); }
+BOOL TevEditCanPasteLink() { return State(kPasteLink); }
+BOOL TevEditPasteLink() { return Command(kPasteLink); }
+BOOL TevEditCanPasteFrom() { return State(kPasteFrom); }
+BOOL TevEditPasteFrom() { return Command(kPasteFrom); }
+BOOL TevEditCanCopyTo() { return State(kCopyTo); }
+BOOL TevEditCopyTo() { return Command(kCopyTo); }
+BOOL TevEditCanPasteSpecial() { return State(kPasteSpecial); }
+BOOL TevEditPasteSpecial() { return Command(kPasteSpecial); }

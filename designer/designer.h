@@ -45,9 +45,9 @@ WORD FedCurrentTool();
 HWND FedShowTabOrderDialog(HWND window, HWND owner, LPCSTR caption);
 BOOL FedTabOrderQueryClose(HWND dialog);
 void FedUpdatePageMarks(HWND window);
-
-// The edit built-ins' commands (WM_CUT .. WM_UNDO) on the focus window,
-// and whether each can run now.
+// The edit-command engine of the focus window (designer/edit_commands.cpp),
+// installed into the window layer at start-up: the answer, 1 in the low
+// word, 0 when nothing could take it; and whether a command applies now.
 LONG FedEditCommand(UINT command);
 BOOL FedEditCommandState(UINT command);
 

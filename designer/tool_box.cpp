@@ -148,15 +148,15 @@ void GridChose(HWND box, BOOL pointer) {
   FedToolCell chosen = FedCellTool(pointer, cell);
   if (!chosen.tool) return;
   if (chosen.tool == FED_TOOL_TAB_ORDER) {
-    // The tab order needs a form with a marked window item; the frame
-    // opens the tool for it.
-    HWND frame = Frame();
-    if (!fedSelectedWindow || !frame) MessageBeep(0);
-    else SendMessage(frame, WM_COMMAND, kTabOrderCommand, 0);
+    // The frame opens the tool for the form of the first marked window
+    // item, and beeps when there is none.
+    if (HWND frame = Frame()) SendMessage(frame, WM_COMMAND, kTabOrderCommand, 0);
+    else MessageBeep(0);
   } else if (chosen.tool != FED_TOOL_CLASS_EDITOR) {
     FedSetCurrentTool(chosen.tool, chosen.sub, FALSE);
   }
-  Refresh(box);
+  // The tab order closes the box.
+  if (IsWindow(box)) Refresh(box);
 }
 
 void NewWindow(HWND box, int button) {

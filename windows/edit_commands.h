@@ -1,5 +1,7 @@
-// The edit commands of the window that has the focus: cut, copy, paste,
-// clear and undo (WM_CUT .. WM_UNDO) and the OLE commands of pictures.
+// The edit commands of the window that has the focus, as the designer's
+// edit-command engine carries them out (FedEditCommand and
+// FedEditCommandState, installed at start-up). With none installed no
+// command applies and none is carried out.
 #pragma once
 
 #include "platform/user/user.h"
@@ -11,8 +13,11 @@
 #define FED_CMD_COPY_TO 777
 #define FED_CMD_PASTE_SPECIAL 778
 
-// Carries the command out on the focus window: its answer, 1 in the low
-// word; 0 when nothing could take it.
-LONG FedEditCommand(WORD command);
-// Whether the command applies to the focus window now.
-BOOL FedEditCommandState(WORD command);
+struct WndEditCommandRoutines {
+  LONG (*command)(UINT command) = nullptr;  // the answer, 1 in the low word; 0 when nothing took it
+  BOOL (*state)(UINT command) = nullptr;    // whether the command applies now
+};
+// A null record, or null entries, keep the least answers.
+void WndInstallEditCommands(const WndEditCommandRoutines* routines);
+LONG WndEditCommand(UINT command);
+BOOL WndEditCommandState(UINT command);

@@ -38,6 +38,10 @@ void OedShowTabOrder() {
   HWND active = GetActiveWindow();
   HWND target = live(active) && WndIsOwnWindow(active) ? active : OedTabOrderTarget();
   if (target && WndIsClientChild(target)) target = GetParent(target);
+  if (!target) {
+    MessageBeep(0);
+    return;
+  }
   HWND frame = hwndOutlineFrame && hwndOutlineFrame != HWND(-1) && IsWindow(hwndOutlineFrame) ? hwndOutlineFrame : 0;
   HWND box = FedShowTabOrderDialog(target, target ? target : frame, nullptr);
   if (!box) return;

@@ -9,6 +9,7 @@
 #include "editors/editors.h"
 #include "engine/app_record.h"
 #include "windows/ole_objects.h"
+#include "windows/edit_commands.h"
 #include "windows/window_identity.h"
 
 #include "builtins/fmt_builtins.h"
@@ -99,6 +100,10 @@ void MaiInstallWindowBuiltinServices() {
   w.tableFocus = TevTblQueryFocus;
   w.tableAnyRows = TevTblAnyRows;
   LibSetWindowServices(w);
+  WndEditCommandRoutines edit;
+  edit.command = FedEditCommand;
+  edit.state = FedEditCommandState;
+  WndInstallEditCommands(&edit);
   // The actions of the windows built for the running application.
   WndRunHooks hooks = WndGetRunHooks();
   LRESULT (*toActions)(HWND, UINT, WPARAM, LPARAM) = RunSendToActions;

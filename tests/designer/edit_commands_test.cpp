@@ -1,6 +1,7 @@
 // The edit commands on a running form's data field: which ones make sense
 // for its selection and its Editable? setting, and what running one does.
 #include "designer/designer.h"
+#include "windows/edit_commands.h"
 #include "model/data_records.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"

@@ -5,6 +5,7 @@
 
 #include "designer/hit_test.h"
 #include "designer/tab_order.h"
+#include "designer/tool_box.h"
 #include "model/data_records.h"
 #include "model/files/subtree_ops.h"
 #include "model/outline_header.h"
@@ -227,6 +228,22 @@ TEST_F(TabOrderTest, TheToolBoxMakesWayAndComesBack) {
   EXPECT_FALSE(hwndToolBox && IsWindow(hwndToolBox)) << "the tool box closes for the tab order";
   SendMessage(box, WM_CLOSE, 0, 0);
   EXPECT_TRUE(hwndToolBox && IsWindow(hwndToolBox)) << "and comes back when it closes";
+}
+
+TEST_F(TabOrderTest, TheToolBoxsTabOrderCellOpensTheToolForTheMarkedObjectsForm) {
+  std::vector<HWND> b = Buttons(2);
+  ASSERT_TRUE(Marked(b[1]));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 804, 0);
+  HWND grid = GetDlgItem(hwndToolBox, FED_TOOLS_POINTERS);
+  ASSERT_TRUE(grid);
+  RECT r;
+  GetClientRect(grid, &r);
+  SendMessage(grid, WM_LBUTTONDOWN, MK_LBUTTON, At(r.right * 7 / 8, r.bottom / 2));  // the fourth cell
+  HWND box = hwndTabOrderBox;
+  ASSERT_TRUE(box && IsWindow(box));
+  EXPECT_EQ(box, static_cast<HWND>(WndGetTabOrderState(form)));
+  EXPECT_EQ(2, FedTabOrderPosition(box, b[1]));
+  SendMessage(box, WM_CLOSE, 0, 0);
 }
 
 TEST_F(TabOrderTest, AClosedFormLeavesTheToolWithNoObjects) {
