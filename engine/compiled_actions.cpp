@@ -81,6 +81,11 @@ struct ExprPlan {
   };
   std::vector<WholeOp> wholeOps;
   std::vector<BYTE> wholeArgs;
+  // The commonest whole forms, run without the loop over operations: a
+  // comparison of two operands, or a store of two operands' sum,
+  // difference or product. Each operand is a variable or a constant.
+  enum Shape : BYTE { kNoShape, kCompare, kStore };
+  BYTE shape = kNoShape;
   bool append = false;
   BYTE appendMode = 0;
   WORD appendOffset = 0;
@@ -279,6 +284,29 @@ class ProgramVars {
     return v[n - 1] != 0;
   }
 
+  // The expression's shape with its operands held fast: as Whole answers,
+  // or -1 when an operand is not held yet (Whole then reads it).
+  inline int Shaped(const ExprPlan& e) {
+    if (noCache_) return -1;
+    const ExprPlan::WholeOp* ops = e.wholeOps.data();
+    int64_t x, y;
+    if (!Held(ops[0], &x) || !Held(ops[1], &y)) return -1;
+    auto fits = [](int64_t v) { return v >= -kFlatFastLimit && v <= kFlatFastLimit; };
+    if (!fits(x) || !fits(y)) return -1;
+    const ExprPlan::WholeOp& op = ops[2];
+    if (e.shape == ExprPlan::kCompare) return (op.order & (x < y ? 1 : x == y ? 2 : 4)) ? 1 : 0;
+    int64_t r;
+    bool ok = op.kind == FK_PLUS       ? !__builtin_add_overflow(x, y, &r)
+              : op.kind == FK_SUBTRACT ? !__builtin_sub_overflow(x, y, &r)
+                                       : !__builtin_mul_overflow(x, y, &r);
+    Cell& c = cells_[ops[3].var];
+    if (!ok || !c.p) return -1;
+    c.v = r;
+    c.state = 2;
+    dirty_ = true;
+    return 1;
+  }
+
   // An append of a constant text to a String variable that nothing else
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
@@ -319,6 +347,16 @@ class ProgramVars {
     BYTE* p;
     BYTE state;
   };
+
+  bool Held(const ExprPlan::WholeOp& op, int64_t* out) const {
+    if (op.kind == FK_CONST) {
+      *out = op.value;
+      return true;
+    }
+    const Cell& c = cells_[op.var];
+    *out = c.v;
+    return c.state != 0;
+  }
 
   static BYTE* Resolve(const FlatOp& op) {
     FARADDR base = FlatModeBase(op.mode);
@@ -480,6 +518,12 @@ void PlanWhole(ExprPlan& e) {
     slot[k] = static_cast<BYTE>(e.wholeOps.size());
     e.wholeOps.push_back(w);
   }
+  const std::vector<ExprPlan::WholeOp>& w = e.wholeOps;
+  auto operand = [](const ExprPlan::WholeOp& op) { return op.kind == FK_CONST || op.kind == FK_GETNUM; };
+  if (w.size() < 3 || !operand(w[0]) || !operand(w[1]) || w[2].a != 0 || w[2].b != 1) return;
+  if (w.size() == 3 && w[2].kind == FK_COMPARE) e.shape = ExprPlan::kCompare;
+  const bool arithmetic = w[2].kind == FK_PLUS || w[2].kind == FK_SUBTRACT || w[2].kind == FK_TIMES;
+  if (w.size() == 4 && arithmetic && w[3].kind == FK_PUTNUM && w[3].a == 2) e.shape = ExprPlan::kStore;
 }
 
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
@@ -627,7 +671,8 @@ BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value);
 // Whole values need no frame, but the depth error comes as before.
 inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
   if (e.whole && RunStackOffset < kLastFrameOffset) {
-    int whole = vars.Whole(e);
+    int whole = e.shape ? vars.Shaped(e) : -1;
+    if (whole < 0) whole = vars.Whole(e);
     if (whole >= 0) return e.truth ? whole : TRUE;
   }
   return EvalSlow(c, e, vars, value);

@@ -79,9 +79,14 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
     Number: p
     Number: f
     Number: z
+    Number: q
+    Number: r
+    Number: w
   Internal Functions
   Application Actions
     On TVM_AppStartup
+      Set q = 999999999999999
+      Set r = q * q
       Set n = 999999999999990
       Set k = 0
       While k < 20
@@ -99,6 +104,8 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
         Set z = 1
       Else If 8 > k
         Set z = 2
+      If f > 3
+        Set w = 1
 )");
   Run();
   EXPECT_FALSE(RunState.halted);
@@ -107,6 +114,8 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
   EXPECT_TRUE(NumberIs("f", "3.5"));
   EXPECT_TRUE(NumberIs("k", "7"));  // operands in their order, a constant first
   EXPECT_TRUE(NumberIs("z", "2"));
+  EXPECT_TRUE(NumberIs("r", "999999999999998000000000000001"));  // variables past 64 bits
+  EXPECT_TRUE(NumberIs("w", "1"));  // a fraction compared as itself
 }
 
 TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCalls) {
