@@ -43,6 +43,6 @@ BOOL TevListSetTabs(HWND list, LONG array);
 BOOL TevListRedraw(HWND list, BOOL redraw);
 
 // Directory listings: the selected name (a drive or directory: TRUE) and
-// the files of a path specification, the current path shown in a window.
+// the files of a path mask, the current path shown in a window.
 BOOL TevListQueryFile(HWND list, HSTRING* out);
-BOOL TevListFiles(HWND list, HWND pathWindow, HSTRING* spec, LONG attributes);
+BOOL TevListFiles(HWND list, HWND pathWindow, HSTRING* mask, LONG attributes);

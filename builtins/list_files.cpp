@@ -14,8 +14,8 @@
 
 namespace {
 
-// What the directory functions take; a longer specification is refused.
-constexpr size_t kSpecBytes = 200;
+// What the directory functions take; a longer mask is refused.
+constexpr size_t kMaskBytes = 200;
 constexpr int kPathBlanks = 199;
 constexpr int kPathWidthChars = 200;
 
@@ -40,13 +40,13 @@ HWND MakePathStatic(HWND parent, HWND pathWindow, int id) {
 
 }  // namespace
 
-BOOL TevListFiles(HWND list, HWND pathWindow, HSTRING* spec, LONG attributes) {
-  if (!spec || (!list && !pathWindow)) return FALSE;
+BOOL TevListFiles(HWND list, HWND pathWindow, HSTRING* mask, LONG attributes) {
+  if (!mask || (!list && !pathWindow)) return FALSE;
   if (list && !LibIsListWindow(list)) return FALSE;
   if (pathWindow && !IsWindow(pathWindow)) return FALSE;
-  std::string given = LibStrBytes(LibSlotGet(spec));
-  if (given.size() >= kSpecBytes) return FALSE;
-  char buffer[kSpecBytes] = {};
+  std::string given = LibStrBytes(LibSlotGet(mask));
+  if (given.size() >= kMaskBytes) return FALSE;
+  char buffer[kMaskBytes] = {};
   std::memcpy(buffer, given.c_str(), given.size() + 1);
   HWND parent = GetParent(list ? list : pathWindow);
   if (!parent) return FALSE;
@@ -69,14 +69,14 @@ BOOL TevListFiles(HWND list, HWND pathWindow, HSTRING* spec, LONG attributes) {
     }
     DestroyWindow(path);
   }
-  LibStrGive(spec, buffer, 0);
+  LibStrGive(mask, buffer, 0);
   return listed ? TRUE : FALSE;
 }
 
 BOOL TevListQueryFile(HWND list, HSTRING* out) {
   if (!LibIsListWindow(list) || !out) return FALSE;
   HWND parent = GetParent(list);
-  char name[kSpecBytes] = {};
+  char name[kMaskBytes] = {};
   int id = GetDlgCtrlID(list);
   BOOL directory = WndIsComboBoxClass(list) ? DlgDirSelectComboBoxEx(parent, name, sizeof name, id)
                                             : DlgDirSelectEx(parent, name, sizeof name, id);

@@ -65,12 +65,12 @@ HWND GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous);
 void MapDialogRect(HWND dlg, RECT* r);
 // Directory listings in a dialog's list box or combo box: a path with a
 // directory part makes that directory current and leaves only the file
-// pattern in `spec` (which must hold at least 4 bytes more than its text);
+// pattern in `mask` (which must hold at least 4 bytes more than its text);
 // the static control `pathId` (0: none) shows the current directory. 0 for
 // a directory that is not there. The select forms copy the selected name
 // (a directory as "name\", a drive as "x:") and answer TRUE for those.
-int DlgDirList(HWND dlg, LPSTR spec, int listId, int pathId, UINT attributes);
-int DlgDirListComboBox(HWND dlg, LPSTR spec, int comboId, int pathId, UINT attributes);
+int DlgDirList(HWND dlg, LPSTR mask, int listId, int pathId, UINT attributes);
+int DlgDirListComboBox(HWND dlg, LPSTR mask, int comboId, int pathId, UINT attributes);
 BOOL DlgDirSelectEx(HWND dlg, LPSTR out, int size, int listId);
 BOOL DlgDirSelectComboBoxEx(HWND dlg, LPSTR out, int size, int comboId);
 // Low word: the width of the system font's average character; high word:

@@ -1,4 +1,4 @@
-// Directory listings in dialogs: the path of a specification made current,
+// Directory listings in dialogs: the path of a mask made current,
 // its file pattern listed, and the selected name read back.
 #include <cstring>
 #include <filesystem>
@@ -21,8 +21,8 @@ bool IsDirectory(const std::string& path) {
 }
 
 // Makes the directory part current; the pattern is what is left.
-bool Enter(const char* spec, std::string* pattern) {
-  std::string text = spec ? spec : "";
+bool Enter(const char* mask, std::string* pattern) {
+  std::string text = mask ? mask : "";
   std::string dir;
   if (!text.empty() && !IsSeparator(text.back()) && text.find_first_of("*?") == std::string::npos &&
       IsDirectory(text)) {
@@ -45,10 +45,10 @@ bool Enter(const char* spec, std::string* pattern) {
   return !ec;
 }
 
-int List(HWND dlg, LPSTR spec, int listId, int pathId, UINT attributes, UINT reset, UINT dir) {
+int List(HWND dlg, LPSTR mask, int listId, int pathId, UINT attributes, UINT reset, UINT dir) {
   std::string pattern;
-  if (!Enter(spec, &pattern)) return 0;
-  if (spec) std::memcpy(spec, pattern.c_str(), pattern.size() + 1);
+  if (!Enter(mask, &pattern)) return 0;
+  if (mask) std::memcpy(mask, pattern.c_str(), pattern.size() + 1);
   if (listId) {
     HWND list = GetDlgItem(dlg, listId);
     if (!list) return 0;
@@ -88,12 +88,12 @@ BOOL Select(HWND dlg, LPSTR out, int size, int listId, UINT cursel, UINT textLen
 
 }  // namespace
 
-int DlgDirList(HWND dlg, LPSTR spec, int listId, int pathId, UINT attributes) {
-  return List(dlg, spec, listId, pathId, attributes, LB_RESETCONTENT, LB_DIR);
+int DlgDirList(HWND dlg, LPSTR mask, int listId, int pathId, UINT attributes) {
+  return List(dlg, mask, listId, pathId, attributes, LB_RESETCONTENT, LB_DIR);
 }
 
-int DlgDirListComboBox(HWND dlg, LPSTR spec, int comboId, int pathId, UINT attributes) {
-  return List(dlg, spec, comboId, pathId, attributes, CB_RESETCONTENT, CB_DIR);
+int DlgDirListComboBox(HWND dlg, LPSTR mask, int comboId, int pathId, UINT attributes) {
+  return List(dlg, mask, comboId, pathId, attributes, CB_RESETCONTENT, CB_DIR);
 }
 
 BOOL DlgDirSelectEx(HWND dlg, LPSTR out, int size, int listId) {

@@ -216,7 +216,7 @@ TEST_F(ListBuiltinsTest, TabStopsFromFormInches) {
   SetWindowProc(list, base);
 }
 
-// A directory listing: the specification's directory becomes current and
+// A directory listing: the mask's directory becomes current and
 // only its pattern is handed back, the path window shows where the listing
 // stands, and the selected name comes back with whether it is a directory.
 TEST_F(ListBuiltinsTest, DirectoryListingsAndTheSelectedName) {
@@ -231,10 +231,10 @@ TEST_F(ListBuiltinsTest, DirectoryListingsAndTheSelectedName) {
 
   HWND list = List();
   HWND path = Make("Tarn:Text", 4, WS_CHILD | WS_VISIBLE, form, 105, WND_CREATE_USER, 10, 10, 200, 20);
-  HSTRING spec = LibStrFromText("data/*.txt", 0);
-  HstrAddRef(spec);
-  ASSERT_TRUE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, path, &spec, DDL_DIRECTORY)));
-  EXPECT_EQ(Str(spec), "*.txt");
+  HSTRING mask = LibStrFromText("data/*.txt", 0);
+  HstrAddRef(mask);
+  ASSERT_TRUE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, path, &mask, DDL_DIRECTORY)));
+  EXPECT_EQ(Str(mask), "*.txt");
   EXPECT_EQ(Text(path), (std::filesystem::path(scratch.path()) / "data").string());
   std::vector<std::string> lines;
   for (LONG i = 0; i < LibCallBuiltin<LONG>(62, list); ++i) lines.push_back(Line(list, i));
@@ -254,23 +254,23 @@ TEST_F(ListBuiltinsTest, DirectoryListingsAndTheSelectedName) {
 
   // A combo box lists the same way; a directory named alone lists all.
   HWND combo = Combo();
-  LibStrSetText(&spec, "sub", 0);
-  ASSERT_TRUE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, combo, 0, &spec, DDL_DIRECTORY)));
-  EXPECT_EQ(Str(spec), "*.*");
+  LibStrSetText(&mask, "sub", 0);
+  ASSERT_TRUE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, combo, 0, &mask, DDL_DIRECTORY)));
+  EXPECT_EQ(Str(mask), "*.*");
   EXPECT_EQ(Line(combo, 0), "[..]");
   LibCallBuiltin<BOOL, HWND, LONG>(68, combo, 0);
   EXPECT_TRUE((LibCallBuiltin<BOOL, HWND, HSTRING*>(57, combo, &name)));
   EXPECT_EQ(Str(name), "..\\");
 
-  // A missing directory or an overlong specification lists nothing.
-  LibStrSetText(&spec, "nosuch/*.*", 0);
-  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, path, &spec, 0)));
-  std::string longSpec(240, 'x');
-  LibStrSetText(&spec, longSpec.c_str(), 0);
-  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, 0, &spec, 0)));
-  EXPECT_EQ(Str(spec), longSpec) << "left as it was";
-  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, 0, 0, &spec, 0))) << "no window";
-  HstrRelease(spec);
+  // A missing directory or an overlong mask lists nothing.
+  LibStrSetText(&mask, "nosuch/*.*", 0);
+  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, path, &mask, 0)));
+  std::string longMask(240, 'x');
+  LibStrSetText(&mask, longMask.c_str(), 0);
+  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, list, 0, &mask, 0)));
+  EXPECT_EQ(Str(mask), longMask) << "left as it was";
+  EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, HWND, HSTRING*, LONG>(70, 0, 0, &mask, 0))) << "no window";
+  HstrRelease(mask);
   HstrRelease(name);
   std::filesystem::current_path(was, ec);
 }
