@@ -81,14 +81,6 @@ void UpdateDescription(WORD outline, HITEM item, DWORD object) {
   }, item);
 }
 
-template <class F>
-void ForEachObject(DWORD client, F f) {
-  for (DWORD o = KOOMENUMOBJECTS(client, 0), next = 0; o; o = next) {
-    next = KOOMENUMOBJECTS(client, o);
-    f(o);
-  }
-}
-
 }  // namespace
 
 HITEM OleMarkedItem(WORD outline) {
@@ -292,7 +284,7 @@ BOOL OleDeleteBoundObject(DWORD object) {
 
 void OleCloseAppObjects() {
   WORD outline = OutlCurrentIndex();
-  ForEachObject(Client(), [outline](DWORD o) {
+  OleForEachObject(Client(), [outline](DWORD o) {
     if ((State(o) & OLE_STATE_PENDING) && (State(o) & OLE_STATE_ITEM) && OutlineOf(o) == outline) OleDeleteBoundObject(o);
   });
 }
@@ -301,13 +293,13 @@ void OleUpdateObjects() {
   WORD outline = OutlCurrentIndex();
   DWORD client = Client();
   bool any = false;
-  ForEachObject(client, [&](DWORD o) { any |= OutlineOf(o) == outline && KOOMISOBJECTACTIVE(o); });
+  OleForEachObject(client, [&](DWORD o) { any |= OutlineOf(o) == outline && KOOMISOBJECTACTIVE(o); });
   if (!any) return;
   // The client's document carries the application's file name.
   char name[128] = {};
   tarn::oleobj::client_document(client, name, sizeof name);
   if (ErrMessageBox(0, kErrUpdateObjects, MB_YESNO | MB_ICONQUESTION, name) != IDYES) return;
-  ForEachObject(client, [&](DWORD o) {
+  OleForEachObject(client, [&](DWORD o) {
     if (OutlineOf(o) == outline && KOOMISOBJECTACTIVE(o)) KOOMUPDATEOBJECT(o);
   });
 }

@@ -25,15 +25,6 @@ bool Under(HWND window, HWND shown) {
   return !window || (shown && (shown == window || IsChild(window, shown)));
 }
 
-template <class F>
-void ForEachObject(DWORD client, F f) {
-  // The next object is fetched before acting on this one.
-  for (DWORD o = KOOMENUMOBJECTS(client, 0), next = 0; o; o = next) {
-    next = KOOMENUMOBJECTS(client, o);
-    f(o);
-  }
-}
-
 }  // namespace
 
 DWORD OleClientOf(HWND window) {
@@ -55,7 +46,7 @@ BOOL OleServerInsert(HWND window, DWORD client, LPCSTR server) {
 BOOL OleDeleteWindowPending(HWND window) {
   DWORD client = OleClientOf(window);
   BOOL deleted = FALSE;
-  ForEachObject(client, [&](DWORD o) {
+  OleForEachObject(client, [&](DWORD o) {
     if (Pending(o) && WindowOf(o) == window) deleted |= KOOMDELETEOBJECT(o);
   });
   return deleted;
@@ -81,14 +72,14 @@ void OleRefreshWindow(HWND window) {
 
 BOOL OleAnyActive(HWND window, DWORD client) {
   BOOL any = FALSE;
-  ForEachObject(client, [&](DWORD o) {
+  OleForEachObject(client, [&](DWORD o) {
     if (!any && KOOMISOBJECTACTIVE(o) && Under(window, WindowOf(o))) any = TRUE;
   });
   return any;
 }
 
 BOOL OleUpdateActive(HWND window, DWORD client) {
-  ForEachObject(client, [&](DWORD o) {
+  OleForEachObject(client, [&](DWORD o) {
     if (KOOMISOBJECTACTIVE(o) && Under(window, WindowOf(o))) KOOMUPDATEOBJECT(o);
   });
   return TRUE;

@@ -107,6 +107,15 @@ BOOL KOOMDELETEOBJECT(DWORD object);
 BOOL KOOMDOOBJECTVERB(DWORD object, int verb, BOOL show, BOOL activate, HWND window, const RECT* rect, DWORD reserved);
 // The client's objects in the order they were made: 0 gives the first.
 DWORD KOOMENUMOBJECTS(DWORD client, DWORD previous);
+// Calls f for each object of the client. The next object is fetched before
+// acting on this one, so f may delete it.
+template <class F>
+void OleForEachObject(DWORD client, F f) {
+  for (DWORD o = KOOMENUMOBJECTS(client, 0), next = 0; o; o = next) {
+    next = KOOMENUMOBJECTS(client, o);
+    f(o);
+  }
+}
 // User values at byte indexes 0, 4, 8 and 12.
 BOOL KOOMSETLONG(DWORD object, DWORD value, int index);
 DWORD KOOMGETLONG(DWORD object, int index);

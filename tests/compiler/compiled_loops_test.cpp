@@ -3,7 +3,7 @@
 // when the developer does not halt; a halt raised by a built-in inside a
 // loop ends the walk after that statement; breakpoint marks are read at
 // every turn.
-#include "app_compile_fixture.h"
+#include "app_run_fixture.h"
 
 #include "engine/builtin_table.h"
 #include "engine/globals_store.h"
@@ -18,14 +18,14 @@
 
 namespace {
 
-using cmptest::AppCompileTest;
+using cmptest::AppRunTest;
 using cmptest::AppText;
 
-class CompiledLoopsTest : public AppCompileTest {
+class CompiledLoopsTest : public AppRunTest {
  protected:
   void SetUp() override {
-    AppCompileTest::SetUp();
-    Open(AppText(R"(Global Declarations
+    AppRunTest::SetUp();
+    Load(AppText(R"(Global Declarations
   Variables
     Number: i
     Number: n
@@ -41,18 +41,6 @@ class CompiledLoopsTest : public AppCompileTest {
           Set n = n + 1 / nZero
         Set n = n + TevNumberMod(i, 1000)
 )"));
-    ASSERT_EQ("", Compile());
-    HstrFlush();
-    ASSERT_TRUE(RunCreateGlobals());
-    ASSERT_TRUE(RunBindSystemVars());
-    RunState = RunStateRecord{};
-    RunState.running = TRUE;
-    RunState.executeOnly = TRUE;
-  }
-  void TearDown() override {
-    RunState = RunStateRecord{};
-    RunFreeGlobals();
-    AppCompileTest::TearDown();
   }
   // A global Number's value, -1 when it is no whole Number.
   static int64_t Global(const char* name) {

@@ -4,7 +4,7 @@
 // break as the ordinary calls do, an error box sees every variable as it
 // is and points at its own statement, a breakpoint set while a loop runs
 // is reached, and appends to a String wait only while nothing else looks.
-#include "app_compile_fixture.h"
+#include "app_run_fixture.h"
 
 #include <cstring>
 
@@ -25,28 +25,14 @@
 
 namespace {
 
-using cmptest::AppCompileTest;
+using cmptest::AppRunTest;
 using cmptest::AppText;
 
 constexpr WORD kNumberMod = 332;
 
-class CompiledStatementsTest : public AppCompileTest {
+class CompiledStatementsTest : public AppRunTest {
  protected:
-  void Load(const std::string& body) {
-    Open(AppText(body));
-    ASSERT_EQ("", Compile());
-    HstrFlush();
-    ASSERT_TRUE(RunCreateGlobals());
-    ASSERT_TRUE(RunBindSystemVars());
-    RunState = RunStateRecord{};
-    RunState.running = TRUE;
-    RunState.executeOnly = TRUE;
-  }
-  void TearDown() override {
-    RunState = RunStateRecord{};
-    RunFreeGlobals();
-    AppCompileTest::TearDown();
-  }
+  void Load(const std::string& body) { AppRunTest::Load(AppText(body)); }
   static BYTE* Global(const std::string& decl, DWORD size) {
     HITEM var = Find(decl);
     return var ? static_cast<BYTE*>(FarResolve(FarAdd(RunGetGlobalsBase(), ItemGetVarOffset(var)), size)) : nullptr;
