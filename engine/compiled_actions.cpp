@@ -211,6 +211,9 @@ class ProgramVars {
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
+  template <class Args>
+  bool Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes);
+  int RegCalls(CompiledActions& c, ExprPlan& e);
 
   // The statement in its register form: 1 or 0 (its truth; 1 for a store
   // or Return), -1 when some value is not whole, having changed nothing:
@@ -218,33 +221,13 @@ class ProgramVars {
   __attribute__((always_inline)) int Reg(const RegCode& rc) {
     if ((ready_ & rc.need) != rc.need && !Load(rc)) return -1;
     int64_t* s = slots_;
-    for (const RegOp& op : rc.ops) {
-      int64_t r;
-      switch (op.code) {
-        case RO_ADD:
-          if (__builtin_add_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return -1;
-          break;
-        case RO_SUB:
-          if (__builtin_sub_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return -1;
-          break;
-        case RO_MUL:
-          if (__builtin_mul_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return -1;
-          break;
-        case RO_CMP: r = RegOrder(op.order, s[op.a], s[op.b]) ? 1 : 0; break;
-        case RO_BUILTIN2: {
-          const int64_t in[2] = {s[op.a], s[op.b]};
-          if (!op.fn(in, 2, &r) || !RegFits(r)) return -1;
-          break;
-        }
-        default: {
-          int64_t in[kFlatMaxBuiltinArgs];
-          for (BYTE i = 0; i < op.argCount; ++i) in[i] = s[op.arg[i]];
-          if (!op.fn(in, op.argCount, &r) || !RegFits(r)) return -1;
-          break;
-        }
-      }
-      s[op.dst] = r;
-    }
+    for (const RegOp& op : rc.ops)
+      if (!RegStep(op, s)) return -1;
+    return RegEnd(rc);
+  }
+  // The statement's end, once its operations have run.
+  __attribute__((always_inline)) int RegEnd(const RegCode& rc) {
+    int64_t* s = slots_;
     switch (rc.end) {
       case RE_COMPARE: return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
       case RE_TRUTH: return s[rc.a] != 0;
@@ -464,6 +447,11 @@ bool AllWhole(const ExprPlan& e) {
       case FK_TAG13:
       case FK_BACK13:
       case FK_BUILTIN: break;
+      case FK_INTFUN:
+        // A constant argument is passed as its very bytes.
+        for (WORD i = 0; i < op.argCount; ++i)
+          if (ops[e.flat->args[op.argBegin + i]].kind == FK_CONST) return false;
+        break;
       default: return false;
     }
   }
@@ -489,6 +477,7 @@ void PlanWhole(CompiledActions& c, ExprPlan& e) {
     w.b = slot[op.b];
     w.var = e.var[k];
     w.value = op.value;
+    w.flat = static_cast<WORD>(k);
     if (op.kind == FK_COMPARE) {
       const OpcodeEntry& o = OpcodeTable[op.opcode];
       w.order = static_cast<BYTE>((o.less ? 1 : 0) | (o.equal ? 2 : 0) | (o.greater ? 4 : 0));
@@ -497,11 +486,20 @@ void PlanWhole(CompiledActions& c, ExprPlan& e) {
       w.argCount = static_cast<BYTE>(op.argCount);
       w.argBegin = static_cast<WORD>(args.size());
       for (WORD i = 0; i < op.argCount; ++i) args.push_back(slot[e.flat->args[op.argBegin + i]]);
+    } else if (op.kind == FK_INTFUN) {
+      w.number = e.call[k];
+      w.argCount = static_cast<BYTE>(op.argCount);
+      w.argBegin = static_cast<WORD>(args.size());
+      for (WORD i = 0; i < op.argCount; ++i) args.push_back(slot[e.flat->args[op.argBegin + i]]);
     }
     slot[k] = static_cast<BYTE>(whole.size());
     whole.push_back(w);
   }
-  e.reg = RegBuild(whole, args, &c.consts);
+  std::vector<BYTE> regSlot;
+  e.reg = RegBuild(whole, args, &c.consts, &regSlot);
+  if (!e.reg.ok) return;
+  e.reg.flatSlot.resize(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) e.reg.flatSlot[k] = regSlot[slot[k]];
 }
 
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
@@ -657,7 +655,7 @@ BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value);
 // Whole values need no frame, but the depth error comes as before.
 __attribute__((always_inline)) inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
   if (e.reg.ok && RunStackOffset < kLastFrameOffset) {
-    const int whole = vars.Reg(e.reg);
+    const int whole = e.reg.calls ? vars.RegCalls(c, e) : vars.Reg(e.reg);
     if (whole >= 0) return e.truth ? whole : TRUE;
   }
   return EvalSlow(c, e, vars, value);
@@ -826,30 +824,29 @@ struct CallScope {
   }
 };
 
-bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
-  WORD at = plan->call[k];
-  if (at == kNoCall) return false;
-  DirectCall& d = c_.calls[at];
-  if (!d.resolved) ResolveCall(d);
-  if (!d.direct || WantsHooks(*d.callee)) return false;
+// Makes a direct call, args(callee, i, at) binding parameter i at its
+// bytes. True with *value when a Number came back fast; a Number result
+// that did not is copied to bytes.
+template <class Args>
+bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStack();
-  const BYTE* node = op.node;
   const ExprPlan* mine = plan;
+  bool fast = false;
   {
     CallScope scope;
-    BYTE* bytes = nullptr;
-    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &bytes);
+    BYTE* area = nullptr;
+    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &area);
     if (!scope.base) {
       FlushChain();
       RunFatalError(kErrDepth, TRUE);
-      return true;
+      return false;
     }
     if (RunMessageDepth >= kMaxMessageDepth) {
       FlushChain();
       RunFatalError(kErrDepth, TRUE);
       RunThrow(-1);  // the error box let the run go on
     }
-    BYTE* paramBytes = bytes + d.localsSize;
+    BYTE* paramBytes = area + d.localsSize;
     RunRegs.callerParams = RunRegs.params;
     RunRegs.locals = scope.base;
     RunRegs.params = FarAdd(scope.base, d.localsSize);
@@ -861,31 +858,114 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
     callee.direct = true;
     callee.yieldItem = d.fn;
     for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    for (int i = 0; i < d.count; ++i) {
-      WORD arg = runner.expr().args[op.argBegin + i];
-      BYTE* p = paramBytes + d.f->params[i].offset;
-      if (runner.HeldFast(arg)) {
-        int64_t v = runner.cell(arg).v;
-        if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
-        else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
-      } else {
-        std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
-      }
-    }
+    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
     Body(*d.callee, callee);
     RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
-      FlatCell& c = runner.cell(k);
       if (callee.hasReturn) {
-        c.v = callee.ret;
-        c.fast = true;
+        *value = callee.ret;
+        fast = true;
       } else {
-        std::memmove(RunNodeResult(node), RunCurrentReturnSlots().number, NUMBER_SIZE);
+        std::memmove(bytes, RunCurrentReturnSlots().number, NUMBER_SIZE);
       }
     }
   }
   plan = mine;
+  return fast;
+}
+
+bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
+  WORD at = plan->call[k];
+  if (at == kNoCall) return false;
+  DirectCall& d = c_.calls[at];
+  if (!d.resolved) ResolveCall(d);
+  if (!d.direct || WantsHooks(*d.callee)) return false;
+  auto args = [&](ProgramVars& callee, int i, BYTE* p) {
+    WORD arg = runner.expr().args[op.argBegin + i];
+    if (runner.HeldFast(arg)) {
+      int64_t v = runner.cell(arg).v;
+      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+    } else {
+      std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
+    }
+  };
+  int64_t v = 0;
+  if (Enter(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
   return true;
+}
+
+// A statement of whole Numbers and direct calls. Before its first call it
+// gives up as Reg does; after one, whatever is not whole (a result, a
+// value past 15 digits, a variable changed by what the callee let run) is
+// taken over by the flat form from that operation, with the values made so
+// far, so no call runs twice.
+int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
+  quiet = false;
+  FrameScope frame;
+  if (!frame.ok) return -1;
+  RunRegs.codeBase = e.block;
+  if (!e.callsResolved) {
+    e.callsResolved = true;
+    for (WORD at : e.call) {
+      if (at == kNoCall) continue;
+      DirectCall& d = c.calls[at];
+      if (!d.resolved) ResolveCall(d);
+      if (!d.direct) e.clear = true;
+    }
+  }
+  if (e.clear) {
+    e.reg.ok = false;  // a call made the usual way: the flat form it is
+    return -1;
+  }
+  const RegCode& rc = e.reg;
+  if ((ready_ & rc.need) != rc.need && !Load(rc)) return -1;
+  plan = &e;
+  int64_t* s = slots_;
+  bool called = false;
+  size_t from = 0;  // where the flat form takes over
+  bool fastResult = false;
+  int64_t result = 0;
+  const RegOp* op = rc.ops.data();
+  const RegOp* end = op + rc.ops.size();
+  for (; op != end; ++op) {
+    if (op->code != RO_CALL) {
+      if (RegStep(*op, s)) continue;
+      if (!called) return -1;
+      from = op->flat;
+      break;
+    }
+    DirectCall& d = c.calls[op->call];
+    if (WantsHooks(*d.callee)) {
+      if (!called) return -1;
+      from = op->flat;
+      break;
+    }
+    called = true;
+    auto args = [&](ProgramVars& callee, int i, BYTE* p) {
+      const int64_t v = s[op->arg[i]];
+      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+    };
+    const BYTE* node = e.flat->ops[op->flat].node;
+    fastResult = Enter(d, args, &result, RunNodeResult(node));
+    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) {
+      s[op->dst] = result;
+      continue;
+    }
+    from = op->flat + 1u;
+    break;
+  }
+  if (op == end) return RegEnd(rc);
+  FlatRunner<ProgramVars> run(*e.flat, *this);
+  for (size_t k = 0; k < from; ++k) run.Preset(static_cast<WORD>(k), s[rc.flatSlot[k]]);
+  if (op->code == RO_CALL && from == op->flat + 1u) {
+    run.cell(op->flat).fast = fastResult;
+    run.cell(op->flat).v = result;
+  }
+  int truth = run.Run(from);
+  if (!e.truth) return 1;
+  return truth >= 0 ? truth : !RunIsFalse(e.root);
 }
 
 }  // namespace

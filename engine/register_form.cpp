@@ -17,10 +17,11 @@ bool ConstSlot(int64_t v, std::vector<int64_t>* consts, BYTE* slot) {
 }  // namespace
 
 RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& wholeArgs,
-                 std::vector<int64_t>* consts) {
+                 std::vector<int64_t>* consts, std::vector<BYTE>* slotOf) {
   RegCode rc;
   if (ops.empty()) return rc;
-  std::vector<BYTE> slot(ops.size());
+  std::vector<BYTE>& slot = *slotOf;
+  slot.assign(ops.size(), 0);
   int temp = kRegFirstTemp;
   for (size_t k = 0; k < ops.size(); ++k) {
     const WholeOp& w = ops[k];
@@ -42,7 +43,7 @@ RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& whole
         rc.writes |= 1u << w.var;
         // The last operation can write the variable itself: nothing after
         // it can give up.
-        if (!rc.ops.empty() && rc.ops.back().dst == rc.a && rc.a >= kRegFirstTemp) {
+        if (!rc.ops.empty() && rc.ops.back().dst == rc.a && rc.a >= kRegFirstTemp && rc.ops.back().code != RO_CALL) {
           rc.ops.back().dst = w.var;
           rc.a = w.var;
         }
@@ -79,9 +80,18 @@ RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& whole
           op.b = op.arg[1];
         }
         break;
+      case FK_INTFUN:
+        op.code = RO_CALL;
+        op.call = w.number;
+        if (w.argCount > kFlatMaxBuiltinArgs) return RegCode{};
+        op.argCount = w.argCount;
+        for (BYTE i = 0; i < w.argCount; ++i) op.arg[i] = slot[wholeArgs[w.argBegin + i]];
+        rc.calls = true;
+        break;
       default: return RegCode{};
     }
-    if (op.code != RO_BUILTIN && op.code != RO_BUILTIN2) {
+    op.flat = w.flat;
+    if (op.code != RO_CALL && op.code != RO_BUILTIN && op.code != RO_BUILTIN2) {
       op.a = slot[w.a];
       op.b = slot[w.b];
     }

@@ -26,13 +26,15 @@ struct WholeOp {
   BYTE var;       // the variable of a read or store
   BYTE order;     // a comparison's answers: 1 less, 2 equal, 4 greater
   BYTE argCount;  // a built-in's, its arguments' operations in wholeArgs
-  WORD number;    // a built-in's
+  WORD number;    // a built-in's; a call's DirectCall
   WORD argBegin;
+  WORD flat;      // the operation of the flat form it stands for
   int64_t value;  // a constant's
 };
 
-// RO_BUILTIN2: a built-in of two arguments, in slots a and b.
-enum RegOpCode : BYTE { RO_ADD, RO_SUB, RO_MUL, RO_CMP, RO_BUILTIN, RO_BUILTIN2 };
+// RO_BUILTIN2: a built-in of two arguments, in slots a and b. RO_CALL: a
+// direct call of a function of Numbers, its arguments in arg.
+enum RegOpCode : BYTE { RO_ADD, RO_SUB, RO_MUL, RO_CMP, RO_BUILTIN, RO_BUILTIN2, RO_CALL };
 
 struct RegOp {
   BYTE code;
@@ -40,6 +42,8 @@ struct RegOp {
   BYTE order;      // RO_CMP
   BYTE argCount;   // RO_BUILTIN, its argument slots in arg
   BYTE arg[kFlatMaxBuiltinArgs];
+  WORD call;  // RO_CALL's DirectCall
+  WORD flat;  // the operation of the flat form it stands for
   RunWholeBuiltin fn;
 };
 
@@ -57,13 +61,9 @@ struct RegCode {
   BYTE a = 0, b = 0;  // RE_COMPARE's operands; else a is the slot
   BYTE order = 0;     // RE_COMPARE's answers
   BYTE var = 0;       // RE_STORE's variable
+  bool calls = false;  // it makes direct calls
+  std::vector<BYTE> flatSlot;  // by operation of the flat form: its slot
 };
-
-// The register form of whole operations; consts is the list's constant
-// pool, slot kRegVars + i holding consts[i]. ok stays false when the pool
-// or the temporaries run out, or a built-in has no whole form.
-RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& wholeArgs,
-                 std::vector<int64_t>* consts);
 
 inline bool RegFits(int64_t v) {
   constexpr int64_t kLimit = 999999999999999;
@@ -74,3 +74,41 @@ inline bool RegFits(int64_t v) {
 inline bool RegOrder(BYTE order, int64_t x, int64_t y) {
   return (order & (x < y ? 1 : x == y ? 2 : 4)) != 0;
 }
+
+// The register form of whole operations; consts is the list's constant
+// pool, slot kRegVars + i holding consts[i]. ok stays false when the pool
+// or the temporaries run out, or a built-in has no whole form. slotOf
+// receives each operation's slot.
+RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& wholeArgs,
+                 std::vector<int64_t>* consts, std::vector<BYTE>* slotOf);
+
+// One operation other than a call: false when it gives up.
+__attribute__((always_inline)) inline bool RegStep(const RegOp& op, int64_t* s) {
+  int64_t r;
+  switch (op.code) {
+    case RO_ADD:
+      if (__builtin_add_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return false;
+      break;
+    case RO_SUB:
+      if (__builtin_sub_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return false;
+      break;
+    case RO_MUL:
+      if (__builtin_mul_overflow(s[op.a], s[op.b], &r) || !RegFits(r)) return false;
+      break;
+    case RO_CMP: r = RegOrder(op.order, s[op.a], s[op.b]) ? 1 : 0; break;
+    case RO_BUILTIN2: {
+      const int64_t in[2] = {s[op.a], s[op.b]};
+      if (!op.fn(in, 2, &r) || !RegFits(r)) return false;
+      break;
+    }
+    default: {
+      int64_t in[kFlatMaxBuiltinArgs];
+      for (BYTE i = 0; i < op.argCount; ++i) in[i] = s[op.arg[i]];
+      if (!op.fn(in, op.argCount, &r) || !RegFits(r)) return false;
+      break;
+    }
+  }
+  s[op.dst] = r;
+  return true;
+}
+

@@ -159,7 +159,17 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
     Number: c
     Number: d
     Number: e
+    Number: f
+    Number: g
+    Number: h
   Internal Functions
+    Function: Big
+      Returns
+        Number:
+      Parameters
+        Number: x
+      Actions
+        Return x * 1000000000
     Function: Fib
       Returns
         Number:
@@ -209,6 +219,10 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
       Set c = FirstOver(7)
       Set d = Fib(2.5)
       Set e = Twice(7)
+      Set h = 1000000
+      Set f = Big(h) + Big(h * 2) - 1
+      Set h = 10
+      Set g = Fib(h) * 100000000000000 + Fib(h)
 )");
   Run();
   EXPECT_FALSE(RunState.halted);
@@ -217,6 +231,9 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
   EXPECT_TRUE(NumberIs("c", "303"));
   EXPECT_TRUE(NumberIs("d", "2"));  // 1.5 + 0.5: fractions through the same calls
   EXPECT_TRUE(NumberIs("e", "606"));
+  // Past 15 digits after a call: a result, then an operation's value.
+  EXPECT_TRUE(NumberIs("f", "2999999999999999"));
+  EXPECT_TRUE(NumberIs("g", "5500000000000055"));
 }
 
 TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
