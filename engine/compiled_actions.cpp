@@ -498,6 +498,11 @@ void PlanWhole(CompiledActions& c, ExprPlan& e) {
   std::vector<BYTE> regSlot;
   e.reg = RegBuild(whole, args, &c.consts, &regSlot);
   if (!e.reg.ok) return;
+  for (RegOp& op : e.reg.ops)
+    if (op.code == RO_CALL) {
+      op.target = &c.calls[op.call];  // entries of the deque never move
+      op.node = ops[op.flat].node;
+    }
   e.reg.flatSlot.resize(ops.size());
   for (size_t k = 0; k < ops.size(); ++k) e.reg.flatSlot[k] = regSlot[slot[k]];
 }
@@ -935,7 +940,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       from = op->flat;
       break;
     }
-    DirectCall& d = c.calls[op->call];
+    DirectCall& d = *static_cast<DirectCall*>(op->target);
     if (WantsHooks(*d.callee)) {
       if (!called) return -1;
       from = op->flat;
@@ -947,8 +952,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
-    const BYTE* node = e.flat->ops[op->flat].node;
-    fastResult = Enter(d, args, &result, RunNodeResult(node));
+    fastResult = Enter(d, args, &result, RunNodeResult(op->node));
     if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) {
       s[op->dst] = result;
       continue;

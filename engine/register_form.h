@@ -44,6 +44,8 @@ struct RegOp {
   BYTE arg[kFlatMaxBuiltinArgs];
   WORD call;  // RO_CALL's DirectCall
   WORD flat;  // the operation of the flat form it stands for
+  void* target = nullptr;      // RO_CALL: the list's record of the call
+  const BYTE* node = nullptr;  // RO_CALL: the INTFUN
   RunWholeBuiltin fn;
 };
 
