@@ -953,10 +953,8 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
     fastResult = Enter(d, args, &result, RunNodeResult(op->node));
-    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) {
-      s[op->dst] = result;
-      continue;
-    }
+    s[op->dst] = result;
+    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) continue;
     from = op->flat + 1u;
     break;
   }
