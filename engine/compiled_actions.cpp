@@ -132,7 +132,7 @@ class ProgramVars {
   explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
     top = this;
     for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{nullptr, 0};
-    if (!c.consts.empty()) std::memcpy(slots_ + kRegVars, c.consts.data(), c.consts.size() * sizeof(int64_t));
+    for (size_t i = 0; i < c.consts.size(); ++i) slots_[kRegVars + i] = c.consts[i];
   }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
@@ -297,8 +297,9 @@ class ProgramVars {
   }
 
   // Reads and binds what the register form needs; false when a value is
-  // not whole or a variable cannot be reached.
-  bool Load(const RegCode& rc) {
+  // not whole or a variable cannot be reached. Again after a call (same):
+  // false too when a variable no longer holds the value its slot has.
+  bool Load(const RegCode& rc, bool same = false) {
     if (noCache_) return false;
     for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
       const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
@@ -306,7 +307,7 @@ class ProgramVars {
       if (c.state) return false;  // held, but past 15 digits
       const BYTE* p = c.p ? c.p : Bind(x);
       int64_t v;
-      if (!p || noCache_ || !FlatExact(p, &v)) return false;
+      if (!p || noCache_ || !FlatExact(p, &v) || (same && v != slots_[x])) return false;
       c.state = 1;
       Hold(x, v);
     }
@@ -902,9 +903,9 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
 
 // A statement of whole Numbers and direct calls. Before its first call it
 // gives up as Reg does; after one, whatever is not whole (a result, a
-// value past 15 digits, a variable changed by what the callee let run) is
-// taken over by the flat form from that operation, with the values made so
-// far, so no call runs twice.
+// value past 15 digits, a variable changed by what the callee let run:
+// variables only forgotten are read again) is taken over by the flat form
+// from that operation, with the values made so far, so no call runs twice.
 int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   quiet = false;
   FrameScope frame;
@@ -954,7 +955,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
     };
     fastResult = Enter(d, args, &result, RunNodeResult(op->node));
     s[op->dst] = result;
-    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) continue;
+    if (fastResult && RegFits(result) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
   }
