@@ -622,7 +622,8 @@ inline bool WantsHooks(const CompiledActions& c) {
 
 // ---- running ----
 
-BOOL Body(CompiledActions& c, ProgramVars& vars);
+// hooksSeen: the caller has just found the list wants no hooks.
+BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen = false);
 void ResolveCall(DirectCall& d);
 
 struct FrameScope {
@@ -704,9 +705,13 @@ BOOL ToWalk(CompiledActions& c, int i) {
   return returned;
 }
 
-BOOL Body(CompiledActions& c, ProgramVars& vars) {
+BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
   int i = c.start;
   vars.quiet = false;
+  if (hooksSeen) {
+    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+    vars.quiet = true;
+  }
   while (i >= 0) {
     if (!vars.quiet) {
       if (RunState.halted || RunWalk.statementsHeld) return FALSE;
@@ -865,7 +870,7 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
     callee.yieldItem = d.fn;
     for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
-    Body(*d.callee, callee);
+    Body(*d.callee, callee, true);
     RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
@@ -978,7 +983,7 @@ BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
   CompiledActions* c = CompiledOf(owner);
   if (WantsHooks(*c)) return FALSE;
   ProgramVars vars(*c);
-  *returned = Body(*c, vars);
+  *returned = Body(*c, vars, true);
   return TRUE;
 }
 
