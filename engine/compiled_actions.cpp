@@ -860,7 +860,7 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
     BYTE* paramBytes = area + d.localsSize;
     RunRegs.callerParams = RunRegs.params;
     RunRegs.locals = scope.base;
-    RunRegs.params = FarAdd(scope.base, d.localsSize);
+    RunRegs.params = d.localsSize ? FarAdd(scope.base, d.localsSize) : scope.base;
     scope.d = &d;
     ++RunMessageDepth;
     scope.entered = true;
