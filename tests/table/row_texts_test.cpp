@@ -80,6 +80,24 @@ TEST_F(TableRowTexts, RowsOfADiscardingTableKeepTheirTexts) {
   }
 }
 
+// Rows that come after discarded ones start empty, though their blocks
+// may be the discarded rows' own.
+TEST_F(TableRowTexts, RowsAfterDiscardedOnesStartEmpty) {
+  ASSERT_TRUE(Make(2, TCR_Live | TCR_Discard, 10));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 59));
+  for (short r = 0; r < 60; ++r) {
+    ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, static_cast<WORD>(r)));
+    if (r < 30) {
+      std::string a = "row " + std::to_string(r);
+      const char* texts[] = {a.c_str(), "second cell"};
+      ASSERT_TRUE(TblSetRowTexts(table, texts, 2));
+      continue;
+    }
+    EXPECT_EQ(Get(r, 0), "") << r;
+    EXPECT_EQ(Get(r, 1), "") << r;
+  }
+}
+
 std::vector<std::pair<bool, WPARAM>> offered;  // (to a column, wParam)
 BOOL FinishColumnOne(LRESULT* answer, HWND window, UINT msg, WPARAM wp, LPARAM) {
   if (msg != TBL_SetCellText) return FALSE;
