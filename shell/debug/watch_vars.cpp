@@ -1,0 +1,214 @@
+// The Watch Variables window and its Select Watch Variables dialog: the
+// watch list with each expression's value in the stopped context.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/debug_state.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/type_info.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/msgbox.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/winhelp.h"
+#include "shell/debug/debug_windows.h"
+#include "shell/debug/watches.h"
+#include "shell/loop/dialogs.h"
+#include "shell/loop/help.h"
+#include "shell/loop/modeless_list.h"
+#include "shell/views/line_text.h"
+
+namespace {
+
+constexpr int kHelpContext = 11;
+constexpr int kValuesList = 3603;  // the list that takes the placeholder's place
+constexpr int kScopeSearch = 3712, kScopeList = 3701, kScopeVars = 3705, kAddOne = 3707, kAddAll = 3702,
+              kWatchList = 3704, kClearOne = 3708, kClearAll = 3703, kExpression = 3709, kChange = 3711,
+              kAddExpression = 3710;
+constexpr int kValueTab[] = {120};
+
+std::string ValueOf(HITEM item) {
+  int n = 0;
+  LPCSTR v = OedLineValueText(item, &n);
+  return v && n > 0 ? std::string(v, static_cast<size_t>(n)) : "";
+}
+
+void Refill(HWND d) {
+  HWND list = GetDlgItem(d, kValuesList);
+  if (!list) return;
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (const DebugWatch& w : DbgWatches) {
+    std::string line = w.expression + "\t" + DbgWatchText(w);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+}
+
+void PlaceList(HWND d) {
+  HWND place = GetDlgItem(d, kDbgVarsPlace);
+  RECT r{0, 0, 0, 0};
+  if (place) {
+    GetWindowRect(place, &r);
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(d, &a);
+    ScreenToClient(d, &b);
+    r = RECT{a.x, a.y, b.x, b.y};
+    DestroyWindow(place);
+  }
+  HWND list = CreateWindow("KPListBox21", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_USETABSTOPS |
+                                                  LBS_NOINTEGRALHEIGHT,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, d, static_cast<HMENU>(kValuesList),
+                           tarn::ProgramInstance(), nullptr);
+  if (list) SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(kValueTab));
+}
+
+// The names a scope offers: its variables, and the system variables for
+// the global Variables.
+std::vector<std::string> GlobalVariableNames() {
+  std::vector<std::string> names;
+  if (HITEM vars = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Variables))
+    for (HITEM v = ItemFirstRealChild(vars); v; v = ItemNextRealSibling(v))
+      if (std::string n = ValueOf(v); !n.empty()) names.push_back(n);
+  for (const char* s : {"hWndMDI", "hWndForm", "hWndItem", "wParam", "lParam", "SqlDatabase", "SqlUser", "SqlPassword"})
+    names.push_back(s);
+  return names;
+}
+
+std::string ListText(HWND list, LRESULT i) {
+  char buf[kDbgWatchTextMax + 64] = "";
+  LRESULT n = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+  if (n < 0 || n >= static_cast<LRESULT>(sizeof buf)) return "";
+  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+bool Listed(HWND list, const std::string& text) {
+  return SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())) >= 0;
+}
+
+void AddTo(HWND list, const std::string& text) {
+  if (!text.empty() && !Listed(list, text)) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  size_t i = s.find_first_not_of(" \t");
+  return i == std::string::npos ? "" : s.substr(i);
+}
+
+void EnableAdd(HWND d) {
+  HWND vars = GetDlgItem(d, kScopeVars);
+  LRESULT at = SendMessage(vars, LB_GETCURSEL, 0, 0);
+  EnableWindow(GetDlgItem(d, kAddOne), at >= 0 && !Listed(GetDlgItem(d, kWatchList), ListText(vars, at)));
+}
+
+}  // namespace
+
+BOOL DLGFNUSERDEBUGSELECT(HWND d, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND vars = GetDlgItem(d, kScopeVars), watches = GetDlgItem(d, kWatchList);
+  switch (msg) {
+    case WM_INITDIALOG:
+      SendMessage(GetDlgItem(d, kScopeList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Variables"));
+      SendMessage(GetDlgItem(d, kScopeList), LB_SETCURSEL, 0, 0);
+      for (const std::string& n : GlobalVariableNames()) SendMessage(vars, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+      for (const DebugWatch& w : DbgWatches) AddTo(watches, w.expression);
+      EnableAdd(d);
+      return TRUE;
+    case WM_COMMAND: {
+      WORD notify = HIWORD(static_cast<DWORD>(lParam));
+      switch (wParam) {
+        case kScopeVars:
+          if (notify == LBN_SELCHANGE) EnableAdd(d);
+          return TRUE;
+        case kAddOne: {
+          LRESULT at = SendMessage(vars, LB_GETCURSEL, 0, 0);
+          if (at >= 0) AddTo(watches, ListText(vars, at));
+          EnableAdd(d);
+          return TRUE;
+        }
+        case kAddAll: {
+          LRESULT n = SendMessage(vars, LB_GETCOUNT, 0, 0);
+          for (LRESULT i = 0; i < n; ++i) AddTo(watches, ListText(vars, i));
+          EnableAdd(d);
+          return TRUE;
+        }
+        case kClearOne: {
+          LRESULT at = SendMessage(watches, LB_GETCURSEL, 0, 0);
+          if (at >= 0) SendMessage(watches, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+          EnableAdd(d);
+          return TRUE;
+        }
+        case kClearAll:
+          SendMessage(watches, LB_RESETCONTENT, 0, 0);
+          EnableAdd(d);
+          return TRUE;
+        case kAddExpression:
+        case kChange: {
+          char buf[kDbgWatchTextMax + 1] = "";
+          GetDlgItemText(d, kExpression, buf, sizeof buf);
+          std::string text = Trimmed(buf);
+          if (text.empty()) {
+            MessageBeep(0);
+            return TRUE;
+          }
+          LRESULT at = SendMessage(watches, LB_GETCURSEL, 0, 0);
+          if (wParam == kChange && at >= 0) {
+            SendMessage(watches, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+            SendMessage(watches, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
+          } else {
+            AddTo(watches, text);
+          }
+          return TRUE;
+        }
+        case IDOK: {
+          std::vector<std::string> list;
+          LRESULT n = SendMessage(watches, LB_GETCOUNT, 0, 0);
+          for (LRESULT i = 0; i < n; ++i) list.push_back(ListText(watches, i));
+          DbgSetWatches(list);
+          DbgEvaluateWatches();
+          EndDialog(d, IDOK);
+          return TRUE;
+        }
+        case IDCANCEL: EndDialog(d, IDCANCEL); return TRUE;
+        default: return FALSE;
+      }
+    }
+    default: return FALSE;
+  }
+}
+
+BOOL DLGFNUSERDEBUGVARS(HWND d, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      MaiRegisterModelessDialog(d);
+      Dbg.watchVars = d;
+      PlaceList(d);
+      if (DbgWatches.empty()) DbgSetDefaultWatches();
+      DbgEvaluateWatches();
+      Refill(d);
+      return TRUE;
+    case kDbgReevaluate:
+      DbgEvaluateWatches();
+      Refill(d);
+      return TRUE;
+    case WM_COMMAND:
+      switch (wParam) {
+        case kDbgSelectVars:
+          if (MaiRunModalDialog(MAKEINTRESOURCE(37), d, DLGFNUSERDEBUGSELECT) == IDOK) Refill(d);
+          return TRUE;
+        case IDOK:
+        case IDCANCEL: DestroyWindow(d); return TRUE;
+        default: return FALSE;
+      }
+    case WM_CLOSE: DestroyWindow(d); return TRUE;
+    case WM_DESTROY:
+      if (Dbg.watchVars == d) Dbg.watchVars = 0;
+      MaiUnregisterModelessDialog(d);
+      return FALSE;
+    case kTvmHelp:
+    case kMaiHelpMessage: MAIWINHELP(HELP_CONTEXT, kHelpContext); return TRUE;
+    default: return FALSE;
+  }
+}
