@@ -17,12 +17,14 @@
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/type_info.h"
+#include "platform/user/controls.h"
 #include "platform/user/test_support.h"
 #include "shell/debug/debug_windows.h"
 #include "shell/debug/watches.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
 #include "tests/shell/app/app_fixture.h"
+#include "tests/support/screen_compare.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ class DebuggerTest : public apptest::AppTest {
   // Runs the application with User Mode; at each stop the statement's
   // text is noted and the next command of the script is posted to the
   // debug window.
-  void RunWith(const std::vector<UINT>& commands) {
+  void RunWith(const std::vector<UINT>& commands, bool leave = true) {
     size_t next = 0;
     tarn::user::set_idle_hook([&] {
       if (!DbgIsStopped() || next >= commands.size()) return false;
@@ -95,7 +97,7 @@ class DebuggerTest : public apptest::AppTest {
     });
     SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
     tarn::user::set_idle_hook(nullptr);
-    if (RunState.running) MaiLeaveUserMode();
+    if (leave && RunState.running) MaiLeaveUserMode();
   }
 
   std::vector<std::string> stops;
@@ -191,6 +193,72 @@ TEST_F(DebuggerTest, AnApplicationsDebugDialogGetsTheStop) {
   // Its actions ran at the stop and closed it, which resumed the run.
   EXPECT_EQ("24: debug break\r\n13: in F\r\n19: after 11\r\n", apptest::ReadFile(Path("run.log")));
   EXPECT_FALSE(dbgDebugDialog);
+}
+
+constexpr char kTraceApp[] =
+    ".head 0 +  Application Description: trace\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Application Actions\n"
+    ".head 3 +  On TVM_AppStartup\n"
+    ".head 4 -  Call TevLogLine('run.log', 'start')\n"
+    ".head 1 +  Form Window: frmOne\n"
+    ".head 2 -  Title: One\n"
+    ".head 2 +  Display Settings\n"
+    ".head 3 -  Automatically Created at Runtime? Yes\n"
+    ".head 2 +  Message Actions\n"
+    ".head 3 +  On TVM_Create\n"
+    ".head 4 -  Call TevLogLine('run.log', 'created')\n";
+
+// Watch Msgs opened at a stop lists what reaches the actions afterwards;
+// with "TVM_Msgs Only" only language messages (those past the named ones
+// show as their numbers).
+TEST_F(DebuggerTest, WatchMsgsListsTheLanguageMessagesThatFollow) {
+  apptest::WriteFile(Path("trace.apt"), kTraceApp);
+  ASSERT_TRUE(Start("trace.apt"));
+  ItemSetBreakpoint(Find("TevLogLine('run.log', 'start')"), TRUE);
+  Dbg.tvmOnly = TRUE;
+  RunWith({kDbgMessages, kDbgContinue}, false);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(Dbg.watchMsgs);
+  HWND list = GetDlgItem(Dbg.watchMsgs, kDbgTraceList);
+  for (LRESULT i = 0, n = SendMessage(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    char buf[96] = "";
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+    lines.push_back(buf);
+  }
+  bool created = false;
+  for (const std::string& l : lines) {
+    EXPECT_NE(0u, l.find("WM_")) << l;
+    created = created || l.find("TVM_Create\t") == 0;
+  }
+  EXPECT_TRUE(created);
+  // One stop: the Watch Msgs window kept it while it opened.
+  EXPECT_EQ(std::vector<std::string>(2, "TevLogLine('run.log', 'start')"), stops);
+  Dbg.tvmOnly = FALSE;
+}
+
+// The stopped debug window as it looks.
+TEST_F(DebuggerTest, TheDebugWindowAsItLooksWhenStopped) {
+  apptest::WriteFile(Path("dbg.apt"), kHead);
+  ASSERT_TRUE(Start("dbg.apt"));
+  ItemSetBreakpoint(Find("F()"), TRUE);
+  bool shot = false;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    if (!shot) {
+      shot = true;
+      RECT r;
+      GetWindowRect(dbgDebugDialog, &r);
+      testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                         testsupport::SourcePath("tests/shell/debug/refs/debug_window.png"),
+                                         "debug_window.png");
+    }
+    PostMessage(dbgDebugDialog, WM_COMMAND, kDbgContinue, 0);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  EXPECT_TRUE(shot);
 }
 
 TEST(DebuggerNames, MessagesAreNamedFromTheStringTable) {
