@@ -20,15 +20,18 @@
 #include "shell/loop/help.h"
 #include "shell/loop/modeless_list.h"
 #include "shell/views/line_text.h"
+#include "table/table_window.h"
+#include "table/tbl_instance.h"
+#include "table/tbl_messages.h"
 
 namespace {
 
 constexpr int kHelpContext = 11;
-constexpr int kValuesList = 3603;  // the list that takes the placeholder's place
+constexpr int kValuesTable = 3603;  // the table that takes the placeholder's place
+constexpr WORD kValueChars = 100;
 constexpr int kScopeSearch = 3712, kScopeList = 3701, kScopeVars = 3705, kAddOne = 3707, kAddAll = 3702,
               kWatchList = 3704, kClearOne = 3708, kClearAll = 3703, kExpression = 3709, kChange = 3711,
               kAddExpression = 3710;
-constexpr int kValueTab[] = {120};
 
 std::string ValueOf(HITEM item) {
   int n = 0;
@@ -36,19 +39,30 @@ std::string ValueOf(HITEM item) {
   return v && n > 0 ? std::string(v, static_cast<size_t>(n)) : "";
 }
 
-void Refill(HWND d) {
-  HWND list = GetDlgItem(d, kValuesList);
-  if (!list) return;
-  SendMessage(list, LB_RESETCONTENT, 0, 0);
-  for (const DebugWatch& w : DbgWatches) {
-    std::string line = w.expression + "\t" + DbgWatchText(w);
-    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-  }
+// Row i of the table: watch i's expression and value.
+int FetchWatch(int, HWND table, LONG row) {
+  if (row < 0 || row >= static_cast<LONG>(DbgWatches.size())) return TBL_NoMoreRows;
+  const DebugWatch& w = DbgWatches[static_cast<size_t>(row)];
+  std::string value = DbgWatchText(w);
+  SendMessage(table, TBL_SetCellText, 0, reinterpret_cast<LPARAM>(w.expression.c_str()));
+  SendMessage(table, TBL_SetCellText, 1, reinterpret_cast<LPARAM>(value.c_str()));
+  return TBL_RowFetched;
 }
 
-void PlaceList(HWND d) {
+void Refill(HWND d) {
+  HWND table = GetDlgItem(d, kValuesTable);
+  if (!table) return;
+  SendMessage(table, TBL_Reset, 0, 0);
+  if (DbgWatches.empty()) return;
+  WORD last = static_cast<WORD>(DbgWatches.size() - 1);
+  SendMessage(table, TBL_SetRange, 0, static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(0, last))));
+}
+
+// A child table in the placeholder's rectangle: "Variable" two thirds of
+// the width, "Value" the rest.
+void PlaceTable(HWND d) {
   HWND place = GetDlgItem(d, kDbgVarsPlace);
-  RECT r{0, 0, 0, 0};
+  RECT r{0, 0, 200, 100};
   if (place) {
     GetWindowRect(place, &r);
     POINT a{r.left, r.top}, b{r.right, r.bottom};
@@ -57,11 +71,24 @@ void PlaceList(HWND d) {
     r = RECT{a.x, a.y, b.x, b.y};
     DestroyWindow(place);
   }
-  HWND list = CreateWindow("KPListBox21", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_USETABSTOPS |
-                                                  LBS_NOINTEGRALHEIGHT,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, d, static_cast<HMENU>(kValuesList),
-                           tarn::ProgramInstance(), nullptr);
-  if (list) SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(kValueTab));
+  int width = r.right - r.left;
+  static const char* const kTitles[] = {"Variable", "Value"};
+  TblColumnDescriptor columns[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    columns[i].width = static_cast<WORD>(i == 0 ? width * 2 / 3 - 2 : width / 3 - 1);
+    columns[i].maxLength = kValueChars;
+    columns[i].flags = COL_Visible;
+    columns[i].title = kTitles[i];
+  }
+  TblCreateRecord record{};
+  record.columnCount = 2;
+  record.viewKind = TBL_ViewColumns;
+  record.flagsA = TCR_Live;
+  record.rowHeaderColumn = 0xFFFF;
+  record.columns = columns;
+  HWND table = CreateWindow(TBL_ChildTableClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, width,
+                            r.bottom - r.top, d, static_cast<HMENU>(kValuesTable), tarn::ProgramInstance(), &record);
+  if (table) SendMessage(table, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&FetchWatch));
 }
 
 // The names a scope offers: its variables, and the system variables for
@@ -184,7 +211,7 @@ BOOL DLGFNUSERDEBUGVARS(HWND d, UINT msg, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG:
       MaiRegisterModelessDialog(d);
       Dbg.watchVars = d;
-      PlaceList(d);
+      PlaceTable(d);
       if (DbgWatches.empty()) DbgSetDefaultWatches();
       DbgEvaluateWatches();
       Refill(d);

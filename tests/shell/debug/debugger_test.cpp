@@ -23,6 +23,7 @@
 #include "shell/debug/watches.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
+#include "table/tbl_messages.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/screen_compare.h"
 
@@ -236,6 +237,40 @@ TEST_F(DebuggerTest, WatchMsgsListsTheLanguageMessagesThatFollow) {
   // One stop: the Watch Msgs window kept it while it opened.
   EXPECT_EQ(std::vector<std::string>(2, "TevLogLine('run.log', 'start')"), stops);
   Dbg.tvmOnly = FALSE;
+}
+
+// Watch Variables opened at a stop shows the five system variables and
+// their values in its table.
+TEST_F(DebuggerTest, WatchVariablesFirstShowsTheSystemVariables) {
+  apptest::WriteFile(Path("dbg.apt"), kHead);
+  ASSERT_TRUE(Start("dbg.apt"));
+  ItemSetBreakpoint(Find("n = n + 10"), TRUE);
+  DbgSetWatches({});
+  std::vector<std::string> rows;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    if (!Dbg.watchVars) {
+      PostMessage(dbgDebugDialog, WM_COMMAND, kDbgVariables, 0);
+      return true;
+    }
+    HWND table = GetDlgItem(Dbg.watchVars, 3603);
+    for (short row = 0; row < 6; ++row) {
+      if (!SendMessage(table, TBL_FetchRow, 0, row)) break;
+      std::string line;
+      for (WORD col = 0; col < 2; ++col) {
+        char buf[64] = "";
+        TblCellBuffer cell{row, col, buf, sizeof buf};
+        SendMessage(table, TBL_GetRowCellText, 0, reinterpret_cast<LPARAM>(&cell));
+        line += (col ? "=" : "") + std::string(buf);
+      }
+      rows.push_back(line);
+    }
+    PostMessage(dbgDebugDialog, WM_COMMAND, kDbgContinue, 0);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  EXPECT_EQ((std::vector<std::string>{"hWndMDI=0h", "hWndForm=0h", "hWndItem=0h", "wParam=0", "lParam=0"}), rows);
+  DbgSetWatches({});
 }
 
 // The stopped debug window as it looks.
