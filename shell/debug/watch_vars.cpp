@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/debug_state.h"
+#include "compiler/symbol_table.h"
+#include "model/item_attr.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/type_info.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/controls.h"
@@ -91,16 +94,83 @@ void PlaceTable(HWND d) {
   if (table) SendMessage(table, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&FetchWatch));
 }
 
-// The names a scope offers: its variables, and the system variables for
-// the global Variables.
-std::vector<std::string> GlobalVariableNames() {
+bool IsWindowItemType(WORD t) {
+  return t == itype::FormWindow || t == itype::TableWindow || t == itype::ChildTable || t == itype::MDIWindow ||
+         t == itype::DialogBox || t == itype::VantorTableWindow || t == itype::VantorChildTable;
+}
+
+// Sections whose items declare no variable of the scope.
+bool Skipped(WORD t) {
+  return t == itype::ExtFunctions || t == itype::IntReturns || t == itype::AppActions || t == itype::OnActions ||
+         t == itype::MenuActions || t == itype::DoActions || t == itype::IntFunctions || t == itype::WindowParameters;
+}
+
+// The items that hold variables: the global Variables, then each
+// top-level window and each internal function.
+std::vector<HITEM> scopes;
+
+void CollectScopes() {
+  scopes.clear();
+  HITEM app = ItemFindByTypePath(0, itype::Application);
+  if (HITEM vars = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Variables)) scopes.push_back(vars);
+  if (!app) return;
+  if (HITEM fns = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::IntFunctions))
+    for (HITEM f = ItemFirstRealChild(fns); f; f = ItemNextRealSibling(f))
+      if (ItemGetType(f) == itype::IntFunName) scopes.push_back(f);
+  for (HITEM w = ItemFirstRealChild(app); w; w = ItemNextRealSibling(w))
+    if (IsWindowItemType(ItemGetType(w))) scopes.push_back(w);
+}
+
+std::string ScopeName(HITEM scope) {
+  return ItemGetType(scope) == itype::Variables ? std::string("Variables") : ValueOf(scope);
+}
+
+// The scope of the stopped statement: its function or top-level window.
+HITEM StoppedScope() {
+  const RunContext* ctx = DbgStopContext();
+  for (HITEM h = ctx ? ctx->currentStatement : 0; h; h = ItemParent(h))
+    if (std::find(scopes.begin(), scopes.end(), h) != scopes.end()) return h;
+  return scopes.empty() ? 0 : scopes.front();
+}
+
+void AddVariablesBelow(HITEM item, const std::string& prefix, std::vector<std::string>* out) {
+  for (HITEM c = ItemFirstRealChild(item); c; c = ItemNextRealSibling(c)) {
+    WORD t = ItemGetType(c);
+    if (Skipped(t)) continue;
+    std::string name = ValueOf(c);
+    if (CmpValueKindOfType(t) && !name.empty()) {
+      WORD len = 0;
+      const BYTE* bounds = ItemFindAttr(c, DK_ARRAYBOUNDS, &len);
+      if (bounds && len >= 4) name += "[" + std::to_string(static_cast<LONG>(tarn::get32(bounds))) + "]";
+      out->push_back(prefix + name);
+    }
+    AddVariablesBelow(c, IsWindowItemType(t) && !name.empty() ? prefix + name + "." : prefix, out);
+  }
+}
+
+// The names a scope offers: its variables and fields, qualified by the
+// windows on the way; the global Variables add the system variables.
+std::vector<std::string> VariableNames(HITEM scope) {
   std::vector<std::string> names;
-  if (HITEM vars = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Variables))
-    for (HITEM v = ItemFirstRealChild(vars); v; v = ItemNextRealSibling(v))
-      if (std::string n = ValueOf(v); !n.empty()) names.push_back(n);
-  for (const char* s : {"hWndMDI", "hWndForm", "hWndItem", "wParam", "lParam", "SqlDatabase", "SqlUser", "SqlPassword"})
-    names.push_back(s);
+  if (!scope) return names;
+  if (ItemGetType(scope) == itype::Variables) {
+    AddVariablesBelow(scope, "", &names);
+    for (const char* s : {"hWndMDI", "hWndForm", "hWndItem", "wParam", "lParam", "SqlDatabase", "SqlUser",
+                          "SqlPassword"})
+      names.push_back(s);
+    return names;
+  }
+  AddVariablesBelow(scope, IsWindowItemType(ItemGetType(scope)) ? ValueOf(scope) + "." : "", &names);
   return names;
+}
+
+void ShowScopeVariables(HWND d) {
+  HWND vars = GetDlgItem(d, kScopeVars);
+  SendMessage(vars, LB_RESETCONTENT, 0, 0);
+  LRESULT at = SendMessage(GetDlgItem(d, kScopeList), LB_GETCURSEL, 0, 0);
+  if (at < 0 || static_cast<size_t>(at) >= scopes.size()) return;
+  for (const std::string& n : VariableNames(scopes[static_cast<size_t>(at)]))
+    SendMessage(vars, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
 }
 
 std::string ListText(HWND list, LRESULT i) {
@@ -137,17 +207,43 @@ BOOL DLGFNUSERDEBUGSELECT(HWND d, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND vars = GetDlgItem(d, kScopeVars), watches = GetDlgItem(d, kWatchList);
   switch (msg) {
     case WM_INITDIALOG:
-      SendMessage(GetDlgItem(d, kScopeList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Variables"));
-      SendMessage(GetDlgItem(d, kScopeList), LB_SETCURSEL, 0, 0);
-      for (const std::string& n : GlobalVariableNames()) SendMessage(vars, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    {
+      CollectScopes();
+      HWND list = GetDlgItem(d, kScopeList);
+      for (HITEM scope : scopes) {
+        std::string name = ScopeName(scope);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      }
+      HITEM stopped = StoppedScope();
+      auto at = std::find(scopes.begin(), scopes.end(), stopped);
+      SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at == scopes.end() ? 0 : at - scopes.begin()), 0);
+      ShowScopeVariables(d);
       for (const DebugWatch& w : DbgWatches) AddTo(watches, w.expression);
       EnableAdd(d);
       return TRUE;
+    }
     case WM_COMMAND: {
       WORD notify = HIWORD(static_cast<DWORD>(lParam));
       switch (wParam) {
         case kScopeVars:
           if (notify == LBN_SELCHANGE) EnableAdd(d);
+          return TRUE;
+        case kScopeList:
+          if (notify == LBN_SELCHANGE) {
+            ShowScopeVariables(d);
+            EnableAdd(d);
+          }
+          return TRUE;
+        case kScopeSearch:
+          if (notify == EN_CHANGE) {
+            char buf[64] = "";
+            GetDlgItemText(d, kScopeSearch, buf, sizeof buf);
+            if (buf[0] && SendMessage(GetDlgItem(d, kScopeList), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(buf)) >= 0) {
+              ShowScopeVariables(d);
+              EnableAdd(d);
+            }
+          }
           return TRUE;
         case kAddOne: {
           LRESULT at = SendMessage(vars, LB_GETCURSEL, 0, 0);

@@ -273,6 +273,63 @@ TEST_F(DebuggerTest, WatchVariablesFirstShowsTheSystemVariables) {
   DbgSetWatches({});
 }
 
+// Select Watch Variables starts at the stopped statement's scope, lists a
+// scope's variables and rebuilds the watch list from its choice.
+TEST_F(DebuggerTest, SelectWatchVariablesOffersTheScopesVariables) {
+  apptest::WriteFile(Path("dbg.apt"), kHead);
+  ASSERT_TRUE(Start("dbg.apt"));
+  ItemSetBreakpoint(Find("n = n + 10"), TRUE);
+  DbgSetWatches({});
+  auto texts = [](HWND list) {
+    std::vector<std::string> v;
+    for (LRESULT i = 0, n = SendMessage(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+      char buf[64] = "";
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+      v.push_back(buf);
+    }
+    return v;
+  };
+  std::string firstScope;
+  std::vector<std::string> functionVars, globalVars;
+  int stage = 0;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    HWND active = GetActiveWindow();
+    char caption[64] = "";
+    if (active) GetWindowText(active, caption, sizeof caption);
+    if (std::string(caption) == "Tarnwick Debug - Select Watch Variables") {
+      HWND scopes = GetDlgItem(active, 3701);
+      std::vector<std::string> all = texts(scopes);
+      LRESULT at = SendMessage(scopes, LB_GETCURSEL, 0, 0);
+      if (at >= 0) firstScope = all[static_cast<size_t>(at)];
+      functionVars = texts(GetDlgItem(active, 3705));
+      SendMessage(scopes, LB_SETCURSEL, 0, 0);
+      SendMessage(active, WM_COMMAND, 3701, MAKELONG(scopes, LBN_SELCHANGE));
+      globalVars = texts(GetDlgItem(active, 3705));
+      SendMessage(active, WM_COMMAND, 3703, 0);  // Clear All
+      SendMessage(GetDlgItem(active, 3705), LB_SETCURSEL, 0, 0);
+      SendMessage(active, WM_COMMAND, 3707, 0);  // Add
+      PostMessage(active, WM_COMMAND, IDOK, 0);
+      return true;
+    }
+    switch (stage++) {
+      case 0: PostMessage(dbgDebugDialog, WM_COMMAND, kDbgVariables, 0); return true;
+      case 1: PostMessage(Dbg.watchVars, WM_COMMAND, kDbgSelectVars, 0); return true;
+      default: PostMessage(dbgDebugDialog, WM_COMMAND, kDbgContinue, 0); return true;
+    }
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  EXPECT_EQ("F", firstScope);
+  EXPECT_TRUE(functionVars.empty());
+  ASSERT_FALSE(globalVars.empty());
+  EXPECT_EQ("n", globalVars[0]);
+  EXPECT_EQ(9u, globalVars.size());
+  ASSERT_EQ(1u, DbgWatches.size());
+  EXPECT_EQ("n", DbgWatches[0].expression);
+  EXPECT_EQ("1", DbgWatchText(DbgWatches[0]));
+  DbgSetWatches({});
+}
+
 // The stopped debug window as it looks.
 TEST_F(DebuggerTest, TheDebugWindowAsItLooksWhenStopped) {
   apptest::WriteFile(Path("dbg.apt"), kHead);
