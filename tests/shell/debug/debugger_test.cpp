@@ -110,6 +110,7 @@ TEST_F(DebuggerTest, BreakpointStepAndStepOverStopWhereTheyShould) {
     std::vector<UINT> commands;
     std::vector<std::string> stops;
     const char* log;
+    BOOL stopAsked = TRUE;  // the actions reached TevQuit
   } cases[] = {
       {"continue", {kDbgContinue}, {"F()"}, "13: in F\r\n19: after 11\r\n"},
       // Step goes into the function and through it.
@@ -123,7 +124,7 @@ TEST_F(DebuggerTest, BreakpointStepAndStepOverStopWhereTheyShould) {
        {"F()", "TevLogLine('run.log', 'after ' || TevNumberToStrX(n, 0))"},
        "13: in F\r\n19: after 11\r\n"},
       // Halt unwinds the startup actions: nothing after the stop runs.
-      {"halt", {kDbgHalt}, {"F()"}, ""},
+      {"halt", {kDbgHalt}, {"F()"}, "", FALSE},
   };
   apptest::WriteFile(Path("dbg.apt"), kHead);
   for (const Case& c : cases) {
@@ -134,7 +135,11 @@ TEST_F(DebuggerTest, BreakpointStepAndStepOverStopWhereTheyShould) {
     ItemSetBreakpoint(call, TRUE);
     stops.clear();
     std::remove(Path("run.log").c_str());
-    RunWith(c.commands);
+    RunWith(c.commands, false);
+    // Halt leaves the application in user mode, with nothing running.
+    EXPECT_TRUE(RunState.running);
+    EXPECT_EQ(c.stopAsked, RunState.stopRequested);
+    MaiLeaveUserMode();
     EXPECT_EQ(c.stops, stops);
     EXPECT_EQ(c.log, apptest::ReadFile(Path("run.log")));
     EXPECT_FALSE(RunState.running);
@@ -237,6 +242,24 @@ TEST_F(DebuggerTest, WatchMsgsListsTheLanguageMessagesThatFollow) {
   // One stop: the Watch Msgs window kept it while it opened.
   EXPECT_EQ(std::vector<std::string>(2, "TevLogLine('run.log', 'start')"), stops);
   Dbg.tvmOnly = FALSE;
+}
+
+// Immediate while a loop runs stops it at its next statement; Halt then
+// ends the loop.
+TEST_F(DebuggerTest, ImmediateStopsARunningLoop) {
+  apptest::WriteFile(Path("loop.apt"),
+                     ".head 0 +  Application Description: loop\n.head 1 -  Outline Version - 4.0.22\n"
+                     ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: n\n"
+                     ".head 2 +  Application Actions\n.head 3 +  On TVM_AppStartup\n"
+                     ".head 4 +  While n < 2000000\n.head 5 -  Set n = n + 1\n"
+                     ".head 4 -  Call TevLogLine('run.log', 'loop ended')\n");
+  ASSERT_TRUE(Start("loop.apt"));
+  PostMessage(hwndOutlineFrame, WM_COMMAND, 765, 0);
+  RunWith({kDbgHalt}, false);
+  ASSERT_EQ(1u, stops.size());
+  EXPECT_TRUE(stops[0] == "n = n + 1" || stops[0] == "n < 2000000") << stops[0];
+  EXPECT_FALSE(Exists(Path("run.log")));
+  EXPECT_TRUE(RunState.running);
 }
 
 // Watch Variables opened at a stop shows the five system variables and
