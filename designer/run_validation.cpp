@@ -49,7 +49,8 @@ int FedRunValidatePendingField(HWND focus, BOOL forget) {
   HWND pending = LivePending(&value);
   if (!pending) return 1;
   if (FrmPendingPairStacked(pending) || Validated(pending)) {
-    if (forget && WndGetPendingField(&value) == pending) WndClearPendingField();
+    // The focus put back on a field that failed keeps it pending.
+    if (forget && focus != pending && WndGetPendingField(&value) == pending) WndClearPendingField();
     return 1;
   }
   int ok = FrmValidatePending(focus);

@@ -354,11 +354,12 @@ void KeyDown(HWND table, WPARAM key) {
   short first = RowSetIndexToVisual(rs, firstIndex), last = RowSetIndexToVisual(rs, lastIndex);
   target = std::clamp<int>(target, first, last);
   HCURSOR old = std::abs(target - focus) > 1 ? SetCursor(LoadCursor(0, IDC_WAIT)) : 0;
+  int notices = tblFormFocusNotices;
   short t = static_cast<short>(target);
   while (!TblSetFocusRow(table, RowSetVisualToIndex(rs, t), scroll, control, shift, 0) && t > first) --t;
   if (old) SetCursor(old);
   inst = TblGetInstance(table);
-  if (inst && inst->focusRow != index) FocusMoved(table, 0);
+  if (inst && inst->focusRow != index && notices == tblFormFocusNotices) FocusMoved(table, 0);
 }
 
 HCURSOR CursorAt(HWND table, int x, int y) {

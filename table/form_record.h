@@ -60,6 +60,9 @@ void TblFormRanges(HWND table);
 // The scroll engine; answers the amount scrolled (rows or average widths).
 int TblFormScroll(HWND table, BOOL vertical, int code, int position, int unit);
 void TblFormScrollIntoView(HWND table, short row, HWND column, int mode, int scrollMode);
+// Counts the focus notices that bringing a row into view sent, so that a
+// key's move does not send a second one.
+extern int tblFormFocusNotices;
 // First and Prev, Next and Last enabled as the focus row allows.
 void TblFormButtonStates(HWND table);
 BOOL TblFormWndProc(LRESULT* answer, HWND table, UINT msg, WPARAM wp, LPARAM lp);

@@ -67,6 +67,8 @@ void PostToTable(HWND table, HWND from, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+int tblFormFocusNotices = 0;
+
 void TblFormRanges(HWND table) {
   TblInstance* inst = TblGetInstance(table);
   TblFormViewRecord* fv = TblFormRecord(table);
@@ -202,8 +204,10 @@ void TblFormScrollIntoView(HWND table, short row, HWND column, int mode, int) {
     short first = split ? inst->splitFirst : inst->upperFirst, last = split ? inst->splitLast : inst->upperLast;
     if (index < first || index > last) return;
     (split ? inst->splitTop : inst->upperTop) = index;
-    if (index != inst->focusRow && TblFocusRowOnly(table, RowSetIndexToNumber(rs, index)))
+    if (index != inst->focusRow && TblFocusRowOnly(table, RowSetIndexToNumber(rs, index))) {
+      ++tblFormFocusNotices;
       TblNotifyOwner(table, TBN_FocusMoved, 0);
+    }
     return;
   }
   if (mode != 3 || !column) return;
