@@ -99,6 +99,10 @@ BOOL TevWinDebugBreak();                                               // 340
 LONG LibFrameQuery890(HWND window);                                    // 222
 BOOL LibFrameCommand891(HWND window, LONG value);                      // 223
 
+// Installs the engine's reports to the notify windows of design windows
+// made by TevOutlineCreateDesignWindow (start-up).
+void LibInstallOutlineNotify();
+
 // The window items of a freshly loaded outline lose their stored window
 // handles, recursively through contents sections.
 void LibClearItemWindows(HITEM item);
