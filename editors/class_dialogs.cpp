@@ -280,20 +280,20 @@ BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kNewGrid:
-          if (HIWORD(wParam) == FED_GRID_SELCHANGE) {
+          if (HIWORD(lParam) == FED_GRID_SELCHANGE) {
             int entry = KindOfTool(static_cast<int>(SendMessage(GetDlgItem(dialog, kNewGrid), FED_GRID_GETSEL, 0, 0)));
             if (entry >= 0) KindChosen(dialog, entry);
           }
           return TRUE;
         case kNewKind:
-          if (HIWORD(wParam) == CBN_SELCHANGE)
+          if (HIWORD(lParam) == CBN_SELCHANGE)
             KindChosen(dialog, static_cast<int>(SendMessage(GetDlgItem(dialog, kNewKind), CB_GETCURSEL, 0, 0)));
           return TRUE;
         case kNewName:
-          if (HIWORD(wParam) == EN_CHANGE) NameTyped(dialog, kNewName, kNewList);
+          if (HIWORD(lParam) == EN_CHANGE) NameTyped(dialog, kNewName, kNewList);
           return TRUE;
         case kNewList:
-          if (HIWORD(wParam) == LBN_SELCHANGE) ListChosen(dialog, kNewName, kNewList);
+          if (HIWORD(lParam) == LBN_SELCHANGE) ListChosen(dialog, kNewName, kNewList);
           return TRUE;
         case IDOK: NewClassOk(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -310,20 +310,20 @@ BOOL OEDDLGFNMAKECLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kFromObjects:
-          if (HIWORD(wParam) == LBN_SELCHANGE) ObjectChosen(dialog, true);
+          if (HIWORD(lParam) == LBN_SELCHANGE) ObjectChosen(dialog, true);
           return TRUE;
         case kFromObjectName:
-          if (HIWORD(wParam) == EN_CHANGE && !copyingName) {
+          if (HIWORD(lParam) == EN_CHANGE && !copyingName) {
             HWND list = GetDlgItem(dialog, kFromObjects);
             if (OedListSelectTyped(list, OedWindowText(GetDlgItem(dialog, kFromObjectName))) != LB_ERR)
               ObjectChosen(dialog, false);
           }
           return TRUE;
         case kFromName:
-          if (HIWORD(wParam) == EN_CHANGE) NameTyped(dialog, kFromName, kFromList);
+          if (HIWORD(lParam) == EN_CHANGE) NameTyped(dialog, kFromName, kFromList);
           return TRUE;
         case kFromList:
-          if (HIWORD(wParam) == LBN_SELCHANGE) ListChosen(dialog, kFromName, kFromList);
+          if (HIWORD(lParam) == LBN_SELCHANGE) ListChosen(dialog, kFromName, kFromList);
           return TRUE;
         case IDOK: MakeClassOk(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

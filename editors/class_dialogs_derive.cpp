@@ -118,10 +118,10 @@ BOOL OEDDLGFNDERIVECLASSES(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case kSelected: {
           HWND list = LOWORD(wParam) == kAvailable ? available : selected;
           HWND other = list == available ? selected : available;
-          if (HIWORD(wParam) == LBN_SELCHANGE) {
+          if (HIWORD(lParam) == LBN_SELCHANGE) {
             SendMessage(other, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             ShowDescription(dialog, list);
-          } else if (HIWORD(wParam) == LBN_DBLCLK) {
+          } else if (HIWORD(lParam) == LBN_DBLCLK) {
             if (!MoveEntry(list, Selection(list), other)) OedErrorBox(dialog, kNoMemory);
             EnableArrows(dialog);
           }

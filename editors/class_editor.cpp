@@ -426,7 +426,7 @@ void OedSetEditorHeight(BOOL full) {
 BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return InitEditor(dialog);
-    case WM_COMMAND: return Command(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
+    case WM_COMMAND: return Command(dialog, LOWORD(wParam), HIWORD(lParam), lParam);
     case kOedEndLineEditPosted: EndLineEdit(); return TRUE;
     case kOedClassListRightClick: {
       POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
