@@ -25,9 +25,6 @@ constexpr UINT kErrPathBlank = 2711;
 constexpr int kMaxPathSemicolons = 20;
 }  // namespace
 
-void OedShowClassEditor(HWND, UINT) {}
-void OedClassPreviewDiscard(WORD) {}
-
 BOOL IncCheckSearchPath(HWND owner, LPCSTR text) {
   int semicolons = 0;
   bool blank = false;

@@ -119,6 +119,9 @@ const App kApps[] = {
     // A table shown as a form: its navigation buttons and keys move the
     // focus row, and stop at the first and last rows.
     {"form_view_rows", "", 0},
+    // A tool on a second outline: its own file loaded, walked, read,
+    // changed, saved as text, loaded again and unloaded.
+    {"outline_tool", "", 0},
 };
 
 std::string Source(const char* file) {
