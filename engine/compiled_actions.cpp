@@ -132,7 +132,7 @@ class ProgramVars {
   explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
     top = this;
     for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{nullptr, 0};
-    if (!c.consts.empty()) std::memcpy(slots_ + kRegVars, c.consts.data(), c.consts.size() * sizeof(int64_t));
+    for (size_t i = 0; i < c.consts.size(); ++i) slots_[kRegVars + i] = c.consts[i];
   }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
@@ -297,8 +297,9 @@ class ProgramVars {
   }
 
   // Reads and binds what the register form needs; false when a value is
-  // not whole or a variable cannot be reached.
-  bool Load(const RegCode& rc) {
+  // not whole or a variable cannot be reached. Again after a call (same):
+  // false too when a variable no longer holds the value its slot has.
+  bool Load(const RegCode& rc, bool same = false) {
     if (noCache_) return false;
     for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
       const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
@@ -306,7 +307,7 @@ class ProgramVars {
       if (c.state) return false;  // held, but past 15 digits
       const BYTE* p = c.p ? c.p : Bind(x);
       int64_t v;
-      if (!p || noCache_ || !FlatExact(p, &v)) return false;
+      if (!p || noCache_ || !FlatExact(p, &v) || (same && v != slots_[x])) return false;
       c.state = 1;
       Hold(x, v);
     }
@@ -621,7 +622,8 @@ inline bool WantsHooks(const CompiledActions& c) {
 
 // ---- running ----
 
-BOOL Body(CompiledActions& c, ProgramVars& vars);
+// hooksSeen: the caller has just found the list wants no hooks.
+BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen = false);
 void ResolveCall(DirectCall& d);
 
 struct FrameScope {
@@ -703,9 +705,13 @@ BOOL ToWalk(CompiledActions& c, int i) {
   return returned;
 }
 
-BOOL Body(CompiledActions& c, ProgramVars& vars) {
+BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
   int i = c.start;
   vars.quiet = false;
+  if (hooksSeen) {
+    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
+    vars.quiet = true;
+  }
   while (i >= 0) {
     if (!vars.quiet) {
       if (RunState.halted || RunWalk.statementsHeld) return FALSE;
@@ -854,7 +860,7 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
     BYTE* paramBytes = area + d.localsSize;
     RunRegs.callerParams = RunRegs.params;
     RunRegs.locals = scope.base;
-    RunRegs.params = FarAdd(scope.base, d.localsSize);
+    RunRegs.params = d.localsSize ? FarAdd(scope.base, d.localsSize) : scope.base;
     scope.d = &d;
     ++RunMessageDepth;
     scope.entered = true;
@@ -864,7 +870,7 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
     callee.yieldItem = d.fn;
     for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
-    Body(*d.callee, callee);
+    Body(*d.callee, callee, true);
     RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
@@ -902,9 +908,9 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
 
 // A statement of whole Numbers and direct calls. Before its first call it
 // gives up as Reg does; after one, whatever is not whole (a result, a
-// value past 15 digits, a variable changed by what the callee let run) is
-// taken over by the flat form from that operation, with the values made so
-// far, so no call runs twice.
+// value past 15 digits, a variable changed by what the callee let run:
+// variables only forgotten are read again) is taken over by the flat form
+// from that operation, with the values made so far, so no call runs twice.
 int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   quiet = false;
   FrameScope frame;
@@ -953,10 +959,8 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
     fastResult = Enter(d, args, &result, RunNodeResult(op->node));
-    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) {
-      s[op->dst] = result;
-      continue;
-    }
+    s[op->dst] = result;
+    if (fastResult && RegFits(result) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
   }
@@ -979,7 +983,7 @@ BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
   CompiledActions* c = CompiledOf(owner);
   if (WantsHooks(*c)) return FALSE;
   ProgramVars vars(*c);
-  *returned = Body(*c, vars);
+  *returned = Body(*c, vars, true);
   return TRUE;
 }
 
