@@ -116,6 +116,10 @@ const App kApps[] = {
     // A query table window filled from SQLite by its stored query, a row
     // deleted, one edited and one added, written back and read again.
     {"query_fill", "", 0},
+    // Query tables that fill themselves once made, their columns typed and
+    // formatted by their query, a condition on a variable and a detail
+    // table that follows its master's current row.
+    {"query_auto", "", 0},
 };
 
 std::string Source(const char* file) {
