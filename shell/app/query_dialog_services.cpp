@@ -20,7 +20,9 @@ namespace {
 bool Bindable(WORD type) {
   switch (type) {
     case itype::Field: case itype::MultilineText: case itype::RadioButton: case itype::CheckBox:
-    case itype::TableColumn: case itype::ComboBox: case itype::SpinField:
+    case itype::TableColumn: case itype::ComboBox: case itype::DateTimeVar: case itype::LongStringVar:
+    case itype::NumberVar: case itype::StringVar: case itype::RetDateTimeVar: case itype::RetLongStringVar:
+    case itype::RetNumberVar: case itype::RetStringVar:
       return true;
     default: return false;
   }
@@ -33,7 +35,7 @@ struct Names {
 
 BOOL OfferName(const OptNameRecord* n, LPVOID context) {
   auto* names = static_cast<Names*>(context);
-  if (n->item && !Bindable(n->type) && !(n->category & (kOptCatVariables | kOptCatParameters))) return TRUE;
+  if (!n->item || !Bindable(n->type)) return TRUE;
   std::string text = n->prefix && *n->prefix ? std::string(n->prefix) + "." + n->name : std::string(n->name);
   names->add(text.c_str(), names->data);
   return TRUE;
