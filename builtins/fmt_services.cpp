@@ -1,6 +1,7 @@
 // The engine's field conversions over the window layer's format words.
 #include "builtins/fmt_builtins.h"
 #include "engine/formats.h"
+#include "engine/run_query_columns.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
 
@@ -16,7 +17,7 @@ void LibInstallFormatServices() {
         WORD type = WndGetPropWordAt(w, WND_EXT_DATA_TYPE);
         return type == 4 || type == 6;
       },
-      [](HWND, LPSTR, WORD) -> BOOL { return FALSE; },
+      RunGetColumnAttrText,
   };
   FmtSetWindowServices(&formats);
 }

@@ -5,9 +5,12 @@
 
 #include "builtins/fmt_builtins.h"
 #include "data/query_defs.h"
+#include "data/query_fill.h"
+#include "engine/run_query_columns.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/strings.h"
 #include "table/tbl_messages.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
@@ -87,8 +90,9 @@ BOOL QryFillColumnDescriptors(WORD outline, HITEM item, TblCreateRecord* record,
     if (formLike) {
       c.cellTypeWord = r.lastWord;
       if (!r.block.empty()) {
-        HGLOBAL block = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(r.block.size()));
-        BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+        // The table copies the block; its maker frees it with the record
+        // (RunFreeQueryColumnBlocks).
+        auto* bytes = static_cast<BYTE*>(MemAllocFar(static_cast<DWORD>(r.block.size())));
         if (!bytes) return FALSE;
         std::memcpy(bytes, r.block.data(), r.block.size());
         c.cellTypeSize = static_cast<WORD>(r.block.size());
@@ -110,6 +114,10 @@ void QrySetupRunColumns(HWND window, WORD outline, HITEM item) {
     if (list.columns[i].dbType)
       OutlCall(outline, [&]() { return QryGetColumnDataType(static_cast<int>(i), item, &kind, &second); });
     WndSetPropWordAt(column, kDataTypeWord, ColumnKind(kind));
+    // A column keeps as much text as the table gives it; its window has no
+    // item to say otherwise.
+    WndSetPropWordAt(column, WND_EXT_MAX_LENGTH,
+                     static_cast<WORD>(SendMessage(column, TBL_GetColumnMaxLength, 0, 0)));
     const std::string& format = list.columns[i].format;
     if (!format.empty()) TevFmtSetPicture(column, format.c_str());
   }
@@ -118,5 +126,33 @@ void QrySetupRunColumns(HWND window, WORD outline, HITEM item) {
 void QryInstallWindowHooks() {
   WndRunHooks hooks = WndGetRunHooks();
   hooks.qryBuildTableRecord = QryFillColumnDescriptors;
+  hooks.qrySetupRunColumns = QrySetupRunColumns;
   WndSetRunHooks(&hooks);
+  RunQueryServices query{};
+  query.fill = QryFill;
+  query.columnKind = [](WORD outline, HITEM item, int index, WORD* kind) -> BOOL {
+    return OutlCall(outline, [&]() -> BOOL {
+      WORD second = 0;
+      return QryGetColumnDataType(index, item, kind, &second);
+    });
+  };
+  query.columnTitle = [](WORD outline, HITEM item, int index, LPSTR buffer, int size) -> BOOL {
+    return OutlCall(outline, [&]() -> BOOL {
+      QryColumnList list;
+      if (!QryReadColumnList(item, &list)) return FALSE;
+      // The hidden last column has no title.
+      std::string title = index >= 0 && index < static_cast<int>(list.columns.size()) ? list.columns[index].title : "";
+      lstrcpyn(buffer, title.c_str(), size);
+      return TRUE;
+    });
+  };
+  query.columnFormat = [](WORD outline, HITEM item, int index, LPSTR buffer, int size) -> BOOL {
+    return OutlCall(outline, [&]() -> BOOL {
+      QryColumnList list;
+      if (!QryReadColumnList(item, &list)) return FALSE;
+      QryGetColumnFormat(item, index, buffer, size - 1);
+      return TRUE;
+    });
+  };
+  RunSetQueryServices(&query);
 }

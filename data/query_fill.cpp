@@ -17,6 +17,7 @@
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
+#include "model/type_info.h"
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/kernel/msgbox.h"
@@ -53,7 +54,10 @@ bool ReadWindow(HWND window, QueryWindow* q) {
     ItemTextCopy(q->item, kOwnTypeProperty, name, sizeof name, FALSE, nullptr);
     q->name = name;
     q->conditions = QryReadConditions(q->item);
+    // The names are the window's: its conditions and links are no scope of
+    // their own (without other children the window itself is the scope).
     q->scope = ItemFirstRealChild(q->item);
+    while (q->scope && ItemGetType(q->scope) == itype::ObjectLinks) q->scope = ItemNextRealSibling(q->scope);
   });
   return true;
 }

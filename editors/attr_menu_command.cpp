@@ -209,6 +209,10 @@ void AttrMenuCommand(UINT id) {
       AttrSendDesignNotify(kDesignCustomCommand, static_cast<WPARAM>(id - row.menuId), static_cast<LPARAM>(row.attrItem));
       break;
     case kAttrKindFileName: AttrMenuFileDialog(row); break;
+    case kAttrKindDetailTables:
+    case kAttrKindColumnConditions:
+      if (AttrServices().queryDialog) AttrServices().queryDialog(s.outline, s.item, kind);
+      break;
     case kAttrKindValueEntry:
     case kAttrKindObjectName:
     case kAttrKindObjectTitle:

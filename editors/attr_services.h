@@ -26,6 +26,8 @@ struct AttrShellServices {
   // The menu font made at start-up ("CustFont", "CustFontSize"), its bold
   // form, average character width, line height and external leading.
   BOOL (*menuFonts)(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* leading);
+  // The query tables' Detail Tables... and Column Conditions... dialogs.
+  void (*queryDialog)(WORD outline, HITEM item, BYTE kind);
 };
 
 void AttrSetShellServices(const AttrShellServices* services);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/formats.h"
+#include "engine/run_query_columns.h"
 #include "model/attr_cache.h"
 #include "model/data_records.h"
 #include "model/formats.h"
@@ -25,6 +26,8 @@ const FmtWindowServices* services = &kNone;
 constexpr WORD kLastPredefinedFormat = 20;
 
 bool KeepsAttribute(HWND window, WORD attribute) {
+  // A query table's columns have no items; their query gave them their format.
+  if (RunIsQueryTableWindow(GetParent(window))) return true;
   WORD type = ItemGetType(ItemOfWindow(window));
   if (type == itype::Field || type == itype::TableColumn || type == itype::SpinField) return true;
   return type == itype::ComboBox && attribute == kAttrInputMask;

@@ -2,6 +2,7 @@
 // router hands back for design-mode tables, containers and controls, and
 // what the designer may do to a window's item.
 #include "model/data_records.h"
+#include "engine/run_query_columns.h"
 #include "engine/host_callbacks.h"
 #include "designer/designer.h"
 #include "engine/host_shell.h"
@@ -17,7 +18,9 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
+#include "table/tbl_messages.h"
 #include "windows/item_create.h"
+#include "windows/menu_build.h"
 #include "windows/routing.h"
 #include "windows/window_identity.h"
 
@@ -99,17 +102,43 @@ void StorePlace(HWND window) {
 
 bool KeepsItsSize(WORD type) { return type == itype::TableColumn || type == itype::FormToolBar; }
 
+// Activation and the opening of menus reach the outline frame on their
+// own roads; FALSE when the message is neither.
+bool FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE: RunShell().designWindowActivated(window, LOWORD(wParam) != WA_INACTIVE); return true;
+    case WM_INITMENUPOPUP:
+      RunShell().designMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
+      return true;
+    default: return false;
+  }
+}
+
+// A query table shown as a form or a field scrolls as that view does, not
+// as a list.
+bool QueryTableRefusesScroll(HWND window, UINT message) {
+  if (message != WM_HSCROLL && message != WM_VSCROLL) return false;
+  if (!RunIsQueryTableWindow(window)) return false;
+  LRESULT view = SendMessage(window, TBL_GetView, 0, 0);
+  return view == 2 || view == 3;
+}
+
 }  // namespace
 
 BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsCaptionPaint(message)) return CaptionPaint(result, window, message, wParam, lParam);
+  if (FrameMessage(window, message, wParam, lParam)) return FALSE;
+  if (QueryTableRefusesScroll(window, message)) {
+    *result = 0;
+    return TRUE;
+  }
   switch (message) {
     case WM_DESTROY:
       ForgetSelected(window);
       if (WndGetItemType(window) == itype::TableColumn) {
         ForgetWindow(window);
       } else {
-        if (WndGetItemType(window) == itype::VantorTableWindow) RunSetWindowOleObject(window, 0);
+        if (RunIsQueryTableWindow(window)) RunSetWindowOleObject(window, 0);
         RunHostWindowDestroyed(window);
       }
       return FALSE;
@@ -135,6 +164,11 @@ BOOL RunHostDesignWindowMessage(LRESULT* result, HWND window, UINT message, WPAR
         }
       }
       return Shell(result, window, message, wParam, lParam);
+    case WM_MDIACTIVATE:
+      // A table that is an MDI child shows the menu bar of its MDI window.
+      if (wParam && GetParent(window) && WndIsMdiClientClass(GetParent(window)))
+        WndBuildMenuBar(GetParent(GetParent(window)), FALSE);
+      return FALSE;
     default:
       if (IsKey(message)) {
         ClipboardKeyToOwner(window, message, wParam);
@@ -150,6 +184,11 @@ BOOL RunHostDesignFormMessage(LRESULT* result, HWND window, UINT message, WPARAM
   if (IsCaptionPaint(message)) return CaptionPaint(result, window, message, wParam, lParam);
   WORD type = WndGetItemType(window);
   bool stores = type != itype::FormToolBar && !WndIsClientChild(window);
+  if (FrameMessage(window, message, wParam, lParam)) return FALSE;
+  if (message == WM_MDIACTIVATE) {
+    if (wParam) RunShell().designMdiChildActivated(window);
+    return FALSE;
+  }
   if (message == WM_SIZE && stores) StoreSizeState(window, wParam);
   if (message == WM_MOVE && stores) StorePlace(window);
   if (IsKey(message)) {

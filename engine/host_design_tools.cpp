@@ -2,6 +2,7 @@
 // tool's notices and listings, and what a tool's item type takes from the
 // default class of the outline (its cursor, its editable sides, its size).
 #include "designer/designer.h"
+#include "engine/run_query_columns.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "model/class_props.h"
@@ -90,7 +91,7 @@ BOOL RunHostToolQuery(WORD type, WORD sub, WORD kind, WORD size, void* answer) {
     // cursor.
     HWND active = GetActiveWindow();
     if (type != itype::ChildTable || !active || !WndIsOwnWindow(active) ||
-        WndGetItemType(active) != itype::VantorTableWindow || size < 2)
+        !RunIsQueryTableWindow(active) || size < 2)
       return FALSE;
     HCURSOR cursor = LoadCursor(tarn::ProgramInstance(), MAKEINTRESOURCE(2));
     if (!cursor) return FALSE;

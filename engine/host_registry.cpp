@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
+#include "engine/run_query_columns.h"
 #include "engine/run_state.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
@@ -60,11 +61,14 @@ BOOL NoControlLibrary(HITEM) { return FALSE; }
 void NoTabOrderEnd(BOOL) {}
 BOOL NoTableEdit(HWND, UINT) { return FALSE; }
 void NoWindowDestroyed(HWND) {}
+void NoActivation(HWND, BOOL) {}
+void NoMenuInit(HWND, HMENU, BOOL) {}
 
 const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
                                       NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
-                                      NoTabOrderEnd, NoTableEdit, NoWindowDestroyed};
+                                      NoTabOrderEnd, NoTableEdit, NoWindowDestroyed, NoActivation, NoMenuInit,
+                                      NoWindowDestroyed};
 
 template <typename F>
 void Keep(F& field, F given, F fallback) {
@@ -195,6 +199,9 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
   Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
   Keep(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
+  Keep(shell.designWindowActivated, s.designWindowActivated, kShellDefaults.designWindowActivated);
+  Keep(shell.designMenuInitPopup, s.designMenuInitPopup, kShellDefaults.designMenuInitPopup);
+  Keep(shell.designMdiChildActivated, s.designMdiChildActivated, kShellDefaults.designMdiChildActivated);
 }
 
 const RunShellServices& RunShell() {
@@ -260,6 +267,7 @@ BOOL RunHostStartup(BOOL) {
   // The engine keeps the live-window count of the windows the layer makes.
   WndRunHooks hooks = WndGetRunHooks();
   hooks.topLevelCreated = RunHostTopLevelCreated;
+  hooks.qryFreeColumnBlocks = RunFreeQueryColumnBlocks;
   WndSetRunHooks(&hooks);
   InstallWindowServices();
   return TRUE;

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
+#include "engine/run_query_columns.h"
 #include "engine/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/outline.h"
@@ -133,6 +134,9 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
       return TRUE;
     case kQueryDetailsReset:
       *result = RunVantorTblReset(window);
+      return TRUE;
+    case TVM_VantorFill:
+      *result = RunQueryFill(window);
       return TRUE;
     default:
       if (message >= 0x3E0 && message <= 0x3E8 && IsWindow(static_cast<HWND>(wParam)) &&

@@ -50,6 +50,12 @@ struct RunShellServices {
   BOOL (*tableEdit)(HWND table, UINT message);
   // A design-mode item window is being destroyed (its WM_DESTROY).
   void (*designWindowDestroyed)(HWND window);
+  // A design window was activated (TRUE) or deactivated.
+  void (*designWindowActivated)(HWND window, BOOL active);
+  // A menu of a design window opens: the outline's commands show their state.
+  void (*designMenuInitPopup)(HWND window, HMENU popup, BOOL systemMenu);
+  // A design MDI child became active: a tool that follows another window closes.
+  void (*designMdiChildActivated)(HWND window);
 };
 
 // The table is copied; empty routines keep their defaults.

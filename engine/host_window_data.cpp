@@ -8,6 +8,7 @@
 
 #include "builtins/window_params.h"
 #include "designer/designer.h"
+#include "engine/run_query_columns.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
 #include "engine/dispatch.h"
@@ -244,7 +245,7 @@ void RunHostWindowDestroyed(HWND window) {
   }
   if (liveWindows.erase(window) && RunState.liveTopWindows) --RunState.liveTopWindows;
   // A query table owns the font it was given.
-  if (type == itype::VantorTableWindow)
+  if (RunIsQueryTableWindow(window))
     if (HFONT font = WndGetPropWordAt(window, WND_EXT_OWN_FONT)) {
       DeleteObject(font);
       WndSetPropWordAt(window, WND_EXT_OWN_FONT, 0);

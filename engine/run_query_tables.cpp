@@ -7,6 +7,7 @@
 #include "builtins/evaluate.h"
 #include "engine/host_callbacks.h"
 #include "engine/run_context.h"
+#include "engine/run_query_columns.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"
@@ -29,11 +30,6 @@ constexpr UINT kResetText = 21889;
 constexpr UINT kTableBaseId = 0x430;
 constexpr int kQueryTextBytes = 20;
 constexpr int kNameBytes = 65;
-
-bool IsQueryTable(HWND w) {
-  WORD t = w && IsWindow(w) ? WndGetItemType(w) : 0;
-  return t == itype::VantorChildTable || t == itype::VantorTableWindow;
-}
 
 bool IsFormLike(HWND w) {
   WORD t = WndGetItemType(w);
@@ -120,7 +116,7 @@ void RunInitExecContext(HWND window, HITEM item, RunContext* record) {
 }
 
 BOOL RunVantorTblReset(HWND window) {
-  if (!IsQueryTable(window)) return FALSE;
+  if (!RunIsQueryTableWindow(window)) return FALSE;
   HITEM item = ItemOfWindow(window);
   HITEM detail = item ? ItemFindChildOfType(item, itype::ObjectLinksDetailTable, TRUE) : 0;
   if (!detail) return TRUE;

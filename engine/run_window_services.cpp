@@ -2,6 +2,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/oleobj/oleobj.h"
 #include "engine/run_window_services.h"
+#include "engine/run_query_columns.h"
 
 #include <cstring>
 #include <map>
@@ -48,8 +49,6 @@ struct MapEntry {
 std::map<HWND, std::vector<MapEntry>> menuMaps;
 
 WORD TypeOf(HWND w) { return w ? WndGetItemType(w) : 0; }
-
-bool IsVantorTable(WORD t) { return t == itype::VantorChildTable || t == itype::VantorTableWindow; }
 
 HWND ActiveRunFrame() {
   HWND active = GetActiveWindow();
@@ -115,7 +114,7 @@ LONG RunTblEndCellTab(HWND table) {
 BOOL RunTblNotify(HWND table, WORD code, LONG, LRESULT* answer) {
   if (!WndIsRunMode(table)) return FALSE;
   if (code == 1830) {
-    if (IsVantorTable(TypeOf(table)) && !WndGetPropWordAt(table, kPropSqlHandle)) {
+    if (RunIsQueryTableWindow(table) && !WndGetPropWordAt(table, kPropSqlHandle)) {
       *answer = 0;
       return TRUE;
     }
@@ -164,7 +163,7 @@ int RunGetWindowName(HWND window, LPSTR buffer, int size) {
   buffer[0] = 0;
   if (!window || !IsWindow(window) || !WndIsOwnWindow(window)) return 0;
   HWND parent = GetParent(window);
-  if (TypeOf(window) == itype::TableColumn && parent && TypeOf(parent) == itype::VantorTableWindow) {
+  if (TypeOf(window) == itype::TableColumn && parent && RunIsQueryTableWindow(parent)) {
     wsprintf(buffer, "%d", GetDlgCtrlID(window) - 0x7FFF);
     return lstrlen(buffer);
   }

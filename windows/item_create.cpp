@@ -50,6 +50,8 @@ POINT wndCreateOffset{0, 0};
 namespace {
 
 const HWND kNoWindow = static_cast<HWND>(0xFFFF);
+// The engine fills a query table that receives it from its query.
+constexpr UINT kVantorFill = 0x2036;
 
 // What one creation keeps while its children are built; nested calls save
 // and restore it.
@@ -397,9 +399,18 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     if (!tableRecord) return WndCreateFailed(2104);
     createParam = GlobalLock(tableRecord);
   }
+  bool query = rawType == itype::VantorTableWindow || rawType == itype::VantorChildTable;
+  // The table copies the record; what the query put into it goes with it.
+  auto releaseRecord = [&]() {
+    if (!tableRecord) return;
+    if (query && WndGetRunHooks().qryFreeColumnBlocks)
+      WndGetRunHooks().qryFreeColumnBlocks(static_cast<TblCreateRecord*>(createParam));
+    GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+    tableRecord = 0;
+  };
   char cls[64];
   if (!WndGetCreateClassName(outline, item, state.child.on ? state.child.etched : FALSE, cls)) {
-    if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+    releaseRecord();
     return WndCreateFailed(2104);
   }
 
@@ -408,7 +419,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   if ((type == 1 || type == 2 || type == 66) && WndAccessoriesEnabled(outline, item)) {
     frame = WndCreateAccFrame(params, parent, id, &g, asMdiChild);
     if (!frame) {
-      if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+      releaseRecord();
       return WndCreateFailed(2104);
     }
     parent = frame;
@@ -425,7 +436,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     window = CreateWindowEx(g.exStyle, cls, "", g.style, g.x, g.y, g.width, g.height, parent,
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
-  if (tableRecord) GlobalUnlock(tableRecord), GlobalFree(tableRecord);
+  releaseRecord();
   if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
@@ -445,8 +456,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     TblInstallItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.
-    if (rawType == itype::VantorTableWindow || rawType == itype::VantorChildTable)
-      SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
+    if (query) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
+    if (query && run && WndGetRunHooks().qrySetupRunColumns) WndGetRunHooks().qrySetupRunColumns(window, outline, item);
   }
 
   SetFormFlags(outline, item, window, type);
@@ -544,6 +555,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                     (type == 66 && (WndAttrChoice(item, itype::DialogType) == 1 || WndAttrChoice(item, itype::DialogType) == 2));
     if (complete) hooks.sendToActions(window, TVM_CreateComplete, 0, 0);
   }
+  // The rows of a query table that executes itself arrive once creation has ended.
+  if (run && query && WndAttrYes(item, itype::AutoExecute)) PostMessage(window, kVantorFill, 0, 0);
   if (!run && hooks.designWindowCreated && !formChild) hooks.designWindowCreated(window);
   if (!run && hooks.sampleTexts && (type == 1 || type == 2 || type == 66)) hooks.sampleTexts(window);
   return window;

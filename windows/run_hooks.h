@@ -49,6 +49,12 @@ struct WndRunHooks {
   // A query table's column descriptors and title slots from its stored query
   // (QryBuildTableRecord); without it a query table cannot be described.
   BOOL (*qryBuildTableRecord)(WORD outline, HITEM item, TblCreateRecord* record, char* titles);
+  // Frees what the query put into the record once the table has copied it
+  // (RunFreeQueryColumnBlocks).
+  void (*qryFreeColumnBlocks)(TblCreateRecord* record);
+  // User mode: a new query table's columns take their kinds and pictures
+  // from its query (QrySetupRunColumns).
+  void (*qrySetupRunColumns)(HWND window, WORD outline, HITEM item);
 };
 
 // The preferences, through the hook or their defaults.

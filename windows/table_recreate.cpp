@@ -28,8 +28,10 @@ BOOL Rebuild(WORD outline, HITEM item) {
   auto font = static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0));
   HGLOBAL record = WndBuildTableRecord(outline, item, run);
   if (!record) return FALSE;
-  LRESULT made = SendMessage(window, TBL_Create, reinterpret_cast<WPARAM>(wndInstance),
-                             reinterpret_cast<LPARAM>(GlobalLock(record)));
+  auto* locked = static_cast<TblCreateRecord*>(GlobalLock(record));
+  LRESULT made = SendMessage(window, TBL_Create, reinterpret_cast<WPARAM>(wndInstance), reinterpret_cast<LPARAM>(locked));
+  // The table copied what the query put into the record.
+  if (IsQueryTable(type) && WndGetRunHooks().qryFreeColumnBlocks) WndGetRunHooks().qryFreeColumnBlocks(locked);
   GlobalUnlock(record);
   GlobalFree(record);
   if (!made) return FALSE;

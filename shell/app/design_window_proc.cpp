@@ -3,6 +3,7 @@
 
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
+#include "designer/tab_order.h"
 #include "editors/editors.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
@@ -186,12 +187,6 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
       if (design_mode(window) && (GetWindowLong(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
         MaiPaintPinButton(window, FALSE);
       return FALSE;
-    case WM_INITMENUPOPUP:
-      OedDesignMenuInitPopup(window, reinterpret_cast<HMENU>(wParam), HIWORD(lParam) != 0);
-      return FALSE;
-    case WM_ACTIVATE:
-      OedDesignWindowEvent(window, wParam ? 4 : 3);
-      return FALSE;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) {
         HWND tool = hwndTabOrderBox ? hwndTabOrderBox : hwndToolBox;
@@ -208,5 +203,15 @@ void OedInstallDesignWindowProc() {
   services.designWindowProc = OedAppWindowProc;
   services.designWindowDestroyed = [](HWND window) { OedDesignWindowEvent(window, 2); };
   services.tabOrderEnded = OedTabOrderEnded;
+  services.designWindowActivated = [](HWND window, BOOL active) {
+    if (of_current_outline(window)) OedDesignWindowEvent(window, active ? 4 : 3);
+  };
+  services.designMenuInitPopup = OedDesignMenuInitPopup;
+  // The tab-order tool follows one design window; another MDI child taking
+  // the activation closes it.
+  services.designMdiChildActivated = [](HWND window) {
+    if (hwndTabOrderBox && IsWindow(hwndTabOrderBox) && FedTabOrderDialogOf(window) != hwndTabOrderBox)
+      FedTabOrderQueryClose(hwndTabOrderBox);
+  };
   RunSetShellServices(services);
 }

@@ -18,6 +18,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/query_dialog_services.h"
 #include "shell/app/include_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
@@ -129,6 +130,7 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
   MaiInstallAttrMenuServices();
+  MaiInstallQueryDialogServices();
   MaiInstallIncludeServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);

@@ -122,6 +122,10 @@ const App kApps[] = {
     // A tool on a second outline: its own file loaded, walked, read,
     // changed, saved as text, loaded again and unloaded.
     {"outline_tool", "", 0},
+    // Query tables that fill themselves once made, their columns typed and
+    // formatted by their query, a condition on a variable and a detail
+    // table that follows its master's current row.
+    {"query_auto", "", 0},
 };
 
 std::string Source(const char* file) {

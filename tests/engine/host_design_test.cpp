@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/host_shell.h"
 #include "engine/run_state.h"
+#include "engine/run_query_columns.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"
 #include "model/grammar/data_kinds.h"
@@ -23,11 +24,13 @@
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
+#include "model/memory.h"
 #include "model/outline_items.h"
 #include "model/property_records.h"
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/ctrls/kctrl.h"
+#include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "table/run_outline_services.h"
 #include "table/table_window.h"
@@ -39,6 +42,7 @@
 #include "windows/item_create.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
+#include "windows/run_hooks.h"
 
 namespace {
 
@@ -433,6 +437,161 @@ TEST_F(HostDesignTest, ADesignFormHasThePagesOfItsItem) {
   ASSERT_TRUE(ItemSetDataFromText(form, itype::FormPages, "3", 1, FALSE));
   WndHostFormExtent(formWindow, &pages, &width, &height);
   EXPECT_EQ(3, pages);
+}
+
+}  // namespace
+
+namespace {
+
+WORD queryView = 1;
+
+struct FrameCalls {
+  std::vector<std::pair<HWND, BOOL>> activations;
+  std::vector<HMENU> popups;
+  std::vector<UINT> toShell;
+} frame;
+
+// A query table window of two columns whose record describes nothing: the
+// layer's creation needs only the column count.
+class QueryTableTest : public HostDesignTest {
+ protected:
+  void SetUp() override {
+    HostDesignTest::SetUp();
+    saved = WndGetRunHooks();
+    WndRunHooks hooks = saved;
+    hooks.qryBuildTableRecord = [](WORD, HITEM, TblCreateRecord* record, char*) -> BOOL {
+      record->viewKind = queryView;
+      return TRUE;
+    };
+    queryView = 1;
+    WndSetRunHooks(&hooks);
+    frame = {};
+    RunShellServices s = RunShell();
+    s.designWindowActivated = [](HWND w, BOOL on) { frame.activations.push_back({w, on}); };
+    s.designMenuInitPopup = [](HWND, HMENU popup, BOOL) { frame.popups.push_back(popup); };
+    s.designWindowProc = [](LRESULT*, HWND, UINT m, WPARAM, LPARAM) -> BOOL {
+      frame.toShell.push_back(m);
+      return FALSE;
+    };
+    RunSetShellServices(s);
+  }
+  void TearDown() override {
+    WndSetRunHooks(&saved);
+    RunSetQueryServices(nullptr);
+    HostDesignTest::TearDown();
+  }
+  HWND QueryTable(WORD type, HWND parent, BOOL run) {
+    HITEM q = modeltest::AppendChild(parent ? contents : app, type);
+    BYTE info[6] = {0, 0, 0, 0, 2, 0};
+    EXPECT_TRUE(ItemStoreAttr(q, DK_VANTORCOLUMNINFO, info, sizeof info));
+    return WndCreateItemWindow(OutlCurrentIndex(), q, parent, run, nullptr);
+  }
+  WndRunHooks saved{};
+};
+
+TEST_F(QueryTableTest, DesignWindowsTellTheFrameOfActivationAndMenusOnTheirOwnRoads) {
+  LRESULT r = 0;
+  RunHostDesignFormMessage(&r, formWindow, WM_ACTIVATE, WA_ACTIVE, 0);
+  RunHostDesignFormMessage(&r, formWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+  HMENU popup = CreatePopupMenu();
+  RunHostDesignFormMessage(&r, formWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  HWND table = QueryTable(itype::VantorTableWindow, 0, FALSE);
+  ASSERT_TRUE(table);
+  frame.toShell.clear();
+  RunHostDesignWindowMessage(&r, table, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+  RunHostDesignWindowMessage(&r, table, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(0, 1));
+  ASSERT_GE(frame.activations.size(), 3u);
+  EXPECT_EQ((std::pair<HWND, BOOL>{formWindow, TRUE}), frame.activations[0]);
+  EXPECT_EQ((std::pair<HWND, BOOL>{formWindow, FALSE}), frame.activations[1]);
+  EXPECT_EQ((std::pair<HWND, BOOL>{table, TRUE}), frame.activations.back());
+  ASSERT_EQ(2u, frame.popups.size());
+  EXPECT_EQ(popup, frame.popups[0]);
+  for (UINT m : frame.toShell) EXPECT_TRUE(m != WM_ACTIVATE && m != WM_INITMENUPOPUP) << m;
+  DestroyMenu(popup);
+}
+
+TEST_F(QueryTableTest, ADesignQueryTableShownAsAFormOrFieldRefusesToScroll) {
+  for (WORD view : {1, 2, 3}) {
+    queryView = view;
+    HWND table = QueryTable(itype::VantorTableWindow, 0, FALSE);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(view, static_cast<WORD>(SendMessage(table, TBL_GetView, 0, 0)));
+    for (UINT m : {WM_VSCROLL, WM_HSCROLL}) {
+      frame.toShell.clear();
+      LRESULT r = 5;
+      BOOL refused = view != 1;
+      EXPECT_EQ(refused, RunHostDesignWindowMessage(&r, table, m, SB_LINEDOWN, 0)) << view << " " << m;
+      EXPECT_EQ(refused ? 0u : 1u, frame.toShell.size()) << "what is not refused goes on to the frame";
+    }
+  }
+}
+
+TEST_F(QueryTableTest, QueryColumnsAnswerWithTheirQuerysKindsTitlesAndFormats) {
+  RunQueryServices s{};
+  s.columnKind = [](WORD, HITEM, int index, WORD* kind) -> BOOL {
+    *kind = index == 0 ? 1 : 4;
+    return index <= 2;
+  };
+  s.columnTitle = [](WORD, HITEM, int index, LPSTR b, int size) -> BOOL {
+    lstrcpyn(b, index == 0 ? "Amount" : "", size);
+    return TRUE;
+  };
+  s.columnFormat = [](WORD, HITEM, int index, LPSTR b, int size) -> BOOL {
+    lstrcpyn(b, index == 0 ? "#,##0.00" : "", size);
+    return TRUE;
+  };
+  static int fills = 0;
+  fills = 0;
+  s.fill = [](HWND) -> BOOL { return ++fills > 0; };
+  RunSetQueryServices(&s);
+  HWND table = QueryTable(itype::VantorChildTable, formWindow, FALSE);
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(RunIsQueryTableWindow(table)) << "its class says only that it is a table";
+  HWND first = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, 0, 0));
+  HWND hidden = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, 2, 0));
+  ASSERT_TRUE(first && hidden);
+  char text[16] = "x";
+  WORD kind = 0;
+  ASSERT_TRUE(RunGetChildControlText(first, text, sizeof text, &kind));
+  EXPECT_STREQ("Amount", text);
+  EXPECT_EQ(1, kind);
+  EXPECT_EQ(2, RunMapParamMode(kind)) << "a Number";
+  ASSERT_TRUE(RunGetChildControlText(hidden, text, sizeof text, &kind));
+  EXPECT_STREQ("", text);
+  char format[16] = "x";
+  ASSERT_TRUE(RunGetColumnAttrText(first, format, sizeof format));
+  EXPECT_STREQ("#,##0.00", format);
+  EXPECT_TRUE(RunGetColumnAttrText(hidden, format, sizeof format));
+  EXPECT_STREQ("", format);
+  // Windows that are no query columns.
+  EXPECT_FALSE(RunGetChildControlText(formWindow, text, sizeof text, &kind));
+  EXPECT_FALSE(RunGetColumnAttrText(table, format, sizeof format));
+
+  // Message 0x2036 fills the table; other windows are not filled.
+  LRESULT r = 0;
+  EXPECT_TRUE(RunHostRunWindowMessage(&r, table, TVM_VantorFill, 0, 0));
+  EXPECT_EQ(1, fills);
+  EXPECT_TRUE(r);
+  EXPECT_FALSE(RunQueryFill(formWindow));
+  EXPECT_EQ(1, fills);
+}
+
+TEST_F(QueryTableTest, TheDataBlocksOfACreationRecordAreFreedOnce) {
+  TblColumnDescriptor d[3]{};
+  d[0].cellTypeData = static_cast<BYTE*>(MemAllocFar(4));
+  d[0].cellTypeSize = 4;
+  d[2].cellTypeData = static_cast<BYTE*>(MemAllocFar(8));
+  d[2].cellTypeSize = 8;
+  TblCreateRecord record{};
+  record.columnCount = 3;
+  record.columns = d;
+  RunFreeQueryColumnBlocks(&record);
+  for (const TblColumnDescriptor& c : d) {
+    EXPECT_EQ(nullptr, c.cellTypeData);
+    EXPECT_EQ(0, c.cellTypeSize);
+  }
+  RunFreeQueryColumnBlocks(&record);  // nothing left to free
+  RunFreeQueryColumnBlocks(nullptr);
 }
 
 }  // namespace
