@@ -191,6 +191,28 @@ TEST_F(DebuggerTest, EvalAndWatchesReadTheStoppedContext) {
   HstrRelease(saved);
 }
 
+// A DebugDialog that stays open stays usable while the application's
+// other windows are disabled; closing it continues the run.
+TEST_F(DebuggerTest, AnApplicationsDebugDialogStaysUsableWhileStopped) {
+  std::string dialog = kDebugDialog;
+  dialog.erase(dialog.find(".head 4 -  Call TevDestroyWindow"));
+  apptest::WriteFile(Path("dbg.apt"), std::string(kHead) + dialog);
+  ASSERT_TRUE(Start("dbg.apt"));
+  ItemSetBreakpoint(Find("F()"), TRUE);
+  bool enabled = false, stopped = false;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    stopped = true;
+    enabled = IsWindowEnabled(DbgWindow()) != 0;
+    DestroyWindow(DbgWindow());
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ("24: debug break\r\n13: in F\r\n19: after 11\r\n", apptest::ReadFile(Path("run.log")));
+}
+
 TEST_F(DebuggerTest, AnApplicationsDebugDialogGetsTheStop) {
   apptest::WriteFile(Path("dbg.apt"), std::string(kHead) + kDebugDialog);
   ASSERT_TRUE(Start("dbg.apt"));
