@@ -5,6 +5,7 @@
 
 #include "compiler/compile_scopes.h"
 #include "compiler/symbol_table.h"
+#include "engine/call_services.h"
 #include "engine/catch_frame.h"
 #include "engine/debug_state.h"
 #include "engine/dispatch.h"
@@ -160,7 +161,8 @@ void DbgStop(HWND form) {
   const DbgHostServices& host = DbgHost();
   if (Dbg.stopped || !host.createDebugWindow) return;
   Dbg.stopped = TRUE;
-  HITEM statement = RunState.currentStatement;
+  // With no statement running (the frame's Break) the last one is over.
+  HITEM statement = RunMessageDepth > 0 ? RunState.currentStatement : 0;
   if (statement && !RunAnimating() && host.showItem) host.showItem(statement);
   RunSaveContext(&Dbg.stopContext);
   Dbg.stopContext.currentStatement = statement;
