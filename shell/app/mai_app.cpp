@@ -18,6 +18,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/include_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
@@ -128,6 +129,7 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
   MaiInstallAttrMenuServices();
+  MaiInstallIncludeServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
