@@ -5,6 +5,7 @@
 
 #include "compiler/compile_scopes.h"
 #include "compiler/symbol_table.h"
+#include "engine/call_services.h"
 #include "engine/catch_frame.h"
 #include "engine/debug_state.h"
 #include "engine/dispatch.h"
@@ -95,8 +96,13 @@ bool Quit(const MSG& m) {
   return true;
 }
 
-void EnableList(const std::vector<HWND>& windows) {
-  for (HWND w : windows)
+// The debugger window, the frame and the windows of the debugger window
+// stay usable while the application's are disabled.
+void EnableDebuggerWindows(HWND d, HWND frame) {
+  std::vector<HWND> kept;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == d || w == frame || OwnerOf(w) == d || ParentOf(w) == d) kept.push_back(w);
+  for (HWND w : kept)
     if (Live(w)) EnableWindow(w, TRUE);
 }
 
@@ -113,6 +119,9 @@ void DbgStopLoop(HWND d) {
     if (tablePaint) break;
   }
   BOOL disabled = host.appDisable ? host.appDisable() : FALSE;
+  // An application's own debug dialog is one of its windows: disabling
+  // the application must leave it working.
+  if (disabled) EnableDebuggerWindows(d, Frame());
   while (!Dbg.resume && Live(d)) {
     bool any = false;
     while (!Dbg.resume && PeekMessage(&m, 0, 0, WM_MOUSELAST, PM_REMOVE)) {
@@ -152,7 +161,8 @@ void DbgStop(HWND form) {
   const DbgHostServices& host = DbgHost();
   if (Dbg.stopped || !host.createDebugWindow) return;
   Dbg.stopped = TRUE;
-  HITEM statement = RunState.currentStatement;
+  // With no statement running (the frame's Break) the last one is over.
+  HITEM statement = RunMessageDepth > 0 ? RunState.currentStatement : 0;
   if (statement && !RunAnimating() && host.showItem) host.showItem(statement);
   RunSaveContext(&Dbg.stopContext);
   Dbg.stopContext.currentStatement = statement;
@@ -175,10 +185,7 @@ void DbgStop(HWND form) {
   ReleaseCapture();
 
   HLOCAL disabled = host.disableAppWindows ? host.disableAppWindows(0, 0, 0) : 0;
-  std::vector<HWND> kept;
-  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    if (w == d || w == frame || OwnerOf(w) == d || ParentOf(w) == d) kept.push_back(w);
-  EnableList(kept);
+  EnableDebuggerWindows(d, frame);
   HMENU system = frame ? GetSystemMenu(frame, FALSE) : 0;
   if (system) EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 

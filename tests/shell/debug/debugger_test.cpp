@@ -1,7 +1,8 @@
 // The debugger on a running application in the environment: breakpoints
 // stop before their statement, Step goes into a called function, Step Over
-// runs a call whole, Halt unwinds the running actions, and an
-// application's own DebugDialog gets the stop's message.
+// runs a call whole, Halt unwinds the running actions, Immediate stops a
+// running or idle application, Eval, the watch windows and an
+// application's own DebugDialog work in the stopped context.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +192,28 @@ TEST_F(DebuggerTest, EvalAndWatchesReadTheStoppedContext) {
   HstrRelease(saved);
 }
 
+// A DebugDialog that stays open stays usable while the application's
+// other windows are disabled; closing it continues the run.
+TEST_F(DebuggerTest, AnApplicationsDebugDialogStaysUsableWhileStopped) {
+  std::string dialog = kDebugDialog;
+  dialog.erase(dialog.find(".head 4 -  Call TevDestroyWindow"));
+  apptest::WriteFile(Path("dbg.apt"), std::string(kHead) + dialog);
+  ASSERT_TRUE(Start("dbg.apt"));
+  ItemSetBreakpoint(Find("F()"), TRUE);
+  bool enabled = false, stopped = false;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    stopped = true;
+    enabled = IsWindowEnabled(DbgWindow()) != 0;
+    DestroyWindow(DbgWindow());
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ("24: debug break\r\n13: in F\r\n19: after 11\r\n", apptest::ReadFile(Path("run.log")));
+}
+
 TEST_F(DebuggerTest, AnApplicationsDebugDialogGetsTheStop) {
   apptest::WriteFile(Path("dbg.apt"), std::string(kHead) + kDebugDialog);
   ASSERT_TRUE(Start("dbg.apt"));
@@ -260,6 +283,26 @@ TEST_F(DebuggerTest, ImmediateStopsARunningLoop) {
   EXPECT_TRUE(stops[0] == "n = n + 1" || stops[0] == "n < 2000000") << stops[0];
   EXPECT_FALSE(Exists(Path("run.log")));
   EXPECT_TRUE(RunState.running);
+}
+
+// Immediate with the application idle stops it with no statement.
+TEST_F(DebuggerTest, ImmediateStopsAnIdleApplication) {
+  apptest::WriteFile(Path("trace.apt"), kTraceApp);
+  ASSERT_TRUE(Start("trace.apt"));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  ASSERT_TRUE(RunState.running);
+  bool stopped = false;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped()) return false;
+    stopped = true;
+    EXPECT_EQ(0u, DbgStopContext()->currentStatement);
+    PostMessage(dbgDebugDialog, WM_COMMAND, kDbgContinue, 0);
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 765, 0);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(RunState.running);
+  EXPECT_FALSE(DbgIsStopped());
 }
 
 // Watch Variables opened at a stop shows the five system variables and
