@@ -39,6 +39,8 @@ HWND OedClassEditorWindow();
 BOOL OedIsClassEditorWindow(HWND window);
 // The sample's item that shows an item of the selected class; 0 when none.
 HITEM OedMapClassToSample(WORD outline, HITEM item);
+// The class that the sample's item (or its column) shows; 0 for any other.
+HITEM OedMapSampleToClass(HITEM item);
 // The window layer reports the windows of items as they come and go.
 void OedClassSampleCreated(WORD outline, HITEM item, HWND window);
 void OedClassSampleDestroyed(WORD outline, HITEM item);

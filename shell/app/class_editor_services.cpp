@@ -47,5 +47,9 @@ void MaiInstallClassEditorServices() {
     OedClassSampleDestroyed(OutlOfWindow(window), ItemOfWindow(window));
   };
   RunSetShellServices(host);
+  ItemSetSampleMapper([](HITEM item) {
+    HITEM cls = OedMapSampleToClass(item);
+    return cls ? cls : item;
+  });
   edcLinks.classItemToSample = [](HITEM item) { return OedMapClassToSample(OutlCurrentIndex(), item); };
 }
