@@ -239,7 +239,7 @@ BOOL InitMakeClass(HWND dialog) {
       SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     // The object at or above the first marked item.
-    for (HITEM m = ItemNextMarked(0); m; m = ItemParent(m)) {
+    for (HITEM m = ItemNextMarked(tarn::get32(OutlCurrentHeader() + ohdr::hItemTop)); m; m = ItemParent(m)) {
       auto it = std::find(objects.begin(), objects.end(), m);
       if (it != objects.end()) {
         select = static_cast<int>(it - objects.begin());

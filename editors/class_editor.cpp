@@ -28,7 +28,6 @@
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/msgbox.h"
-#include "platform/kernel/profile.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/menus.h"
@@ -264,7 +263,7 @@ void DescriptionUpdated() {
   });
 }
 
-bool PinningFixed() { return GetProfileInt("Tarnwick", "DesignWindowPinning", 1) == 2; }
+bool PinningFixed() { return services.pinningMode && services.pinningMode() == 2; }
 
 void TogglePin() {
   if (services.pinDesignWindow) services.pinDesignWindow(state.editor, TRUE);
@@ -424,6 +423,13 @@ void OedSetEditorHeight(BOOL full) {
 }
 
 BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!RunState.running && services.pinHitTest) {
+    LRESULT result = 0;
+    if (services.pinHitTest(&result, dialog, message, wParam, lParam)) {
+      SetWindowLong(dialog, DWL_MSGRESULT, static_cast<LONG>(result));
+      return TRUE;
+    }
+  }
   switch (message) {
     case WM_INITDIALOG: return InitEditor(dialog);
     case WM_COMMAND: return Command(dialog, LOWORD(wParam), HIWORD(lParam), lParam);
@@ -444,7 +450,7 @@ BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return FALSE;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == kPinCommand || wParam == kPinCommand) {
+      if (wParam == kPinCommand) {
         if (!PinningFixed()) TogglePin();
         return TRUE;
       }
@@ -466,6 +472,9 @@ BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY: Destroyed(); return FALSE;
     case WM_NCDESTROY: RemoveProp(dialog, kEditorProp); return FALSE;
     case kHelpMessage: return OedDialogHelp(lParam, 60);
+    case kRedrawPin:
+      if (services.paintPinButton) services.paintPinButton(dialog);
+      return TRUE;
     case WM_SETTEXT:
     case WM_NCPAINT:
     case WM_NCACTIVATE:

@@ -23,6 +23,11 @@ struct ClassEditorShellServices {
   // The object tools of the Tools palette (OedToolToObjectType, OedObjectTypeToTool).
   BOOL (*toolToObjectType)(int position, int page, WORD* type) = nullptr;
   int (*objectTypeToTool)(WORD type, int* page) = nullptr;
+  // The design-window pinning setting (2: never pinned).
+  int (*pinningMode)() = nullptr;
+  // The pin button on the caption: its painting and its mouse handling.
+  void (*paintPinButton)(HWND window) = nullptr;
+  BOOL (*pinHitTest)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // The Tools palette's picture of an object tool (FedToolCellBitmap).
   HBITMAP (*toolBitmap)(WORD type) = nullptr;
 };
@@ -39,6 +44,8 @@ HWND OedClassEditorWindow();
 BOOL OedIsClassEditorWindow(HWND window);
 // The sample's item that shows an item of the selected class; 0 when none.
 HITEM OedMapClassToSample(WORD outline, HITEM item);
+// The class that the sample's item (or its column) shows; 0 for any other.
+HITEM OedMapSampleToClass(HITEM item);
 // The window layer reports the windows of items as they come and go.
 void OedClassSampleCreated(WORD outline, HITEM item, HWND window);
 void OedClassSampleDestroyed(WORD outline, HITEM item);

@@ -14,7 +14,10 @@
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_record.h"
 #include "model/marks.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
 #include "model/type_info.h"
+#include "platform/kernel/bytes.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "platform/user/winhelp.h"
@@ -112,7 +115,7 @@ std::string OedClassOfCurrentPosition() {
       return buffer;
   }
   (void)shell;
-  HITEM h = ItemNextMarked(0);
+  HITEM h = ItemNextMarked(tarn::get32(OutlCurrentHeader() + ohdr::hItemTop));
   for (; h; h = ItemParent(h)) {
     if (ItemIsClassDef(h)) return Identifier(ClsDefName(h));
     if (ItemIsClassRef(h)) return ClsClassNameOf(h);

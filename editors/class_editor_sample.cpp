@@ -267,3 +267,9 @@ HITEM OedMapClassToSample(WORD outline, HITEM item) {
   if (item == s.cls) return target;
   return 0;
 }
+
+HITEM OedMapSampleToClass(HITEM item) {
+  ClassEditorState& s = S();
+  if (!s.editor || !s.cls || !item || OutlCurrentIndex() != s.outline) return 0;
+  return item == s.sample || (s.sampleColumn && item == s.sampleColumn) ? s.cls : 0;
+}

@@ -7,12 +7,15 @@
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_set.h"
 #include "shell/loop/dialogs.h"
+#include "shell/prefs/pref_keys.h"
+#include "shell/prefs/prefs.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ void MaiInstallClassEditorServices() {
   s.toolToObjectType = OedToolToObjectType;
   s.objectTypeToTool = OedObjectTypeToTool;
   s.toolBitmap = ToolBitmap;
+  s.pinningMode = [] { return MaiPrefGetInt(kPrefDesignWindowPinning); };
+  s.paintPinButton = [](HWND window) { MaiPaintPinButton(window, FALSE); };
+  s.pinHitTest = MaiPinHitTest;
   OedSetClassEditorServices(&s);
 
   RunShellServices host = RunShell();
@@ -47,5 +53,9 @@ void MaiInstallClassEditorServices() {
     OedClassSampleDestroyed(OutlOfWindow(window), ItemOfWindow(window));
   };
   RunSetShellServices(host);
+  ItemSetSampleMapper([](HITEM item) {
+    HITEM cls = OedMapSampleToClass(item);
+    return cls ? cls : item;
+  });
   edcLinks.classItemToSample = [](HITEM item) { return OedMapClassToSample(OutlCurrentIndex(), item); };
 }

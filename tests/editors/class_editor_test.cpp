@@ -12,6 +12,7 @@
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline.h"
+#include "model/selection.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
@@ -39,6 +40,9 @@ const char kClasses[] =
     ".head 4 -  Derived From\r\n"
     ".head 3 +  Pushbutton Class: clsButton\r\n"
     ".head 4 -  Description: A button\r\n"
+    ".head 4 -  Derived From\r\n"
+    ".head 3 +  Column Class: clsColumn\r\n"
+    ".head 4 -  Description:\r\n"
     ".head 4 -  Derived From\r\n"
     ".head 1 +  Form Window: frmMain\r\n"
     ".head 2 +  Contents\r\n"
@@ -81,7 +85,7 @@ TEST_F(ClassEditorTest, ListsTheClassesAndFollowsTheSelectedOne) {
   EXPECT_EQ(hwndClassEditor, editor);
   EXPECT_TRUE(GetProp(editor, "TQ:EditClassesBox"));
   EXPECT_TRUE(OedIsClassEditorWindow(editor));
-  EXPECT_EQ(Entries(Ctl(ced::Classes)), (std::vector<std::string>{"clsBase", "clsDerived", "clsOther", "clsButton"}));
+  EXPECT_EQ(Entries(Ctl(ced::Classes)), (std::vector<std::string>{"clsBase", "clsDerived", "clsOther", "clsButton", "clsColumn"}));
 
   Choose("clsDerived");
   EXPECT_EQ(OedClassEditor().cls, Class("clsDerived"));
@@ -208,13 +212,31 @@ TEST_F(ClassEditorTest, SamplesOfAFormClassAndOfAButtonClass) {
   EXPECT_EQ(GetParent(s.preview), editor);
   EXPECT_TRUE(IsWindowVisible(s.sampleWindow));
 
+  // A column's sample is a table on the canvas with the column inside.
+  Choose("clsColumn");
+  ASSERT_TRUE(s.shown);
+  ASSERT_TRUE(s.sampleColumn);
+  EXPECT_EQ(ItemGetType(s.sample), 3);
+  EXPECT_EQ(ClsClassNameOf(s.sampleColumn), "clsColumn");
+  EXPECT_EQ(GetParent(s.sampleWindow), s.preview);
+
   SendMessage(editor, WM_COMMAND, ced::Hide, 0);
   EXPECT_FALSE(s.shown);
   EXPECT_EQ(s.sample, 0u);
 }
 
-TEST_F(ClassEditorTest, LooksAsDesigned) {
-  Choose("clsDerived");
+TEST_F(ClassEditorTest, TheMarkedClassIsTheOneSelected) {
+  OutlSelectItem(Class("clsButton"), TRUE, FALSE, TRUE, 1);
+  SendMessage(editor, kOedSelectCurrentClass, 0, 0);
+  EXPECT_EQ(OedClassEditor().cls, Class("clsButton"));
+  // A second command brings the same editor forward.
+  OedShowClassEditor(hwndOutlineFrame, 401);
+  EXPECT_EQ(OedClassEditorWindow(), editor);
+}
+
+TEST_F(ClassEditorTest, LooksAsDesignedWithAButtonSampleOnItsCanvas) {
+  Choose("clsButton");
+  SendMessage(editor, WM_COMMAND, ced::Show, 0);
   SetWindowPos(editor, 0, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   tarn::user::pump_until_idle();
   RECT r;
