@@ -23,6 +23,10 @@ BOOL IncSetSearchPath(LPCSTR path);  // FALSE after a message when invalid
 LPCSTR IncSearchSlot(int slot);      // "" for an empty slot
 BOOL IncFindFileOnPath(LPCSTR name, LPSTR result);
 
+// The library file reader: an application file in binary or text form
+// read as an outline of its own (its index, 0 when it cannot be read).
+WORD IncReadLibraryFile(LPCSTR path);
+
 // Item queries on the current (application) outline.
 HITEM IncLibraryOf(HITEM item);      // the library item an included item came from
 HITEM IncLibraryItemOf(HITEM item);  // the nearest File, Database or Select include

@@ -14,6 +14,8 @@ struct IncShellServices {
   BOOL (*endLineEdit)(BOOL reselect);
   BOOL (*createDesignWindow)(HITEM item);        // FALSE when it cannot
   void (*editorSetting)(LPSTR out, int size);  // IncludeEditor
+  LPCSTR (*profileSection)();                  // the program's WIN.INI section
+  void (*registerDialog)(HWND dialog, BOOL on);  // the frame's list of dialogs
 };
 
 void IncSetShellServices(const IncShellServices* services);

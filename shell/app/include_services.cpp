@@ -3,15 +3,21 @@
 #include "editors/include_services.h"
 #include "shell/app/frame_status.h"
 #include "shell/edc/edc.h"
+#include "shell/loop/modeless_list.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/view_redraw.h"
 
 namespace {
 
 void EditorSetting(LPSTR out, int size) { MaiPrefGetString(kPrefIncludeEditor, out, size); }
+void RegisterDialog(HWND dialog, BOOL on) {
+  if (on) MaiRegisterModelessDialog(dialog);
+  else MaiUnregisterModelessDialog(dialog);
+}
 
-const IncShellServices kServices{EdcItemDeleted,   OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText, nullptr,
-                                 EdcEndLineEdit, nullptr,            EditorSetting};
+const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
+                                 nullptr,        EdcEndLineEdit,     nullptr,          EditorSetting,
+                                 MaiPrefsSection, RegisterDialog};
 
 }  // namespace
 
