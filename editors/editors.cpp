@@ -15,9 +15,6 @@ HWND classEditorPreview = 0;
 HWND classEditorSampleWindow = 0;
 BOOL includeMerging = FALSE;
 
-void OedShowClassEditor(HWND, UINT) {}
-void OedClassPreviewDiscard(WORD) {}
-
 namespace {
 
 // The include libraries' own checks of an edited library text.

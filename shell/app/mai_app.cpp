@@ -30,6 +30,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/debug/debug_install.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
@@ -144,6 +145,7 @@ void MaiConnectShellLibraries() {
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
+  DbgInstallShell();
   CmpInstallRunServices();
 }
 

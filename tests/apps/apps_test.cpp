@@ -116,6 +116,12 @@ const App kApps[] = {
     // A query table window filled from SQLite by its stored query, a row
     // deleted, one edited and one added, written back and read again.
     {"query_fill", "", 0},
+    // A table shown as a form: its navigation buttons and keys move the
+    // focus row, and stop at the first and last rows.
+    {"form_view_rows", "", 0},
+    // A tool on a second outline: its own file loaded, walked, read,
+    // changed, saved as text, loaded again and unloaded.
+    {"outline_tool", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -182,6 +188,30 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
+}
+
+// A form and a report printed on the PDF printer of a Windows directory of
+// the run's own: the form's one sheet and the report's two pages of three
+// fed records, each in its document.
+TEST_F(AppsTest, FormsAndReportsPrintTheirPages) {
+  const char* name = "print_report";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("print_report.rpt"), work / "print_report.rpt");
+  env_ = "TARN_DATADIR=\"$PWD\" TARN_WINDIR=\"$PWD\" ";
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("print_report.log")), log);
+  auto pages = [&](const char* pdf) {
+    std::string text = Read(work / "Printed" / pdf);
+    int n = 0;
+    for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+      n += text.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+  };
+  EXPECT_EQ(1, pages("Tarnwick - Invoice.pdf"));
+  EXPECT_EQ(2, pages("Report.pdf"));
 }
 
 // Pictures kept inside the application: the build stores the files, and

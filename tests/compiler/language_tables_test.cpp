@@ -56,8 +56,8 @@ TEST_F(LanguageTablesTest, BuiltinsOfEveryFamilyHaveTheirNumbersAndSignatures) {
       // outline, DDE, reports, printing, edit
       {"TevOutlineInfo", 608, kBool, {kText, kRecvLong, kRecvLong, kRecvLong, kRecvLong, kRecvLong, kRecvLong}},
       {"TevDDEStartSession", 436, kBool, {kWindow, kText, kText, kText, kLong}},
-      {"TevReportView", 246, kWindow, {kWindow, kWindow, kTemplate, kLong, kLong, kRecvLong}},
-      {"TevPrtSetParmNum", 194, kBool, {kLong, kLong}},
+      {"TevReportView", 246, kWindow, {kWindow, kWindow, kText, kText, kText, kRecvLong}},
+      {"TevPrtSetParmNum", 194, kBool, {kLong, kNumber}},
       {"TevEditCut", 50, kBool, {}},
   };
   for (const BuiltinCase& c : cases) {

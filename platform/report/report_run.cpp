@@ -1,0 +1,191 @@
+#include "platform/report/report_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/bytes.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/numlib/number.h"
+#include "platform/printer/printer.h"
+
+namespace tarn::report {
+
+namespace {
+
+LRESULT Note(Report* r, UINT code) { return r->notify ? r->notify(r->window, code) : 0; }
+
+// Replaces {name} by the record's input or a variable, {PAGE} by the page.
+std::string Fill(const Report& r, const std::string& text, const std::map<std::string, std::string>& record,
+                 int page) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+    if (close == std::string::npos) {
+      out += text[i];
+      continue;
+    }
+    std::string name = text.substr(i + 1, close - i - 1);
+    i = close;
+    if (name == "PAGE") {
+      out += std::to_string(page);
+    } else if (auto it = record.find(name); it != record.end()) {
+      out += it->second;
+    } else {
+      for (size_t v = 0; v < r.tpl.variables.size(); ++v)
+        if (r.tpl.variables[v].name == name)
+          if (auto value = r.variables.find(static_cast<int>(v) + 1); value != r.variables.end())
+            out += ValueText(value->second);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ValueText(const Value& v) {
+  switch (v.type) {
+    case RPT_TYPE_NUMBER: {
+      if (v.bytes.size() < NUMBER_SIZE) return "";
+      NUMBER n;
+      std::memcpy(n.b, v.bytes.data(), NUMBER_SIZE);
+      if (NumIsNull(&n)) return "";
+      char buf[64] = "";
+      NumToText(&n, buf, sizeof buf);
+      return buf;
+    }
+    case RPT_TYPE_DATE: {
+      if (v.bytes.size() < NUMBER_SIZE) return "";
+      NUMBER n;
+      std::memcpy(n.b, v.bytes.data(), NUMBER_SIZE);
+      DATEREC d{};
+      if (!DateBreak(&n, &d)) return "";
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", d.year, d.month, d.day);
+      return buf;
+    }
+    case RPT_TYPE_STRING: return std::string(v.bytes.begin(), std::find(v.bytes.begin(), v.bytes.end(), 0));
+    default: return "";
+  }
+}
+
+Value ReadValueRecord(const BYTE* record, int type) {
+  Value v;
+  v.type = type;
+  switch (type) {
+    case RPT_TYPE_DATE: {
+      v.bytes.assign(NUMBER_SIZE, 0);
+      int count = std::min<int>(record[2], NUMBER_SIZE - 1);
+      v.bytes[0] = static_cast<BYTE>(count);
+      std::memcpy(v.bytes.data() + 1, record + 3, static_cast<size_t>(count));
+      break;
+    }
+    case RPT_TYPE_NUMBER: v.bytes.assign(record + 2, record + 2 + NUMBER_SIZE); break;
+    case RPT_TYPE_STRING: {
+      HGLOBAL h = get16(record + 2);
+      const char* text = h ? static_cast<const char*>(GlobalLock(h)) : nullptr;
+      if (text) v.bytes.assign(text, text + std::strlen(text));
+      if (h) GlobalUnlock(h);
+      break;
+    }
+    case RPT_TYPE_OBJECT: v.bytes.assign(record + 2, record + 6); break;
+    default: break;
+  }
+  return v;
+}
+
+void RunReport(Report* r) {
+  r->pages.clear();
+  r->current = 0;
+  Note(r, RPT_NOTE_START);
+  std::map<std::string, std::string> empty;
+  std::vector<std::string> page;
+  int lines = 0;
+  auto startPage = [&] {
+    Note(r, RPT_NOTE_PAGEHEADER);
+    page.clear();
+    if (!r->tpl.header.empty()) page.push_back(Fill(*r, r->tpl.header, empty, static_cast<int>(r->pages.size()) + 1));
+    lines = 0;
+  };
+  auto endPage = [&] {
+    Note(r, RPT_NOTE_PAGEFOOTER);
+    if (!r->tpl.pageFooter.empty())
+      page.push_back(Fill(*r, r->tpl.pageFooter, empty, static_cast<int>(r->pages.size()) + 1));
+    r->pages.push_back(page);
+  };
+  startPage();
+  Note(r, RPT_NOTE_REPORTHEADER);
+  if (!r->tpl.title.empty()) page.push_back(Fill(*r, r->tpl.title, empty, 1));
+  for (WORD code = 1; r->fetchRecord && r->fetchRecord(r->window, 0, code); code = 2) {
+    std::map<std::string, std::string> record;
+    for (size_t i = 0; i < r->tpl.inputs.size(); ++i) {
+      BYTE value[32] = {};
+      const Field& f = r->tpl.inputs[i];
+      put16(value, static_cast<WORD>(f.type));
+      if (r->fetchInput && r->fetchInput(r->window, 0, 0, value, static_cast<WORD>(i + 1)))
+        record[f.name] = ValueText(ReadValueRecord(value, f.type));
+    }
+    if (lines == r->tpl.lines) {
+      endPage();
+      startPage();
+    }
+    Note(r, RPT_NOTE_DETAIL);
+    page.push_back(Fill(*r, r->tpl.detail, record, static_cast<int>(r->pages.size()) + 1));
+    ++lines;
+  }
+  Note(r, RPT_NOTE_REPORTFOOTER);
+  if (!r->tpl.footer.empty()) page.push_back(Fill(*r, r->tpl.footer, empty, static_cast<int>(r->pages.size()) + 1));
+  endPage();
+  r->ran = true;
+}
+
+int PrintPages(Report* r, LPCSTR document, int first, int last, int copies, bool draft) {
+  std::string device, driver, port;
+  if (!printer::DefaultPrinter(device, driver, port)) return 8;
+  HDC dc = CreateDC(driver.c_str(), device.c_str(), port.c_str(), nullptr);
+  if (!dc) return 8;
+  int d = draft ? 1 : 0;
+  Escape(dc, DRAFTMODE, sizeof d, reinterpret_cast<LPCSTR>(&d), nullptr);
+  int result = Escape(dc, STARTDOC, static_cast<int>(std::strlen(document)), document, nullptr) > 0 ? 0 : 8;
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  HFONT font = CreateFont(-dpi / 6, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New");
+  int count = static_cast<int>(r->pages.size());
+  int from = std::max(1, first), to = last <= 0 || last > count ? count : last;
+  for (int copy = 0; result == 0 && copy < std::max(1, copies); ++copy)
+    for (int p = from; result == 0 && p <= to; ++p) {
+      HGDIOBJ old = SelectObject(dc, font);
+      int y = dpi / 2;
+      for (const std::string& line : r->pages[static_cast<size_t>(p - 1)]) {
+        TextOut(dc, dpi / 2, y, line.c_str(), static_cast<int>(line.size()));
+        y += dpi / 5;
+      }
+      SelectObject(dc, old);
+      if (Escape(dc, NEWFRAME, 0, nullptr, nullptr) <= 0) result = 8;
+    }
+  if (result == 0)
+    Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  else
+    Escape(dc, ABORTDOC, 0, nullptr, nullptr);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return result;
+}
+
+int WritePages(const Report& r, LPCSTR file, int first, int last) {
+  std::string text;
+  int count = static_cast<int>(r.pages.size());
+  int from = std::max(1, first), to = last <= 0 || last > count ? count : last;
+  for (int p = from; p <= to; ++p) {
+    if (p > from) text += '\f';
+    for (const std::string& line : r.pages[static_cast<size_t>(p - 1)]) text += line + "\r\n";
+  }
+  HFILE h = _lcreat(file, 0);
+  if (h == HFILE_ERROR) return 1;
+  UINT written = _lwrite(h, text.data(), static_cast<UINT>(text.size()));
+  _lclose(h);
+  return written == text.size() ? 0 : 1;
+}
+
+}  // namespace tarn::report
