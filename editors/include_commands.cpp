@@ -95,6 +95,7 @@ BOOL IncGetDbConnect(HITEM dbInclude, LPCSTR text) {
   }
   CopyField(c.table, value.substr(0, slash));
   CopyField(c.name, value.substr(slash + 1));
+  if (!*c.database || !*c.user || !*c.password) return IncRunConnectDialog();
   return TRUE;
 }
 

@@ -57,6 +57,9 @@ struct IncDbConnect {
 };
 IncDbConnect& IncConnectBlock();
 BOOL IncGetDbConnect(HITEM dbInclude, LPCSTR text);
+// The connect dialog over the connect block; TRUE on OK.
+BOOL DLGFNINCLUDE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IncRunConnectDialog();
 
 // The line editor's checks of an edited library text.
 BOOL IncCheckFileEntry(LPCSTR text, LPSTR buffer);
