@@ -56,6 +56,21 @@ const char kUtil[] =
     ".head 4 +  Actions\n"
     ".head 5 -  Return n * 3\n";
 
+const char kForms[] =
+    ".head 0 +  Application Description: Forms library\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Internal Functions\n"
+    ".head 3 +  Function: Greeting\n"
+    ".head 4 -  Description:\n"
+    ".head 4 -  Returns\n"
+    ".head 4 -  Parameters\n"
+    ".head 4 -  Static Variables\n"
+    ".head 4 -  Local variables\n"
+    ".head 4 -  Actions\n"
+    ".head 1 +  Form Window: frmCustomer\n"
+    ".head 2 -  Title: Customer\n";
+
 const char kApp[] =
     ".head 0 +  Application Description: Browses libraries\n"
     ".head 1 -  Outline Version - 4.0.22\n"
@@ -74,7 +89,7 @@ class LibBrowserTest : public apptest::AppTest {
   void SetUp() override {
     AppTest::SetUp();
     std::ofstream(Path("util.apl")) << kUtil;
-    std::filesystem::copy_file(Path("sample.apt"), Path("sample.apl"));
+    std::ofstream(Path("forms.apl")) << kForms;
     std::ofstream(Path("app.apt")) << kApp;
     ASSERT_TRUE(Start("app.apt"));
   }
@@ -121,7 +136,7 @@ TEST_F(LibBrowserTest, ItOpensOnEveryLibraryOfTheDirectoryWithTheKindsShown) {
   Show("IncludeShowIntFunctions");
   HWND browser = Open();
   ASSERT_TRUE(browser);
-  EXPECT_EQ((std::vector<std::string>{"sample.apl", "util.apl"}), Rows(browser, 2904));
+  EXPECT_EQ((std::vector<std::string>{"forms.apl", "util.apl"}), Rows(browser, 2904));
   EXPECT_EQ((std::vector<std::string>{"MDI Window", "Form Window", "Table Window", "Dialog Box", "Internal Function"}),
             Rows(browser, 2906));
   EXPECT_EQ((std::vector<std::string>{"Form Window: frmCustomer", "Function: Greeting", "Function: LibDouble",
