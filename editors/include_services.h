@@ -16,6 +16,7 @@ struct IncShellServices {
   void (*editorSetting)(LPSTR out, int size);  // IncludeEditor
   LPCSTR (*profileSection)();                  // the program's WIN.INI section
   void (*registerDialog)(HWND dialog, BOOL on);  // the frame's list of dialogs
+  void (*classesChanged)();  // the tool palette and the windows' class information
 };
 
 void IncSetShellServices(const IncShellServices* services);

@@ -1,5 +1,6 @@
 #include "shell/app/include_services.h"
 
+#include "designer/designer.h"
 #include "editors/include_services.h"
 #include "model/outline.h"
 #include "shell/app/frame_status.h"
@@ -10,6 +11,7 @@
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/design_sync.h"
+#include "windows/windows.h"
 
 namespace {
 
@@ -26,9 +28,14 @@ void RegisterDialog(HWND dialog, BOOL on) {
   else MaiUnregisterModelessDialog(dialog);
 }
 
+void ClassesChanged() {
+  FedToolsBoxRefresh(0);
+  WndRefreshClassInfo(OutlApplicationIndex(), 0, 1);
+}
+
 const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
                                  nullptr,        EdcEndLineEdit,     CreateDesignWindow, EditorSetting,
-                                 MaiPrefsSection, RegisterDialog};
+                                 MaiPrefsSection, RegisterDialog,    ClassesChanged};
 
 }  // namespace
 
