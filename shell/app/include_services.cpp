@@ -33,9 +33,12 @@ void ClassesChanged() {
   WndRefreshClassInfo(OutlApplicationIndex(), 0, 1);
 }
 
+// Builds and run-only starts have nobody to ask for connect values.
+BOOL CanAsk() { return !MaiRunOnlyFlag && !MaiSwitches.build; }
+
 const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
                                  nullptr,        EdcEndLineEdit,     CreateDesignWindow, EditorSetting,
-                                 MaiPrefsSection, RegisterDialog,    ClassesChanged};
+                                 MaiPrefsSection, RegisterDialog,    ClassesChanged,     CanAsk};
 
 }  // namespace
 
