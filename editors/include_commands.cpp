@@ -95,6 +95,8 @@ BOOL IncGetDbConnect(HITEM dbInclude, LPCSTR text) {
   }
   CopyField(c.table, value.substr(0, slash));
   CopyField(c.name, value.substr(slash + 1));
+  bool incomplete = !*c.database || !*c.user || !*c.password;
+  if (incomplete && IncServices().canAsk && IncServices().canAsk()) return IncRunConnectDialog();
   return TRUE;
 }
 

@@ -23,6 +23,10 @@ BOOL IncSetSearchPath(LPCSTR path);  // FALSE after a message when invalid
 LPCSTR IncSearchSlot(int slot);      // "" for an empty slot
 BOOL IncFindFileOnPath(LPCSTR name, LPSTR result);
 
+// The library file reader: an application file in binary or text form
+// read as an outline of its own (its index, 0 when it cannot be read).
+WORD IncReadLibraryFile(LPCSTR path);
+
 // Item queries on the current (application) outline.
 HITEM IncLibraryOf(HITEM item);      // the library item an included item came from
 HITEM IncLibraryItemOf(HITEM item);  // the nearest File, Database or Select include
@@ -53,6 +57,9 @@ struct IncDbConnect {
 };
 IncDbConnect& IncConnectBlock();
 BOOL IncGetDbConnect(HITEM dbInclude, LPCSTR text);
+// The connect dialog over the connect block; TRUE on OK.
+BOOL DLGFNINCLUDE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IncRunConnectDialog();
 
 // The line editor's checks of an edited library text.
 BOOL IncCheckFileEntry(LPCSTR text, LPSTR buffer);

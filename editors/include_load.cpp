@@ -54,6 +54,11 @@ bool OpenAndRead(const std::string& path, inc::Library* out) {
 
 }  // namespace
 
+WORD IncReadLibraryFile(LPCSTR path) {
+  inc::Library lib;
+  return path && OpenAndRead(path, &lib) ? lib.outline : 0;
+}
+
 void IncSetShellServices(const IncShellServices* s) { services = s ? *s : IncShellServices{}; }
 const IncShellServices& IncServices() { return services; }
 

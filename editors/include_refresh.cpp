@@ -84,7 +84,12 @@ void IncBeginBatch() {
 void IncEndBatch() {
   inc::Batch& b = inc::CurrentBatch();
   if (b.depth == 0 || --b.depth > 0) return;
-  if (b.classChanged) inc::Status(kUpdatingClasses, nullptr);
+  if (b.classChanged) {
+    inc::Status(kUpdatingClasses, nullptr);
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    if (IncServices().classesChanged) IncServices().classesChanged();
+    SetCursor(old);
+  }
   if (b.createWindows) CreateIncludedWindows();
   b.classChanged = b.createWindows = false;
   inc::LibFlags().clear();

@@ -14,6 +14,10 @@ struct IncShellServices {
   BOOL (*endLineEdit)(BOOL reselect);
   BOOL (*createDesignWindow)(HITEM item);        // FALSE when it cannot
   void (*editorSetting)(LPSTR out, int size);  // IncludeEditor
+  LPCSTR (*profileSection)();                  // the program's WIN.INI section
+  void (*registerDialog)(HWND dialog, BOOL on);  // the frame's list of dialogs
+  void (*classesChanged)();  // the tool palette and the windows' class information
+  BOOL (*canAsk)();          // a developer is there to answer a dialog
 };
 
 void IncSetShellServices(const IncShellServices* services);

@@ -26,6 +26,7 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "editors/include_libs.h"
+#include "editors/lib_browser.h"
 #include "model/marks.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
@@ -159,6 +160,7 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 521: IncMergeIntoApplication(); return 1;
     case 522: IncShowLibrary(OutlCurrentItem()); return 1;
     case 523: IncRunEditor(OutlCurrentItem()); return 1;
+    case 810: OedShowLibraryBrowser(hwnd); return 1;
     case 772:
       if (RunState.running) {
         MessageBeep(0);

@@ -150,6 +150,11 @@ int EdcItemEdited(WORD outline, HITEM item) {
       WndRefreshClassInfo(outline, 0, 1);
       break;
     default:
+      // A library item or selector edited in the application: its library
+      // comes in afresh.
+      if (outline == OutlApplicationIndex() && outline == OutlCurrentIndex() && !includeMerging &&
+          IncLibraryItemOf(item))
+        IncRefreshItem(item, TRUE, TRUE);
       break;
   }
   if (outline == OutlApplicationIndex() && edcLinks.removeItemViews) edcLinks.removeItemViews(item, 3);

@@ -247,6 +247,20 @@ TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   EXPECT_EQ(Read(Source("ole_objects.log")), log);
 }
 
+// An application that includes a library file kept beside it: the
+// library's function and constant, merged as the build opens the
+// application, are compiled and called.
+TEST_F(AppsTest, AnIncludedLibrarysFunctionIsCalled) {
+  const char* name = "include_library";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("include_util.apl"), work / "include_util.apl");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("include_library.log")), log);
+}
+
 // Applications that reach a database. A SQLite one gets an empty database
 // file of its own in its folder, which is also the client's data and
 // settings folder.

@@ -12,6 +12,11 @@
 
 #include "data/client_api.h"
 #include "data_world.h"
+#include "pg_server.h"
+
+namespace datatest {
+const tarn::dbclient::testing::PgServerInfo& PgServer();
+}
 
 namespace {
 
@@ -182,5 +187,62 @@ TEST_F(LibStoreTest, OnlyIdentifiersStandAsTheTableName) {
   EXPECT_FALSE(DbSaveAppToDb("tqlib WHERE 1=0; --", "util", "libs", "", "", File("in.app").c_str()));
   EXPECT_EQ("Cannot query include database: tqlib WHERE 1=0; --", modeltest::LastBox().text);
 }
+
+// The same store on each engine the client runs over.
+enum Backend { kSqlite, kPostgres };
+
+class LibStoreBackendTest : public DataTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    modeltest::AnswerBoxes(IDOK);
+    const char* blob = "BLOB";
+    if (GetParam() == kPostgres) {
+      const auto& s = datatest::PgServer();
+      if (!s.available) GTEST_SKIP() << "PostgreSQL tests skipped: " << s.reason;
+      dirs_.write_settings("[Databases]\nPGTEST=postgres:host=127.0.0.1 port=" + std::to_string(s.port) +
+                           " dbname=" + s.database + "\n");
+      database_ = "PGTEST", user_ = s.user, password_ = s.password;
+      blob = "BYTEA";
+    } else {
+      tarn::dbclient::testing::make_sqlite(dirs_.data() + "/libs.db", "");
+      database_ = "libs";
+    }
+    WORD c = 0;
+    ASSERT_EQ(0, DbApi().ConnectParts(&c, database_.c_str(), user_.c_str(), password_.c_str(), FALSE));
+    for (std::string sql : {std::string("DROP TABLE IF EXISTS tqlib"),
+                            "CREATE TABLE tqlib (TQNAME VARCHAR(100), TQAPP " + std::string(blob) +
+                                ", TQLASTMOD TIMESTAMP)",
+                            std::string("INSERT INTO tqlib (TQNAME) VALUES ('util')")}) {
+      ASSERT_EQ(0, DbApi().Compile(c, sql.c_str(), 0)) << sql;
+      ASSERT_EQ(0, DbApi().Execute(c)) << sql;
+    }
+    DbApi().Commit(c);
+    DbApi().Disconnect(c);
+  }
+  std::string database_, user_, password_;
+};
+
+TEST_P(LibStoreBackendTest, ALibraryGoesInAndComesBackWithItsTimeStamp) {
+  std::string bytes(32769, 0);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  std::string in = dirs_.root() + "/in.app", out = dirs_.root() + "/out.app";
+  std::ofstream(in, std::ios::binary) << bytes;
+  ASSERT_TRUE(DbSaveAppToDb("tqlib", "util", database_.c_str(), user_.c_str(), password_.c_str(), in.c_str()));
+  ASSERT_TRUE(DbLoadAppFromDb("tqlib", "util", database_.c_str(), user_.c_str(), password_.c_str(), out.c_str()));
+  std::ifstream back(out, std::ios::binary);
+  std::stringstream read;
+  read << back.rdbuf();
+  EXPECT_TRUE(bytes == read.str());
+  BYTE value[kLibTimestampBytes] = {};
+  BYTE length = 0;
+  ASSERT_TRUE(DbGetAppTimestamp("tqlib", "util", database_.c_str(), user_.c_str(), password_.c_str(), value, &length,
+                                0));
+  EXPECT_GT(length, 0);
+  EXPECT_EQ(0, modeltest::BoxCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LibStoreBackendTest, ::testing::Values(kSqlite, kPostgres),
+                         [](const auto& info) { return info.param == kSqlite ? "Sqlite" : "Postgres"; });
 
 }  // namespace

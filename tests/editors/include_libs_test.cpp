@@ -31,6 +31,7 @@ const char kLibrary[] =
     ".head 3 -  System\r\n"
     ".head 3 +  User\r\n"
     ".head 4 -  Number: LIB_ANSWER = 42\r\n"
+    ".head 4 -  String: LIB_QUOTE = 'say \"hi\"'\r\n"
     ".head 2 +  Internal Functions\r\n"
     ".head 3 +  Function: LibDouble\r\n"
     ".head 4 -  Description: Twice its argument\r\n"
@@ -109,7 +110,7 @@ class IncludeLibsTest : public apptest::AppTest {
 TEST_F(IncludeLibsTest, AWholeLibraryIsMergedAsTheApplicationOpensAndRefreshedOnce) {
   Open(".head 2 -  File Include: util.apl\r\n");
   EXPECT_EQ("Own LibDouble* LibTriple* ", FunctionNames());
-  EXPECT_EQ("LIB_ANSWER = 42 ", UserConstants());
+  EXPECT_EQ("LIB_ANSWER = 42 LIB_QUOTE = 'say \"hi\"' ", UserConstants());
   HITEM library = ItemFirstChild(Libraries());
   HITEM doubled = ItemNextSibling(ItemFirstChild(Functions()));
   EXPECT_EQ(library, IncLibraryOf(doubled));
@@ -123,7 +124,7 @@ TEST_F(IncludeLibsTest, AWholeLibraryIsMergedAsTheApplicationOpensAndRefreshedOn
   EXPECT_FALSE(IncCheckFilesChanged(FALSE, FALSE));
   IncRefreshItem(library, TRUE, TRUE);
   EXPECT_EQ("Own LibDouble* LibTriple* ", FunctionNames());
-  EXPECT_EQ("LIB_ANSWER = 42 ", UserConstants());
+  EXPECT_EQ("LIB_ANSWER = 42 LIB_QUOTE = 'say \"hi\"' ", UserConstants());
 
   // A later file time (DOS times step by two seconds) brings it in again.
   auto path = std::filesystem::path(Path("util.apl"));
@@ -200,6 +201,32 @@ TEST_F(IncludeLibsTest, TheSearchPathIsTriedAfterTheCurrentDirectory) {
   ASSERT_TRUE(IncSetSearchPath(""));
   ASSERT_TRUE(IncFindFileOnPath("nowhere.apl", found));
   EXPECT_STREQ("nowhere.apl", found);
+}
+
+// The include editor's command line: an item's text stays one word, and
+// a database library's password never appears on it.
+TEST_F(IncludeLibsTest, TheIncludeEditorsCommandLineKeepsValuesWholeAndPasswordsOff) {
+  Open(".head 2 -  File Include: util.apl\r\n"
+       ".head 2 +  Database Include: tqlib/util\r\n"
+       ".head 3 -  Database: nosuch\r\n"
+       ".head 3 -  User: alice\r\n"
+       ".head 3 -  Password: s3cret\r\n");
+  HITEM user = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Constants, itype::UserConstants);
+  HITEM quoted = ItemNextSibling(ItemFirstChild(user));
+  ASSERT_TRUE(quoted && ItemIsIncluded(quoted));
+  boxes.clear();
+  IncRunEditor(quoted);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(std::string::npos, boxes.back().text.find("\"-vLIB_QUOTE = 'say \\\"\"hi\\\"\"'\" -i ")) << boxes.back().text;
+  EXPECT_EQ(0u, boxes.back().text.find("Cannot run Include Editor: TARN41  -n"));
+
+  HITEM db = ItemNextSibling(ItemFirstChild(Libraries()));
+  ASSERT_EQ(itype::DBInclude, ItemGetType(db));
+  boxes.clear();
+  IncRunEditor(db);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ("Cannot run Include Editor: TARN41 -d tqlib/util/nosuch/alice/", boxes.back().text);
+  EXPECT_EQ(nullptr, std::getenv("TARN_DB_PASSWORD"));
 }
 
 }  // namespace

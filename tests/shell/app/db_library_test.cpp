@@ -16,8 +16,8 @@ TEST_F(AppTest, DbLibraryPasswordComesFromTheEnvironmentAndIsNotKept) {
   char** words = MaiBuildArgVector("tarnwick", line, &count);
   strArgArray = words + 1;
   nArgCount = count - 1;
-  // The database layer cannot load libraries yet, so the open fails; the
-  // password must be gone all the same.
+  // No database of that name is there, so the open fails; the password
+  // must be gone all the same.
   EXPECT_FALSE(MaiOpenDbLibrary(line, SW_SHOWNORMAL));
   EXPECT_EQ(nullptr, std::getenv(kMaiDbPasswordVariable));
   EXPECT_STREQ("libs/main/SAMPLE/alice/", maiDbLibraryText);

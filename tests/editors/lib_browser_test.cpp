@@ -1,0 +1,222 @@
+// The library browser on the started environment: it opens on every
+// library of the current directory, lists their objects of the kinds
+// switched on, and includes single objects as Select From selectors.
+#include "editors/lib_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editors/include_libs.h"
+#include "model/grammar/item_type_grammar.h"
+#include "model/item_find.h"
+#include "model/item_flags.h"
+#include "model/item_insert.h"
+#include "model/item_nav.h"
+#include "model/value_text.h"
+#include "platform/kernel/profile.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/test_support.h"
+#include "shell/app/outline_frame.h"
+#include "shell/prefs/prefs.h"
+#include "tests/shell/app/app_fixture.h"
+#include "tests/support/screen_compare.h"
+
+namespace {
+
+const char kUtil[] =
+    ".head 0 +  Application Description: Utility library\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Internal Functions\n"
+    ".head 3 +  Function: LibDouble\n"
+    ".head 4 -  Description: Twice its argument\n"
+    ".head 4 +  Returns\n"
+    ".head 5 -  Number:\n"
+    ".head 4 +  Parameters\n"
+    ".head 5 -  Number: n\n"
+    ".head 4 -  Static Variables\n"
+    ".head 4 -  Local variables\n"
+    ".head 4 +  Actions\n"
+    ".head 5 -  Return n * 2\n"
+    ".head 3 +  Function: LibTriple\n"
+    ".head 4 -  Description:\n"
+    ".head 4 -  Returns\n"
+    ".head 4 +  Parameters\n"
+    ".head 5 -  Number: n\n"
+    ".head 4 -  Static Variables\n"
+    ".head 4 -  Local variables\n"
+    ".head 4 +  Actions\n"
+    ".head 5 -  Return n * 3\n";
+
+const char kForms[] =
+    ".head 0 +  Application Description: Forms library\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Internal Functions\n"
+    ".head 3 +  Function: Greeting\n"
+    ".head 4 -  Description:\n"
+    ".head 4 -  Returns\n"
+    ".head 4 -  Parameters\n"
+    ".head 4 -  Static Variables\n"
+    ".head 4 -  Local variables\n"
+    ".head 4 -  Actions\n"
+    ".head 1 +  Form Window: frmCustomer\n"
+    ".head 2 -  Title: Customer\n";
+
+const char kApp[] =
+    ".head 0 +  Application Description: Browses libraries\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Libraries\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Internal Functions\n";
+
+std::string Text(HITEM item) {
+  int len = 0;
+  LPCSTR t = ItemGetValueText(item, kOwnTypeProperty, FALSE, &len, nullptr);
+  return t && len > 0 ? std::string(t, static_cast<size_t>(len)) : "";
+}
+
+class LibBrowserTest : public apptest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    std::ofstream(Path("util.apl")) << kUtil;
+    std::ofstream(Path("forms.apl")) << kForms;
+    std::ofstream(Path("app.apt")) << kApp;
+    ASSERT_TRUE(Start("app.apt"));
+  }
+  void TearDown() override {
+    if (libraryBrowser) DestroyWindow(libraryBrowser);
+    IncSetSearchPath("");
+    AppTest::TearDown();
+  }
+  void Show(const char* key) { WriteProfileString(MaiPrefsSection(), key, "1"); }
+  HWND Open() {
+    HWND browser = OedShowLibraryBrowser(hwndOutlineFrame);
+    tarn::user::pump_until_idle();
+    return browser;
+  }
+  static std::vector<std::string> Rows(HWND dialog, int id) {
+    std::vector<std::string> rows;
+    HWND list = GetDlgItem(dialog, id);
+    int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char text[256] = "";
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      rows.push_back(text);
+    }
+    return rows;
+  }
+  static void Pick(HWND dialog, const std::string& row) {
+    HWND list = GetDlgItem(dialog, 2909);
+    LRESULT at = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(row.c_str()));
+    ASSERT_GE(at, 0) << row;
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessage(dialog, WM_COMMAND, 2909, MAKELONG(list, LBN_SELCHANGE));
+  }
+  static void Include(HWND dialog) { SendMessage(dialog, WM_COMMAND, 2913, 0); }
+  static HITEM Libraries() { return ItemFindByTypePath(0, itype::Application, itype::Libraries); }
+  static std::string Functions() {
+    std::string names;
+    HITEM f = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::IntFunctions);
+    for (HITEM c = ItemFirstChild(f); c; c = ItemNextSibling(c)) names += Text(c) + (ItemIsIncluded(c) ? "* " : " ");
+    return names;
+  }
+};
+
+TEST_F(LibBrowserTest, ItOpensOnEveryLibraryOfTheDirectoryWithTheKindsShown) {
+  Show("IncludeShowIntFunctions");
+  HWND browser = Open();
+  ASSERT_TRUE(browser);
+  EXPECT_EQ((std::vector<std::string>{"forms.apl", "util.apl"}), Rows(browser, 2904));
+  EXPECT_EQ((std::vector<std::string>{"MDI Window", "Form Window", "Table Window", "Dialog Box", "Internal Function"}),
+            Rows(browser, 2906));
+  EXPECT_EQ((std::vector<std::string>{"Form Window: frmCustomer", "Function: Greeting", "Function: LibDouble",
+                                      "Function: LibTriple"}),
+            Rows(browser, 2909));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(browser, 2913))) << "nothing selected";
+  Pick(browser, "Function: LibDouble");
+  char text[128] = "";
+  GetDlgItemText(browser, 2916, text, sizeof text);
+  EXPECT_STREQ("Twice its argument", text);
+  GetDlgItemText(browser, 2910, text, sizeof text);
+  EXPECT_STREQ("util.apl", text);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(browser, 2913)));
+}
+
+TEST_F(LibBrowserTest, IncludingObjectsAddsOneSelectorEachUnderOneSelectFrom) {
+  Show("IncludeShowIntFunctions");
+  HWND browser = Open();
+  Pick(browser, "Function: LibTriple");
+  Include(browser);
+  Include(browser);  // the same object again adds nothing
+  Pick(browser, "Function: LibDouble");
+  Include(browser);
+  HITEM select = ItemFirstChild(Libraries());
+  ASSERT_TRUE(select);
+  EXPECT_EQ(itype::SelectInclude, ItemGetType(select));
+  EXPECT_EQ("util.apl", Text(select));
+  EXPECT_EQ(0u, ItemNextSibling(select));
+  std::string selectors;
+  for (HITEM s = ItemFirstChild(select); s; s = ItemNextSibling(s)) selectors += Text(s) + " ";
+  EXPECT_EQ("LibTriple LibDouble ", selectors);
+  EXPECT_EQ("LibTriple* LibDouble* ", Functions()) << "each merged as it was included";
+}
+
+TEST_F(LibBrowserTest, ALibraryIncludedAsAWholeGetsNoSelectFrom) {
+  Show("IncludeShowIntFunctions");
+  HWND browser = Open();
+  WORD line = 0;
+  HITEM file = ItemInsert(Libraries(), 0, itype::IncludeFile, &line, TRUE, FALSE, FALSE);
+  ASSERT_TRUE(file);
+  ItemSetDataFromText(file, kOwnTypeProperty, "util.apl", 1, FALSE);
+  Pick(browser, "Function: LibTriple");
+  Include(browser);
+  EXPECT_TRUE(HasBox("Library is already included:"));
+  EXPECT_EQ(0u, ItemNextSibling(ItemFirstChild(Libraries())));
+}
+
+TEST_F(LibBrowserTest, NamePatternsMatchTheWholeRowWithoutCase) {
+  struct Case {
+    const char* pattern;
+    const char* row;
+    bool match;
+  } cases[] = {{"*", "Function: LibDouble", true},          {"function: lib*", "Function: LibDouble", true},
+               {"*Double", "Function: LibDouble", true},     {"*Doub", "Function: LibDouble", false},
+               {"Function: Lib?ouble", "Function: LibDouble", true}, {"Form*", "Function: LibDouble", false},
+               {"", "", true}};
+  for (const Case& c : cases) EXPECT_EQ(c.match, BrowseMatches(c.pattern, c.row)) << c.pattern;
+}
+
+TEST_F(LibBrowserTest, TheBrowserAsItLooks) {
+  Show("IncludeShowIntFunctions");
+  // A fixed modification time, so that the picture stays the same.
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 2;
+  when.tm_hour = 3;
+  when.tm_min = 4;
+  when.tm_sec = 6;
+  when.tm_isdst = -1;
+  std::time_t t = std::mktime(&when);
+  struct utimbuf times{t, t};
+  ASSERT_EQ(0, utime(Path("util.apl").c_str(), &times));
+  HWND browser = Open();
+  Pick(browser, "Function: LibDouble");
+  tarn::user::pump_until_idle();
+  RECT r{};
+  GetWindowRect(browser, &r);
+  testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                     apptest::SourcePath("tests/editors/refs/lib_browser.png"));
+}
+
+}  // namespace
