@@ -40,10 +40,13 @@ void FormSize(HWND window, int* sx, int* sy) {
   WORD pages = 1;
   LONG width = 0, height = 0;
   WndGetItemExtent(window, &pages, &width, &height);
-  *sx = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, FALSE, width);
-  *sy = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, TRUE, height);
   RECT client;
   GetClientRect(window, &client);
+  // A side with no extent of its own is as wide as the window shows it.
+  if (width <= 0) width = WndPixelsToUnits(client.right, FALSE, job.displayChar.x, job.displayChar.y);
+  if (height <= 0) height = WndPixelsToUnits(client.bottom, TRUE, job.displayChar.x, job.displayChar.y);
+  *sx = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, FALSE, width);
+  *sy = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, TRUE, height);
   for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     RECT r;
     GetWindowRect(c, &r);

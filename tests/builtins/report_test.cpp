@@ -310,6 +310,10 @@ TEST_F(ReportTest, PrintingEndsTheReportAndTellsTheOwner) {
   boxes.clear();
   EXPECT_FALSE(TevReportPrintToFile(owner, tpl.c_str(), "/no/such/dir/x.txt", "", "", 1, 0, 0, 0, TRUE, &error));
   EXPECT_EQ(error, RPT_ErrPrtOpen);
+  std::string longName = dir / (std::string(150, 'n') + ".txt");
+  EXPECT_FALSE(TevReportPrintToFile(owner, tpl.c_str(), longName.c_str(), "", "", 1, 0, 0, 0, TRUE, &error));
+  EXPECT_EQ(error, RPT_ErrFilenameLength);
+  EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 143)));
 }
 
 TEST_F(ReportTest, ReportVariablesKeepTheirTypes) {

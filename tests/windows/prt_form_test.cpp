@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/exec.h"
 #include "platform/printer/printer.h"
+#include "platform/user/controls.h"
+#include "tests/support/png_image.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/windows/library_fixture.h"
 #include "windows/print_job.h"
@@ -68,6 +71,23 @@ class FormPrintTest : public WindowLibraryTest {
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
     }
     return pages;
+  }
+  // Dark pixels of the one printed page, rendered back from the PDF; -1
+  // when no renderer is installed.
+  int DarkPixels() {
+    if (tarn::FindProgram("pdftoppm").empty()) return -1;
+    std::string pdf;
+    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Printed")) pdf = e.path().string();
+    int code = -1;
+    std::string out = dir.path() + "/page";
+    if (tarn::RunProgram({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, out}, code) != 0 || code != 0) return -1;
+    testsupport::Image img;
+    if (!testsupport::ReadPng(out + ".png", img)) return -1;
+    int dark = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) dark += (img.at(x, y) & 0xFF) < 128;
+    std::filesystem::remove_all(dir.path() + "/Printed");
+    return dark;
   }
   BOOL Print() {
     PrtSetPrintWindow(form);
@@ -173,6 +193,24 @@ TEST_F(FormPrintTest, WideFormsTakeSheetColumnsAndPagesFollowTheRange) {
   PrtSetParm(PRT_nPrintAll, 1);
   ASSERT_TRUE(Print());
   EXPECT_EQ(PrintedPages(), 5);
+}
+
+TEST_F(FormPrintTest, ControlsPrintTheirStateAndHiddenOnesNothing) {
+  int blank = (Print(), DarkPixels());
+  if (blank < 0) GTEST_SKIP() << "pdftoppm is not installed";
+  HWND box = Control(form, "Tarn:Check", 8, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 101);
+  MoveWindow(box, 20, 20, 120, 24, FALSE);
+  ASSERT_TRUE(Print());
+  int unchecked = DarkPixels();
+  SendMessage(box, BM_SETCHECK, 1, 0);
+  ASSERT_TRUE(Print());
+  int checked = DarkPixels();
+  ShowWindow(box, SW_HIDE);
+  ASSERT_TRUE(Print());
+  int hidden = DarkPixels();
+  EXPECT_GT(unchecked, blank);
+  EXPECT_GT(checked, unchecked);
+  EXPECT_EQ(hidden, blank);
 }
 
 TEST(PrintTexts, MnemonicsAreLeftOut) {
