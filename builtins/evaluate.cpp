@@ -11,6 +11,7 @@
 #include "engine/call_services.h"
 #include "engine/catch_frame.h"
 #include "engine/code_block.h"
+#include "engine/debug_state.h"
 #include "engine/evaluator.h"
 #include "engine/run_context.h"
 #include "engine/run_state.h"
@@ -184,8 +185,8 @@ HSTRING TevContextCurrent() {
   return ContextString(&now);
 }
 
-// No debugger stop has saved a context: zero bytes.
-HSTRING TevContextBreak() { return ContextString(nullptr); }
+// Zero bytes until a debugger stop has saved a context.
+HSTRING TevContextBreak() { return ContextString(DbgLastStopContext()); }
 
 HSTRING LibContextString(const RunContext* context) { return context ? ContextString(context) : 0; }
 

@@ -78,12 +78,8 @@ void DbShutdown() {
   MemFarFree(messageBuffer);
   messageBuffer = nullptr;
 }
-namespace {
-BOOL (*libraryLoader)(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR) = nullptr;
-}  // namespace
-void DbSetLibraryLoader(BOOL (*loader)(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR)) { libraryLoader = loader; }
-BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName) {
-  return libraryLoader ? libraryLoader(table, name, database, user, password, fileName) : FALSE;
+BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName, int,
+                    int) {
+  return DbSaveAppToDb(table, name, database, user, password, fileName);
 }
-BOOL DbStoreLibrary(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, int, int) { return FALSE; }
 void DbShowDatabaseBrowser() {}

@@ -1,8 +1,9 @@
 // What the shell needs of the data access layer: the database client, the
-// SQL cursor table and the database browser. Until the data access layer
-// exists no client runs: stores and loads from databases fail.
+// SQL cursor table, the database browser and the applications kept in a
+// database (lib_store.h).
 #pragma once
 
+#include "data/lib_store.h"
 #include "platform/kernel/wintypes.h"
 
 constexpr WORD kCursorBlockBytes = 430;
@@ -23,12 +24,6 @@ void DbSetClientStarter(WORD (*starter)());
 void DbShutdown();
 // The client's yield procedure: the yield pump while yielding is on.
 BOOL SQLYIELDPROC();
-// Fetches the library kept in the table under `name` into the file
-// `fileName` (the caller's private copy). FALSE when it cannot.
-BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName);
-// Test seam: what fetches a library (null: the database layer's own).
-void DbSetLibraryLoader(BOOL (*loader)(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password,
-                                       LPCSTR fileName));
 BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,
                     int a, int b);
 void DbShowDatabaseBrowser();

@@ -43,6 +43,8 @@ LONG DbListFetchRow(WORD h, DbListRow* row, BOOL bind);
 // The table's row from its SQL handle (the data layer's part of an item
 // table's default fetch).
 int TblSqlFetch(int controlId, HWND table, LONG row);
+// The same from the handle h the table was filled from.
+int DbFetchTableRow(HWND table, WORD h, LONG row);
 // A fetch code of the SQL layer as a table's fetch answer.
 int DbFetchCodeToAnswer(BOOL fetched, LONG code);
 

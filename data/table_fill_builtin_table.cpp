@@ -26,7 +26,7 @@ const LibBuiltin kFillTable[] = {
 const LibBuiltin* DbTableFillBuiltinTable() { return kFillTable; }
 
 void DbInstallTableBuiltins() {
-  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, TblSqlFetch};
+  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, DbFetchTableRow};
   TblInstallSqlRoutines(&routines);
   LibInstallBuiltins(LibTblBuiltinTable());
   LibInstallBuiltins(DbTableFillBuiltinTable());

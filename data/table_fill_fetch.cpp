@@ -8,8 +8,9 @@
 #include "engine/engine.h"
 #include "engine/registers.h"
 
-int TblSqlFetch(int, HWND table, LONG row) {
-  WORD h = TblGetSqlHandle(table);
+int TblSqlFetch(int, HWND table, LONG row) { return DbFetchTableRow(table, TblGetSqlHandle(table), row); }
+
+int DbFetchTableRow(HWND table, WORD h, LONG row) {
   // No other message may reach the application while a row is half fetched.
   BOOL yielding = TevYieldQueryState();
   TevYieldEnable(FALSE);

@@ -2,12 +2,17 @@
 
 #include "designer/caption_edit.h"
 #include "designer/design_filter.h"
+#include "designer/drag_drop.h"
+#include "designer/input_mask.h"
+#include "designer/run_cursor.h"
+#include "designer/run_validation.h"
 #include "designer/selection.h"
 #include "designer/tab_order.h"
 #include "designer/table_hooks.h"
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/run_pieces.h"
 #include "windows/window_identity.h"
 
 WORD designGridActive = 0;
@@ -73,6 +78,18 @@ void FedInstallDesigner() {
   r.tablePaintMark = PaintTableMark;
   r.attachTableHooks = FedAttachTableHooks;
   WndInstallDesignerRoutines(&r);
+  WndRunPieceRoutines p{};
+  p.setPendingField = FedRunSetPendingField;
+  p.validatePendingField = FedRunValidatePendingField;
+  p.isValidating = FedRunIsValidating;
+  p.isOnValidateStack = FedRunIsOnValidateStack;
+  p.validatingWindow = FedRunValidatingWindow;
+  p.resetValidateStack = FedRunResetValidateStack;
+  p.dragDetect = FedDragDetect;
+  p.dragTrack = FedDragTrack;
+  p.setItemCursor = FedSetItemCursor;
+  p.inputMaskFormat = FedInputMaskFormat;
+  WndInstallRunPieces(&p);
 }
 
 BOOL FedRegisterPaletteClasses(HINSTANCE instance) {

@@ -1,17 +1,22 @@
 #include "designer/table_hooks.h"
 
 #include "designer/design_filter.h"
+#include "designer/drag_drop.h"
+#include "designer/input_mask.h"
+#include "designer/run_cursor.h"
 #include "designer/hit_test.h"
 #include "designer/object_flags.h"
 #include "designer/selection.h"
 #include "designer/tab_order.h"
 #include "designer/tracking.h"
 #include "engine/run_window_services.h"
+#include "model/type_info.h"
 #include "platform/user/user_constants.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
 #include "table/tbl_messages.h"
 #include "windows/containers.h"
+#include "windows/ctl3d_frames.h"
 #include "windows/design_hooks.h"
 #include "windows/drawing.h"
 #include "windows/form_services.h"
@@ -120,10 +125,40 @@ int FocusColumn(HWND, WORD id) { return id; }
 // The language numbers rows in 32 bits; no row stays 0x8000.
 LONG Number(LONG row) { return row == kNoRow ? kNoRow : LibRowToNumber(static_cast<short>(row)); }
 
+bool MaskedMessage(UINT message) {
+  return message == WM_SETTEXT || message == WM_KEYDOWN || message == WM_CHAR || message == WM_PASTE ||
+         message == WM_CLEAR || message == TBL_KillEdit || message == TBL_SetCellText;
+}
+
 BOOL EditFilter(LRESULT* result, HWND column, HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && column) FedSetObjectFlags(column, FED_VALIDATED, TRUE);
   auto controls = reinterpret_cast<HostFilterProc>(WndGetHostCallback(41));
-  return controls && controls(result, editor, message, wParam, lParam);
+  if (controls && controls(result, editor, message, wParam, lParam)) return TRUE;
+  if (column && MaskedMessage(message) &&
+      FedInputMaskFormat(result, column, editor, message, wParam, lParam, itype::TableColumn))
+    return TRUE;
+  if (column && (message == WM_DESTROY || (message >= WM_MOUSEMOVE && message <= WM_LBUTTONUP))) {
+    // The press on the editor counts as one on its table for automatic drags.
+    LRESULT ignored = 0;
+    if (FedDragDetect(&ignored, GetParent(column), editor, message, wParam, lParam)) {
+      *result = ignored;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// Drag detection and tracking of a running table; TRUE when finished.
+BOOL RunDragSteps(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FedDragActive() && GetCapture() == w &&
+      (message == WM_CANCELMODE || message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
+       message == WM_MBUTTONUP || message == WM_PARENTNOTIFY))
+    return FedDragTrack(result, w, message, wParam, lParam);
+  if (IsColumn(w)) return FALSE;
+  if (message == WM_LBUTTONDOWN && SendMessage(w, TBL_DesignHitTest, kClaimDragKinds, lParam)) return FALSE;
+  if (message == WM_DESTROY || message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP)
+    return FedDragDetect(result, w, w, message, wParam, lParam);
+  return FALSE;
 }
 
 void EditorCreated(HWND editor, short, WORD column) {
@@ -141,13 +176,26 @@ BOOL FedTableClaimsMouse(HWND table, POINT point) {
 }
 
 BOOL FedTablePreHook(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TBL_SetCellText && !IsColumn(w)) {
+    HWND column = GetDlgItem(w, static_cast<WORD>(wParam));
+    if (column && FedInputMaskFormat(result, column, column, message, wParam, lParam, itype::TableColumn))
+      return TRUE;
+  }
   if (HostFirst(result, w, message, wParam, lParam)) return TRUE;
   if (!IsWindow(w)) {
     *result = 0;
     return TRUE;
   }
+  if (RunDragSteps(result, w, message, wParam, lParam)) return TRUE;
   if (Common(result, w, message, wParam, lParam)) return TRUE;
   switch (message) {
+    case WM_SHOWWINDOW:
+    case WM_WINDOWPOSCHANGING:
+    case WM_NCPAINT:
+      // A child table on an etched form keeps its 3-D frame.
+      if (!IsColumn(w) && GetParent(w) && WndFormHasFlag(GetParent(w), WND_FF_ETCHED))
+        FedCtl3dFrameMsg(w, message, wParam, lParam);
+      break;
     case WM_SETFOCUS: {
       // A child table that the focus enters from outside comes into view.
       HWND from = static_cast<HWND>(wParam);
@@ -161,6 +209,10 @@ BOOL FedTablePreHook(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARA
           *result = TRUE;
           return TRUE;
         }
+      }
+      if (!IsColumn(w) && FedDragIsSource(w) && FedSetItemCursor(w)) {
+        *result = TRUE;
+        return TRUE;
       }
       break;
     default: break;

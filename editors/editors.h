@@ -1,10 +1,11 @@
 // What the application model and the shell need of the outline editing
 // tools: attribute choices and popups, the class editor's state, include
 // libraries and the options box. Until those tools exist there is no open
-// class editor and no library is included.
+// class editor.
 #pragma once
 
 #include "editors/attr_menu_popup.h"
+#include "editors/include_libs.h"
 #include "editors/value_choices.h"
 #include "model/item.h"
 
@@ -22,18 +23,7 @@ extern BOOL includeMerging;
 // FALSE, after the error box 2708 or 2711 owned by `owner`, for a path of
 // 20 or more elements or with a blank.
 BOOL IncCheckSearchPath(HWND owner, LPCSTR text);
-void IncSetSearchPath(LPCSTR text);
-LPCSTR IncSearchPath();
-BOOL IncFindFileOnPath(LPCSTR name, LPVOID openFileRecord);
-void IncCloseIncludedWindows(HITEM item);
-void IncMergeIncludedItems(HITEM item);
-void IncRefreshAll(BOOL flag);
-void IncRefreshItem(HITEM item, BOOL a, BOOL b);
-void IncCheckFilesChanged(BOOL deferRepaint, BOOL force);
-void IncShowItemInfo(HITEM item);
-void IncEditLibraryOfItem(HITEM item);
-void IncMergeAll();
-WORD IncLibraryOfItem(HITEM item);
+LPCSTR IncSearchPath();  // the path setting as last given
 // What the line store asks while it checks an include item's value; each
 // answers TRUE on success: the include file opens as a normal, editable,
 // converted application; the include database (the connect item's

@@ -14,6 +14,7 @@
 #include "engine/flat_runner.h"
 #include "engine/flat_walk.h"
 #include "engine/internal_call.h"
+#include "engine/register_form.h"
 #include "engine/return_slots.h"
 #include "engine/run_state.h"
 #include "engine/statement_cache.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kMaxVars = 32;
+constexpr int kMaxVars = kRegVars;
 constexpr BYTE kNoVar = 0xFF;
 constexpr WORD kNoCall = 0xFFFF;
 // Statements between two yield tests; the pump itself lets most tests
@@ -63,29 +64,11 @@ struct ExprPlan {
   std::vector<WORD> call;  // by operation: its DirectCall
   bool callsResolved = false;
   bool clear = false;  // a call made the usual way finds its temporaries cleared
+  // Every operation one of whole Numbers (no call, no tree-walked node):
+  // tried first without a frame, in the register form.
+  RegCode reg;
   // Set s = s || 'text' of a String variable: the text is appended to the
   // variable's string when nothing else holds it.
-  // Every operation one of whole Numbers (no call, no tree-walked node):
-  // tried first without a frame, as 64-bit values only.
-  bool whole = false;
-  struct WholeOp {
-    BYTE kind;
-    BYTE a, b;      // operand operations
-    BYTE var;       // the variable of a read or store
-    BYTE order;     // a comparison's answers: 1 less, 2 equal, 4 greater
-    BYTE argCount;  // a built-in's, its arguments' operations in wholeArgs
-    WORD number;    // a built-in's
-    WORD argBegin;
-    int64_t value;  // a constant's
-    const FlatOp* op;
-  };
-  std::vector<WholeOp> wholeOps;
-  std::vector<BYTE> wholeArgs;
-  // The commonest whole forms, run without the loop over operations: a
-  // comparison of two operands, or a store of two operands' sum,
-  // difference or product. Each operand is a variable or a constant.
-  enum Shape : BYTE { kNoShape, kCompare, kStore };
-  BYTE shape = kNoShape;
   bool append = false;
   BYTE appendMode = 0;
   WORD appendOffset = 0;
@@ -112,6 +95,17 @@ struct CompiledActions {
   bool frameLocal = true;
   bool hasBreaks = false;
   DWORD breakSerial = 0;
+  std::vector<int64_t> consts;  // the register form's constant slots
+  // By walk entry, what the run reads of it, in one place.
+  struct Step {
+    BYTE kind;
+    HITEM item;
+    ExprPlan* plan;
+    int next, body, other;  // entries; below 0 the walk ends
+    int armBegin, armCount;
+  };
+  std::vector<Step> steps;
+  std::vector<int> armTo;  // by walk arm: its entry
 
   BYTE VarOf(BYTE mode, WORD offset) {
     for (int i = 0; i < varCount; ++i)
@@ -137,7 +131,8 @@ class ProgramVars {
  public:
   explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
     top = this;
-    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
+    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{nullptr, 0};
+    if (!c.consts.empty()) std::memcpy(slots_ + kRegVars, c.consts.data(), c.consts.size() * sizeof(int64_t));
   }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
@@ -157,7 +152,9 @@ class ProgramVars {
 
   // A parameter bound by a direct call: its value held fast only.
   void Preset(BYTE x, BYTE* p, int64_t v) {
-    cells_[x] = Cell{v, p, 2};
+    cells_[x] = Cell{p, 2};
+    ready_ |= kBound << x;
+    Hold(x, v);
     dirty_ = true;
   }
 
@@ -165,25 +162,25 @@ class ProgramVars {
   bool Get(WORD k, const FlatOp& op, int64_t* out) {
     BYTE x = plan->var[k];
     if (x == kNoVar || noCache_) {
-      const BYTE* p = Resolve(op);
+      const BYTE* p = Resolve(op.mode, op.offset);
       return p && FlatExact(p, out);
     }
     Cell& c = cells_[x];
     if (c.state) {
-      *out = c.v;
+      *out = slots_[x];
       return true;
     }
-    const BYTE* p = c.p ? c.p : Bind(x, op);
+    const BYTE* p = c.p ? c.p : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
     if (noCache_) return true;
-    c.v = *out;
     c.state = 1;
+    Hold(x, *out);
     return true;
   }
   BYTE* Address(WORD k, const FlatOp& op) {
     BYTE x = plan->var[k];
-    if (x == kNoVar || noCache_) return Resolve(op);
-    return cells_[x].p ? cells_[x].p : Bind(x, op);
+    if (x == kNoVar || noCache_) return Resolve(op.mode, op.offset);
+    return cells_[x].p ? cells_[x].p : Bind(x);
   }
   void Put(WORD k, const FlatOp&, BYTE* at, int64_t v) {
     BYTE x = plan->var[k];
@@ -191,14 +188,17 @@ class ProgramVars {
       NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
       return;
     }
-    cells_[x].v = v;
     cells_[x].state = 2;
+    Hold(x, v);
     dirty_ = true;
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
     std::memmove(at, bytes, NUMBER_SIZE);
     BYTE x = plan->var[k];
-    if (x != kNoVar && !noCache_) cells_[x].state = 0;
+    if (x != kNoVar && !noCache_) {
+      cells_[x].state = 0;
+      ready_ &= ~(uint64_t{1} << x);
+    }
   }
   void BeforeForeign() { FlushChain(); }
   void AfterForeign() { ForgetChain(); }
@@ -211,100 +211,41 @@ class ProgramVars {
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
+  template <class Args>
+  bool Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes);
+  int RegCalls(CompiledActions& c, ExprPlan& e);
 
-  // The expression as 64-bit values while every value is whole: 1 or 0
-  // (the root's truth; 1 for a store or Return), -1 when some value is
-  // not, having changed nothing: the ordinary way then gives the same
-  // answer from the same operands.
-  inline int Whole(const ExprPlan& e) {
-    if (noCache_) return -1;
-    const ExprPlan::WholeOp* ops = e.wholeOps.data();
-    const size_t n = e.wholeOps.size();
-    int64_t v[kFlatMaxOps];
-    auto fits = [](int64_t x) { return x >= -kFlatFastLimit && x <= kFlatFastLimit; };
-    for (size_t k = 0; k < n; ++k) {
-      const ExprPlan::WholeOp& op = ops[k];
-      switch (op.kind) {
-        case FK_CONST: v[k] = op.value; break;
-        case FK_GETNUM: {
-          Cell& c = cells_[op.var];
-          if (!c.state) {
-            const BYTE* p = c.p ? c.p : Bind(op.var, *op.op);
-            if (!p || noCache_ || !FlatExact(p, &c.v)) return -1;
-            c.state = 1;
-          }
-          v[k] = c.v;
-          break;
-        }
-        case FK_PLUS:
-          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_add_overflow(v[op.a], v[op.b], &v[k])) return -1;
-          break;
-        case FK_SUBTRACT:
-          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_sub_overflow(v[op.a], v[op.b], &v[k])) return -1;
-          break;
-        case FK_TIMES:
-          if (!fits(v[op.a]) || !fits(v[op.b]) || __builtin_mul_overflow(v[op.a], v[op.b], &v[k])) return -1;
-          break;
-        case FK_COMPARE: {
-          const int64_t x = v[op.a], y = v[op.b];
-          if (!fits(x) || !fits(y)) return -1;
-          v[k] = (op.order & (x < y ? 1 : x == y ? 2 : 4)) ? 1 : 0;
-          break;
-        }
-        case FK_BUILTIN: {
-          RunWholeBuiltin whole = RunGetWholeBuiltin(op.number);
-          if (!whole) return -1;
-          int64_t in[kFlatMaxBuiltinArgs];
-          const BYTE* args = &e.wholeArgs[op.argBegin];
-          for (BYTE i = 0; i < op.argCount; ++i)
-            if (!fits(in[i] = v[args[i]])) return -1;
-          if (!whole(in, op.argCount, &v[k])) return -1;
-          break;
-        }
-        case FK_PUTNUM: {
-          Cell& c = cells_[op.var];
-          if (!c.p && !Bind(op.var, *op.op)) return -1;
-          if (noCache_) return -1;
-          c.v = v[op.a];
-          c.state = 2;
-          dirty_ = true;
-          return 1;
-        }
-        case FK_RETNUM:
-          if (direct) {
-            hasReturn = true;
-            ret = v[op.a];
-          } else {
-            NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), v[op.a]);
-          }
-          return 1;
-        default: return -1;
-      }
-    }
-    return v[n - 1] != 0;
+  // The statement in its register form: 1 or 0 (its truth; 1 for a store
+  // or Return), -1 when some value is not whole, having changed nothing:
+  // the ordinary way then gives the same answer from the same operands.
+  __attribute__((always_inline)) int Reg(const RegCode& rc) {
+    if ((ready_ & rc.need) != rc.need && !Load(rc)) return -1;
+    int64_t* s = slots_;
+    for (const RegOp& op : rc.ops)
+      if (!RegStep(op, s)) return -1;
+    return RegEnd(rc);
   }
-
-  // The expression's shape with its operands held fast: as Whole answers,
-  // or -1 when an operand is not held yet (Whole then reads it).
-  inline int Shaped(const ExprPlan& e) {
-    if (noCache_) return -1;
-    const ExprPlan::WholeOp* ops = e.wholeOps.data();
-    int64_t x, y;
-    if (!Held(ops[0], &x) || !Held(ops[1], &y)) return -1;
-    auto fits = [](int64_t v) { return v >= -kFlatFastLimit && v <= kFlatFastLimit; };
-    if (!fits(x) || !fits(y)) return -1;
-    const ExprPlan::WholeOp& op = ops[2];
-    if (e.shape == ExprPlan::kCompare) return (op.order & (x < y ? 1 : x == y ? 2 : 4)) ? 1 : 0;
-    int64_t r;
-    bool ok = op.kind == FK_PLUS       ? !__builtin_add_overflow(x, y, &r)
-              : op.kind == FK_SUBTRACT ? !__builtin_sub_overflow(x, y, &r)
-                                       : !__builtin_mul_overflow(x, y, &r);
-    Cell& c = cells_[ops[3].var];
-    if (!ok || !c.p) return -1;
-    c.v = r;
-    c.state = 2;
-    dirty_ = true;
-    return 1;
+  // The statement's end, once its operations have run.
+  __attribute__((always_inline)) int RegEnd(const RegCode& rc) {
+    int64_t* s = slots_;
+    switch (rc.end) {
+      case RE_COMPARE: return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
+      case RE_TRUTH: return s[rc.a] != 0;
+      case RE_STORE:
+        s[rc.var] = s[rc.a];
+        cells_[rc.var].state = 2;
+        ready_ |= uint64_t{1} << rc.var;
+        dirty_ = true;
+        return 1;
+      default:
+        if (direct) {
+          hasReturn = true;
+          ret = s[rc.a];
+        } else {
+          NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), s[rc.a]);
+        }
+        return 1;
+    }
   }
 
   // An append of a constant text to a String variable that nothing else
@@ -341,41 +282,59 @@ class ProgramVars {
 
  private:
   // Left unset beyond the list's own variables: a run is made at every
-  // call.
+  // call. A variable's value is its slot.
   struct Cell {
-    int64_t v;
     BYTE* p;
     BYTE state;
   };
 
-  bool Held(const ExprPlan::WholeOp& op, int64_t* out) const {
-    if (op.kind == FK_CONST) {
-      *out = op.value;
-      return true;
-    }
-    const Cell& c = cells_[op.var];
-    *out = c.v;
-    return c.state != 0;
+  // The value of a held variable; the register form reads it only while
+  // it fits.
+  void Hold(BYTE x, int64_t v) {
+    slots_[x] = v;
+    if (RegFits(v)) ready_ |= uint64_t{1} << x;
+    else ready_ &= ~(uint64_t{1} << x);
   }
 
-  static BYTE* Resolve(const FlatOp& op) {
-    FARADDR base = FlatModeBase(op.mode);
-    return static_cast<BYTE*>(FarResolve(op.offset ? FarAdd(base, op.offset) : base, NUMBER_SIZE));
+  // Reads and binds what the register form needs; false when a value is
+  // not whole or a variable cannot be reached.
+  bool Load(const RegCode& rc) {
+    if (noCache_) return false;
+    for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
+      const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
+      Cell& c = cells_[x];
+      if (c.state) return false;  // held, but past 15 digits
+      const BYTE* p = c.p ? c.p : Bind(x);
+      int64_t v;
+      if (!p || noCache_ || !FlatExact(p, &v)) return false;
+      c.state = 1;
+      Hold(x, v);
+    }
+    for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
+      if (!Bind(static_cast<BYTE>(__builtin_ctz(need)))) return false;
+    return !noCache_;
+  }
+
+  static BYTE* Resolve(BYTE mode, WORD offset) {
+    FARADDR base = FlatModeBase(mode);
+    return static_cast<BYTE*>(FarResolve(offset ? FarAdd(base, offset) : base, NUMBER_SIZE));
   }
   // The variable's bytes, taken once while the list's registers are
   // current. Two names for overlapping bytes end holding values fast.
-  BYTE* Bind(BYTE x, const FlatOp& op) {
-    BYTE* p = Resolve(op);
+  BYTE* Bind(BYTE x) {
+    BYTE* p = Resolve(c_.vars[x].mode, c_.vars[x].offset);
     if (!p) return nullptr;
     for (int i = 0; i < c_.varCount; ++i) {
       const BYTE* q = cells_[i].p;
       if (i != x && q && p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
         Flush();
         noCache_ = true;
+        ready_ = 0;
         return p;
       }
     }
     cells_[x].p = p;
+    if (!noCache_) ready_ |= kBound << x;
     return p;
   }
   void FlushString() {
@@ -391,12 +350,13 @@ class ProgramVars {
     for (int i = 0; i < c_.varCount; ++i) {
       Cell& c = cells_[i];
       if (c.state != 2) continue;
-      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), c.v);
+      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), slots_[i]);
       c.state = 1;
     }
   }
   void Forget() {
-    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{0, nullptr, 0};
+    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{nullptr, 0};
+    ready_ = 0;
   }
 
   static ProgramVars* top;
@@ -404,7 +364,12 @@ class ProgramVars {
   ProgramVars* up_;
   bool dirty_ = false;
   bool noCache_ = false;
+  // By variable: its value is held and fits the register form (the low
+  // 32 bits), its bytes are bound (the high 32).
+  static constexpr uint64_t kBound = uint64_t{1} << 32;
+  uint64_t ready_ = 0;
   Cell cells_[kMaxVars];
+  int64_t slots_[kRegSlots];
   struct {
     bool active = false;
     BYTE mode = 0;
@@ -482,6 +447,11 @@ bool AllWhole(const ExprPlan& e) {
       case FK_TAG13:
       case FK_BACK13:
       case FK_BUILTIN: break;
+      case FK_INTFUN:
+        // A constant argument is passed as its very bytes.
+        for (WORD i = 0; i < op.argCount; ++i)
+          if (ops[e.flat->args[op.argBegin + i]].kind == FK_CONST) return false;
+        break;
       default: return false;
     }
   }
@@ -490,40 +460,51 @@ bool AllWhole(const ExprPlan& e) {
 
 // Tags and their removal only carry a value on: their readers read the
 // value they carry.
-void PlanWhole(ExprPlan& e) {
+void PlanWhole(CompiledActions& c, ExprPlan& e) {
   const std::vector<FlatOp>& ops = e.flat->ops;
   std::vector<BYTE> slot(ops.size());
+  std::vector<WholeOp> whole;
+  std::vector<BYTE> args;
   for (size_t k = 0; k < ops.size(); ++k) {
     const FlatOp& op = ops[k];
     if (op.kind == FK_TAG13 || op.kind == FK_BACK13) {
       slot[k] = slot[op.a];
       continue;
     }
-    ExprPlan::WholeOp w{};
+    WholeOp w{};
     w.kind = op.kind;
     w.a = slot[op.a];
     w.b = slot[op.b];
     w.var = e.var[k];
     w.value = op.value;
-    w.op = &op;
+    w.flat = static_cast<WORD>(k);
     if (op.kind == FK_COMPARE) {
       const OpcodeEntry& o = OpcodeTable[op.opcode];
       w.order = static_cast<BYTE>((o.less ? 1 : 0) | (o.equal ? 2 : 0) | (o.greater ? 4 : 0));
     } else if (op.kind == FK_BUILTIN) {
       w.number = op.offset;
       w.argCount = static_cast<BYTE>(op.argCount);
-      w.argBegin = static_cast<WORD>(e.wholeArgs.size());
-      for (WORD i = 0; i < op.argCount; ++i) e.wholeArgs.push_back(slot[e.flat->args[op.argBegin + i]]);
+      w.argBegin = static_cast<WORD>(args.size());
+      for (WORD i = 0; i < op.argCount; ++i) args.push_back(slot[e.flat->args[op.argBegin + i]]);
+    } else if (op.kind == FK_INTFUN) {
+      w.number = e.call[k];
+      w.argCount = static_cast<BYTE>(op.argCount);
+      w.argBegin = static_cast<WORD>(args.size());
+      for (WORD i = 0; i < op.argCount; ++i) args.push_back(slot[e.flat->args[op.argBegin + i]]);
     }
-    slot[k] = static_cast<BYTE>(e.wholeOps.size());
-    e.wholeOps.push_back(w);
+    slot[k] = static_cast<BYTE>(whole.size());
+    whole.push_back(w);
   }
-  const std::vector<ExprPlan::WholeOp>& w = e.wholeOps;
-  auto operand = [](const ExprPlan::WholeOp& op) { return op.kind == FK_CONST || op.kind == FK_GETNUM; };
-  if (w.size() < 3 || !operand(w[0]) || !operand(w[1]) || w[2].a != 0 || w[2].b != 1) return;
-  if (w.size() == 3 && w[2].kind == FK_COMPARE) e.shape = ExprPlan::kCompare;
-  const bool arithmetic = w[2].kind == FK_PLUS || w[2].kind == FK_SUBTRACT || w[2].kind == FK_TIMES;
-  if (w.size() == 4 && arithmetic && w[3].kind == FK_PUTNUM && w[3].a == 2) e.shape = ExprPlan::kStore;
+  std::vector<BYTE> regSlot;
+  e.reg = RegBuild(whole, args, &c.consts, &regSlot);
+  if (!e.reg.ok) return;
+  for (RegOp& op : e.reg.ops)
+    if (op.code == RO_CALL) {
+      op.target = &c.calls[op.call];  // entries of the deque never move
+      op.node = ops[op.flat].node;
+    }
+  e.reg.flatSlot.resize(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) e.reg.flatSlot[k] = regSlot[slot[k]];
 }
 
 void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
@@ -558,8 +539,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
       c.calls.back().node = op.node;
     }
   }
-  e.whole = AllWhole(e);
-  if (e.whole) PlanWhole(e);
+  if (AllWhole(e)) PlanWhole(c, e);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -612,6 +592,15 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
       default: break;
     }
   }
+  auto entry = [](const FlatTarget& t) { return t.item ? t.index : kFlatEnd; };
+  c->steps.reserve(w->stmts.size());
+  for (size_t i = 0; i < w->stmts.size(); ++i) {
+    const FlatStmt& s = w->stmts[i];
+    c->steps.push_back(CompiledActions::Step{s.kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
+                                             entry(s.other), s.armBegin, s.armCount});
+  }
+  c->armTo.reserve(w->arms.size());
+  for (const FlatArm& a : w->arms) c->armTo.push_back(entry(a.to));
   return c;
 }
 
@@ -669,10 +658,9 @@ void YieldTest(ProgramVars& vars) {
 BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value);
 
 // Whole values need no frame, but the depth error comes as before.
-inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
-  if (e.whole && RunStackOffset < kLastFrameOffset) {
-    int whole = e.shape ? vars.Shaped(e) : -1;
-    if (whole < 0) whole = vars.Whole(e);
+__attribute__((always_inline)) inline BOOL Eval(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value = nullptr) {
+  if (e.reg.ok && RunStackOffset < kLastFrameOffset) {
+    const int whole = e.reg.calls ? vars.RegCalls(c, e) : vars.Reg(e.reg);
     if (whole >= 0) return e.truth ? whole : TRUE;
   }
   return EvalSlow(c, e, vars, value);
@@ -716,7 +704,6 @@ BOOL ToWalk(CompiledActions& c, int i) {
 }
 
 BOOL Body(CompiledActions& c, ProgramVars& vars) {
-  FlatWalk* w = c.walk;
   int i = c.start;
   vars.quiet = false;
   while (i >= 0) {
@@ -725,56 +712,52 @@ BOOL Body(CompiledActions& c, ProgramVars& vars) {
       if (WantsHooks(c)) return ToWalk(c, i);
     }
     vars.quiet = true;
-    FlatStmt& s = w->stmts[i];
-    RunState.currentStatement = s.r->item;
+    const CompiledActions::Step& s = c.steps[i];
+    RunState.currentStatement = s.item;
     if (--yieldCountdown <= 0) {
       YieldTest(vars);
       if (RunState.halted || RunWalk.statementsHeld) return FALSE;
       if (WantsHooks(c)) return ToWalk(c, i);
     }
-    const FlatTarget* to = nullptr;
     switch (s.kind) {
       case FW_EXEC:
-        if (!c.stmt[i].append || !vars.Append(c.stmt[i])) Eval(c, c.stmt[i], vars);
-        to = &s.next;
+        if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
+        i = s.next;
         break;
       case FW_RETURN:
-        if (c.stmt[i].r) Eval(c, c.stmt[i], vars);
+        if (s.plan->r) Eval(c, *s.plan, vars);
         return TRUE;
-      case FW_IF:
-        if (Eval(c, c.stmt[i], vars)) {
-          to = &s.body;
+      case FW_IF: {
+        if (Eval(c, *s.plan, vars)) {
+          i = s.body;
           break;
         }
-        for (int k = 0; k < s.armCount && !to; ++k)
-          if (Eval(c, c.arm[s.armBegin + k], vars)) to = &w->arms[s.armBegin + k].to;
-        if (!to) to = &s.other;
+        int k = 0;
+        while (k < s.armCount && !Eval(c, c.arm[s.armBegin + k], vars)) ++k;
+        i = k < s.armCount ? c.armTo[s.armBegin + k] : s.other;
         break;
-      case FW_WHILE: to = Eval(c, c.stmt[i], vars) ? &s.body : &s.next; break;
-      case FW_ENTER: to = &s.body; break;
+      }
+      case FW_WHILE: i = Eval(c, *s.plan, vars) ? s.body : s.next; break;
+      case FW_ENTER: i = s.body; break;
       case FW_SELECT: {
         vars.quiet = false;
         ProgramVars::FlushChain();
         BYTE v[13];
-        RunExecRecordCode(s.r, FALSE, v);
+        RunExecRecordCode(c.walk->stmts[i].r, FALSE, v);
         ProgramVars::ForgetChain();
         int32_t value = 0;
         BOOL known = Tools().toLong(reinterpret_cast<const NUMBER*>(v), &value) == NUM_OK;
-        for (int k = 0; k < s.armCount && known && !to; ++k) {
-          const FlatArm& arm = w->arms[s.armBegin + k];
-          if (arm.value == value) to = &arm.to;
-        }
-        if (!to) to = &s.other;
+        int k = 0;
+        while (known && k < s.armCount && c.walk->arms[s.armBegin + k].value != value) ++k;
+        i = known && k < s.armCount ? c.armTo[s.armBegin + k] : s.other;
         break;
       }
       case FW_BAD_BREAK:
         ProgramVars::FlushChain();
         RunFatalError(kErrDamagedCode, TRUE);
         return FALSE;
-      default: to = &s.next; break;
+      default: i = s.next; break;
     }
-    if (!to->item) return FALSE;
-    i = to->index;
   }
   return FALSE;
 }
@@ -846,30 +829,29 @@ struct CallScope {
   }
 };
 
-bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
-  WORD at = plan->call[k];
-  if (at == kNoCall) return false;
-  DirectCall& d = c_.calls[at];
-  if (!d.resolved) ResolveCall(d);
-  if (!d.direct || WantsHooks(*d.callee)) return false;
+// Makes a direct call, args(callee, i, at) binding parameter i at its
+// bytes. True with *value when a Number came back fast; a Number result
+// that did not is copied to bytes.
+template <class Args>
+bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStack();
-  const BYTE* node = op.node;
   const ExprPlan* mine = plan;
+  bool fast = false;
   {
     CallScope scope;
-    BYTE* bytes = nullptr;
-    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &bytes);
+    BYTE* area = nullptr;
+    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &area);
     if (!scope.base) {
       FlushChain();
       RunFatalError(kErrDepth, TRUE);
-      return true;
+      return false;
     }
     if (RunMessageDepth >= kMaxMessageDepth) {
       FlushChain();
       RunFatalError(kErrDepth, TRUE);
       RunThrow(-1);  // the error box let the run go on
     }
-    BYTE* paramBytes = bytes + d.localsSize;
+    BYTE* paramBytes = area + d.localsSize;
     RunRegs.callerParams = RunRegs.params;
     RunRegs.locals = scope.base;
     RunRegs.params = FarAdd(scope.base, d.localsSize);
@@ -881,31 +863,113 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
     callee.direct = true;
     callee.yieldItem = d.fn;
     for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    for (int i = 0; i < d.count; ++i) {
-      WORD arg = runner.expr().args[op.argBegin + i];
-      BYTE* p = paramBytes + d.f->params[i].offset;
-      if (runner.HeldFast(arg)) {
-        int64_t v = runner.cell(arg).v;
-        if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
-        else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
-      } else {
-        std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
-      }
-    }
+    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
     Body(*d.callee, callee);
     RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
-      FlatCell& c = runner.cell(k);
       if (callee.hasReturn) {
-        c.v = callee.ret;
-        c.fast = true;
+        *value = callee.ret;
+        fast = true;
       } else {
-        std::memmove(RunNodeResult(node), RunCurrentReturnSlots().number, NUMBER_SIZE);
+        std::memmove(bytes, RunCurrentReturnSlots().number, NUMBER_SIZE);
       }
     }
   }
   plan = mine;
+  return fast;
+}
+
+bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op) {
+  WORD at = plan->call[k];
+  if (at == kNoCall) return false;
+  DirectCall& d = c_.calls[at];
+  if (!d.resolved) ResolveCall(d);
+  if (!d.direct || WantsHooks(*d.callee)) return false;
+  auto args = [&](ProgramVars& callee, int i, BYTE* p) {
+    WORD arg = runner.expr().args[op.argBegin + i];
+    if (runner.HeldFast(arg)) {
+      int64_t v = runner.cell(arg).v;
+      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+    } else {
+      std::memmove(p, RunNodeValue(runner.expr().ops[arg].node), NUMBER_SIZE);
+    }
+  };
+  int64_t v = 0;
+  if (Enter(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
   return true;
+}
+
+// A statement of whole Numbers and direct calls. Before its first call it
+// gives up as Reg does; after one, whatever is not whole (a result, a
+// value past 15 digits, a variable changed by what the callee let run) is
+// taken over by the flat form from that operation, with the values made so
+// far, so no call runs twice.
+int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
+  quiet = false;
+  FrameScope frame;
+  if (!frame.ok) return -1;
+  RunRegs.codeBase = e.block;
+  if (!e.callsResolved) {
+    e.callsResolved = true;
+    for (WORD at : e.call) {
+      if (at == kNoCall) continue;
+      DirectCall& d = c.calls[at];
+      if (!d.resolved) ResolveCall(d);
+      if (!d.direct) e.clear = true;
+    }
+  }
+  if (e.clear) {
+    e.reg.ok = false;  // a call made the usual way: the flat form it is
+    return -1;
+  }
+  const RegCode& rc = e.reg;
+  if ((ready_ & rc.need) != rc.need && !Load(rc)) return -1;
+  plan = &e;
+  int64_t* s = slots_;
+  bool called = false;
+  size_t from = 0;  // where the flat form takes over
+  bool fastResult = false;
+  int64_t result = 0;
+  const RegOp* op = rc.ops.data();
+  const RegOp* end = op + rc.ops.size();
+  for (; op != end; ++op) {
+    if (op->code != RO_CALL) {
+      if (RegStep(*op, s)) continue;
+      if (!called) return -1;
+      from = op->flat;
+      break;
+    }
+    DirectCall& d = *static_cast<DirectCall*>(op->target);
+    if (WantsHooks(*d.callee)) {
+      if (!called) return -1;
+      from = op->flat;
+      break;
+    }
+    called = true;
+    auto args = [&](ProgramVars& callee, int i, BYTE* p) {
+      const int64_t v = s[op->arg[i]];
+      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
+    };
+    fastResult = Enter(d, args, &result, RunNodeResult(op->node));
+    if (fastResult && RegFits(result) && (ready_ & rc.need) == rc.need) {
+      s[op->dst] = result;
+      continue;
+    }
+    from = op->flat + 1u;
+    break;
+  }
+  if (op == end) return RegEnd(rc);
+  FlatRunner<ProgramVars> run(*e.flat, *this);
+  for (size_t k = 0; k < from; ++k) run.Preset(static_cast<WORD>(k), s[rc.flatSlot[k]]);
+  if (op->code == RO_CALL && from == op->flat + 1u) {
+    run.cell(op->flat).fast = fastResult;
+    run.cell(op->flat).v = result;
+  }
+  int truth = run.Run(from);
+  if (!e.truth) return 1;
+  return truth >= 0 ? truth : !RunIsFalse(e.root);
 }
 
 }  // namespace

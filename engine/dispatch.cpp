@@ -4,6 +4,7 @@
 
 #include "builtins/tev.h"
 #include "engine/catch_frame.h"
+#include "engine/debug_state.h"
 #include "engine/engine.h"
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
@@ -85,17 +86,6 @@ WORD ClassRefOffset(HITEM item) {
   WORD offset = 0;
   ItemGetAttrDefault(item, kClassNameProperty, DK_VAROFFSET, &offset);
   return offset;
-}
-
-BOOL IsDebuggerWindow(HWND form) {
-  if (!dbgDebugDialog || !form) return FALSE;
-  HWND w = form;
-  for (int i = 0; i < 4 && w; ++i) {
-    if (w == dbgDebugDialog) return TRUE;
-    HWND up = GetParent(w);
-    w = up ? up : GetWindow(w, GW_OWNER);
-  }
-  return FALSE;
 }
 
 bool StopsYielding(UINT msg) {
@@ -241,6 +231,7 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
   if (!result) result = &dummy;
   *result = kNoReturnValue;
   if (!OutlCurrentHeader()) return FALSE;
+  if (Dbg.monitor) DbgTraceMessage(hwnd, msg, wParam, lParam);
   Found f;
   if (!FindActions(hwnd, msg, wParam, lParam, &f)) return FALSE;
   if (!f.actions && msg != WM_INITMENUPOPUP) {
@@ -255,7 +246,7 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
   }
   SetWindowRegisters(f);
   BOOL savedDebugger = RunWalk.debuggerWindow;
-  RunWalk.debuggerWindow = IsDebuggerWindow(RunRegs.hWndForm);
+  RunWalk.debuggerWindow = DbgIsDebuggerWindow(RunRegs.hWndForm);
   RunCtx.lParam = static_cast<LONG>(lParam);
   RunCtx.wParam = static_cast<WORD>(wParam);
   RunStoreSystemVars();

@@ -63,9 +63,10 @@ class FlatRunner {
   FlatRunner(const FlatExpr& x, Vars& vars) : x_(x), vars_(vars) {}
 
   // Answers the root's truth when its value was a whole Number, else -1.
-  int Run() {
+  // From a later operation, the cells before it are preset.
+  int Run(size_t from = 0) {
     const size_t n = x_.ops.size();
-    for (size_t k = 0; k < n; ++k) Step(static_cast<WORD>(k), x_.ops[k], cells_[k]);
+    for (size_t k = from; k < n; ++k) Step(static_cast<WORD>(k), x_.ops[k], cells_[k]);
     const WORD root = static_cast<WORD>(n - 1);
     if (cells_[root].fast && x_.ops[root].kind != FK_CONST) {
       if (vars_.ShowRoot()) Show(root);
@@ -90,6 +91,9 @@ class FlatRunner {
     }
     return NumFastRead(reinterpret_cast<const NUMBER*>(RunNodeValue(x_.ops[k].node)), out);
   }
+
+  // An operation's value, made before the loop takes over.
+  void Preset(WORD k, int64_t v) { cells_[k] = FlatCell{v, true}; }
 
   const FlatExpr& expr() const { return x_; }
   FlatCell& cell(WORD k) { return cells_[k]; }

@@ -41,9 +41,10 @@ FARADDR RunTakeCallArea(DWORD bytes, BYTE** native) {
   if (!areaBytes || bytes > kCallAreaBytes - areaUsed) return 0;
   FARADDR at = FarAdd(areaFar, static_cast<LONG>(areaUsed));
   BYTE* p = areaBytes + areaUsed;
-  if (bytes <= 32) {
-    // Most calls take a few Numbers: cleared without a library call.
-    for (DWORD i = 0; i < bytes; ++i) p[i] = 0;
+  if (bytes <= 32 && kCallAreaBytes - areaUsed >= 32) {
+    // Most calls take a few Numbers: cleared as one fixed block (the bytes
+    // past the area are free; the next area taken clears them again).
+    std::memset(p, 0, 32);
   } else {
     std::memset(p, 0, bytes);
   }

@@ -10,6 +10,7 @@
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
 #include "engine/arrays.h"
+#include "engine/debug_state.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/ext_libs.h"
@@ -160,6 +161,7 @@ BOOL RunApplication(WORD* work) {
   HCURSOR previous = frame.setWaitCursor ? frame.setWaitCursor() : 0;
   RunState.stopRequested = FALSE;
   RunState.halted = FALSE;
+  DbgResetForRun();
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return FALSE;
   BOOL current = (hdr[ohdr::Flags] & ohdr::fCompiled) != 0;
@@ -209,6 +211,8 @@ BOOL RunStartApplication() {
 
 void RunStopApplication() {
   if (!RunState.running) return;
+  // The debugger's window goes with the application's.
+  if (dbgDebugDialog && IsWindow(dbgDebugDialog)) DestroyWindow(dbgDebugDialog);
   TevYieldEnable(FALSE);
   if (!RunState.halted) RunGuarded([] { RunSendToActions(0, TVM_AppExit, 0, 0); });
   RunLoadLibraries(FALSE, 0);

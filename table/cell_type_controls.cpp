@@ -323,27 +323,3 @@ LRESULT TBLCHECKBOXPROC(HWND check, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return CallWindowProc(base, check, msg, wp, lp);
 }
-
-LRESULT TBLFORMCLIPWNDPROC(HWND clip, UINT msg, WPARAM wp, LPARAM lp) {
-  HWND table = GetParent(clip);
-  switch (msg) {
-    case WM_DESTROY:
-      if (TblInstance* inst = table ? TblGetInstance(table) : nullptr; inst && inst->editorContainer == clip)
-        inst->editorContainer = 0;
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(clip, &ps);
-      EndPaint(clip, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 0;
-    case WM_CTLCOLOR:
-    case WM_COMMAND: return SendMessage(table, msg, wp, lp);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      if (GetDlgCtrlID(clip) != 1024) PostToTable(table, clip, msg, wp, lp);
-      return 0;
-    default: return DefWindowProc(clip, msg, wp, lp);
-  }
-}

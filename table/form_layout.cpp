@@ -53,6 +53,8 @@ void TblFormLayout(HWND table, TblFormViewRecord* record) {
   record->w[TFV_RowHeaderTop] =
       header ? static_cast<short>(2 * inst->doubleBorderX + inst->externalLeading + inst->charHeight) : 0;
   TblFormBandHeight(table, record);
+  TblFormColumnHeights(table);
+  inst = TblGetInstance(table);
   int band = record->w[TFV_BandHeight];
   int x = 2 * inst->charWidth + (header ? inst->rowHeaderWidth : 0);
   int top = band / 2 - kButtonHeight / 2;

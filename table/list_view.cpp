@@ -141,13 +141,14 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int
     lv->contextTop = static_cast<short>(rowTop + 2 * inst->borderX);
     BYTE* data = nullptr;
     RowSetLockData(rs, index, &data);
+    UINT dataSize = data ? RowSetDataSize(rs, index) : 0;
     if (rh && paint.left < rh) {
       RECT cell{0, rowTop, rh - inst->borderX, rowTop + height - inst->borderY};
       if (grey) cell = RECT{inst->borderX, rowTop, rh - 2 * inst->borderX, rowTop + height - 3 * inst->borderY};
       if (inst->rowHeaderFlags & TBL_RowHdr_MarkEdits) {
         if (auto hook = inst->hook<TblRowHeaderHook>(TBL_HookRowHeader)) hook(table, dc, index, flags, &cell);
       } else if ((inst->rowHeaderFlags & 2) && inst->rowHeaderColumn < inst->columnCount) {
-        TblDrawCell(table, inst, &inst->columns()[inst->rowHeaderColumn], data, 0, rowTop, rh - 1, height,
+        TblDrawCell(table, inst, &inst->columns()[inst->rowHeaderColumn], data, dataSize, 0, rowTop, rh - 1, height,
                     (inst->rowHeaderFlags & TBL_RowHdr_ShareColor) != 0, FALSE);
       }
       inst = TblGetInstance(table);
@@ -163,7 +164,7 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int
       if (!Visible(*col)) continue;
       if (x > paint.right) break;
       if (Reaches(paint, x, x + col->width))
-        TblDrawCell(table, inst, col, data, x, rowTop, col->width - inst->borderX, height, TRUE, FALSE);
+        TblDrawCell(table, inst, col, data, dataSize, x, rowTop, col->width - inst->borderX, height, TRUE, FALSE);
       inst = TblGetInstance(table);
       x += col->width;
     }

@@ -83,8 +83,46 @@ void DoneList(RowSetPane* pane) {
   if (pane->removed) GlobalUnlock(pane->removed);
 }
 
+void FreeData(DWORD handle);
+
+// A kept block at least as large as a new row starts, zeroed as an
+// allocation would give it; 0 when none is kept.
+DWORD TakeSpare(RowSet* rs, UINT size) {
+  while (rs->spareCount) {
+    DWORD block = rs->spare[--rs->spareCount];
+    UINT have = 0;
+    auto* bytes = static_cast<BYTE*>(LocalPeekIn(HIWORD(block), LOWORD(block), &have));
+    if (bytes && have >= size) {
+      std::memset(bytes, 0, have);
+      return block;
+    }
+    FreeData(block);
+  }
+  return 0;
+}
+
+// A row's block that is no longer its own: kept for a later row, or freed.
+void ReleaseData(RowSet* rs, DWORD handle) {
+  if (!handle) return;
+  if (rs->spareCount < sizeof rs->spare / sizeof rs->spare[0])
+    rs->spare[rs->spareCount++] = handle;
+  else
+    FreeData(handle);
+}
+
+// Memory kept for later rows goes back before an allocation may fail.
+void FreeSpares(RowSet* rs) {
+  while (rs->spareCount) FreeData(rs->spare[--rs->spareCount]);
+}
+
 BOOL AllocData(RowSet* rs, DWORD* handle) {
   if (rs->flags & ROWSET_OnlyDiscardable ? rs->discardable >= rs->limit : rs->withData >= rs->limit) return FALSE;
+  if (DWORD kept = TakeSpare(rs, std::max(rs->initialDataSize, rs->sizeHint))) {
+    *handle = kept;
+    ++rs->withData;
+    ++rs->discardable;
+    return TRUE;
+  }
   for (int tries = 0; tries < ROWSET_HeapCount; ++tries) {
     int slot = (rs->currentHeap + tries) % ROWSET_HeapCount;
     if (!rs->heaps[slot]) {
@@ -410,7 +448,7 @@ BOOL RowSetSetFlags(RowSet* rs, short index, WORD flags) {
     }
     SetEntryData(e, handle);
   } else if (!(flags & ROW_Fetched) && (old & ROW_Fetched)) {
-    FreeData(EntryData(e));
+    ReleaseData(rs, EntryData(e));
     SetEntryData(e, 0);
     --rs->withData;
     if (!(old & ROW_KeepFlags)) --rs->discardable;
@@ -676,12 +714,18 @@ BOOL RowSetResizeData(RowSet* rs, short index, UINT size) {
   if (e) SetEntryFlags(e, oldFlags | ROW_Busy);
   DWORD grown = AllocBlock(rs, size);
   if (!grown) {
+    FreeSpares(rs);
+    grown = AllocBlock(rs, size);
+  }
+  if (!grown) {
     RowSetDiscardRows(rs, index, kDiscardRound);
+    FreeSpares(rs);
     grown = AllocBlock(rs, size);
   }
   if (!grown) {
     TblNotifyOwner(rs->owner, TBN_RowSetFull, -1);
     RowSetDiscardRows(rs, index, kDiscardRound);
+    FreeSpares(rs);
     grown = AllocBlock(rs, size);
   }
   if (pane) e = EntryAt(pane, local);

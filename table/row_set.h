@@ -51,6 +51,11 @@ struct RowSet {
   // ROWSET_SizeHintLimit): the rows of one source are alike, and a block
   // grown on each row's first write costs a reallocation per row.
   WORD sizeHint;
+  // Blocks of rows that lost their data, kept for the next rows: a long
+  // fill discards a row for each row it fetches, and a kept block zeroed
+  // costs less than a free and an allocation.
+  DWORD spare[32];
+  WORD spareCount;
 };
 constexpr WORD ROWSET_SizeHintLimit = 256;
 

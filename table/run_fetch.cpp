@@ -16,7 +16,7 @@ LONG Dispatch(HWND table, UINT message, LONG row) {
 
 }  // namespace
 
-int TblDefaultFetch(int controlId, HWND table, LONG row) {
+int TblDefaultFetch(int, HWND table, LONG row) {
   LONG answer = Dispatch(table, TVM_FetchRow, row);
   int result;
   if (answer != kNoReturnValue) {
@@ -25,7 +25,7 @@ int TblDefaultFetch(int controlId, HWND table, LONG row) {
     WORD h = TblGetSqlHandle(table);
     if (!h) result = TBL_RowFetched;  // the row stays empty
     else if (!TblSql().isValidHandle(h)) result = 0;
-    else result = TblSql().fetch(controlId, table, row);
+    else result = TblSql().fetch(table, h, row);
   }
   if (result == TBL_RowFetched) Dispatch(table, TVM_FetchRowDone, row);
   return result;

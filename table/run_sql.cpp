@@ -14,7 +14,7 @@ std::map<HWND, WORD> kept;
 const TblSqlRoutines kLeast = {
     [](WORD) -> BOOL { return FALSE; },
     [](WORD) -> BOOL { return FALSE; },
-    [](int, HWND, LONG) -> int { return 0; },
+    [](HWND, WORD, LONG) -> int { return 0; },
 };
 TblSqlRoutines sql = kLeast;
 

@@ -14,8 +14,9 @@ WORD TblGetSqlHandle(HWND table);
 struct TblSqlRoutines {
   BOOL (*isValidHandle)(WORD h);
   BOOL (*disconnect)(WORD h);
-  // The row from the table's SQL handle: the table's fetch answer.
-  int (*fetch)(int controlId, HWND table, LONG row);
+  // The row from the table's SQL handle h (the table's, looked up by its
+  // caller): the table's fetch answer.
+  int (*fetch)(HWND table, WORD h, LONG row);
 };
 // Null entries (or a null record) keep the least answers.
 void TblInstallSqlRoutines(const TblSqlRoutines* routines);

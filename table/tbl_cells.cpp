@@ -19,28 +19,37 @@ bool Editing(TblInstance* inst, WORD column) {
   return inst->editor && inst->focusColumn == column && inst->focusRow == inst->contextRow;
 }
 
-// Locks the context row's data for a scope.
+// Locks a row's data for a scope; end is where its block ends.
 struct RowLock {
   RowSet* rs;
   short index;
   BYTE* data = nullptr;
-  RowLock(RowSet* r, short i) : rs(r), index(i) {
-    if (rs) RowSetLockData(rs, index, &data);
-  }
+  BYTE* end = nullptr;
+  RowLock(RowSet* r, short i) : rs(r), index(i) { lock(); }
   ~RowLock() { release(); }
+  void lock() {
+    if (rs && RowSetLockData(rs, index, &data)) end = data + RowSetDataSize(rs, index);
+  }
   void release() {
     if (data) RowSetUnlockData(rs, index);
-    data = nullptr;
+    data = end = nullptr;
+  }
+  BYTE* cell(int columnIndex) const { return TblCellData(data, end, columnIndex); }
+  void parse(BYTE* at, TblParsedCell* c) const { TblParseCell(at, end, c); }
+  // The row's cells all lie within its block.
+  bool holds(int columnCount) const {
+    return TblRowDataLength(data, end, columnCount) <= static_cast<UINT>(end - data);
   }
 };
 }  // namespace
 
-void TblParseCell(BYTE* cell, TblParsedCell* out) {
+void TblParseCell(BYTE* cell, const BYTE* end, TblParsedCell* out) {
   *out = TblParsedCell{};
   BYTE* at = cell;
-  for (;;) {
+  auto left = [&] { return end > at ? static_cast<UINT>(end - at) : 0u; };
+  while (left() >= 2) {
     WORD w = tarn::get16(at);
-    if (w == kColorTag) {
+    if (w == kColorTag && left() >= 6) {
       out->hasColor = TRUE;
       out->color = tarn::get32(at + 2);
       at += 6;
@@ -50,11 +59,17 @@ void TblParseCell(BYTE* cell, TblParsedCell* out) {
       break;
     }
   }
-  WORD len = tarn::get16(at);
-  out->length = len & kLengthMask;
-  out->changed = (len & kChanged) != 0;
   out->headerSize = static_cast<UINT>(at - cell) + 2;
+  if (left() < 2) {
+    out->data = at + left();
+    return;  // the length word lies past the block: an empty cell
+  }
+  WORD len = tarn::get16(at);
   out->data = at + 2;
+  out->changed = (len & kChanged) != 0;
+  UINT room = left() - 2;
+  out->length = std::min<UINT>(len & kLengthMask, room);
+  out->whole = (len & kLengthMask) <= room;
 }
 
 void TblWriteCellHeader(BYTE* cell, const TblParsedCell& parsed) {
@@ -67,19 +82,32 @@ void TblWriteCellHeader(BYTE* cell, const TblParsedCell& parsed) {
   tarn::put16(at, static_cast<WORD>((parsed.length & kLengthMask) | (parsed.changed ? kChanged : 0)));
 }
 
-BYTE* TblCellData(BYTE* row, int columnIndex) {
-  BYTE* at = row;
+// Offsets, not pointers, run past the block: a cell past it still counts
+// its length word, so a walk's end beyond the block's size says that the
+// block is shorter than its cells.
+namespace {
+UINT CellOffset(BYTE* row, const BYTE* end, int columnIndex) {
+  UINT size = static_cast<UINT>(end - row), at = 0;
   for (int i = 0; i < columnIndex; ++i) {
+    if (at >= size) {
+      at += 2;
+      continue;
+    }
     TblParsedCell c;
-    TblParseCell(at, &c);
-    at = c.data + c.length;
+    TblParseCell(row + at, end, &c);
+    at = c.whole ? static_cast<UINT>(c.data - row) + c.length : size + 2;
   }
   return at;
 }
+}  // namespace
 
-UINT TblRowDataLength(BYTE* row, int columnCount) {
-  return static_cast<UINT>(TblCellData(row, columnCount) - row);
+BYTE* TblCellData(BYTE* row, const BYTE* end, int columnIndex) {
+  UINT at = CellOffset(row, end, columnIndex);
+  UINT size = static_cast<UINT>(end - row);
+  return row + std::min(at, size);
 }
+
+UINT TblRowDataLength(BYTE* row, const BYTE* end, int columnCount) { return CellOffset(row, end, columnCount); }
 
 int TblGetCellText(HWND table, WORD column, LPSTR buffer, int size) {
   TblColumnRecord* col = TblGetColumnRecord(table, &column);
@@ -95,7 +123,7 @@ int TblGetCellText(HWND table, WORD column, LPSTR buffer, int size) {
     return 0;
   }
   TblParsedCell c;
-  TblParseCell(TblCellData(lock.data, column - TBL_ColumnId), &c);
+  lock.parse(lock.cell(column - TBL_ColumnId), &c);
   int n = 0;
   while (n < static_cast<int>(c.length) && c.data[n]) ++n;
   if (size <= 0 || !buffer) return n;
@@ -109,31 +137,33 @@ BOOL TblWriteCellBytes(HWND, TblInstance* inst, WORD column, UINT offset, const 
   RowSet* rs = inst->rows();
   short index = inst->contextRow;
   int ci = column - TBL_ColumnId;
+  // Longer data could not be read back: its length word would read as a prefix.
+  if (offset + count > TBL_MaxCellData) return FALSE;
   UINT cellOffset, length, total;
   {
     RowLock lock(rs, index);
-    if (!lock.data) return FALSE;
-    BYTE* cell = TblCellData(lock.data, ci);
+    if (!lock.data || !lock.holds(inst->columnCount)) return FALSE;
+    BYTE* cell = lock.cell(ci);
     TblParsedCell c;
-    TblParseCell(cell, &c);
+    lock.parse(cell, &c);
     cellOffset = static_cast<UINT>(cell - lock.data);
     length = c.length;
-    total = TblRowDataLength(lock.data, inst->columnCount);
+    total = TblRowDataLength(lock.data, lock.end, inst->columnCount);
     if (length < offset + count) {
       UINT gap = offset + count - length;
       UINT end = cellOffset + c.headerSize + length;
       // Unlock before the block may move.
       lock.release();
       if (!RowSetInsertCellSpace(rs, index, end, gap, total + gap)) return FALSE;
-      RowSetLockData(rs, index, &lock.data);
-      if (!lock.data) return FALSE;
+      lock.lock();
+      if (!lock.data || static_cast<UINT>(lock.end - lock.data) < total + gap) return FALSE;
       cell = lock.data + cellOffset;
-      TblParseCell(cell, &c);
+      lock.parse(cell, &c);
       c.length = offset + count;
       TblWriteCellHeader(cell, c);
       length = c.length;
     }
-    TblParseCell(cell, &c);
+    lock.parse(cell, &c);
     if (count)
       std::memcpy(c.data + offset, source, count);
     else if (c.length)
@@ -159,9 +189,10 @@ BOOL TblSetCellText(HWND table, WORD column, LPARAM lp) {
     if (!TblWriteCellBytes(table, inst, column, 0, marker, 2)) return FALSE;
   } else {
     if (!text) text = "";
-    UINT n = static_cast<UINT>(std::strlen(text));
+    UINT n = TblCellTextLength(text);
     if (n) {
-      std::vector<char> copy(text, text + n + 1);
+      std::vector<char> copy(text, text + n);
+      copy.push_back(0);
       WORD low = LOWORD(col->flags);
       if (low & COL_UpperCase) AnsiUpperBuff(copy.data(), n);
       if (low & COL_LowerCase) AnsiLowerBuff(copy.data(), n);
@@ -214,7 +245,7 @@ int TblGetLongData(HWND table, WORD column, BYTE* buffer, int size) {
   RowLock lock(inst->rows(), inst->contextRow);
   if (!lock.data) return 0;
   TblParsedCell c;
-  TblParseCell(TblCellData(lock.data, column - TBL_ColumnId), &c);
+  lock.parse(lock.cell(column - TBL_ColumnId), &c);
   if (c.length < 4) return 0;
   int length = std::min<int>(tarn::get16(c.data + 2), static_cast<int>(c.length) - 4);
   if (size <= 0 || !buffer) return length;
@@ -233,7 +264,7 @@ BOOL TblGetCellChanged(HWND table, short index, WORD column) {
   RowLock lock(inst->rows(), index);
   if (!lock.data) return FALSE;
   TblParsedCell c;
-  TblParseCell(TblCellData(lock.data, column - TBL_ColumnId), &c);
+  lock.parse(lock.cell(column - TBL_ColumnId), &c);
   return c.changed;
 }
 
@@ -246,12 +277,12 @@ BOOL TblSetCellChanged(HWND table, short index, WORD column, BOOL value) {
   if (!(flags & ROW_Fetched) && TblFetchRow(table, RowSetIndexToNumber(rs, index)) != TBL_RowFetched) return !value;
   {
     RowLock lock(rs, index);
-    if (!lock.data) return !value;
     inst = TblGetInstance(table);
+    if (!lock.data || !lock.holds(inst->columnCount)) return !value;
     BYTE* cell = lock.data;
     for (int i = 0; i < inst->columnCount; ++i) {
       TblParsedCell c;
-      TblParseCell(cell, &c);
+      lock.parse(cell, &c);
       if (column == 0xFFFF || column == TBL_ColumnId + i) {
         c.changed = value;
         TblWriteCellHeader(cell, c);
@@ -272,32 +303,31 @@ BOOL TblSetCellColor(HWND table, WORD column, DWORD color, BOOL keepDiscardable)
   bool anyOther = false;
   {
     RowLock lock(rs, index);
-    if (!lock.data) return FALSE;
-    BYTE* cell = TblCellData(lock.data, ci);
+    if (!lock.data || !lock.holds(inst->columnCount)) return FALSE;
+    BYTE* cell = lock.cell(ci);
     TblParsedCell c;
-    TblParseCell(cell, &c);
+    lock.parse(cell, &c);
     UINT cellOffset = static_cast<UINT>(cell - lock.data);
+    UINT total = TblRowDataLength(lock.data, lock.end, inst->columnCount);
     if (color < TBL_NoCellColor) {
       if (!c.hasColor) {
-        UINT total = TblRowDataLength(lock.data, inst->columnCount);
         lock.release();
         if (!RowSetInsertCellSpace(rs, index, cellOffset, 6, total + 6)) return FALSE;
-        RowSetLockData(rs, index, &lock.data);
-        if (!lock.data) return FALSE;
+        lock.lock();
+        if (!lock.data || static_cast<UINT>(lock.end - lock.data) < total + 6) return FALSE;
         cell = lock.data + cellOffset;
       }
       c.hasColor = TRUE;
       c.color = color;
       TblWriteCellHeader(cell, c);
     } else if (c.hasColor) {
-      UINT total = TblRowDataLength(lock.data, inst->columnCount);
       std::memmove(cell, cell + 6, total - cellOffset - 6);
       std::memset(lock.data + total - 6, 0, 6);
     }
     BYTE* at = lock.data;
     for (int i = 0; i < inst->columnCount; ++i) {
       TblParsedCell p;
-      TblParseCell(at, &p);
+      lock.parse(at, &p);
       if (p.hasColor) anyOther = true;
       at = p.data + p.length;
     }
@@ -319,7 +349,7 @@ DWORD TblGetCellColor(HWND table, WORD column, short index) {
     RowLock lock(inst->rows(), index);
     if (lock.data) {
       TblParsedCell c;
-      TblParseCell(TblCellData(lock.data, column - TBL_ColumnId), &c);
+      lock.parse(lock.cell(column - TBL_ColumnId), &c);
       if (c.hasColor) return c.color;
     }
   }

@@ -145,7 +145,9 @@ BOOL TblCreateColumn(HWND table, int position, const TblColumnDescriptor* d) {
   HWND window = TblCreateColumnWindow(table, inst->instance, n);
   if (!window) return FALSE;
   inst = TblGetInstance(table);
-  if (inst->live() && inst->rows() && !RowSetGrowCells(inst->rows(), 2)) {
+  // A design table's cleared row has data too: every row with data gets the
+  // new cell's length word, or the row's block would be shorter than its cells.
+  if (inst->rows() && !RowSetGrowCells(inst->rows(), 2)) {
     DestroyWindow(window);
     return FALSE;
   }

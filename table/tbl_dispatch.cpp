@@ -139,8 +139,8 @@ void OnCommand(HWND table, TblInstance* inst, WPARAM wp, LPARAM lp) {
       if (!(flags & ROW_Edited)) TblNotifyOwner(table, TBN_RowFirstEdit, GetDlgItem(table, inst->focusColumn));
       if ((inst = TblGetInstance(table)))
         TblToggleCheckCell(table, &inst->column(column), column - TBL_ColumnId, inst->focusRow);
+      return;
     }
-    return;
   }
   if (LOWORD(lp) && HIWORD(lp) == EN_CHANGE && inst->editor) {
     inst->flags2 |= TBF2_EditChanged;

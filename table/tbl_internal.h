@@ -1,6 +1,8 @@
 // What the table window's files call of each other.
 #pragma once
 
+#include <cstring>
+
 #include "table/row_set.h"
 #include "table/tbl_instance.h"
 
@@ -39,8 +41,8 @@ HLOCAL TblLocalString(HWND table, LPCSTR text);
 
 // Painting.
 void TblPaint(HWND table, TblInstance* inst);
-void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, int x, int y, int width,
-                 int height, BOOL useCellColor, BOOL multiLine);
+void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, UINT cellsSize, int x, int y,
+                 int width, int height, BOOL useCellColor, BOOL multiLine);
 BOOL TblStretchBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, BOOL flag);
 void TblFrameRect(HWND table, HDC dc, HBRUSH brush, DWORD rop, const RECT* rect, POINT thickness, BOOL open);
 void TblPatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -128,7 +130,10 @@ BOOL TblSetCellChanged(HWND table, short index, WORD column, BOOL value);
 BOOL TblSetCellColor(HWND table, WORD column, DWORD color, BOOL keepDiscardable);
 DWORD TblGetCellColor(HWND table, WORD column, short index);
 
-// A row's cell: its place in the data block.
+// A row's cell: its place in the data block. A cell is read only within
+// the block that ends at `end`: a cell that claims bytes past it is clipped
+// to what the block holds (whole is FALSE), and a cell whose length word
+// lies past it reads as empty.
 struct TblParsedCell {
   UINT length;
   BOOL changed;
@@ -136,13 +141,20 @@ struct TblParsedCell {
   DWORD color;
   BYTE* data;
   UINT headerSize;  // colour prefix and length word
+  BOOL whole;       // header and data lie within the block
 };
-void TblParseCell(BYTE* cell, TblParsedCell* out);
+void TblParseCell(BYTE* cell, const BYTE* end, TblParsedCell* out);
 void TblWriteCellHeader(BYTE* cell, const TblParsedCell& parsed);
 // The cell of a column in a row's data (column index, 0-based).
-BYTE* TblCellData(BYTE* row, int columnIndex);
-// Total size of the cells of a row.
-UINT TblRowDataLength(BYTE* row, int columnCount);
+BYTE* TblCellData(BYTE* row, const BYTE* end, int columnIndex);
+// Total size of the cells of a row: above end - row when the block is
+// shorter than its cells.
+UINT TblRowDataLength(BYTE* row, const BYTE* end, int columnCount);
+// The longest data a cell records: a length word from 0x7F01 up would read
+// as a colour tag or a skipped prefix word. A longer text is cut to fit
+// with its zero.
+constexpr UINT TBL_MaxCellData = 0x7F00;
+inline UINT TblCellTextLength(LPCSTR text) { return static_cast<UINT>(strnlen(text, TBL_MaxCellData - 1)); }
 
 // Views.
 BOOL TblListViewSetup(HWND table, WORD oldKind, void** record);

@@ -55,14 +55,17 @@ void TblPaint(HWND table, TblInstance* inst) {
   EndPaint(table, &ps);
 }
 
-void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, int x, int y, int width,
-                 int height, BOOL useCellColor, BOOL multiLine) {
+void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, UINT cellsSize, int x, int y,
+                 int width, int height, BOOL useCellColor, BOOL multiLine) {
   WORD low = LOWORD(col->flags);
   if (low & COL_HiddenText) return;
   HDC dc = inst->paintDc;
   int index = static_cast<int>(col - inst->columns());
   TblParsedCell cell{};
-  if (cells) TblParseCell(TblCellData(const_cast<BYTE*>(cells), index), &cell);
+  if (cells) {
+    BYTE* row = const_cast<BYTE*>(cells);
+    TblParseCell(TblCellData(row, row + cellsSize, index), row + cellsSize, &cell);
+  }
   const char* text = cell.length ? reinterpret_cast<const char*>(cell.data) : "";
   if ((inst->viewKind == TBL_ViewForm || inst->viewKind == TBL_ViewField) &&
       (HIWORD(col->flags) & (COL_RadioGroup | COL_CheckBox)))

@@ -32,41 +32,45 @@ bool FinishedByHook(HWND table, TblPreHook pre, int index, LPCSTR text) {
 
 // One cell of the row as it is to be: parsed as it was, and for a cell
 // that takes a text, the text and the data length it then has (a cell
-// never shrinks).
+// never shrinks). A cell the block did not wholly hold keeps what it held
+// and gets a length word that says so.
 struct CellPlan {
   TblParsedCell c;
   BYTE* at;
+  UINT header;  // the header's bytes as written
   LPCSTR text;  // null: the cell stays as it was
   UINT n;
   UINT length;
   WORD columnFlags;
 };
 
-UINT PlannedSize(const CellPlan& p) {
-  return static_cast<UINT>(p.c.data - p.at) + (p.text ? p.length : p.c.length);
-}
+UINT PlannedSize(const CellPlan& p) { return p.header + (p.text ? p.length : p.c.length); }
 
 // A cell's new bytes: its header as it was with the new length, the text
 // with its zero, and what lay beyond the text before.
 BYTE* WriteCell(BYTE* out, const CellPlan& p) {
   const TblParsedCell& c = p.c;
-  UINT header = static_cast<UINT>(c.data - p.at);
-  std::memcpy(out, p.at, header);
-  if (!p.text) {
-    std::memcpy(out + header, c.data, c.length);
-    return out + header + c.length;
+  UINT length = p.text ? p.length : c.length;
+  if (c.whole) {
+    std::memcpy(out, p.at, p.header);
+    tarn::put16(out + p.header - 2, static_cast<WORD>((length & 0x7FFF) | (c.changed ? 0x8000 : 0)));
+  } else {
+    TblParsedCell h = c;
+    h.length = length;
+    TblWriteCellHeader(out, h);
   }
-  tarn::put16(out + c.headerSize - 2, static_cast<WORD>((p.length & 0x7FFF) | (c.changed ? 0x8000 : 0)));
-  BYTE* to = out + header;
+  BYTE* to = out + p.header;
   if (c.length) std::memcpy(to, c.data, c.length);
+  if (!p.text) return to + length;
   if (p.n) {
-    std::memcpy(to, p.text, p.n + 1);
+    std::memcpy(to, p.text, p.n);
+    to[p.n] = 0;
     if (p.columnFlags & COL_UpperCase) AnsiUpperBuff(reinterpret_cast<LPSTR>(to), p.n);
     if (p.columnFlags & COL_LowerCase) AnsiLowerBuff(reinterpret_cast<LPSTR>(to), p.n);
-  } else if (p.length) {
+  } else if (length) {
     to[0] = 0;
   }
-  return to + p.length;
+  return to + length;
 }
 
 // The buffers a row is built in, kept from row to row.
@@ -116,19 +120,21 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   build.plans.resize(inst->columnCount);
   UINT size = 0;
   BYTE* at = data;
+  BYTE* end = data + room;
   for (int i = 0; i < inst->columnCount; ++i) {
     CellPlan& p = build.plans[static_cast<size_t>(i)];
-    TblParseCell(at, &p.c);
+    TblParseCell(at, end, &p.c);
     p.at = at;
+    p.header = p.c.whole ? p.c.headerSize : p.c.hasColor ? 8 : 2;
     p.text = nullptr;
     if (i < count && !finished[i]) {
       p.text = texts[i] ? texts[i] : "";
-      p.n = static_cast<UINT>(std::strlen(p.text));
+      p.n = TblCellTextLength(p.text);
       p.length = p.n ? std::max<UINT>(p.c.length, p.n + 1) : p.c.length;
       p.columnFlags = LOWORD(inst->column(TBL_ColumnId + i).flags);
     }
     size += PlannedSize(p);
-    at = p.c.data + p.c.length;
+    at = p.c.whole ? p.c.data + p.c.length : end;
   }
   if (build.bytes.size() < size) build.bytes.resize(size);
   BYTE* out = build.bytes.data();

@@ -18,6 +18,8 @@
 #include "windows/lib_startup.h"
 #include "windows/palette_manager.h"
 #include "windows/drawing.h"
+#include "windows/fed_validating.h"
+#include "windows/run_pieces.h"
 #include "windows/fonts.h"
 #include "windows/form_services.h"
 #include "windows/geometry.h"
@@ -60,23 +62,11 @@ void SetValidated(HWND field, bool valid) {
 
 // The validate service: the pending field is checked, and forgotten when
 // it passes.
-int ValidateAndForget(HWND window) {
-  LONG value = 0;
-  HWND pending = WndGetPendingField(&value);
-  int ok = FrmValidatePending(window);
-  if (ok && pending && WndGetPendingField(&value) == pending) WndClearPendingField();
-  return ok;
-}
+int ValidateAndForget(HWND window) { return FedValidatePendingField(window, TRUE); }
 
 // The set service: the old pending field is checked before this one takes
 // its place.
-int SetPending(HWND field, LONG value) {
-  LONG old = 0;
-  HWND pending = WndGetPendingField(&old);
-  if (pending && (pending != field || old != value) && !FrmValidatePending(field)) return 0;
-  WndSetPendingField(field, value);
-  return 1;
-}
+int SetPending(HWND field, LONG value) { return FedSetPendingField(field, value); }
 
 // A press that validated first: the button-up is posted when the focus
 // went away and came back meanwhile.
@@ -268,6 +258,27 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
   return -1;
 }
 
+// The designer's run-time pieces in user mode: a running drag, automatic
+// drag start from lists, the object's own cursor and input masks.
+BOOL RunPieceMessage(LRESULT* result, WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WndRunPieceRoutines& pieces = WndRunPieces();
+  if (pieces.dragTrack(result, window, message, wParam, lParam)) return TRUE;
+  bool list = type == 14 || type == 15;
+  if (list && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
+               message == WM_DESTROY) &&
+      pieces.dragDetect(result, window, window, message, wParam, lParam))
+    return TRUE;
+  if (message == WM_SETCURSOR && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
+      GetProp(window, "FedWindowCursor") && pieces.setItemCursor(window)) {
+    *result = TRUE;
+    return TRUE;
+  }
+  bool field = type == 4 || type == 21;
+  bool edit = message == WM_SETTEXT || message == WM_KEYDOWN || message == WM_CHAR || message == WM_PASTE ||
+              message == WM_CLEAR;
+  return field && edit && pieces.inputMaskFormat(result, window, window, message, wParam, lParam, type);
+}
+
 bool PrefixMatches(LPCSTR item, LPCSTR text, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     char a = item[i], b = text[i];
@@ -297,6 +308,8 @@ BOOL FrmPendingPairStacked(HWND field) {
 }
 
 int FrmPendingPairDepth() { return pairCount; }
+HWND FrmPendingPairTop() { return pairCount ? pairs[pairCount - 1].field : 0; }
+void FrmResetPendingPairs() { pairCount = 0; }
 
 HWND FrmFocusPartner(HWND window) {
   if (!window || !IsWindow(window)) return 0;
@@ -396,6 +409,10 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     // An owner-drawn option button keeps its check state itself.
     if (type == 20 && message == BM_GETSTATE)
       return FrmControlDefault(type, window, message, wParam, lParam) | (PicButtonIsOn(window) ? 1 : 0);
+  }
+  if (message != WM_NCCREATE && UserMode(window, message)) {
+    LRESULT piece = 0;
+    if (RunPieceMessage(&piece, type, window, message, wParam, lParam)) return piece;
   }
   if (message != WM_NCCREATE) {
     if (EtchedFrame(type, window, message, wParam, lParam) == 0) return 0;
@@ -543,6 +560,8 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   bool user = UserMode(window, message);
+  // While a drag runs the form holding the mouse tracks it.
+  if (user && WndRunPieces().dragTrack(&result, window, message, wParam, lParam)) return result;
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;

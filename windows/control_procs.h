@@ -31,5 +31,9 @@ BOOL FrmPushPendingPair(HWND field, LONG value);
 void FrmPopPendingPair(BOOL pushed);
 BOOL FrmPendingPairStacked(HWND field);
 int FrmPendingPairDepth();
+// The field of the innermost running validation (0 when none), and
+// emptying the stack at the start of a run.
+HWND FrmPendingPairTop();
+void FrmResetPendingPairs();
 HWND FrmFocusPartner(HWND window);
 int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL combo);

@@ -1,6 +1,4 @@
-// Least forms until the designer's run-time pieces give the real ones: the
-// pending field over the layer's validation, and the edited flag in the
-// object flags (a column's in its table).
+// The edited flag of a field in its object flags (a column's in its table).
 #include "platform/user/controls.h"
 #include "windows/containers.h"
 #include "windows/control_procs.h"
@@ -20,22 +18,6 @@ struct FocusCell {
 bool IsColumn(HWND w) { return WndGetItemType(w) == 13; }
 
 }  // namespace
-
-int FedSetPendingField(HWND field, LONG extra) {
-  LONG old = 0;
-  HWND pending = WndGetPendingField(&old);
-  if (pending && (pending != field || old != extra) && !FrmValidatePending(field)) return 0;
-  WndSetPendingField(field, extra);
-  return 1;
-}
-
-int FedValidatePendingField(HWND focus, BOOL forget) {
-  LONG value = 0;
-  HWND pending = WndGetPendingField(&value);
-  int ok = FrmValidatePending(focus);
-  if (ok && forget && pending && WndGetPendingField(&value) == pending) WndClearPendingField();
-  return ok;
-}
 
 BOOL FedQueryFieldEdit(HWND object) {
   if (IsColumn(object)) return SendMessage(object, EM_GETMODIFY, 0, 0) != 0;

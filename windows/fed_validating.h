@@ -6,6 +6,9 @@
 
 BOOL FedIsValidating();
 HWND FedGetValidatingWindow();
+// Whether the window is on the validation stack; emptying it (run start).
+BOOL FedIsOnValidateStack(HWND window);
+void FedResetValidateStack();
 
 // The field that must be validated before the focus leaves it: the old
 // one is validated first (0 when that fails and nothing changed).

@@ -2,6 +2,7 @@
 #include "shell/app/attr_menu_services.h"
 
 #include "editors/attr_services.h"
+#include "editors/class_editor.h"
 #include "model/item_find.h"
 #include "shell/app/outline_frame.h"
 #include "shell/display/display_resources.h"
@@ -26,6 +27,11 @@ void OpenItemView(HITEM item, UINT code) {
 }
 void ShowItem(HITEM item) { OedShowItem(item, FALSE, TRUE); }
 HWND OutlineFrame() { return hwndOutlineFrame; }
+// An item of the class being edited stands for its sample's item.
+HITEM ItemOrSample(WORD outline, HITEM item) {
+  HITEM sample = OedMapClassToSample(outline, item);
+  return sample ? sample : item;
+}
 // Every top-level window of the program repaints after a value box.
 void UpdateOwnWindows() {
   for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -43,7 +49,7 @@ BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* l
 
 const AttrShellServices kServices{EdcEndLineEdit, ResetUpdateRange, EdcRefreshOutline, OedRepaintItemLabelFor,
                                   InvalidateItemViews, OedInvalidateViews, OedBeginViewUpdate, OedEndViewUpdate,
-                                  GoToItem, OpenItemView, ShowItem, nullptr, nullptr, OutlineFrame,
+                                  GoToItem, OpenItemView, ShowItem, OedIsClassEditorWindow, ItemOrSample, OutlineFrame,
                                   MaiDisableAppWindows, UpdateOwnWindows, MenuFonts};
 
 }  // namespace

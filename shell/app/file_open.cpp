@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/include_libs.h"
 #include "engine/run_state.h"
 #include "model/change_notify.h"
 #include "model/display_lines.h"
@@ -252,6 +253,8 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
       OutlMakeCurrent(index);
     }
     MarkLoaded(index, untitled);
+    // Libraries that changed since they were merged come in afresh.
+    if (!RunState.executeOnly) IncCheckFilesChanged(TRUE, FALSE);
     ClearModified(index);
   } else if (previous && OutlIsOpen(previous)) {
     OutlSetApplicationOutline(previous);

@@ -18,6 +18,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/include_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
@@ -29,6 +30,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
+#include "shell/debug/debug_install.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
@@ -127,6 +129,7 @@ void MaiConnectShellLibraries() {
   MaiStatusBoxSetServices(&kStatusBoxServices);
   EdcSetFindServices(&kFindServices);
   MaiInstallAttrMenuServices();
+  MaiInstallIncludeServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);
   // Giving up in the low-memory dialog throws to the loop's frame.
@@ -142,6 +145,7 @@ void MaiConnectShellLibraries() {
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
+  DbgInstallShell();
   CmpInstallRunServices();
 }
 

@@ -25,6 +25,8 @@
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
+#include "editors/include_libs.h"
+#include "model/marks.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_mouse.h"
@@ -152,6 +154,11 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    // The Libraries commands.
+    case 517: IncRefreshAll(); return 1;
+    case 521: IncMergeIntoApplication(); return 1;
+    case 522: IncShowLibrary(OutlCurrentItem()); return 1;
+    case 523: IncRunEditor(OutlCurrentItem()); return 1;
     case 772:
       if (RunState.running) {
         MessageBeep(0);

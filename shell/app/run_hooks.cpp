@@ -7,6 +7,7 @@
 #include "model/files/blob_store.h"
 #include "platform/user/menus.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
 #include "shell/frame/frame_services.h"
 #include "shell/loop/services.h"
@@ -19,6 +20,7 @@ constexpr UINT kCmdUserMode = 525;
 void ShowUserMode(BOOL on) {
   if (!hwndOutlineFrame) return;
   if (HMENU menu = GetMenu(hwndOutlineFrame)) CheckMenuItem(menu, kCmdUserMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  OedNotifyRunState(on);
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ void MaiInstallRunHooks() {
   hooks.destroyDesignWindows = OedDestroyDesignWindows;
   hooks.createDesignWindows = OedCreateDesignWindows;
   hooks.showUserMode = ShowUserMode;
+  hooks.destroyToolWindows = OedDestroyRunToolWindows;
   hooks.mainFrame = [] { return hwndOutlineFrame; };
   // The shell keeps the program name and the switches out of the vector.
   hooks.appArgCount = [] { return nArgCount; };

@@ -56,6 +56,8 @@
 #include "shell/app/neighbours.h"
 #include "shell/app/ole_notify.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/outline_builtin_services.h"
+#include "shell/app/class_editor_services.h"
 #include "shell/frame/attribute_box.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup_state.h"
@@ -356,6 +358,8 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallEngineHandlerServices();
   OedInstallDesignWindowProc();
   MaiInstallTableOutlineServices();
+  MaiInstallOutlineBuiltinServices();
+  MaiInstallClassEditorServices();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   OedInstallOptionsBox();

@@ -1,7 +1,9 @@
 #include "shell/app/tool_windows.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "data/data_access.h"
 #include "designer/designer.h"
 #include "editors/editors.h"
 #include "engine/run_state.h"
@@ -124,6 +126,34 @@ void OedDestroyToolWindows() {
     if (live(*tool)) DestroyWindow(*tool);
     *tool = 0;
   }
+}
+
+void OedDestroyRunToolWindows() {
+  for (HWND* tool : {&hwndOptionsBox, &hwndToolBox, &dbBrowserWindow, &hwndClassEditor}) {
+    if (live(*tool)) DestroyWindow(*tool);
+    *tool = 0;
+  }
+}
+
+namespace {
+
+std::vector<OedRunStateListener> runListeners;
+
+}  // namespace
+
+void OedAddRunStateListener(OedRunStateListener listener) {
+  if (listener && std::find(runListeners.begin(), runListeners.end(), listener) == runListeners.end())
+    runListeners.push_back(listener);
+}
+
+void OedRemoveRunStateListener(OedRunStateListener listener) {
+  runListeners.erase(std::remove(runListeners.begin(), runListeners.end(), listener), runListeners.end());
+}
+
+void OedNotifyRunState(BOOL running) {
+  // A listener may remove itself while it is told.
+  std::vector<OedRunStateListener> now = runListeners;
+  for (OedRunStateListener l : now) l(running);
 }
 
 namespace {

@@ -33,6 +33,15 @@ void OedToolWindowsOnFrameActivate(HWND frame);
 void OedGiveToolsToFrame(HWND frame);
 // The frame's close: every tool window that exists is destroyed.
 void OedDestroyToolWindows();
+// A run's start: the Options Box, the tool box, the database browser and
+// the class editor go (they edit what is running).
+void OedDestroyRunToolWindows();
+// Tool windows that stay open across a run (the library browser) are told
+// when it starts and when it has ended.
+using OedRunStateListener = void (*)(BOOL running);
+void OedAddRunStateListener(OedRunStateListener listener);
+void OedRemoveRunStateListener(OedRunStateListener listener);
+void OedNotifyRunState(BOOL running);
 
 // A design window's life (1 created, 2 destroyed, 3 deactivated, 4
 // activated): the current window item follows it, and the tab-order box

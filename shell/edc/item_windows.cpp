@@ -115,7 +115,7 @@ BOOL EdcDeleteItem(WORD outline, HITEM item) {
   if (include) {
     if (outline != OutlCurrentIndex()) return FALSE;
     IncCloseIncludedWindows(item);
-    IncMergeIncludedItems(item);
+    IncRemoveIncludedItems(item);
   }
   EdcItemDeleted(outline, item);
   return TRUE;

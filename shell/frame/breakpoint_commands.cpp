@@ -1,12 +1,15 @@
-// Set, Clear, Clear All and Find Next of the Run menu's breakpoints: only
-// executable statements carry the flag.
+// Set, Clear, Clear All and Find Next of the Run menu's breakpoints (only
+// executable statements carry the flag), and its Animate choices.
 #include "engine/engine.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/type_info.h"
+#include "platform/user/menus.h"
 #include "platform/user/user.h"
+#include "shell/frame/view_set.h"
+#include "shell/views/view_state.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_redraw.h"
@@ -24,6 +27,14 @@ void show_at(HITEM item) {
   OedRepaintAllViews();
 }
 
+BOOL animateOn = FALSE;
+BOOL animateOther = FALSE;
+
+void check(UINT id, BOOL on) {
+  HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+  if (HMENU menu = frame ? GetMenu(frame) : 0) CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
 HITEM next_breakpoint(HITEM from) {
   for (HITEM h = from; h; h = ItemNextInTree(h))
     if (ItemHasBreakpoint(h)) return h;
@@ -32,8 +43,22 @@ HITEM next_breakpoint(HITEM from) {
 
 }  // namespace
 
+void OedSetAnimation(BOOL animate, BOOL slow, BOOL other) {
+  animateOn = animate;
+  oedSlowAnimation = slow;
+  animateOther = other;
+  check(754, animate && !slow && !other);
+  check(755, slow);
+  check(756, !animate && !other);
+}
+
+BOOL OedAnimationOn() { return animateOn || animateOther; }
+
 LRESULT OedBreakpointCommand(HWND, UINT id) {
   switch (id) {
+    case 754: OedSetAnimation(TRUE, FALSE, FALSE); return 1;
+    case 755: OedSetAnimation(TRUE, TRUE, FALSE); return 1;
+    case 756: OedSetAnimation(FALSE, FALSE, FALSE); return 1;
     case 764: {
       HITEM h = FirstMarked();
       while (h && !RunIsStatementItem(h)) h = ItemNextInTree(h);

@@ -15,6 +15,10 @@ extern BOOL autoTileOneView;
 // 0 for the caller to pass on.
 LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam);
 LRESULT OedBreakpointCommand(HWND hwnd, UINT id);
+// Animate (754), Slow Animate (755), No Animate (756): the run shows each
+// statement as it runs it, slowly with slow.
+void OedSetAnimation(BOOL animate, BOOL slow, BOOL other);
+BOOL OedAnimationOn();
 // The go-to commands 848 to 860: FALSE for any other id.
 BOOL OedGoToSection(UINT id);
 LRESULT OedSectionCommand(UINT id);

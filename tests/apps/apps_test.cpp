@@ -116,6 +116,12 @@ const App kApps[] = {
     // A query table window filled from SQLite by its stored query, a row
     // deleted, one edited and one added, written back and read again.
     {"query_fill", "", 0},
+    // A table shown as a form: its navigation buttons and keys move the
+    // focus row, and stop at the first and last rows.
+    {"form_view_rows", "", 0},
+    // A tool on a second outline: its own file loaded, walked, read,
+    // changed, saved as text, loaded again and unloaded.
+    {"outline_tool", "", 0},
 };
 
 std::string Source(const char* file) {

@@ -68,9 +68,11 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
     Number: q
     Number: r
     Number: w
+    Number: g
   Internal Functions
   Application Actions
     On TVM_AppStartup
+      Set g = 600000000000000 * 2 - 600000000000000
       Set q = 999999999999999
       Set r = q * q
       Set n = 999999999999990
@@ -102,6 +104,51 @@ TEST_F(CompiledStatementsTest, ValuesLeaveTheFastFormWithTheLibrarysBytes) {
   EXPECT_TRUE(NumberIs("z", "2"));
   EXPECT_TRUE(NumberIs("r", "999999999999998000000000000001"));  // variables past 64 bits
   EXPECT_TRUE(NumberIs("w", "1"));  // a fraction compared as itself
+  EXPECT_TRUE(NumberIs("g", "600000000000000"));  // a value past 15 digits between two operations
+}
+
+// A built-in's whole form takes whole arguments only; an argument past 15
+// digits reaches its Number form with the library's bytes.
+int wholeModCalls = 0;
+bool WholeMod(const int64_t* in, int count, int64_t* out) {
+  ++wholeModCalls;
+  if (count != 2 || in[1] == 0) return false;
+  *out = in[0] % in[1];
+  return true;
+}
+std::vector<std::string> numberModArgs;
+NUMBER* TextMod(const NUMBER* a, const NUMBER*, NUMBER* out) {
+  char text[64] = {};
+  NumToText(a, text, sizeof text);
+  numberModArgs.push_back(text);
+  NumFastWrite(out, 5);
+  return out;
+}
+
+TEST_F(CompiledStatementsTest, BuiltinsTakeTheirWholeFormForWholeArgumentsOnly) {
+  Load(R"(Global Declarations
+  Variables
+    Number: q
+    Number: a
+    Number: b
+  Internal Functions
+  Application Actions
+    On TVM_AppStartup
+      Set q = 999999999999999
+      Set a = TevNumberMod(q, 7) + 1
+      Set b = TevNumberMod(q * 10, 7) + 1
+)");
+  RunSetBuiltin(kNumberMod, tarn::AsFarProc(TextMod));
+  RunSetWholeBuiltin(kNumberMod, WholeMod);
+  wholeModCalls = 0;
+  numberModArgs.clear();
+  Run();
+  RunSetWholeBuiltin(kNumberMod, nullptr);
+  EXPECT_FALSE(RunState.halted);
+  EXPECT_TRUE(NumberIs("a", "6"));  // 999999999999999 mod 7 is 5
+  EXPECT_TRUE(NumberIs("b", "6"));
+  EXPECT_EQ(1, wholeModCalls);
+  EXPECT_EQ(std::vector<std::string>{"9999999999999990"}, numberModArgs);
 }
 
 TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCalls) {
@@ -112,7 +159,17 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
     Number: c
     Number: d
     Number: e
+    Number: f
+    Number: g
+    Number: h
   Internal Functions
+    Function: Big
+      Returns
+        Number:
+      Parameters
+        Number: x
+      Actions
+        Return x * 1000000000
     Function: Fib
       Returns
         Number:
@@ -162,6 +219,10 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
       Set c = FirstOver(7)
       Set d = Fib(2.5)
       Set e = Twice(7)
+      Set h = 1000000
+      Set f = Big(h) + Big(h * 2) - 1
+      Set h = 10
+      Set g = Fib(h) * 100000000000000 + Fib(h)
 )");
   Run();
   EXPECT_FALSE(RunState.halted);
@@ -170,6 +231,9 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
   EXPECT_TRUE(NumberIs("c", "303"));
   EXPECT_TRUE(NumberIs("d", "2"));  // 1.5 + 0.5: fractions through the same calls
   EXPECT_TRUE(NumberIs("e", "606"));
+  // Past 15 digits after a call: a result, then an operation's value.
+  EXPECT_TRUE(NumberIs("f", "2999999999999999"));
+  EXPECT_TRUE(NumberIs("g", "5500000000000055"));
 }
 
 TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {

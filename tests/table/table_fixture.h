@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ctrls/kctrl.h"
 #include "platform/kernel/module.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "platform/user/test_support.h"
@@ -25,6 +26,7 @@ class TableTest : public ::testing::Test {
 
   void SetUp() override {
     tarn::user::reset_for_tests();
+    RegisterControlsLibrary();
     notices = &received;
     tarn::user::register_recording_class("Owner");
     tarn::user::set_class_handler("Owner", [](HWND, UINT msg, WPARAM wp, LPARAM lp, bool& handled) -> LRESULT {

@@ -1,5 +1,6 @@
-"""The table window's cursors and bitmaps (ids 10001-10010)."""
-from raster import Canvas, K, WHITE, RED
+"""The table window's cursors and bitmaps (ids 10001-10010) and the form
+view's navigation pictures."""
+from raster import Canvas, K, WHITE, RED, SILVER
 import glyphs as g
 import pictures as p
 
@@ -121,6 +122,36 @@ def long_cell(full):
     return c
 
 
+def _triangle(c, tip_x, cy, left):
+    """A solid triangle 4 pixels wide pointing left or right from tip_x."""
+    for d in range(5):
+        x = tip_x + d if left else tip_x - d
+        c.vline(x, cy - d, cy + d, K)
+
+
+def navigation(kind):
+    """A navigation button's face, 16 x 16 on button grey: first, previous,
+    next and last row, and the pane switch."""
+    c = Canvas(16, 16, SILVER)
+    if kind == 'first':
+        c.fill(3, 3, 4, 12, K)
+        _triangle(c, 6, 7, True)
+    elif kind == 'prev':
+        _triangle(c, 5, 7, True)
+    elif kind == 'next':
+        _triangle(c, 10, 7, False)
+    elif kind == 'last':
+        _triangle(c, 9, 7, False)
+        c.fill(11, 3, 12, 12, K)
+    else:
+        # Two panes with arrows up and down between them.
+        c.frame(2, 1, 13, 5, K)
+        c.frame(2, 10, 13, 14, K)
+        c.vline(7, 6, 9, K)
+        c.vline(8, 6, 9, K)
+    return c
+
+
 CURSORS = [(10001, reversed_arrow, "tblrev.cur", "table: outside editable cells"),
            (10002, page_arrow, "tbllong.cur", "table: over a long-data cell"),
            (10005, size_h, "tblsizeh.cur", "table: sizing a column or the row header"),
@@ -139,4 +170,8 @@ def pictures():
     out.append(("10001", "BITMAP", "tbldots.bmp", "table: dotted line pattern", dots(), 'mono'))
     out.append(("10002", "BITMAP", "tbllongfull.bmp", "table: long cell with data", long_cell(True), 'mono'))
     out.append(("10003", "BITMAP", "tbllongempty.bmp", "table: empty long cell", long_cell(False), 'mono'))
+    for name, kind, comment in (("FirstRec", 'first', "first row"), ("PrevRec", 'prev', "previous row"),
+                                ("NextRec", 'next', "next row"), ("LastRec", 'last', "last row"),
+                                ("switch", 'switch', "pane switch")):
+        out.append((name, "BITMAP", "tblnav%s.bmp" % kind, "form view button: " + comment, navigation(kind), None))
     return out

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "editors/editors.h"
 #include "model/item_find.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"
@@ -214,6 +215,10 @@ TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
   ASSERT_TRUE(Start(""));
   HITEM libraries = ItemFindByTypePath(0, 29, 130);
   ASSERT_TRUE(libraries);
+  // The include database is not reached here: every value checks.
+  IncLineStoreHooks accepting{[](LPCSTR) { return TRUE; }, [](HITEM, LPCSTR) { return TRUE; },
+                              [](HITEM, LPCSTR) { return TRUE; }};
+  IncSetLineStoreHooks(&accepting);
   Select(libraries);
   Key(VK_ADD);
   Type("Database Include: shared");
@@ -237,6 +242,7 @@ TEST_F(LineEditorTest, APasswordIsMaskedWhileTypedAndShown) {
   int n = 0;
   std::string shown = OedLineValueText(password, &n);
   EXPECT_EQ(std::string::npos, shown.find("s3cret")) << "and shown masked: " << shown;
+  IncSetLineStoreHooks(nullptr);
 }
 
 TEST_F(LineEditorTest, FormatPicturesAreCheckedBeforeTheyAreStored) {

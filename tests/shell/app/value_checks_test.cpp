@@ -73,7 +73,8 @@ TEST_F(ValueChecksTest, IncludeFilesMustOpenAndIncludeDatabasesAnswer) {
   // The database values ask the include services; refused, they say why.
   IncLineStoreHooks refusing{nullptr, [](HITEM, LPCSTR) { return FALSE; }, [](HITEM, LPCSTR) { return FALSE; }};
   refusing.openIncludeFile = IncGetLineStoreHooks().openIncludeFile;
-  EXPECT_TRUE(OedCheckTypedValue(0, 60, "sales", frame, FALSE, FALSE));  // none installed: taken as typed
+  // The own check tries the connection: with no database named, none.
+  EXPECT_FALSE(OedCheckTypedValue(0, 60, "sales", frame, FALSE, FALSE));
   IncSetLineStoreHooks(&refusing);
   for (WORD type : {59, 60, 61}) {
     boxes.clear();

@@ -50,8 +50,11 @@ TEST_F(FindTest, AttributeFieldsFollowTheirItemsOwnText) {
                                    "pbGreet@2", "#Greet@0"}));
   // Nothing is marked, so the next search begins at the Application again.
   Search("Customer");
-  EXPECT_EQ(AllMatches(), (Matches{"Sample application: a customer form with a greeting@22", "sCustomer@1",
-                                   "frmCustomer@3", "#Customer@0"}));
+  EXPECT_EQ(AllMatches(),
+            (Matches{"Sample application: a customer form with a greeting@22", "sCustomer@1", "frmCustomer@3",
+                     "#Customer@0", "tblCustomers@3", "#Customers@0",
+                     "TevTblPopulate(hWndForm, hSql, 'SELECT cust_id, name, city FROM customer ORDER BY cust_id', "
+                     "TBL_FillNormal)@64"}));
 }
 
 TEST_F(FindTest, CaseSensitivity) {

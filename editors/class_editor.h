@@ -1,0 +1,57 @@
+// The Class Editor: a modeless editor of the application's class
+// definitions (their descriptions, their base classes and a sample
+// instance shown as a live design window) and its three modal dialogs.
+#pragma once
+
+#include "model/item.h"
+#include "platform/user/dialogs.h"
+#include "platform/user/user.h"
+
+// What the editor needs of the shell, installed at start-up. Without it a
+// dialog runs as a plain modal dialog, nothing pins, and commands the
+// editor does not handle itself are dropped.
+struct ClassEditorShellServices {
+  int (*runModalDialog)(LPCSTR dialogTemplate, HWND owner, DLGPROC proc) = nullptr;  // MaiRunModalDialog
+  void (*pinDesignWindow)(HWND window, BOOL force) = nullptr;                        // MaiPinDesignWindow
+  BOOL (*isPinned)(HWND window) = nullptr;                                           // EdcIsOwnedTopWindow
+  LRESULT (*frameCommand)(HWND frame, UINT id, LPARAM lParam) = nullptr;              // OedFrameCommand
+  void (*editorWindowChanged)(HWND editor) = nullptr;                                // hwndClassEditor
+  // Activates the outline view that shows the class, or opens one.
+  void (*openClassView)(HITEM cls) = nullptr;
+  // An item changed: its window and the views follow (EdcItemChanged).
+  void (*itemChanged)(WORD outline, HITEM item) = nullptr;
+  // The object tools of the Tools palette (OedToolToObjectType, OedObjectTypeToTool).
+  BOOL (*toolToObjectType)(int position, int page, WORD* type) = nullptr;
+  int (*objectTypeToTool)(WORD type, int* page) = nullptr;
+  // The Tools palette's picture of an object tool (FedToolCellBitmap).
+  HBITMAP (*toolBitmap)(WORD type) = nullptr;
+};
+void OedSetClassEditorServices(const ClassEditorShellServices* services);
+
+// Private messages of the editor.
+inline constexpr UINT kOedClassesChanged = 1124;
+inline constexpr UINT kOedSelectCurrentClass = 1125;
+inline constexpr UINT kOedEndLineEditPosted = 1126;
+inline constexpr UINT kOedClassListRightClick = 1127;
+
+// The editor window (0 when it is not open).
+HWND OedClassEditorWindow();
+BOOL OedIsClassEditorWindow(HWND window);
+// The sample's item that shows an item of the selected class; 0 when none.
+HITEM OedMapClassToSample(WORD outline, HITEM item);
+// The window layer reports the windows of items as they come and go.
+void OedClassSampleCreated(WORD outline, HITEM item, HWND window);
+void OedClassSampleDestroyed(WORD outline, HITEM item);
+void OedClassDescriptionChanged(HITEM cls);
+void OedClassBasesChanged(HITEM cls);
+
+// A new class definition of the class type named name, as the last class
+// of the application; with a source object its attributes, actions,
+// functions, variables and contents are copied, and with changeObject the
+// object becomes an instance of it. The new item, or 0 after error 2103.
+HITEM ClsCreateClass(LPCSTR name, WORD classType, HITEM source, BOOL changeObject);
+
+BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL OEDDLGFNMAKECLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL OEDDLGFNDERIVECLASSES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

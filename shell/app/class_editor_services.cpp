@@ -1,0 +1,51 @@
+#include "shell/app/class_editor_services.h"
+
+#include "designer/tool_cells.h"
+#include "editors/class_editor.h"
+#include "engine/host_shell.h"
+#include "model/outline.h"
+#include "model/window_maps.h"
+#include "platform/kernel/module.h"
+#include "shell/app/outline_frame.h"
+#include "shell/app/tool_windows.h"
+#include "shell/edc/edc.h"
+#include "shell/edc/edc_links.h"
+#include "shell/frame/frame_services.h"
+#include "shell/frame/view_set.h"
+#include "shell/loop/dialogs.h"
+
+namespace {
+
+void (*previousDestroyed)(HWND window) = nullptr;
+
+void OpenClassView(HITEM cls) { OedShowItem(cls, TRUE, FALSE); }
+void ItemChanged(WORD outline, HITEM item) { EdcItemEdited(outline, item); }
+HBITMAP ToolBitmap(WORD type) { return FedToolCellBitmap(tarn::ProgramInstance(), type, 0); }
+void EditorWindowChanged(HWND editor) { hwndClassEditor = editor; }
+
+}  // namespace
+
+void MaiInstallClassEditorServices() {
+  ClassEditorShellServices s;
+  s.runModalDialog = MaiRunModalDialog;
+  s.pinDesignWindow = MaiPinDesignWindow;
+  s.isPinned = EdcIsOwnedTopWindow;
+  s.frameCommand = OedFrameCommand;
+  s.editorWindowChanged = EditorWindowChanged;
+  s.openClassView = OpenClassView;
+  s.itemChanged = ItemChanged;
+  s.toolToObjectType = OedToolToObjectType;
+  s.objectTypeToTool = OedObjectTypeToTool;
+  s.toolBitmap = ToolBitmap;
+  OedSetClassEditorServices(&s);
+
+  RunShellServices host = RunShell();
+  host.isClassEditorWindow = OedIsClassEditorWindow;
+  previousDestroyed = host.designWindowDestroyed;
+  host.designWindowDestroyed = [](HWND window) {
+    if (previousDestroyed) previousDestroyed(window);
+    OedClassSampleDestroyed(OutlOfWindow(window), ItemOfWindow(window));
+  };
+  RunSetShellServices(host);
+  edcLinks.classItemToSample = [](HITEM item) { return OedMapClassToSample(OutlCurrentIndex(), item); };
+}
