@@ -402,7 +402,6 @@ const LibBuiltin kTable[] = {
     {527, "-", P(LibGlobalAddress)},
     {528, "-", P(LibGlobalStrSet)},
     {529, "-", P(LibGlobalStrGet)},
-=======
     {530, "TevReportTableCreate", P(TevReportTableCreate)},
     {531, "TevReportTablePrint", P(TevReportTablePrint)},
     {532, "TevReportTableView", P(TevReportTableView)},
@@ -433,7 +432,6 @@ const LibBuiltin kTable[] = {
     {566, "TevOLEDoVerb", P(TevOLEDoVerb)},
     {567, "TevOLEFileInsert", P(TevOLEFileInsert)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
-=======
     {573, "TevReportPrintToFile", P(TevReportPrintToFile)},
     {581, "TevOutlineCopyItem", P(TevOutlineCopyItem)},
     {582, "TevOutlineGetAttributes", P(TevOutlineGetAttributes)},

@@ -2,5 +2,4 @@
 
 #include "builtins/contract.h"
 
-// Least forms of built-ins whose families are not built yet.
 const void* TevBuiltinTable() { return LibBuiltinTable(); }
