@@ -273,7 +273,8 @@ void PaintFieldBox(HWND table, HDC dc, const TblColumnRecord& col, int x, int y,
   FillRect(dc, &inside, window);
 }
 
-void PaintRowHeaderCell(HWND table, HDC dc, const RECT& paint, short index, const BYTE* data, bool grey) {
+void PaintRowHeaderCell(HWND table, HDC dc, const RECT& paint, short index, const BYTE* data, UINT dataSize,
+                        bool grey) {
   TblInstance* inst = TblGetInstance(table);
   TblFormViewRecord* fv = TblFormRecord(table);
   if (!(inst->rowHeaderFlags & TBL_RowHdr_Visible) || paint.top >= Band(fv)) return;
@@ -287,7 +288,7 @@ void PaintRowHeaderCell(HWND table, HDC dc, const RECT& paint, short index, cons
     if (auto hook = inst->hook<TblRowHeaderHook>(TBL_HookRowHeader)) hook(table, dc, index, flags, &cell);
   } else if ((inst->rowHeaderFlags & TBL_RowHdr_ShowColumn) && inst->rowHeaderColumn < inst->columnCount) {
     TblColumnRecord* col = &inst->columns()[inst->rowHeaderColumn];
-    TblDrawCell(table, inst, col, data, cell.left, cell.top, inst->rowHeaderWidth, col->formHeight,
+    TblDrawCell(table, inst, col, data, dataSize, cell.left, cell.top, inst->rowHeaderWidth, col->formHeight,
                 (inst->rowHeaderFlags & TBL_RowHdr_ShareColor) != 0, col->formHeight != inst->rowHeight);
   }
 }
@@ -385,7 +386,8 @@ void Paint(HWND table, PAINTSTRUCT ps, HBRUSH background) {
     inst->contextRow = shown.index;
     BYTE* data = nullptr;
     RowSetLockData(rs, shown.index, &data);
-    PaintRowHeaderCell(table, dc, paint, shown.index, data, grey);
+    UINT dataSize = data ? RowSetDataSize(rs, shown.index) : 0;
+    PaintRowHeaderCell(table, dc, paint, shown.index, data, dataSize, grey);
     inst = TblGetInstance(table);
     if (view != TBL_ViewBand) {
       if (band) IntersectClipRect(dc, 0, band, fv->w[TFV_ClientWidth], fv->w[TFV_ClientHeight]);
@@ -394,7 +396,7 @@ void Paint(HWND table, PAINTSTRUCT ps, HBRUSH background) {
         inst = TblGetInstance(table);
         TblColumnRecord* col = &inst->columns()[order[p]];
         if (!Visible(*col) || TblFormIsCellType(*col)) continue;
-        TblDrawCell(table, inst, col, data, col->formX + inst->borderX - fv->w[TFV_HorzOffset],
+        TblDrawCell(table, inst, col, data, dataSize, col->formX + inst->borderX - fv->w[TFV_HorzOffset],
                     col->formY + inst->borderY - fv->w[TFV_VertOffset], col->width - 2 * inst->borderX,
                     col->formHeight, TRUE, col->formHeight != inst->rowHeight);
       }
