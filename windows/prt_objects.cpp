@@ -8,7 +8,7 @@
 #include "platform/user/controls.h"
 #include "table/tbl_messages.h"
 #include "windows/drawn_objects.h"
-#include "windows/frame_print.h"
+#include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
 #include "windows/prt_page.h"
 #include "windows/window_identity.h"
@@ -28,6 +28,12 @@ struct Object {
 };
 
 LONG Style(HWND w) { return GetWindowLong(w, GWL_STYLE); }
+
+// A line's rectangle holds its ends in drawing order.
+RECT Normalized(RECT r) {
+  return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right) + 1,
+              std::max(r.top, r.bottom) + 1};
+}
 
 void Outline(HDC dc, const RECT& r) {
   HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -274,7 +280,7 @@ void Paint(Object& o, WORD type, HRGN region) {
     case 17:
     case 18: {
       FrmPrintRecord p{o.dc, region, o.r.left, o.r.top, o.r.right, o.r.bottom};
-      FrmPrintObjectWindow(o.window, &p);
+      SendMessage(o.window, FRM_PRINT, 0, reinterpret_cast<LPARAM>(&p));
       break;
     }
     case 20:
@@ -333,6 +339,7 @@ void ExcludeChildren(HDC dc, HWND form, HWND below) {
     if (!WndIsOwnWindow(c) || !(Style(c) & WS_VISIBLE) || WndIsSelectableGraphic(c)) continue;
     RECT r;
     PrtObjectRect(c, &r);
+    r = Normalized(r);
     ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
   }
 }
@@ -405,6 +412,7 @@ void PrtPrintChildren(HDC dc, HWND form) {
     int saved = SaveDC(dc);
     RECT r;
     PrtObjectRect(c, &r);
+    r = Normalized(r);
     if (!WndIsSelectableGraphic(c)) IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     ExcludeChildren(dc, form, c);
     RECT box;

@@ -5,6 +5,7 @@
 
 #include "windows/fonts.h"
 #include "windows/frame_print.h"
+#include "windows/frame_windows.h"
 #include "windows/geometry.h"
 #include "windows/prt_objects.h"
 #include "windows/prt_params.h"
@@ -215,11 +216,17 @@ void PrtScaleRect(const RECT* d, RECT* out) {
 }
 
 void PrtObjectRect(HWND window, RECT* out) {
-  RECT r;
-  GetWindowRect(window, &r);
+  RECT r{};
   HWND form = job.window ? job.window : GetParent(window);
-  ScreenToClient(form, reinterpret_cast<POINT*>(&r.left));
-  ScreenToClient(form, reinterpret_cast<POINT*>(&r.right));
+  WORD type = WndGetItemType(window);
+  // Frames and pictures know their object's rectangle, lines their ends,
+  // both in the parent's client area.
+  UINT ask = type == 16 || type == 18 ? FRM_GETOBJRECT : type == 17 ? FRM_GETENDS : 0;
+  if (!ask || GetParent(window) != form || !SendMessage(window, ask, 0, reinterpret_cast<LPARAM>(&r))) {
+    GetWindowRect(window, &r);
+    ScreenToClient(form, reinterpret_cast<POINT*>(&r.left));
+    ScreenToClient(form, reinterpret_cast<POINT*>(&r.right));
+  }
   POINT scroll{0, 0};
   WndGetScrollOffset(form, 1, &scroll);
   OffsetRect(&r, scroll.x, scroll.y);
