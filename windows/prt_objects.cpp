@@ -477,7 +477,7 @@ void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
     LRESULT index = SendMessage(table, TBL_GetColumnOrder, static_cast<WPARAM>(pos), 0);
     if (index < 0) continue;
     HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, static_cast<WPARAM>(index), 0));
-    if (!column || !SendMessage(column, TBL_QueryColumnFlags, COL_Visible, 0)) continue;
+    if (!column || !SendMessage(column, TBL_QueryColumnFlags, 0, COL_Visible)) continue;
     if (shown++ == locked) x = lockedRight - scrolled;
     int width = scale(static_cast<int>(SendMessage(column, TBL_GetColumnWidth, 0, 0)));
     Col c{static_cast<WORD>(TBL_ColumnId + index), x, x + width, 0, x};
@@ -485,8 +485,8 @@ void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
     if (shown <= locked) lockedRight = c.right;
     if (shown > locked && c.right <= lockedRight) continue;  // scrolled out of sight
     if (shown > locked) c.clipLeft = std::max(c.left, lockedRight);
-    if (SendMessage(column, TBL_QueryColumnFlags, COL_CenterJustify, 0)) c.flags = 1;
-    if (SendMessage(column, TBL_QueryColumnFlags, COL_RightJustify, 0)) c.flags = 2;
+    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_CenterJustify)) c.flags = 1;
+    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_RightJustify)) c.flags = 2;
     char title[256] = "";
     GetWindowText(column, title, sizeof title);
     int ty = r.top + pw;
