@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/kernel/exec.h"
 #include "platform/printer/printer.h"
 #include "platform/user/controls.h"
-#include "tests/support/png_image.h"
+#include "tests/windows/printed_pages.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/windows/library_fixture.h"
 #include "windows/print_job.h"
@@ -59,36 +56,8 @@ class FormPrintTest : public WindowLibraryTest {
     WindowLibraryTest::TearDown();
   }
 
-  // Pages of each printed PDF, by file name.
-  int PrintedPages() {
-    int pages = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Printed")) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string pdf = ss.str();
-      for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    }
-    return pages;
-  }
-  // Dark pixels of the one printed page, rendered back from the PDF; -1
-  // when no renderer is installed.
-  int DarkPixels() {
-    if (tarn::FindProgram("pdftoppm").empty()) return -1;
-    std::string pdf;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Printed")) pdf = e.path().string();
-    int code = -1;
-    std::string out = dir.path() + "/page";
-    if (tarn::RunProgram({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, out}, code) != 0 || code != 0) return -1;
-    testsupport::Image img;
-    if (!testsupport::ReadPng(out + ".png", img)) return -1;
-    int dark = 0;
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) dark += (img.at(x, y) & 0xFF) < 128;
-    std::filesystem::remove_all(dir.path() + "/Printed");
-    return dark;
-  }
+  int PrintedPages() { return printtest::PdfPages(dir.path() + "/Printed"); }
+  int DarkPixels() { return printtest::DarkPixels(dir.path() + "/Printed", dir.path()); }
   BOOL Print() {
     PrtSetPrintWindow(form);
     BOOL done = PrtRunJob(form, PrtPageCallback);
