@@ -53,9 +53,9 @@ void TevPrtSetParmDefaults() { PrtSetParmDefaults(); }
 BOOL TevPrtPrintForm(HWND window) {
   if (!IsPrintable(window)) return FALSE;
   PrtSetPrintWindow(window);
-  PrtRunJob(window, PrtPageCallback);
+  BOOL done = PrtRunJob(window, PrtPageCallback);
   PrtSetPrintWindow(0);
-  return TRUE;
+  return done;
 }
 
 BOOL TevPrtGetParmNum(LONG number, BYTE* value) {

@@ -82,7 +82,7 @@ BOOL RptTableLists(HWND table, std::string* inputs, std::string* variables) {
   int count = static_cast<int>(SendMessage(table, TBL_GetColumnCount, 0, 0)), copied = 0;
   for (int i = 0; i < count; ++i) {
     HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, static_cast<WPARAM>(i), 0));
-    if (!column || !SendMessage(column, TBL_QueryColumnFlags, COL_Visible, 0)) continue;
+    if (!column || !SendMessage(column, TBL_QueryColumnFlags, 0, COL_Visible)) continue;
     char title[256] = "";
     GetWindowText(column, title, sizeof title);
     ++copied;

@@ -24,7 +24,7 @@ std::vector<HWND> VisibleColumns(HWND table) {
   int count = static_cast<int>(SendMessage(table, TBL_GetColumnCount, 0, 0));
   for (int i = 0; i < count; ++i) {
     HWND c = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, static_cast<WPARAM>(i), 0));
-    if (c && SendMessage(c, TBL_QueryColumnFlags, COL_Visible, 0)) columns.push_back(c);
+    if (c && SendMessage(c, TBL_QueryColumnFlags, 0, COL_Visible)) columns.push_back(c);
   }
   return columns;
 }

@@ -18,6 +18,8 @@
 #include "platform/numlib/number.h"
 #include "builtins/tev.h"
 #include "table/tbl_messages.h"
+#include "platform/oleobj/oleobj.h"
+#include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -61,12 +63,13 @@ const BYTE* Evaluate(RptInstance* inst, const RptVariable& v) {
   return value;
 }
 
-// The String result's text; a temporary is released after it was read.
+// The String result's bytes; a temporary is released after it was read.
 std::string TakeText(const RptVariable& v, const BYTE* value) {
   HSTRING h = tarn::get32(value);
   std::string text;
   DWORD n = 0;
-  if (LPSTR p = h ? HstrLock(h, &n) : nullptr) text = p;
+  // The length counts the terminating zero; object bytes may hold zeros.
+  if (LPSTR p = h ? HstrLock(h, &n) : nullptr) text.assign(p, n ? n - 1 : 0);
   if (h) HstrUnlock(h);
   const BYTE* root = v.code.data() + tarn::get16(v.code.data() + codeblk::Root);
   if (h && !NodeIsConstant(root)) HstrRelease(h);
@@ -127,6 +130,7 @@ BOOL TEVREPORTFETCHINPUT(HWND engine, WORD, WORD, BYTE* record, WORD input) {
     case RPT_TYPE_NUMBER: std::memcpy(record + 2, value, NUMBER_SIZE); return TRUE;
     case RPT_TYPE_STRING: {
       std::string text = v.type == RPT_VarString ? TakeText(v, value) : std::string();
+      text.resize(std::strlen(text.c_str()));
       HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
       if (!h) return FALSE;
       std::memcpy(GlobalLock(h), text.c_str(), text.size() + 1);
@@ -137,9 +141,15 @@ BOOL TEVREPORTFETCHINPUT(HWND engine, WORD, WORD, BYTE* record, WORD input) {
       tarn::put16(record + 2, h);
       return TRUE;
     }
-    default:
-      if (v.type == RPT_VarString) TakeText(v, value);
-      return FALSE;
+    case RPT_TYPE_OBJECT: {
+      std::string bytes = v.type == RPT_VarString ? TakeText(v, value) : std::string();
+      DWORD object = bytes.empty() ? 0
+                                   : KOOMCREATEOBJECT(static_cast<DWORD>(WndHostOleClient(inst->owner)), bytes.data(),
+                                                      static_cast<DWORD>(bytes.size()), 1);
+      tarn::put32(record + 2, object);
+      return TRUE;
+    }
+    default: return FALSE;
   }
 }
 
@@ -271,7 +281,9 @@ HWND RptOpen(const RptOpenArgs& a, LONG* errorVar) {
     tarn::put16(block + 6, static_cast<WORD>(range ? a.lastPage : 0));
     tarn::put16(block + 10, a.format ? 1 : 2);
     LPCSTR out = a.outputFile ? a.outputFile : "";
-    std::strncpy(reinterpret_cast<char*>(block + 12), out, 143);
+    // A name cut to fit would print into another file.
+    if (std::strlen(out) >= kRptTemplateNameMax) return fail(RPT_ErrFilenameLength);
+    std::memcpy(block + 12, out, std::strlen(out));
     block[156] = 1;
     SendMessage(inst->engineHandle, RPT_MSG_PRINTFILE, 0, reinterpret_cast<LPARAM>(block));
     if (tarn::get16(block + 8) != 0) return fail(RPT_ErrPrtOpen);

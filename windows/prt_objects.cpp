@@ -8,7 +8,7 @@
 #include "platform/user/controls.h"
 #include "table/tbl_messages.h"
 #include "windows/drawn_objects.h"
-#include "windows/frame_print.h"
+#include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
 #include "windows/prt_page.h"
 #include "windows/window_identity.h"
@@ -28,6 +28,12 @@ struct Object {
 };
 
 LONG Style(HWND w) { return GetWindowLong(w, GWL_STYLE); }
+
+// A line's rectangle holds its ends in drawing order.
+RECT Normalized(RECT r) {
+  return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right) + 1,
+              std::max(r.top, r.bottom) + 1};
+}
 
 void Outline(HDC dc, const RECT& r) {
   HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -274,7 +280,7 @@ void Paint(Object& o, WORD type, HRGN region) {
     case 17:
     case 18: {
       FrmPrintRecord p{o.dc, region, o.r.left, o.r.top, o.r.right, o.r.bottom};
-      FrmPrintObjectWindow(o.window, &p);
+      SendMessage(o.window, FRM_PRINT, 0, reinterpret_cast<LPARAM>(&p));
       break;
     }
     case 20:
@@ -333,6 +339,7 @@ void ExcludeChildren(HDC dc, HWND form, HWND below) {
     if (!WndIsOwnWindow(c) || !(Style(c) & WS_VISIBLE) || WndIsSelectableGraphic(c)) continue;
     RECT r;
     PrtObjectRect(c, &r);
+    r = Normalized(r);
     ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
   }
 }
@@ -405,6 +412,7 @@ void PrtPrintChildren(HDC dc, HWND form) {
     int saved = SaveDC(dc);
     RECT r;
     PrtObjectRect(c, &r);
+    r = Normalized(r);
     if (!WndIsSelectableGraphic(c)) IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     ExcludeChildren(dc, form, c);
     RECT box;
@@ -437,37 +445,53 @@ void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
   int y = r.top + headerHeight;
   MoveTo(dc, r.left, y);
   LineTo(dc, r.right, y);
-  int count = static_cast<int>(SendMessage(table, TBL_GetColumnCount, 0, 0));
   struct Col {
     WORD id;
     int left, right;
     WORD flags;
+    int clipLeft;  // scrolled columns pass under the locked ones
   };
-  std::vector<Col> cols;
-  int x = r.left;
   HDC screen = GetDC(0);
   POINT displayChar;
   HGDIOBJ sf = SelectObject(screen, static_cast<HGDIOBJ>(SendMessage(table, WM_GETFONT, 0, 0)));
   WndGetDcCharSize(&displayChar, screen);
   SelectObject(screen, sf);
   ReleaseDC(0, screen);
+  auto scale = [&](int v) { return PrtScaleByChar(v, FALSE, &displayChar, &ch); };
+  // The row header, then the locked columns, then the others from the
+  // table's horizontal scroll position.
+  int rowHeader = SendMessage(table, TBL_QueryRowHeaderFlags, TBL_RowHdr_Visible, 0)
+                      ? scale(static_cast<int>(SendMessage(table, TBL_GetRowHeaderWidth, 0, 0)))
+                      : 0;
+  int locked = static_cast<int>(SendMessage(table, TBL_GetLockedColumns, 0, 0));
+  int scrolled = scale(static_cast<short>(LOWORD(SendMessage(table, TBL_GetScrollOrigin, 0, 0))));
+  if (rowHeader) {
+    MoveTo(dc, r.left + rowHeader, r.top);
+    LineTo(dc, r.left + rowHeader, r.bottom);
+  }
+  int count = static_cast<int>(SendMessage(table, TBL_GetColumnCount, 0, 0));
+  std::vector<Col> cols;
+  int x = r.left + rowHeader, lockedRight = x, shown = 0;
   SetBkMode(dc, TRANSPARENT);
   for (int pos = 0; pos < count; ++pos) {
     LRESULT index = SendMessage(table, TBL_GetColumnOrder, static_cast<WPARAM>(pos), 0);
     if (index < 0) continue;
     HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, static_cast<WPARAM>(index), 0));
-    if (!column || !SendMessage(column, TBL_QueryColumnFlags, COL_Visible, 0)) continue;
-    int width = static_cast<int>(SendMessage(column, TBL_GetColumnWidth, 0, 0));
-    width = PrtScaleByChar(width, FALSE, &displayChar, &ch);
-    Col c{static_cast<WORD>(TBL_ColumnId + index), x, x + width, 0};
-    if (SendMessage(column, TBL_QueryColumnFlags, COL_CenterJustify, 0)) c.flags = 1;
-    if (SendMessage(column, TBL_QueryColumnFlags, COL_RightJustify, 0)) c.flags = 2;
+    if (!column || !SendMessage(column, TBL_QueryColumnFlags, 0, COL_Visible)) continue;
+    if (shown++ == locked) x = lockedRight - scrolled;
+    int width = scale(static_cast<int>(SendMessage(column, TBL_GetColumnWidth, 0, 0)));
+    Col c{static_cast<WORD>(TBL_ColumnId + index), x, x + width, 0, x};
+    x = c.right;
+    if (shown <= locked) lockedRight = c.right;
+    if (shown > locked && c.right <= lockedRight) continue;  // scrolled out of sight
+    if (shown > locked) c.clipLeft = std::max(c.left, lockedRight);
+    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_CenterJustify)) c.flags = 1;
+    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_RightJustify)) c.flags = 2;
     char title[256] = "";
     GetWindowText(column, title, sizeof title);
-    char* line = std::strtok(title, "\r\n");
     int ty = r.top + pw;
-    for (; line; line = std::strtok(nullptr, "\r\n"), ty += ch.y) {
-      RECT cell{c.left + margin, r.top, c.right - margin, y};
+    for (char* line = std::strtok(title, "\r\n"); line; line = std::strtok(nullptr, "\r\n"), ty += ch.y) {
+      RECT cell{c.clipLeft + margin, r.top, c.right - margin, y};
       SIZE e{};
       GetTextExtentPoint(dc, line, static_cast<int>(std::strlen(line)), &e);
       ExtTextOut(dc, std::max<int>(cell.left, (c.left + c.right - e.cx) / 2), ty, ETO_CLIPPED, &cell, line,
@@ -476,7 +500,6 @@ void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
     MoveTo(dc, c.right, r.top);
     LineTo(dc, c.right, r.bottom);
     cols.push_back(c);
-    x = c.right;
   }
   int saved = SaveDC(dc);
   IntersectClipRect(dc, r.left, y, r.right, r.bottom);
@@ -488,7 +511,7 @@ void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
       char text[256] = "";
       TblCellBuffer buf{row, c.id, text, sizeof text};
       SendMessage(table, TBL_GetRowCellText, 0, reinterpret_cast<LPARAM>(&buf));
-      RECT cell{c.left + pw, y + pw, c.right - pw, y + rowHeight};
+      RECT cell{c.clipLeft + pw, y + pw, c.right - pw, y + rowHeight};
       UINT n = static_cast<UINT>(std::strlen(text));
       if (c.flags == 2) {
         SetTextAlign(dc, TA_RIGHT);

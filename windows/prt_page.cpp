@@ -5,6 +5,7 @@
 
 #include "windows/fonts.h"
 #include "windows/frame_print.h"
+#include "windows/frame_windows.h"
 #include "windows/geometry.h"
 #include "windows/prt_objects.h"
 #include "windows/prt_params.h"
@@ -40,10 +41,13 @@ void FormSize(HWND window, int* sx, int* sy) {
   WORD pages = 1;
   LONG width = 0, height = 0;
   WndGetItemExtent(window, &pages, &width, &height);
-  *sx = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, FALSE, width);
-  *sy = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, TRUE, height);
   RECT client;
   GetClientRect(window, &client);
+  // A side with no extent of its own is as wide as the window shows it.
+  if (width <= 0) width = WndPixelsToUnits(client.right, FALSE, job.displayChar.x, job.displayChar.y);
+  if (height <= 0) height = WndPixelsToUnits(client.bottom, TRUE, job.displayChar.x, job.displayChar.y);
+  *sx = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, FALSE, width);
+  *sy = WndUnitsToPixels(job.printerChar.x, job.printerChar.y, TRUE, height);
   for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     RECT r;
     GetWindowRect(c, &r);
@@ -212,11 +216,17 @@ void PrtScaleRect(const RECT* d, RECT* out) {
 }
 
 void PrtObjectRect(HWND window, RECT* out) {
-  RECT r;
-  GetWindowRect(window, &r);
+  RECT r{};
   HWND form = job.window ? job.window : GetParent(window);
-  ScreenToClient(form, reinterpret_cast<POINT*>(&r.left));
-  ScreenToClient(form, reinterpret_cast<POINT*>(&r.right));
+  WORD type = WndGetItemType(window);
+  // Frames and pictures know their object's rectangle, lines their ends,
+  // both in the parent's client area.
+  UINT ask = type == 16 || type == 18 ? FRM_GETOBJRECT : type == 17 ? FRM_GETENDS : 0;
+  if (!ask || GetParent(window) != form || !SendMessage(window, ask, 0, reinterpret_cast<LPARAM>(&r))) {
+    GetWindowRect(window, &r);
+    ScreenToClient(form, reinterpret_cast<POINT*>(&r.left));
+    ScreenToClient(form, reinterpret_cast<POINT*>(&r.right));
+  }
   POINT scroll{0, 0};
   WndGetScrollOffset(form, 1, &scroll);
   OffsetRect(&r, scroll.x, scroll.y);

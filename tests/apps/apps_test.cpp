@@ -194,9 +194,9 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
   }
 }
 
-// A form and a report printed on the PDF printer of a Windows directory of
-// the run's own: the form's one sheet and the report's two pages of three
-// fed records, each in its document.
+// A form and reports printed on the PDF printer of a Windows directory of
+// the run's own: the form's one sheet, the report's two pages of three fed
+// records, and a table's report from the template made of its columns.
 TEST_F(AppsTest, FormsAndReportsPrintTheirPages) {
   const char* name = "print_report";
   fs::path work = dir_ / name;
@@ -216,6 +216,10 @@ TEST_F(AppsTest, FormsAndReportsPrintTheirPages) {
   };
   EXPECT_EQ(1, pages("Tarnwick - Invoice.pdf"));
   EXPECT_EQ(2, pages("Report.pdf"));
+  // The table's template names its visible columns' titles as inputs.
+  EXPECT_EQ("INPUT STRING Item1\r\nINPUT NUMBER A22\r\nHEADER Item Name  2nd\r\nDETAIL {Item1}  {A22}\r\nLINES 50\r\n",
+            Read(work / "lines.rpt"));
+  EXPECT_EQ(1, pages("Report (2).pdf"));
 }
 
 // Pictures kept inside the application: the build stores the files, and

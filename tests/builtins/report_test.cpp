@@ -26,28 +26,14 @@
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
 #include "tests/platform/kernel/scratch_dir.h"
+#include "tests/windows/printed_pages.h"
 
 namespace {
 
 using tarn::report::Template;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int PdfPages(const std::string& folder) {
-  int pages = 0;
-  if (!std::filesystem::exists(folder)) return 0;
-  for (auto& e : std::filesystem::directory_iterator(folder)) {
-    std::string pdf = Slurp(e.path().string());
-    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-      if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  }
-  return pages;
-}
+using printtest::PdfPages;
+using printtest::Slurp;
 
 class ReportTest : public ::testing::Test {
  protected:
@@ -310,6 +296,10 @@ TEST_F(ReportTest, PrintingEndsTheReportAndTellsTheOwner) {
   boxes.clear();
   EXPECT_FALSE(TevReportPrintToFile(owner, tpl.c_str(), "/no/such/dir/x.txt", "", "", 1, 0, 0, 0, TRUE, &error));
   EXPECT_EQ(error, RPT_ErrPrtOpen);
+  std::string longName = dir / (std::string(150, 'n') + ".txt");
+  EXPECT_FALSE(TevReportPrintToFile(owner, tpl.c_str(), longName.c_str(), "", "", 1, 0, 0, 0, TRUE, &error));
+  EXPECT_EQ(error, RPT_ErrFilenameLength);
+  EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 143)));
 }
 
 TEST_F(ReportTest, ReportVariablesKeepTheirTypes) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/printer/printer.h"
+#include "platform/user/controls.h"
+#include "tests/windows/printed_pages.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/windows/library_fixture.h"
 #include "windows/print_job.h"
@@ -56,19 +56,8 @@ class FormPrintTest : public WindowLibraryTest {
     WindowLibraryTest::TearDown();
   }
 
-  // Pages of each printed PDF, by file name.
-  int PrintedPages() {
-    int pages = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Printed")) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string pdf = ss.str();
-      for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    }
-    return pages;
-  }
+  int PrintedPages() { return printtest::PdfPages(dir.path() + "/Printed"); }
+  int DarkPixels() { return printtest::DarkPixels(dir.path() + "/Printed", dir.path()); }
   BOOL Print() {
     PrtSetPrintWindow(form);
     BOOL done = PrtRunJob(form, PrtPageCallback);
@@ -173,6 +162,24 @@ TEST_F(FormPrintTest, WideFormsTakeSheetColumnsAndPagesFollowTheRange) {
   PrtSetParm(PRT_nPrintAll, 1);
   ASSERT_TRUE(Print());
   EXPECT_EQ(PrintedPages(), 5);
+}
+
+TEST_F(FormPrintTest, ControlsPrintTheirStateAndHiddenOnesNothing) {
+  int blank = (Print(), DarkPixels());
+  if (blank < 0) GTEST_SKIP() << "pdftoppm is not installed";
+  HWND box = Control(form, "Tarn:Check", 8, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 101);
+  MoveWindow(box, 20, 20, 120, 24, FALSE);
+  ASSERT_TRUE(Print());
+  int unchecked = DarkPixels();
+  SendMessage(box, BM_SETCHECK, 1, 0);
+  ASSERT_TRUE(Print());
+  int checked = DarkPixels();
+  ShowWindow(box, SW_HIDE);
+  ASSERT_TRUE(Print());
+  int hidden = DarkPixels();
+  EXPECT_GT(unchecked, blank);
+  EXPECT_GT(checked, unchecked);
+  EXPECT_EQ(hidden, blank);
 }
 
 TEST(PrintTexts, MnemonicsAreLeftOut) {
