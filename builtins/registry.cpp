@@ -1,6 +1,8 @@
 #include "builtins/add_on.h"
 #include "builtins/bars.h"
 #include "builtins/contract.h"
+#include "builtins/commdlg_builtins.h"
+#include "builtins/colour_builtins.h"
 #include "builtins/dyn_arrays.h"
 #include "builtins/edit_builtins.h"
 #include "builtins/evaluate.h"
@@ -31,6 +33,11 @@
 #include "builtins/str_scan.h"
 #include "builtins/tev.h"
 #include "builtins/window_family.h"
+#include "builtins/cursor_builtins.h"
+#include "builtins/picture_builtins.h"
+#include "builtins/vbx_builtins.h"
+#include "builtins/font_builtins.h"
+#include "builtins/drag_builtins.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,10 +58,17 @@ const LibBuiltin kTable[] = {
     {18, "TevBringWindowToTop", P(TevBringWindowToTop)},
     {19, "TevCenterWindow", P(TevCenterWindow)},
     {20, "TevClearField", P(TevClearField)},
+    {21, "TevColorFromRGB", P(TevColorFromRGB)},
+    {22, "TevColorGet", P(TevColorGet)},
+    {23, "TevColorGetSysColor", P(TevColorGetSysColor)},
+    {24, "TevColorSet", P(TevColorSet)},
+    {25, "TevColorToRGB", P(TevColorToRGB)},
     {26, "TevContextBreak", P(TevContextBreak)},
     {27, "TevContextCurrent", P(TevContextCurrent)},
     {28, "TevCreateWindow", P(TevCreateWindow)},
     {29, "TevCurrentLineNumber", P(TevCurrentLineNumber)},
+    {30, "TevCursorClear", P(TevCursorClear)},
+    {32, "TevCursorSetFile", P(TevCursorSetFile)},
     {33, "TevEditCanCut", P(TevEditCanCut)},
     {34, "TevEditCanPaste", P(TevEditCanPaste)},
     {35, "TevEditCanUndo", P(TevEditCanUndo)},
@@ -114,11 +128,24 @@ const LibBuiltin kTable[] = {
     {116, "TevDestroyWindow", P(TevDestroyWindow)},
     {118, "TevDisableWindow", P(TevDisableWindow)},
     {119, "TevDisableWindowAndLabel", P(TevDisableWindowAndLabel)},
+    {120, "TevDlgChooseColor", P(TevDlgChooseColor)},
+    {121, "TevDlgChooseFont", P(TevDlgChooseFont)},
+    {122, "TevDlgOpenFile", P(TevDlgOpenFile)},
+    {123, "TevDlgSaveFile", P(TevDlgSaveFile)},
+    {124, "TevDragDropDisableDrop", P(TevDragDropDisableDrop)},
+    {125, "TevDragDropEnableDrop", P(TevDragDropEnableDrop)},
+    {126, "TevDragDropGetSource", P(TevDragDropGetSource)},
+    {127, "TevDragDropGetTarget", P(TevDragDropGetTarget)},
+    {128, "TevDragDropStart", P(TevDragDropStart)},
+    {129, "TevDragDropStop", P(TevDragDropStop)},
     {130, "TevDrawMenuBar", P(TevDrawMenuBar)},
+    {131, "TevDropFilesAcceptFiles", P(TevDropFilesAcceptFiles)},
     {132, "TevArrayAvg", P(TevArrayAvg)},
     {133, "TevArrayMax", P(TevArrayMax)},
     {134, "TevArrayMin", P(TevArrayMin)},
     {135, "TevArraySum", P(TevArraySum)},
+    {136, "TevDropFilesQueryFiles", P(TevDropFilesQueryFiles)},
+    {137, "TevDropFilesQueryPoint", P(TevDropFilesQueryPoint)},
     {138, "TevEnableWindow", P(TevEnableWindow)},
     {139, "TevEnableWindowAndLabel", P(TevEnableWindowAndLabel)},
     {140, "TevEndDialog", P(TevEndDialog)},
@@ -149,6 +176,10 @@ const LibBuiltin kTable[] = {
     {181, "TevFmtStrToField", P(TevFmtStrToField)},
     {182, "TevFmtUnmaskInput", P(TevFmtUnmaskInput)},
     {183, "TevFmtValidateField", P(TevFmtValidateField)},
+    {184, "TevFontGet", P(TevFontGet)},
+    {185, "TevFontGetNames", P(TevFontGetNames)},
+    {186, "TevFontGetSizes", P(TevFontGetSizes)},
+    {187, "TevFontSet", P(TevFontSet)},
     {188, "TevFormGetParmNum", P(TevFormGetParmNum)},
     {189, "TevFormUnitsToPixels", P(TevFormUnitsToPixels)},
     {190, "TevGetDataType", P(TevGetDataType)},
@@ -271,9 +302,12 @@ const LibBuiltin kTable[] = {
     {350, "TevNumberTruncate", P(TevNumberTruncate)},
     {351, "TevParentWindow", P(TevParentWindow)},
     {352, "TevPause", P(TevPause)},
+    {353, "TevPicClear", P(TevPicClear)},
     {354, "TevListGetMultiSelect", P(TevListGetMultiSelect)},
     {355, "TevListQueryMultiCount", P(TevListQueryMultiCount)},
     {356, "TevPicGetDescription", P(TevPicGetDescription)},
+    {359, "TevPicSetFile", P(TevPicSetFile)},
+    {360, "TevPicSetFit", P(TevPicSetFit)},
     {362, "TevPixelsToFormUnits", P(TevPixelsToFormUnits)},
     {363, "TevReportGetDateTimeVar", P(TevReportGetDateTimeVar)},
     {364, "TevPostMsg", P(TevPostMsg)},
@@ -432,15 +466,26 @@ const LibBuiltin kTable[] = {
     {566, "TevOLEDoVerb", P(TevOLEDoVerb)},
     {567, "TevOLEFileInsert", P(TevOLEFileInsert)},
     {568, "TevUpdateWindow", P(TevUpdateWindow)},
+    {569, "TevVBXAddItem", P(TevVBXAddItem)},
+    {570, "TevVBXCloseChannel", P(TevVBXCloseChannel)},
+    {571, "TevVBXGetError", P(TevVBXGetError)},
+    {572, "TevVBXGetNumParam", P(TevVBXGetNumParam)},
     {573, "TevReportPrintToFile", P(TevReportPrintToFile)},
+    {578, "TevVBXGetProp", P(TevVBXGetProp)},
+    {579, "TevVBXGetStringParam", P(TevVBXGetStringParam)},
+    {580, "TevVBXOpenChannel", P(TevVBXOpenChannel)},
     {581, "TevOutlineCopyItem", P(TevOutlineCopyItem)},
     {582, "TevOutlineGetAttributes", P(TevOutlineGetAttributes)},
+    {584, "TevVBXRefresh", P(TevVBXRefresh)},
     {585, "TevResId", P(TevResId)},
     {586, "TevOutlineIsClassChildRef", P(TevOutlineIsClassChildRef)},
     {590, "-", P(LibStrAddRef)},
     {591, "-", P(LibStrRelease)},
     {592, "-", P(LibDynArrayCreate)},
     {593, "-", P(LibDynArrayFree)},
+    {594, "TevVBXRemoveItem", P(TevVBXRemoveItem)},
+    {595, "TevVBXSetPicture", P(TevVBXSetPicture)},
+    {596, "TevVBXSetProp", P(TevVBXSetProp)},
     {597, "TevValidateSet", P(TevValidateSet)},
     {598, "TevWaitCursor", P(TevWaitCursor)},
     {599, "TevWinHelp", P(TevWinHelp)},

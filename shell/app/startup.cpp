@@ -17,6 +17,7 @@
 #include "compiler/language_tables.h"
 #include "data/data_access.h"
 #include "designer/designer.h"
+#include "shell/app/drag_builtin_services.h"
 #include "designer/tool_box.h"
 #include "engine/class_messages.h"
 #include "engine/app_record.h"
@@ -360,6 +361,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallTableOutlineServices();
   MaiInstallOutlineBuiltinServices();
   MaiInstallClassEditorServices();
+  MaiInstallDragBuiltinServices();
   LibInstallDispatchTable();
   RunInstallClassMessageBuiltins();
   OedInstallOptionsBox();

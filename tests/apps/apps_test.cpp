@@ -54,6 +54,9 @@ const App kApps[] = {
     // accelerator that follows Enabled When and from its tool bar; Checked
     // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
+    // Colours taken apart and set on a form, its font, no drag running, and
+    // an Open dialog refused for filters that are no pairs.
+    {"presentation", "", 0},
     // Table windows filled from the database of table_fill.sql completely,
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
