@@ -45,7 +45,7 @@ BOOL TevDDEStartSession(HWND client, LPCSTR application, LPCSTR topic, LPCSTR it
     GlobalFree(options);
     return FALSE;
   }
-  LibDdeWaitFor(timeout);
+  LibDdeWaitFor(timeout, server);
   if (IsWindow(client) && WndIsTableClass(GetParent(client))) {
     if (LibDdeSession* now = LibDdeFindSession(client)) now->row = TevTblQueryContext(GetParent(client));
   }
@@ -74,7 +74,7 @@ BOOL TevDDERequest(HWND client, LPCSTR application, LPCSTR topic, LPCSTR item, L
   }
   libDdeWait.hasData = false;
   libDdeWait.awaitingData = true;
-  LibDdeWaitFor(timeout);
+  LibDdeWaitFor(timeout, s->server);
   libDdeWait.awaitingData = false;
   BOOL ok = FALSE;
   if (libDdeWait.hasData) {
@@ -108,7 +108,7 @@ BOOL TevDDESendExecute(HWND client, LPCSTR application, LPCSTR topic, LPCSTR ite
     libDdeWait.executing = false;
     return FALSE;
   }
-  LibDdeWaitFor(timeout);
+  LibDdeWaitFor(timeout, s->server);
   // The server has read the command, or the time is up: the block is ours.
   GlobalFree(block);
   Terminate(client, LibDdeFindSession(client));

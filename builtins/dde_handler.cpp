@@ -10,6 +10,7 @@
 #include "windows/window_identity.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,37 +19,53 @@ void Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   RunDispatchMessage(window, message, wParam, lParam, &r);
 }
 
+void Answer(HWND window, HWND client, LibDdeServer& r) {
+  r.client = client;
+  ATOM a = GlobalAddAtom(r.application.c_str());
+  ATOM t = GlobalAddAtom(r.topic.c_str());
+  SendMessage(client, WM_DDE_ACK, window, MAKELPARAM(a, t));
+}
+
 void Initiate(HWND window, HWND client, ATOM appAtom, ATOM topicAtom) {
   std::string app = LibDdeAtomName(appAtom);
   if (app.empty()) return;
   std::string topic = LibDdeAtomName(topicAtom);
-  for (auto& r : libDdeServers) {
-    if (r.server != window || r.application != app || r.topic != topic) continue;
-    LibDdeServer* use = &r;
-    if (r.client && r.client != client) {
-      // Another client already talks to this record: it gets a copy, or no
-      // answer when every record is in use.
-      use = nullptr;
-      for (auto& f : libDdeServers)
-        if (!f.server) {
-          f = r;
-          f.client = 0;
-          f.advising = false;
-          use = &f;
-          break;
-        }
-      if (!use) continue;
+  // The matches are taken before any is copied, so that a copy made here
+  // does not answer a second time.
+  std::vector<size_t> matches;
+  for (size_t i = 0; i < libDdeServers.size(); ++i) {
+    const auto& r = libDdeServers[i];
+    if (r.server == window && r.application == app && r.topic == topic) matches.push_back(i);
+  }
+  auto answeredBy = [&](const std::string& item) {
+    for (size_t i : matches)
+      if (libDdeServers[i].item == item && (!libDdeServers[i].client || libDdeServers[i].client == client)) return true;
+    return false;
+  };
+  for (size_t i : matches) {
+    LibDdeServer& r = libDdeServers[i];
+    if (!r.client || r.client == client) {
+      Answer(window, client, r);
+      continue;
     }
-    use->client = client;
-    ATOM a = GlobalAddAtom(use->application.c_str());
-    ATOM t = GlobalAddAtom(use->topic.c_str());
-    SendMessage(client, WM_DDE_ACK, window, MAKELPARAM(a, t));
+    // Another client talks to this record: a record of the same item that
+    // is free answers instead, else a copy, else (none free) no answer.
+    if (answeredBy(r.item)) continue;
+    for (auto& f : libDdeServers)
+      if (!f.server) {
+        f = r;
+        f.advising = false;
+        Answer(window, client, f);
+        break;
+      }
   }
 }
 
 void Ack(HWND window, HWND server, WORD low, WORD high) {
   if (!libDdeWait.initiating) {
-    libDdeWait.acknowledged = true;
+    // Only the partner a wait waits for ends it; a late answer of an
+    // earlier conversation does not.
+    if (!libDdeWait.partner || libDdeWait.partner == server) libDdeWait.acknowledged = true;
     return;
   }
   LibDdeSession* s = LibDdeFindSession(window);
@@ -98,6 +115,11 @@ BOOL LibDdeWndProc(LRESULT* result, HWND window, UINT message, WPARAM wParam, LP
     case WM_DDE_INITIATE: Initiate(window, peer, low, high); break;
     case WM_DDE_TERMINATE:
       if (LibDdeSession* s = LibDdeFindSession(window)) *s = LibDdeSession{};
+      // The server's record is free for the next client.
+      if (LibDdeServer* r = LibDdeFindRecord(window, peer)) {
+        r->client = 0;
+        r->advising = false;
+      }
       break;
     case WM_DDE_ADVISE: {
       LibDdeServer* r = LibDdeFindRecord(window, peer);

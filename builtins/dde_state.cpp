@@ -79,12 +79,14 @@ void LibDdeInitiate(HWND client, LPCSTR application, LPCSTR topic) {
   GlobalDeleteAtom(top);
 }
 
-void LibDdeWaitFor(LONG timeout) {
+void LibDdeWaitFor(LONG timeout, HWND partner) {
   HWND window = MakeWaitWindow();
   if (!window) return;
   UINT interval = timeout > 0xFFFF ? 0xFFFF : static_cast<UINT>(static_cast<WORD>(timeout));
   SetTimer(window, 0, interval, nullptr);
   libDdeWait.acknowledged = false;
+  HWND outer = libDdeWait.partner;
+  libDdeWait.partner = partner;
   while (!libDdeWait.acknowledged) {
     MSG msg;
     bool timedOut = false;
@@ -92,6 +94,7 @@ void LibDdeWaitFor(LONG timeout) {
       if (RunState.stopRequested) {
         KillTimer(window, 0);
         DestroyWindow(window);
+        libDdeWait.partner = outer;
         if (RunInCatchFrame()) {
           TevQuit();
           return;
@@ -111,6 +114,7 @@ void LibDdeWaitFor(LONG timeout) {
   }
   KillTimer(window, 0);
   DestroyWindow(window);
+  libDdeWait.partner = outer;
 }
 
 BOOL LibDdeSendData(HWND client, HWND server, LPCSTR text, const std::string& item, LONG timeout) {
@@ -136,7 +140,7 @@ BOOL LibDdeSendData(HWND client, HWND server, LPCSTR text, const std::string& it
     if (atom) GlobalDeleteAtom(atom);
     return FALSE;
   }
-  LibDdeWaitFor(timeout);
+  LibDdeWaitFor(timeout, client);
   return TRUE;
 }
 

@@ -28,6 +28,7 @@ struct LibDdeWaitState {
   bool initiating = false;
   std::string application, topic;
   bool acknowledged = false;
+  HWND partner = 0;  // whose answer ends the current wait; 0: anyone's
   bool awaitingData = false;
   bool executing = false;
   bool hasData = false;
@@ -47,6 +48,6 @@ std::string LibDdeAtomName(ATOM atom);
 bool LibDdeIsOwnWindow(HWND window);
 
 void LibDdeInitiate(HWND client, LPCSTR application, LPCSTR topic);
-void LibDdeWaitFor(LONG timeout);
+void LibDdeWaitFor(LONG timeout, HWND partner);
 BOOL LibDdeSendData(HWND client, HWND server, LPCSTR text, const std::string& item, LONG timeout);
 void LibDdePostAck(HWND to, HWND from, WORD atomOrBlock, bool positive);

@@ -121,10 +121,13 @@ TEST_F(DdeTest, ServerRecordsAreLimitedAndStoppedPerWindow) {
 TEST_F(DdeTest, AnAdvisedClientGetsTheServersDataWithoutItsLineEnd) {
   HWND server = party("server");
   HWND client = party("client");
+  HWND form = party("form");
   ASSERT_TRUE(TevDDEStartServer(server, "app", "topic", "item"));
+  HSTRING s = 0;
+  EXPECT_FALSE(TevDDERequest(form, "app", "topic", "item", 1000, &s)) << "the server's actions do not answer";
   EXPECT_FALSE(TevDDEStartSession(client, "app", "other", "item", 1000)) << "no server for the topic";
   ASSERT_TRUE(TevDDEStartSession(client, "app", "topic", "item", 1000));
-  ASSERT_TRUE(libDdeServers[0].advising);
+  ASSERT_TRUE(LibDdeFindRecord(server, client) && LibDdeFindRecord(server, client)->advising);
 
   EXPECT_TRUE(TevDDESendToClient(server, "abc", 0, 1000));
   EXPECT_EQ(Text(client), "abc");
@@ -149,6 +152,17 @@ TEST_F(DdeTest, ARequestForAnItemNotOfferedWaitsOutItsTimeOut) {
   EXPECT_FALSE(TevDDERequest(client, "app", "topic", "other", 100000, &s));
   EXPECT_EQ(waits, 66) << "at most 65535 ms";
   EXPECT_EQ(LibDdeFindSession(client), nullptr) << "the request ends its conversation";
+}
+
+TEST_F(DdeTest, AnExecuteIsAnsweredAndEndsItsConversation) {
+  HWND server = party("server");
+  HWND client = party("client");
+  ASSERT_TRUE(TevDDEStartServer(server, "app", "topic", "item"));
+  waits = 0;
+  EXPECT_TRUE(TevDDESendExecute(client, "app", "topic", "", 100000, "[run]"));
+  EXPECT_LT(waits, 2) << "the server's answer ends the wait";
+  EXPECT_EQ(LibDdeFindSession(client), nullptr);
+  EXPECT_FALSE(TevDDESendExecute(client, "app", "none", "", 1000, "[run]")) << "nobody serves the topic";
 }
 
 TEST_F(DdeTest, OnlyThisProgramsWindowsAreAnswered) {
