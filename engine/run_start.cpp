@@ -33,6 +33,7 @@
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/module.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "windows/fed_validating.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ BOOL RunApplication(WORD* work) {
   RunState.stopRequested = FALSE;
   RunState.halted = FALSE;
   DbgResetForRun();
+  FedResetValidateStack();
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return FALSE;
   BOOL current = (hdr[ohdr::Flags] & ohdr::fCompiled) != 0;

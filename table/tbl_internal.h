@@ -43,9 +43,6 @@ HLOCAL TblLocalString(HWND table, LPCSTR text);
 void TblPaint(HWND table, TblInstance* inst);
 void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, UINT cellsSize, int x, int y,
                  int width, int height, BOOL useCellColor, BOOL multiLine);
-// The same for cells that are the context row's data: its block bounds them.
-void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, int x, int y, int width,
-                 int height, BOOL useCellColor, BOOL multiLine);
 BOOL TblStretchBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, BOOL flag);
 void TblFrameRect(HWND table, HDC dc, HBRUSH brush, DWORD rop, const RECT* rect, POINT thickness, BOOL open);
 void TblPatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);

@@ -55,12 +55,6 @@ void TblPaint(HWND table, TblInstance* inst) {
   EndPaint(table, &ps);
 }
 
-void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, int x, int y, int width,
-                 int height, BOOL useCellColor, BOOL multiLine) {
-  UINT size = cells && inst->rows() ? RowSetDataSize(inst->rows(), inst->contextRow) : 0;
-  TblDrawCell(table, inst, col, size ? cells : nullptr, size, x, y, width, height, useCellColor, multiLine);
-}
-
 void TblDrawCell(HWND table, TblInstance* inst, TblColumnRecord* col, const BYTE* cells, UINT cellsSize, int x, int y,
                  int width, int height, BOOL useCellColor, BOOL multiLine) {
   WORD low = LOWORD(col->flags);

@@ -254,9 +254,9 @@ HFONT PrtMakeFont(HDC dc, LPCSTR face, int points, WORD enhancement) {
 }
 
 HFONT PrtMakePrinterFont(HDC dc, HWND window) {
-  WndFontSpec spec{};
-  FrmGetWindowFontSpec(window, &spec);
-  return PrtMakeFont(dc, spec.face, spec.size ? spec.size : 8, spec.enh);
+  WndFontSpec font{};
+  FrmGetWindowFontSpec(window, &font);
+  return PrtMakeFont(dc, font.face, font.size ? font.size : 8, font.enh);
 }
 
 int PrtPenWidth(HDC dc) { return FrmSelectedPenWidth(dc); }
