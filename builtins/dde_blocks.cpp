@@ -1,6 +1,5 @@
 #include "builtins/dde_builtins.h"
 #include "builtins/dde_state.h"
-#include "builtins/num_values.h"
 #include "builtins/receive.h"
 #include "builtins/str_result.h"
 #include "model/memory.h"
@@ -143,9 +142,7 @@ BOOL TevDDEExtractCmd(LONG handle, HSTRING* out, LONG maximum) {
 
 // The value is the far address of the command text; the text is read no
 // further than its block reaches.
-HSTRING TevDDEGetExecuteString(const BYTE* lParam) {
-  LONG value = 0;
-  if (!LibNumberToLong(lParam, &value)) return 0;
+HSTRING TevDDEGetExecuteString(LONG value) {
   HGLOBAL block = static_cast<HGLOBAL>(HIWORD(static_cast<DWORD>(value)));
   WORD offset = LOWORD(static_cast<DWORD>(value));
   std::string bytes;

@@ -27,7 +27,7 @@ BOOL TevDDESetDataText(LONG handle, LONG flags, LPCSTR text);
 BOOL TevDDEExtractDataText(LONG handle, LONG* flags, HSTRING* out, LONG maximum);
 BOOL TevDDESetCmd(LONG handle, LPCSTR text);
 BOOL TevDDEExtractCmd(LONG handle, HSTRING* out, LONG maximum);
-HSTRING TevDDEGetExecuteString(const BYTE* lParam);
+HSTRING TevDDEGetExecuteString(LONG lParam);
 
 BOOL TevDDEStartServer(HWND window, LPCSTR application, LPCSTR topic, LPCSTR item);
 BOOL TevDDEStopServer(HWND window);

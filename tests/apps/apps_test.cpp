@@ -127,8 +127,8 @@ const App kApps[] = {
     // table that follows its master's current row.
     {"query_auto", "", 0},
     // Two forms in DDE conversations: a request answered by the server's
-    // actions, advised data in a field, an execute's command text, a
-    // request for a topic nobody serves.
+    // actions, advised data in a field, an execute's command text read by
+    // the server's actions, a request for a topic nobody serves.
     {"dde_talk", "", 0},
 };
 

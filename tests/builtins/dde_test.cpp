@@ -2,7 +2,6 @@
 
 #include "builtins/dde_builtins.h"
 #include "builtins/dde_state.h"
-#include "builtins/num_values.h"
 #include "builtins/str_result.h"
 #include "engine/catch_frame.h"
 #include "platform/kernel/atoms.h"
@@ -82,13 +81,12 @@ TEST_F(DdeTest, BlocksCarryTheirWordsAndText) {
   EXPECT_EQ(Take(s), "[run]");
 
   // The execute message's parameter addresses the command in its block.
-  BYTE number[13];
-  LibLongResult(number, static_cast<LONG>(MAKELONG(1, h)));
-  HSTRING cmd = TevDDEGetExecuteString(number);
+  LONG address = static_cast<LONG>(MAKELONG(1, h));
+  HSTRING cmd = TevDDEGetExecuteString(address);
   EXPECT_EQ(Take(cmd), "run]");
   EXPECT_FALSE(TevDDEFree(h)) << "the answer of the free: 0 once freed";
   EXPECT_FALSE(TevDDEExtractCmd(h, &s, 100)) << "a freed block";
-  cmd = TevDDEGetExecuteString(number);
+  cmd = TevDDEGetExecuteString(address);
   EXPECT_EQ(cmd, 0);
 }
 
