@@ -49,15 +49,8 @@ void LayoutRecord(BYTE* block, size_t index, WORD id, HWND column, WORD engineTy
 
 LONG RptCreate(LPCSTR templateName, LPCSTR variables, LPCSTR inputs, BOOL defaultLayout, LONG* errorVar, HWND table,
                HITEM scope) {
-  if (!RptLoadEngine(1)) {
-    RptError(errorVar, RPT_ErrLoadDLL);
-    return 0;
-  }
-  int slot = RptTakeSlot();
-  if (slot < 0) {
-    RptError(errorVar, RPT_ErrMaxRpts);
-    return 0;
-  }
+  int slot = RptStartReport(errorVar);
+  if (slot < 0) return 0;
   RptInstance* inst = RptSlot(slot);
   inst->mode = table ? kRptTable : 0;
   inst->owner = table;

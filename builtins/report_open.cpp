@@ -188,15 +188,8 @@ LRESULT RptNotifyProc(HWND engineWindow, UINT code) {
 
 HWND RptOpen(const RptOpenArgs& a, LONG* errorVar) {
   LONG options = errorVar ? static_cast<LONG>(tarn::get32(errorVar)) : 0;
-  if (!RptLoadEngine(1)) {
-    RptError(errorVar, RPT_ErrLoadDLL);
-    return 0;
-  }
-  int slot = RptTakeSlot();
-  if (slot < 0) {
-    RptError(errorVar, RPT_ErrMaxRpts);
-    return 0;
-  }
+  int slot = RptStartReport(errorVar);
+  if (slot < 0) return 0;
   RptInstance* inst = RptSlot(slot);
   inst->owner = a.owner;
   inst->mode = a.table ? kRptTable : 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "builtins/receive.h"
+#include "builtins/tev.h"
 #include "engine/error_at_item.h"
 #include "engine/run_state.h"
 #include "platform/kernel/global_memory.h"
@@ -20,6 +21,16 @@ int RptTakeSlot() {
       return i;
     }
   return -1;
+}
+
+int RptStartReport(LONG* errorVar) {
+  if (!RptLoadEngine(1)) {
+    RptError(errorVar, RPT_ErrLoadDLL);
+    return -1;
+  }
+  int slot = RptTakeSlot();
+  if (slot < 0) RptError(errorVar, RPT_ErrMaxRpts);
+  return slot;
 }
 
 RptInstance* RptSlot(int slot) { return slot >= 0 && slot < kRptSlots ? slots[slot].get() : nullptr; }

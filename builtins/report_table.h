@@ -67,6 +67,9 @@ struct RptInstance {
 
 // A free slot with a new instance, -1 when all 10 are taken.
 int RptTakeSlot();
+// Loads the engine and takes a slot, reporting either failure through the
+// error variable; -1 on failure.
+int RptStartReport(LONG* errorVar);
 RptInstance* RptSlot(int slot);
 // Frees what the instance holds, restores a subclassed parent's window
 // procedure and empties the slot.

@@ -125,18 +125,7 @@ int TblFormScroll(HWND table, BOOL vertical, int code, int position, int unit) {
   int current = fv->w[vertical ? TFV_VertPos : TFV_HorzPos];
   int page = std::max(1, (vertical ? fv->w[TFV_ClientHeight] - band : fv->w[TFV_ClientWidth]) / unit);
   int amount = 0;
-  switch (code) {
-    case SB_LINEUP: amount = -1; break;
-    case SB_LINEDOWN: amount = 1; break;
-    case SB_PAGEUP: amount = -page; break;
-    case SB_PAGEDOWN: amount = page; break;
-    case SB_THUMBPOSITION: amount = position - current; break;
-    case SB_TOP: amount = -30000; break;
-    case SB_BOTTOM: amount = 30000; break;
-    case 50: amount = -position; break;
-    case 51: amount = position; break;
-    default: return 0;
-  }
+  if (!TblScrollCodeAmount(code, position, current, page, FALSE, &amount)) return 0;
   amount = std::clamp(amount, low - current, high - current);
   if (!amount) return 0;
   bool settingUp = fv->w[TFV_Flags] & TFV_SettingUp;

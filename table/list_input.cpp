@@ -544,6 +544,25 @@ int StepsThatFit(const std::vector<int>& steps, size_t from, int scrollable) {
 
 }  // namespace
 
+BOOL TblScrollCodeAmount(int code, int position, int current, int page, BOOL listCodes, int* amount) {
+  switch (code) {
+    case SB_LINEUP: *amount = -1; return TRUE;
+    case SB_LINEDOWN: *amount = 1; return TRUE;
+    case SB_PAGEUP: *amount = -page; return TRUE;
+    case SB_PAGEDOWN: *amount = page; return TRUE;
+    case SB_THUMBPOSITION: *amount = position - current; return TRUE;
+    case SB_TOP: *amount = -30000; return TRUE;
+    case SB_BOTTOM: *amount = 30000; return TRUE;
+    case 50: *amount = -position; return TRUE;
+    case 51: *amount = position; return TRUE;
+    case 53:
+      if (!listCodes) return FALSE;
+      *amount = position - current;
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
 LRESULT TblListDesignHitTest(HWND table, WPARAM kinds, LPARAM at) {
   TblInstance* inst = TblGetInstance(table);
   TblListViewRecord* lv = TblListRecord(table);
@@ -652,19 +671,7 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
   if (!vertical && ByColumns(inst))
     page = StepsThatFit(ColumnSteps(table, inst, area), static_cast<size_t>(std::max(current, 0)), area);
   int amount = 0;
-  switch (code) {
-    case SB_LINEUP: amount = -1; break;
-    case SB_LINEDOWN: amount = 1; break;
-    case SB_PAGEUP: amount = -page; break;
-    case SB_PAGEDOWN: amount = page; break;
-    case SB_THUMBPOSITION: amount = position - current; break;
-    case SB_TOP: amount = -30000; break;
-    case SB_BOTTOM: amount = 30000; break;
-    case 50: amount = -position; break;
-    case 51: amount = position; break;
-    case 53: amount = position - current; break;
-    default: return 0;
-  }
+  if (!TblScrollCodeAmount(code, position, current, page, TRUE, &amount)) return 0;
   amount = std::clamp(amount, low - current, high - current);
   if (!amount) return 0;
   if (!inst->paintDc && !(inst->flags3 & TBF3_Fetching) && !(lv->flags & TLV_SettingUp)) UpdateWindow(table);

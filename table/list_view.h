@@ -50,6 +50,9 @@ int TblListRowsPerPage(HWND table, int pane);
 void TblListVerticalRange(HWND table);
 void TblListHorizontalRange(HWND table);
 int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, int unit);
+// The distance a scroll-bar code asks for, before it is clamped to the range;
+// FALSE for a code that does not scroll. Code 53 is the list view's own.
+BOOL TblScrollCodeAmount(int code, int position, int current, int page, BOOL listCodes, int* amount);
 // The designer's hit test: which of the asked kinds (16 row-header edge, 1
 // column edge, 2 title move strip, 8 title, 4 owner-sizing edge) lies at
 // lParam = MAKELPARAM(x, y); 0 for none.

@@ -8,10 +8,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/query_links.h"
-#include "data_world.h"
+#include "query_links_fixture.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_find.h"
@@ -30,7 +31,7 @@ namespace {
 
 using namespace querytest;
 
-class QueryDialogsTest : public datatest::DataTest {
+class QueryDialogsTest : public QueryLinksFixture {
  protected:
   void SetUp() override {
     DataTest::SetUp();
@@ -56,41 +57,8 @@ class QueryDialogsTest : public datatest::DataTest {
     tarn::user::reset_for_tests();
     DataTest::TearDown();
   }
-  HITEM Child(HITEM parent, WORD type, const char* text) {
-    HITEM h = modeltest::AppendChild(parent, type);
-    EXPECT_TRUE(ItemSetDataFromText(h, type, text, 0, FALSE));
-    return h;
-  }
   HITEM Table(const char* name, std::vector<std::string> titles) {
-    HITEM t = Child(contents, itype::VantorChildTable, name);
-    std::vector<Col> cols;
-    for (const std::string& title : titles) cols.push_back({title, "C", "", 0});
-    Bytes list = Columns(cols);
-    EXPECT_TRUE(ItemStoreAttr(t, DK_VANTORCOLUMNINFO, list.data(), static_cast<WORD>(list.size())));
-    return t;
-  }
-  HITEM Links(HITEM t) {
-    HITEM l = ItemFindChildOfType(t, itype::ObjectLinks, FALSE);
-    return l ? l : modeltest::AppendChild(t, itype::ObjectLinks);
-  }
-  static std::string Text(HITEM h) {
-    char b[320] = {};
-    ItemTextCopy(h, kOwnTypeProperty, b, sizeof b, FALSE, nullptr);
-    return b;
-  }
-  static std::string Outline(HITEM t) {
-    std::string out;
-    HITEM l = ItemFindChildOfType(t, itype::ObjectLinks, FALSE);
-    for (HITEM c = l ? ItemFirstRealChild(l) : 0; c; c = ItemNextRealSibling(c)) {
-      if (!out.empty()) out += "; ";
-      if (ItemGetType(c) == itype::ObjectLinksDetailTable) {
-        out += "detail " + Text(c);
-        continue;
-      }
-      out += Text(c) + ":";
-      for (HITEM k = ItemFirstRealChild(c); k; k = ItemNextRealSibling(k)) out += " " + Text(k);
-    }
-    return out;
+    return QueryLinksFixture::Table(contents, itype::VantorChildTable, name, std::move(titles));
   }
   // Runs the steps, one per idle turn of the dialogs' loops, on the active
   // dialog; a step answers false to be run again on the next turn.
