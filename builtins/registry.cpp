@@ -3,6 +3,7 @@
 #include "builtins/contract.h"
 #include "builtins/commdlg_builtins.h"
 #include "builtins/colour_builtins.h"
+#include "builtins/dde_builtins.h"
 #include "builtins/dyn_arrays.h"
 #include "builtins/edit_builtins.h"
 #include "builtins/evaluate.h"
@@ -160,6 +161,22 @@ const LibBuiltin kTable[] = {
     {149, "TevFmtGetInputMask", P(TevFmtGetInputMask)},
     {150, "TevFmtGetParmInt", P(TevFmtGetParmInt)},
     {151, "TevFmtGetParmStr", P(TevFmtGetParmStr)},
+    {152, "TevDDEAddAtom", P(TevDDEAddAtom)},
+    {153, "TevDDEDeleteAtom", P(TevDDEDeleteAtom)},
+    {154, "TevDDEFindAtom", P(TevDDEFindAtom)},
+    {155, "TevDDEGetAtomName", P(TevDDEGetAtomName)},
+    {156, "TevDDEAlloc", P(TevDDEAlloc)},
+    {157, "TevDDEFree", P(TevDDEFree)},
+    {158, "TevDDESend", P(TevDDESend)},
+    {159, "TevDDEPost", P(TevDDEPost)},
+    {160, "TevDDEExtract", P(TevDDEExtract)},
+    {161, "TevDDESetOptions", P(TevDDESetOptions)},
+    {162, "TevDDESetDataText", P(TevDDESetDataText)},
+    {163, "TevDDESetCmd", P(TevDDESetCmd)},
+    {164, "TevDDEExtractOptions", P(TevDDEExtractOptions)},
+    {165, "TevDDEExtractDataText", P(TevDDEExtractDataText)},
+    {166, "TevDDEExtractCmd", P(TevDDEExtractCmd)},
+    {167, "TevDDESendAll", P(TevDDESendAll)},
     {168, "TevFmtGetPicture", P(TevFmtGetPicture)},
     {169, "TevCompileAndEvaluate", P(TevCompileAndEvaluate)},
     {170, "TevFmtGetProfile", P(TevFmtGetProfile)},
@@ -361,6 +378,13 @@ const LibBuiltin kTable[] = {
     {432, "TevOLEServerInsert", P(TevOLEServerInsert)},
     {433, "TevReportSetDateTimeVar", P(TevReportSetDateTimeVar)},
     {434, "TevReportSetNumberVar", P(TevReportSetNumberVar)},
+    {436, "TevDDEStartSession", P(TevDDEStartSession)},
+    {437, "TevDDEStopSession", P(TevDDEStopSession)},
+    {438, "TevDDERequest", P(TevDDERequest)},
+    {439, "TevDDESendExecute", P(TevDDESendExecute)},
+    {440, "TevDDEStartServer", P(TevDDEStartServer)},
+    {441, "TevDDEStopServer", P(TevDDEStopServer)},
+    {442, "TevDDESendToClient", P(TevDDESendToClient)},
     {443, "TevReportSetStringVar", P(TevReportSetStringVar)},
     {445, "TevStrLength", P(TevStrLength)},
     {449, "TevStrLop", P(TevStrLop)},
@@ -423,6 +447,7 @@ const LibBuiltin kTable[] = {
     {507, "TevOutlineCreateItem", P(TevOutlineCreateItem)},
     {508, "TevOutlineFirstMarked", P(TevOutlineFirstMarked)},
     {509, "TevOutlineNextMarked", P(TevOutlineNextMarked)},
+    {510, "TevDDEGetExecuteString", P(TevDDEGetExecuteString)},
     {511, "TevListQueryTextX", P(TevListQueryTextX)},
     {512, "TevStrRight", P(TevStrRight)},
     {513, "TevStrRightB", P(TevStrRightB)},

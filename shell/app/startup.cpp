@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "builtins/contract.h"
+#include "builtins/dde_builtins.h"
 #include "builtins/tev.h"
 #include "shell/loop/builtin_services.h"
 #include "compiler/compiler.h"
@@ -360,6 +361,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   OedInstallDesignWindowProc();
   MaiInstallTableOutlineServices();
   MaiInstallOutlineBuiltinServices();
+  LibInstallDdeHandler();
   MaiInstallClassEditorServices();
   MaiInstallDragBuiltinServices();
   LibInstallDispatchTable();

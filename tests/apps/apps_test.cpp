@@ -129,6 +129,10 @@ const App kApps[] = {
     // formatted by their query, a condition on a variable and a detail
     // table that follows its master's current row.
     {"query_auto", "", 0},
+    // Two forms in DDE conversations: a request answered by the server's
+    // actions, advised data in a field, an execute's command text read by
+    // the server's actions, a request for a topic nobody serves.
+    {"dde_talk", "", 0},
 };
 
 std::string Source(const char* file) {
