@@ -46,12 +46,12 @@ BOOL TevFontSet(HWND window, LPCSTR face, LONG size, LONG enhancement) {
 
 BOOL TevFontGet(HWND window, HSTRING* face, LONG* size, LONG* enhancement) {
   if (!window || !IsWindow(window) || !WndIsOwnWindow(window)) return FALSE;
-  WndFontSpec spec{};
-  FrmGetWindowFontSpec(window, &spec);
-  spec.face[sizeof spec.face - 1] = '\0';
-  if (face && !LibStrSetText(face, spec.face, static_cast<DWORD>(std::strlen(spec.face)))) return FALSE;
-  if (size) *size = spec.size;
-  if (enhancement) *enhancement = spec.enh;
+  WndFontSpec font{};
+  FrmGetWindowFontSpec(window, &font);
+  font.face[sizeof font.face - 1] = '\0';
+  if (face && !LibStrSetText(face, font.face, static_cast<DWORD>(std::strlen(font.face)))) return FALSE;
+  if (size) *size = font.size;
+  if (enhancement) *enhancement = font.enh;
   return TRUE;
 }
 
