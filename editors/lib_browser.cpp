@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/outline_builtins.h"
 #include "editors/include_services.h"
 #include "editors/lib_browser.h"
 #include "model/error_box.h"
@@ -104,7 +105,10 @@ void ListObjects(HWND dialog, bool afterChange) {
     BrowseLibrary& lib = *libraries[i];
     lib.objects.clear();
     std::string path = BrowseState().directory + lib.file;
-    WORD outline = BrowseOutlineUsable(path.c_str()) ? BrowseOutlineLoad(path.c_str()) : 0;
+    LONG recognised = 0, runOnly = 0, current = 0;
+    bool usable = TevOutlineInfo(path.c_str(), &recognised, nullptr, &runOnly, nullptr, &current, nullptr) &&
+                  recognised && current && !runOnly;
+    WORD outline = usable ? static_cast<WORD>(TevOutlineLoad(path.c_str())) : 0;
     if (!outline) {
       if (afterChange) ErrMessageBox(dialog, kCannotLoad, MB_OK | MB_ICONEXCLAMATION, path.c_str());
       SendMessage(dialog, kMsgRemoveLibrary, i, 0);
@@ -112,7 +116,7 @@ void ListObjects(HWND dialog, bool afterChange) {
     }
     SetDlgItemText(dialog, kLibraryField, lib.file.c_str());
     BrowseListObjects(outline, &lib);
-    BrowseOutlineUnload(outline);
+    TevOutlineUnload(outline);
     for (size_t o = 0; o < lib.objects.size(); ++o) {
       LRESULT row = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lib.objects[o].row.c_str()));
       if (row == LB_ERRSPACE || row == LB_ERR) {

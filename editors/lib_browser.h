@@ -56,12 +56,6 @@ BOOL IncAddSelection(const BrowseLibrary& library, const BrowseObject& object);
 // is included as a whole (after the message 2706) or none can be made.
 HITEM IncSelectIncludeFor(const BrowseLibrary& library);
 
-// Reading library files for the listing: the outline built-ins' probe,
-// load and unload.
-BOOL BrowseOutlineUsable(LPCSTR path);
-WORD BrowseOutlineLoad(LPCSTR path);
-void BrowseOutlineUnload(WORD outline);
-
 // Dialog 31 takes every file at once while the browser opens.
 void BrowseSetAutomaticFiles(bool on);
 
