@@ -1,6 +1,6 @@
 // Drag and drop between the application's windows and files dropped from
 // the system's file manager. The drag itself belongs to the designer's
-// run-time pieces, which sit beside the built-ins: they reach it through
+// user-mode services, which sit beside the built-ins: they reach it through
 // the routines installed here (none installed: no drag runs).
 #pragma once
 

@@ -12,7 +12,7 @@
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
-#include "windows/run_pieces.h"
+#include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
 
 WORD designGridActive = 0;
@@ -78,7 +78,7 @@ void FedInstallDesigner() {
   r.tablePaintMark = PaintTableMark;
   r.attachTableHooks = FedAttachTableHooks;
   WndInstallDesignerRoutines(&r);
-  WndRunPieceRoutines p{};
+  WndUserModeRoutines p{};
   p.setPendingField = FedRunSetPendingField;
   p.validatePendingField = FedRunValidatePendingField;
   p.isValidating = FedRunIsValidating;
@@ -89,7 +89,7 @@ void FedInstallDesigner() {
   p.dragTrack = FedDragTrack;
   p.setItemCursor = FedSetItemCursor;
   p.inputMaskFormat = FedInputMaskFormat;
-  WndInstallRunPieces(&p);
+  WndInstallUserModeServices(&p);
 }
 
 BOOL FedRegisterPaletteClasses(HINSTANCE instance) {

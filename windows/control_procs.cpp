@@ -19,7 +19,7 @@
 #include "windows/palette_manager.h"
 #include "windows/drawing.h"
 #include "windows/fed_validating.h"
-#include "windows/run_pieces.h"
+#include "windows/user_mode_services.h"
 #include "windows/fonts.h"
 #include "windows/form_services.h"
 #include "windows/geometry.h"
@@ -258,25 +258,25 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
   return -1;
 }
 
-// The designer's run-time pieces in user mode: a running drag, automatic
+// The designer's user-mode services: a running drag, automatic
 // drag start from lists, the object's own cursor and input masks.
-BOOL RunPieceMessage(LRESULT* result, WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WndRunPieceRoutines& pieces = WndRunPieces();
-  if (pieces.dragTrack(result, window, message, wParam, lParam)) return TRUE;
+BOOL UserModeMessage(LRESULT* result, WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WndUserModeRoutines& services = WndUserModeServices();
+  if (services.dragTrack(result, window, message, wParam, lParam)) return TRUE;
   bool list = type == 14 || type == 15;
   if (list && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
                message == WM_DESTROY) &&
-      pieces.dragDetect(result, window, window, message, wParam, lParam))
+      services.dragDetect(result, window, window, message, wParam, lParam))
     return TRUE;
   if (message == WM_SETCURSOR && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
-      GetProp(window, "FedWindowCursor") && pieces.setItemCursor(window)) {
+      GetProp(window, "FedWindowCursor") && services.setItemCursor(window)) {
     *result = TRUE;
     return TRUE;
   }
   bool field = type == 4 || type == 21;
   bool edit = message == WM_SETTEXT || message == WM_KEYDOWN || message == WM_CHAR || message == WM_PASTE ||
               message == WM_CLEAR;
-  return field && edit && pieces.inputMaskFormat(result, window, window, message, wParam, lParam, type);
+  return field && edit && services.inputMaskFormat(result, window, window, message, wParam, lParam, type);
 }
 
 bool PrefixMatches(LPCSTR item, LPCSTR text, size_t n) {
@@ -411,8 +411,8 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return FrmControlDefault(type, window, message, wParam, lParam) | (PicButtonIsOn(window) ? 1 : 0);
   }
   if (message != WM_NCCREATE && UserMode(window, message)) {
-    LRESULT piece = 0;
-    if (RunPieceMessage(&piece, type, window, message, wParam, lParam)) return piece;
+    LRESULT answer = 0;
+    if (UserModeMessage(&answer, type, window, message, wParam, lParam)) return answer;
   }
   if (message != WM_NCCREATE) {
     if (EtchedFrame(type, window, message, wParam, lParam) == 0) return 0;
@@ -561,7 +561,7 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   bool user = UserMode(window, message);
   // While a drag runs the form holding the mouse tracks it.
-  if (user && WndRunPieces().dragTrack(&result, window, message, wParam, lParam)) return result;
+  if (user && WndUserModeServices().dragTrack(&result, window, message, wParam, lParam)) return result;
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;

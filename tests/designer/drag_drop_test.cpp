@@ -14,7 +14,7 @@
 #include "windows/containers.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
-#include "windows/run_pieces.h"
+#include "windows/user_mode_services.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class DragDropTest : public wintest::AppWindowsTest {
   void TearDown() override {
     FedDragStop();
     WndSetHostCallback(42, static_cast<HostDragDropProc>(nullptr));
-    WndInstallRunPieces(nullptr);
+    WndInstallUserModeServices(nullptr);
     AppWindowsTest::TearDown();
   }
   static HWND ListOf(HWND form) {

@@ -1,4 +1,4 @@
-// The run-time pieces of the window layer that live with the designer:
+// The user-mode services of the window layer that live with the designer:
 // validation of the field losing the focus, drag and drop between the
 // application's windows with automatic drag start, object cursors and
 // input masks. The designer installs them at start-up; until it does the
@@ -8,7 +8,7 @@
 
 #include "platform/user/user.h"
 
-struct WndRunPieceRoutines {
+struct WndUserModeRoutines {
   int (*setPendingField)(HWND field, LONG extra);
   int (*validatePendingField)(HWND focus, BOOL forget);
   BOOL (*isValidating)();
@@ -28,5 +28,5 @@ struct WndRunPieceRoutines {
 };
 
 // Installs the routines; null entries (or a null record) keep the least answers.
-void WndInstallRunPieces(const WndRunPieceRoutines* routines);
-const WndRunPieceRoutines& WndRunPieces();
+void WndInstallUserModeServices(const WndUserModeRoutines* routines);
+const WndUserModeRoutines& WndUserModeServices();
