@@ -21,6 +21,7 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/kernel/msgbox.h"
+#include "platform/user/wait_cursor.h"
 #include "table/run_builtins.h"
 
 namespace {
@@ -107,22 +108,13 @@ void KeepWindowContext(WORD h, const QueryWindow& q) {
   if (DbCursorRecord* r = DbRecord(h); r && q.scope) r->context.statement = q.scope;
 }
 
-class WaitCursor {
- public:
-  WaitCursor() : old_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(old_); }
-
- private:
-  HCURSOR old_;
-};
-
 }  // namespace
 
 BOOL QryFill(HWND window) {
   QueryWindow q;
   if (!ReadWindow(window, &q)) return FALSE;
   if (!q.hasDesc) return TRUE;
-  WaitCursor wait;
+  tarn::WaitCursor wait;
   std::string database = ConnectValue("SqlDatabase", q.desc.database);
   std::string user = ConnectValue("SqlUser", q.desc.user);
   std::string password = ConnectValue("SqlPassword", q.desc.password);
@@ -155,7 +147,7 @@ BOOL QryFill(HWND window) {
 BOOL QryApplyEdits(HWND window) {
   QueryWindow q;
   if (!ReadWindow(window, &q) || !q.hasDesc) return FALSE;
-  WaitCursor wait;
+  tarn::WaitCursor wait;
   WORD h = 0;
   BOOL ok = FALSE;
   InWindowContext(q, [&]() {

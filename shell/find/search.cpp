@@ -18,6 +18,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "platform/user/wait_cursor.h"
 #include "shell/find/find_internal.h"
 #include "shell/find/find_positions.h"
 
@@ -91,15 +92,6 @@ bool SameText(const char* a, const char* b, int n, bool matchCase) {
       return false;
   return true;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() : old_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(old_); }
-
- private:
-  HCURSOR old_;
-};
 
 }  // namespace
 
@@ -178,7 +170,7 @@ BOOL EdcFindText(HITEM item, WORD field, WORD* position) {
 
 BOOL EdcFindNext(BOOL changeAll) {
   if (!EdcDialogState || !EdcHaveFindText()) return FALSE;
-  WaitCursor wait;
+  tarn::WaitCursor wait;
   if (!edcSearch.startItem || (!changeAll && !edcSearch.matchSelected && !edcSearch.justChanged))
     StartSearch(changeAll);
   if (!edcSearch.startItem) return FALSE;
