@@ -111,34 +111,32 @@ BOOL PrintAndClose(const RptOpenArgs& a, LONG* error) {
   return window != 0;
 }
 
+// A print of a report template with its bindings, copies and page range.
+RptOpenArgs PrintArgs(HWND owner, LPCSTR tpl, LPCSTR variables, LPCSTR inputs, LONG copies, LONG flags, LONG first,
+                      LONG last) {
+  RptOpenArgs a;
+  a.owner = owner;
+  a.templateName = tpl;
+  a.variables = variables;
+  a.inputs = inputs;
+  a.copies = static_cast<int>(copies);
+  a.flags = flags;
+  a.firstPage = static_cast<int>(first);
+  a.lastPage = static_cast<int>(last);
+  return a;
+}
+
 }  // namespace
 
 BOOL TevReportPrint(HWND owner, LPCSTR tpl, LPCSTR variables, LPCSTR inputs, LONG copies, LONG flags, LONG first,
                     LONG last, LONG* error) {
-  RptOpenArgs a;
-  a.owner = owner;
-  a.templateName = tpl;
-  a.variables = variables;
-  a.inputs = inputs;
-  a.copies = static_cast<int>(copies);
-  a.flags = flags;
-  a.firstPage = static_cast<int>(first);
-  a.lastPage = static_cast<int>(last);
-  return PrintAndClose(a, error);
+  return PrintAndClose(PrintArgs(owner, tpl, variables, inputs, copies, flags, first, last), error);
 }
 
 BOOL TevReportPrintToFile(HWND owner, LPCSTR tpl, LPCSTR file, LPCSTR variables, LPCSTR inputs, LONG copies,
                           LONG flags, LONG first, LONG last, BOOL format, LONG* error) {
-  RptOpenArgs a;
-  a.owner = owner;
-  a.templateName = tpl;
+  RptOpenArgs a = PrintArgs(owner, tpl, variables, inputs, copies, flags, first, last);
   a.outputFile = file;
-  a.variables = variables;
-  a.inputs = inputs;
-  a.copies = static_cast<int>(copies);
-  a.flags = flags;
-  a.firstPage = static_cast<int>(first);
-  a.lastPage = static_cast<int>(last);
   a.toFile = TRUE;
   a.format = format;
   return PrintAndClose(a, error);
