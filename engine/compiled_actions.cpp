@@ -626,6 +626,19 @@ inline bool WantsHooks(const CompiledActions& c) {
 BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen = false);
 void ResolveCall(DirectCall& d);
 
+// The first run of a statement resolves its calls; one made the usual way
+// needs the temporaries cleared before each run.
+void ResolveCallsOnce(CompiledActions& c, ExprPlan& e) {
+  if (e.callsResolved) return;
+  e.callsResolved = true;
+  for (WORD at : e.call) {
+    if (at == kNoCall) continue;
+    DirectCall& d = c.calls[at];
+    if (!d.resolved) ResolveCall(d);
+    if (!d.direct) e.clear = true;
+  }
+}
+
 struct FrameScope {
   bool ok = RunPushFrame();
   ~FrameScope() {
@@ -680,15 +693,7 @@ BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value) {
   FrameScope frame;
   if (!frame.ok) return FALSE;
   RunRegs.codeBase = e.block;
-  if (!e.callsResolved) {
-    e.callsResolved = true;
-    for (WORD at : e.call) {
-      if (at == kNoCall) continue;
-      DirectCall& d = c.calls[at];
-      if (!d.resolved) ResolveCall(d);
-      if (!d.direct) e.clear = true;
-    }
-  }
+  ResolveCallsOnce(c, e);
   if (e.clear) std::memset(RunRegs.frameBase, 0, e.temps);
   vars.plan = &e;
   FlatRunner<ProgramVars> run(*e.flat, vars);
@@ -916,15 +921,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   FrameScope frame;
   if (!frame.ok) return -1;
   RunRegs.codeBase = e.block;
-  if (!e.callsResolved) {
-    e.callsResolved = true;
-    for (WORD at : e.call) {
-      if (at == kNoCall) continue;
-      DirectCall& d = c.calls[at];
-      if (!d.resolved) ResolveCall(d);
-      if (!d.direct) e.clear = true;
-    }
-  }
+  ResolveCallsOnce(c, e);
   if (e.clear) {
     e.reg.ok = false;  // a call made the usual way: the flat form it is
     return -1;
