@@ -1,5 +1,6 @@
 #include "engine/compiled_actions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -51,6 +52,7 @@ struct DirectCall {
   WORD returnKind = 0;
   int count = 0;                // parameters bound
   std::vector<BYTE> paramVar;   // the callee's variable of each
+  std::vector<WORD> paramAt;    // each one's offset in the parameters
 };
 
 struct ExprPlan {
@@ -106,6 +108,20 @@ struct CompiledActions {
   };
   std::vector<Step> steps;
   std::vector<int> armTo;  // by walk arm: its entry
+  // By call level: the slot array of a direct call of the list, its
+  // constants in place (one call of a list runs at a level at a time).
+  struct Level {
+    std::unique_ptr<int64_t[]> slots;
+    bool busy = false;
+  };
+  Level levels[kReturnLevels];
+
+  // A fresh slot array with the constants in place.
+  std::unique_ptr<int64_t[]> NewSlots() const {
+    auto s = std::make_unique<int64_t[]>(kRegSlots);
+    std::copy(consts.begin(), consts.end(), s.get() + kRegVars);
+    return s;
+  }
 
   BYTE VarOf(BYTE mode, WORD offset) {
     for (int i = 0; i < varCount; ++i)
@@ -123,17 +139,14 @@ struct CompiledActions {
 
 namespace {
 
-// The variables of one run of a compiled list. A value is in memory
-// (state 0), held fast and equal to memory (1) or held fast only (2).
-// Every run in progress is on one chain, so that whatever runs outside
-// finds every variable written.
+// The variables of one run of a compiled list. A value is in memory, held
+// fast and equal to memory, or held fast only (masks by variable). Every
+// run in progress is on one chain, so that whatever runs outside finds
+// every variable written.
 class ProgramVars {
  public:
-  explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
-    top = this;
-    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{nullptr, 0};
-    for (size_t i = 0; i < c.consts.size(); ++i) slots_[kRegVars + i] = c.consts[i];
-  }
+  // slots: the run's slot array, the list's constants in place.
+  ProgramVars(CompiledActions& c, int64_t* slots) : c_(c), up_(top), slots_(slots) { top = this; }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
   ~ProgramVars() {
@@ -152,10 +165,13 @@ class ProgramVars {
 
   // A parameter bound by a direct call: its value held fast only.
   void Preset(BYTE x, BYTE* p, int64_t v) {
-    cells_[x] = Cell{p, 2};
+    const uint32_t b = 1u << x;
+    at_[x] = p;
+    bound_ |= b;
+    held_ |= b;
+    fastOnly_ |= b;
     ready_ |= kBound << x;
     Hold(x, v);
-    dirty_ = true;
   }
 
   // The policy of FlatRunner.
@@ -165,22 +181,22 @@ class ProgramVars {
       const BYTE* p = Resolve(op.mode, op.offset);
       return p && FlatExact(p, out);
     }
-    Cell& c = cells_[x];
-    if (c.state) {
+    const uint32_t b = 1u << x;
+    if (held_ & b) {
       *out = slots_[x];
       return true;
     }
-    const BYTE* p = c.p ? c.p : Bind(x);
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
     if (noCache_) return true;
-    c.state = 1;
+    held_ |= b;
     Hold(x, *out);
     return true;
   }
   BYTE* Address(WORD k, const FlatOp& op) {
     BYTE x = plan->var[k];
     if (x == kNoVar || noCache_) return Resolve(op.mode, op.offset);
-    return cells_[x].p ? cells_[x].p : Bind(x);
+    return (bound_ & (1u << x)) ? at_[x] : Bind(x);
   }
   void Put(WORD k, const FlatOp&, BYTE* at, int64_t v) {
     BYTE x = plan->var[k];
@@ -188,15 +204,16 @@ class ProgramVars {
       NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
       return;
     }
-    cells_[x].state = 2;
+    held_ |= 1u << x;
+    fastOnly_ |= 1u << x;
     Hold(x, v);
-    dirty_ = true;
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
     std::memmove(at, bytes, NUMBER_SIZE);
     BYTE x = plan->var[k];
     if (x != kNoVar && !noCache_) {
-      cells_[x].state = 0;
+      held_ &= ~(1u << x);
+      fastOnly_ &= ~(1u << x);
       ready_ &= ~(uint64_t{1} << x);
     }
   }
@@ -204,10 +221,16 @@ class ProgramVars {
   void AfterForeign() { ForgetChain(); }
   void AfterBuiltin() {}
   bool ShowRoot() { return false; }
+  // A Return of a direct call: a whole value goes straight to the caller's
+  // slot; any other the level's return slot holds.
   bool Return(bool fast, int64_t v) {
-    if (!direct || !fast) return false;
+    if (!direct) return false;
+    if (!fast) {
+      wroteSlot = true;
+      return false;
+    }
     hasReturn = true;
-    ret = v;
+    *retTo = v;
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
@@ -233,14 +256,14 @@ class ProgramVars {
       case RE_TRUTH: return s[rc.a] != 0;
       case RE_STORE:
         s[rc.var] = s[rc.a];
-        cells_[rc.var].state = 2;
+        held_ |= 1u << rc.var;
+        fastOnly_ |= 1u << rc.var;
         ready_ |= uint64_t{1} << rc.var;
-        dirty_ = true;
         return 1;
       default:
         if (direct) {
           hasReturn = true;
-          ret = s[rc.a];
+          *retTo = s[rc.a];
         } else {
           NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), s[rc.a]);
         }
@@ -252,8 +275,8 @@ class ProgramVars {
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
   bool Append(const ExprPlan& e) {
-    if (str_.active && str_.mode == e.appendMode && str_.offset == e.appendOffset) {
-      str_.pending += e.tail;
+    if (str_ && str_->active && str_->mode == e.appendMode && str_->offset == e.appendOffset) {
+      str_->pending += e.tail;
       return true;
     }
     FlushString();
@@ -262,12 +285,13 @@ class ProgramVars {
     if (!slot) return false;
     HSTRING h = tarn::get32(slot);
     if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return false;
-    str_.active = true;
-    str_.mode = e.appendMode;
-    str_.offset = e.appendOffset;
-    str_.slot = slot;
-    str_.h = h;
-    str_.pending.assign(e.tail);
+    if (!str_) str_ = std::make_unique<PendingAppend>();
+    str_->active = true;
+    str_->mode = e.appendMode;
+    str_->offset = e.appendOffset;
+    str_->slot = slot;
+    str_->h = h;
+    str_->pending.assign(e.tail);
     return true;
   }
 
@@ -275,19 +299,13 @@ class ProgramVars {
   // Only whole values ran since the statement's tests: nothing else can
   // have halted the run, set a break or moved a variable.
   bool quiet = false;
-  bool direct = false;             // called directly: a Return keeps its value fast
-  bool hasReturn = false;
-  int64_t ret = 0;
+  bool direct = false;     // called directly: a Return keeps its value fast
+  bool hasReturn = false;  // a whole value went to *retTo
+  bool wroteSlot = false;  // a Return wrote the level's Number slot
+  int64_t* retTo = nullptr;
   HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
 
  private:
-  // Left unset beyond the list's own variables: a run is made at every
-  // call. A variable's value is its slot.
-  struct Cell {
-    BYTE* p;
-    BYTE state;
-  };
-
   // The value of a held variable; the register form reads it only while
   // it fits.
   void Hold(BYTE x, int64_t v) {
@@ -303,12 +321,12 @@ class ProgramVars {
     if (noCache_) return false;
     for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
       const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
-      Cell& c = cells_[x];
-      if (c.state) return false;  // held, but past 15 digits
-      const BYTE* p = c.p ? c.p : Bind(x);
+      const uint32_t b = 1u << x;
+      if (held_ & b) return false;  // held, but past 15 digits
+      const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
       int64_t v;
       if (!p || noCache_ || !FlatExact(p, &v) || (same && v != slots_[x])) return false;
-      c.state = 1;
+      held_ |= b;
       Hold(x, v);
     }
     for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
@@ -325,60 +343,60 @@ class ProgramVars {
   BYTE* Bind(BYTE x) {
     BYTE* p = Resolve(c_.vars[x].mode, c_.vars[x].offset);
     if (!p) return nullptr;
-    for (int i = 0; i < c_.varCount; ++i) {
-      const BYTE* q = cells_[i].p;
-      if (i != x && q && p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
+    for (uint32_t others = bound_ & ~(1u << x); others; others &= others - 1) {
+      const BYTE* q = at_[__builtin_ctz(others)];
+      if (p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
         Flush();
         noCache_ = true;
         ready_ = 0;
         return p;
       }
     }
-    cells_[x].p = p;
+    at_[x] = p;
+    bound_ |= 1u << x;
     if (!noCache_) ready_ |= kBound << x;
     return p;
   }
   void FlushString() {
-    if (!str_.active) return;
-    str_.active = false;
-    RunAppendOrJoin(str_.slot, str_.h, true, str_.pending.data(), static_cast<DWORD>(str_.pending.size()));
-    str_.pending.clear();
+    if (!str_ || !str_->active) return;
+    str_->active = false;
+    RunAppendOrJoin(str_->slot, str_->h, true, str_->pending.data(), static_cast<DWORD>(str_->pending.size()));
+    str_->pending.clear();
   }
   void Flush() {
     FlushString();
-    if (!dirty_) return;
-    dirty_ = false;
-    for (int i = 0; i < c_.varCount; ++i) {
-      Cell& c = cells_[i];
-      if (c.state != 2) continue;
-      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), slots_[i]);
-      c.state = 1;
+    for (uint32_t dirty = fastOnly_; dirty; dirty &= dirty - 1) {
+      const int i = __builtin_ctz(dirty);
+      NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
     }
+    fastOnly_ = 0;
   }
   void Forget() {
-    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{nullptr, 0};
+    bound_ = held_ = fastOnly_ = 0;
     ready_ = 0;
   }
 
   static ProgramVars* top;
   CompiledActions& c_;
   ProgramVars* up_;
-  bool dirty_ = false;
+  int64_t* slots_;
   bool noCache_ = false;
   // By variable: its value is held and fits the register form (the low
   // 32 bits), its bytes are bound (the high 32).
   static constexpr uint64_t kBound = uint64_t{1} << 32;
   uint64_t ready_ = 0;
-  Cell cells_[kMaxVars];
-  int64_t slots_[kRegSlots];
-  struct {
+  // By variable: at_ holds its bytes; its value is held; held only.
+  uint32_t bound_ = 0, held_ = 0, fastOnly_ = 0;
+  BYTE* at_[kMaxVars];
+  struct PendingAppend {
     bool active = false;
     BYTE mode = 0;
     WORD offset = 0;
     BYTE* slot = nullptr;
     HSTRING h = 0;
     std::string pending;
-  } str_;
+  };
+  std::unique_ptr<PendingAppend> str_;
 };
 
 ProgramVars* ProgramVars::top = nullptr;
@@ -808,7 +826,11 @@ void ResolveCall(DirectCall& d) {
   CompiledActions* callee = CompiledOf(actions);
   if (!callee->frameLocal) return;
   d.paramVar.resize(count);
-  for (int k = 0; k < count; ++k) d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+  d.paramAt.resize(count);
+  for (int k = 0; k < count; ++k) {
+    d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+    d.paramAt[k] = f->params[k].offset;
+  }
   d.fn = f->item;
   d.f = f;
   d.callee = callee;
@@ -817,18 +839,67 @@ void ResolveCall(DirectCall& d) {
 }
 
 // The registers, call level and area as the caller had them, on every way
-// out.
+// out. Only what a direct callee can change is kept: its variable blocks,
+// the running block and the current statement.
 struct CallScope {
+  explicit CallScope(const DirectCall& call) : d(call) {}
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+  const DirectCall& d;
   FARADDR locals = RunRegs.locals, params = RunRegs.params, callerParams = RunRegs.callerParams;
   const BYTE* codeBase = RunRegs.codeBase;
   HITEM statement = RunState.currentStatement;
-  DWORD mark = RunCallAreaMark();
+  DWORD mark = RunCallArea.used;
   FARADDR base = 0;
-  const DirectCall* d = nullptr;
+  BYTE* area = nullptr;
+  int64_t* slots = nullptr;
+  CompiledActions::Level* level = nullptr;
+  std::unique_ptr<int64_t[]> spare;  // a level already in use (never expected)
   bool entered = false;
+
+  // Takes the area, the next call level and its slot array in one step;
+  // false when the area is full (the box has been shown). One level too
+  // deep shows the box and throws.
+  __attribute__((always_inline)) bool Enter() {
+    const DWORD bytes = DWORD(d.localsSize) + d.paramsSize;
+    if (!RunTakeSmallCallArea(bytes, &base, &area) && !(base = RunTakeCallArea(bytes, &area))) {
+      ProgramVars::FlushChain();
+      RunFatalError(kErrDepth, TRUE);
+      return false;
+    }
+    if (RunMessageDepth >= kMaxMessageDepth) TooDeep();
+    RunRegs.callerParams = RunRegs.params;
+    RunRegs.locals = base;
+    RunRegs.params = d.localsSize ? FarAdd(base, d.localsSize) : base;
+    CompiledActions::Level& l = d.callee->levels[++RunMessageDepth];
+    entered = true;
+    if (!l.slots || l.busy) return SlowLevel(l);
+    l.busy = true;
+    level = &l;
+    slots = l.slots.get();
+    return true;
+  }
+  [[noreturn]] static void TooDeep() {
+    ProgramVars::FlushChain();
+    RunFatalError(kErrDepth, TRUE);
+    RunThrow(-1);  // the error box let the run go on
+  }
+  bool SlowLevel(CompiledActions::Level& l) {
+    if (l.slots) {
+      spare = d.callee->NewSlots();
+      slots = spare.get();
+      return true;
+    }
+    l.slots = d.callee->NewSlots();
+    l.busy = true;
+    level = &l;
+    slots = l.slots.get();
+    return true;
+  }
   ~CallScope() {
     if (entered) {
-      for (HITEM v : d->f->locals) RunFreeVariable(base, 0, v);
+      if (level) level->busy = false;
+      for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
       --RunMessageDepth;
     }
     RunRegs.locals = locals;
@@ -836,53 +907,38 @@ struct CallScope {
     RunRegs.callerParams = callerParams;
     RunRegs.codeBase = codeBase;
     RunState.currentStatement = statement;
-    RunCallAreaRelease(mark);
+    RunCallArea.used = mark;
   }
 };
 
 // Makes a direct call, args(callee, i, at) binding parameter i at its
-// bytes. True with *value when a Number came back fast; a Number result
-// that did not is copied to bytes.
+// bytes. True when a Number came back fast, straight into *value; a Number
+// result that did not is copied to bytes. A function that ends without a
+// Return gives zero, as a fresh level's slot holds.
 template <class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
-  RunCheckStack();
+  RunCheckStackQuick();
   const ExprPlan* mine = plan;
   bool fast = false;
   {
-    CallScope scope;
-    BYTE* area = nullptr;
-    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &area);
-    if (!scope.base) {
-      FlushChain();
-      RunFatalError(kErrDepth, TRUE);
-      return false;
-    }
-    if (RunMessageDepth >= kMaxMessageDepth) {
-      FlushChain();
-      RunFatalError(kErrDepth, TRUE);
-      RunThrow(-1);  // the error box let the run go on
-    }
-    BYTE* paramBytes = area + d.localsSize;
-    RunRegs.callerParams = RunRegs.params;
-    RunRegs.locals = scope.base;
-    RunRegs.params = d.localsSize ? FarAdd(scope.base, d.localsSize) : scope.base;
-    scope.d = &d;
-    ++RunMessageDepth;
-    scope.entered = true;
-    RunResetReturnLevel(RunMessageDepth);
-    ProgramVars callee(*d.callee);
+    CallScope scope(d);
+    if (!scope.Enter()) return false;
+    ProgramVars callee(*d.callee, scope.slots);
     callee.direct = true;
     callee.yieldItem = d.fn;
+    callee.retTo = value;
     for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
+    BYTE* const paramBytes = scope.area + d.localsSize;
+    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
     Body(*d.callee, callee, true);
-    RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
-        *value = callee.ret;
         fast = true;
+      } else if (callee.wroteSlot) {
+        std::memmove(bytes, ReturnSlots[RunMessageDepth].number, NUMBER_SIZE);
       } else {
-        std::memmove(bytes, RunCurrentReturnSlots().number, NUMBER_SIZE);
+        *value = 0;
+        fast = true;
       }
     }
   }
@@ -916,10 +972,9 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
 // value past 15 digits, a variable changed by what the callee let run:
 // variables only forgotten are read again) is taken over by the flat form
 // from that operation, with the values made so far, so no call runs twice.
+// Only that takes a frame: the calls themselves need none.
 int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   quiet = false;
-  FrameScope frame;
-  if (!frame.ok) return -1;
   RunRegs.codeBase = e.block;
   ResolveCallsOnce(c, e);
   if (e.clear) {
@@ -933,7 +988,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   bool called = false;
   size_t from = 0;  // where the flat form takes over
   bool fastResult = false;
-  int64_t result = 0;
+  BYTE bytes[NUMBER_SIZE] = {};
   const RegOp* op = rc.ops.data();
   const RegOp* end = op + rc.ops.size();
   for (; op != end; ++op) {
@@ -955,18 +1010,23 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
-    fastResult = Enter(d, args, &result, RunNodeResult(op->node));
-    s[op->dst] = result;
-    if (fastResult && RegFits(result) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
+    fastResult = Enter(d, args, &s[op->dst], bytes);
+    if (fastResult && RegFits(s[op->dst]) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
   }
   if (op == end) return RegEnd(rc);
+  // Eval let the statement in with a frame free, and every call gave back
+  // what it took.
+  FrameScope frame;
+  if (!frame.ok) return 0;
   FlatRunner<ProgramVars> run(*e.flat, *this);
   for (size_t k = 0; k < from; ++k) run.Preset(static_cast<WORD>(k), s[rc.flatSlot[k]]);
   if (op->code == RO_CALL && from == op->flat + 1u) {
-    run.cell(op->flat).fast = fastResult;
-    run.cell(op->flat).v = result;
+    FlatCell& cell = run.cell(op->flat);
+    cell.fast = fastResult;
+    cell.v = s[op->dst];
+    if (!fastResult) std::memcpy(RunNodeResult(op->node), bytes, NUMBER_SIZE);
   }
   int truth = run.Run(from);
   if (!e.truth) return 1;
@@ -979,7 +1039,9 @@ BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
   animating = RunAnimating();
   CompiledActions* c = CompiledOf(owner);
   if (WantsHooks(*c)) return FALSE;
-  ProgramVars vars(*c);
+  int64_t slots[kRegSlots];
+  std::copy(c->consts.begin(), c->consts.end(), slots + kRegVars);
+  ProgramVars vars(*c, slots);
   *returned = Body(*c, vars, true);
   return TRUE;
 }
