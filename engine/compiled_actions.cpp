@@ -50,6 +50,8 @@ struct DirectCall {
   struct CompiledActions* callee = nullptr;
   WORD localsSize = 0, paramsSize = 0;
   WORD returnKind = 0;
+  DWORD areaBytes = 0;          // the locals' and the parameters'
+  bool hasLocals = false;
   int count = 0;                // parameters bound
   std::vector<BYTE> paramVar;   // the callee's variable of each
   std::vector<WORD> paramAt;    // each one's offset in the parameters
@@ -112,7 +114,11 @@ struct CompiledActions {
   // constants in place (one call of a list runs at a level at a time).
   struct Level {
     std::unique_ptr<int64_t[]> slots;
-    bool busy = false;
+    int64_t* free = nullptr;  // slots while no call of the list runs at the level
+    // The far address of the call area where the last call at the level
+    // took it: calls nest alike, so most take the same place again.
+    DWORD areaAt = ~0u;
+    FARADDR areaBase = 0, areaFar = 0;
   };
   Level levels[kReturnLevels];
 
@@ -147,6 +153,11 @@ class ProgramVars {
  public:
   // slots: the run's slot array, the list's constants in place.
   ProgramVars(CompiledActions& c, int64_t* slots) : c_(c), up_(top), slots_(slots) { top = this; }
+  // A direct call of fn, its whole Return going to *ret.
+  ProgramVars(CompiledActions& c, int64_t* slots, HITEM fn, int64_t* ret)
+      : retTo(ret), yieldItem(fn), direct(true), c_(c), up_(top), slots_(slots) {
+    top = this;
+  }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
   ~ProgramVars() {
@@ -296,14 +307,14 @@ class ProgramVars {
   }
 
   const ExprPlan* plan = nullptr;  // the expression running
+  int64_t* retTo = nullptr;
+  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
+  bool direct = false;     // called directly: a Return keeps its value fast
   // Only whole values ran since the statement's tests: nothing else can
   // have halted the run, set a break or moved a variable.
   bool quiet = false;
-  bool direct = false;     // called directly: a Return keeps its value fast
   bool hasReturn = false;  // a whole value went to *retTo
   bool wroteSlot = false;  // a Return wrote the level's Number slot
-  int64_t* retTo = nullptr;
-  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
 
  private:
   // The value of a held variable; the register form reads it only while
@@ -632,10 +643,12 @@ CompiledActions* CompiledOf(RunItemRecord* owner) {
 }
 
 // A breakpoint, a debugger step or Animate wants the walk with every hook.
+// Asked before every direct call: the tests are taken together.
 inline bool WantsHooks(const CompiledActions& c) {
   if (animating) return true;
-  if (RunState.executeOnly) return false;
-  return c.hasBreaks || c.breakSerial != ItemBreakSerial || RunWalk.singleStep || RunWalk.stepOver;
+  const bool debugging = c.hasBreaks | (c.breakSerial != ItemBreakSerial) | (RunWalk.singleStep != 0) |
+                         (RunWalk.stepOver != 0);
+  return __builtin_expect(debugging, 0) && !RunState.executeOnly;
 }
 
 // ---- running ----
@@ -729,19 +742,17 @@ BOOL ToWalk(CompiledActions& c, int i) {
 }
 
 BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
+  const CompiledActions::Step* const steps = c.steps.data();
   int i = c.start;
-  vars.quiet = false;
-  if (hooksSeen) {
-    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
-    vars.quiet = true;
-  }
+  if (hooksSeen && (RunState.halted || RunWalk.statementsHeld)) return FALSE;
+  vars.quiet = hooksSeen;
   while (i >= 0) {
     if (!vars.quiet) {
       if (RunState.halted || RunWalk.statementsHeld) return FALSE;
       if (WantsHooks(c)) return ToWalk(c, i);
+      vars.quiet = true;
     }
-    vars.quiet = true;
-    const CompiledActions::Step& s = c.steps[i];
+    const CompiledActions::Step& s = steps[i];
     RunState.currentStatement = s.item;
     if (--yieldCountdown <= 0) {
       YieldTest(vars);
@@ -831,6 +842,8 @@ void ResolveCall(DirectCall& d) {
     d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
     d.paramAt[k] = f->params[k].offset;
   }
+  d.areaBytes = DWORD(d.localsSize) + d.paramsSize;
+  d.hasLocals = !f->locals.empty();
   d.fn = f->item;
   d.f = f;
   d.callee = callee;
@@ -842,64 +855,86 @@ void ResolveCall(DirectCall& d) {
 // out. Only what a direct callee can change is kept: its variable blocks,
 // the running block and the current statement.
 struct CallScope {
-  explicit CallScope(const DirectCall& call) : d(call) {}
+  explicit CallScope(const DirectCall& call)
+      : d(call),
+        locals(RunRegs.locals),
+        params(RunRegs.params),
+        callerParams(RunRegs.callerParams),
+        codeBase(RunRegs.codeBase),
+        statement(RunState.currentStatement),
+        mark(RunCallArea.used) {}
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
   const DirectCall& d;
-  FARADDR locals = RunRegs.locals, params = RunRegs.params, callerParams = RunRegs.callerParams;
-  const BYTE* codeBase = RunRegs.codeBase;
-  HITEM statement = RunState.currentStatement;
-  DWORD mark = RunCallArea.used;
-  FARADDR base = 0;
-  BYTE* area = nullptr;
-  int64_t* slots = nullptr;
-  CompiledActions::Level* level = nullptr;
-  std::unique_ptr<int64_t[]> spare;  // a level already in use (never expected)
+  FARADDR locals, params, callerParams;
+  const BYTE* codeBase;
+  HITEM statement;
+  DWORD mark;
+  // Set once entered.
+  FARADDR base;
+  BYTE* area;
+  int64_t* slots;
+  CompiledActions::Level* level;
   bool entered = false;
+  bool spare = false;  // slots of its own: a call of the list already runs at the level
 
   // Takes the area, the next call level and its slot array in one step;
   // false when the area is full (the box has been shown). One level too
   // deep shows the box and throws.
   __attribute__((always_inline)) bool Enter() {
-    const DWORD bytes = DWORD(d.localsSize) + d.paramsSize;
-    if (!RunTakeSmallCallArea(bytes, &base, &area) && !(base = RunTakeCallArea(bytes, &area))) {
-      ProgramVars::FlushChain();
-      RunFatalError(kErrDepth, TRUE);
-      return false;
+    const DWORD bytes = d.areaBytes;
+    if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return EnterTooDeep(bytes);
+    CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
+    DWORD at = 0;
+    if (!RunTakeSmallCallArea(bytes, &at, &area)) {
+      if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
+    } else if (at == l.areaAt && RunCallArea.far == l.areaBase) {
+      base = l.areaFar;
+    } else {
+      base = l.areaFar = RunCallAreaFar(at);
+      l.areaAt = at;
+      l.areaBase = RunCallArea.far;
     }
-    if (RunMessageDepth >= kMaxMessageDepth) TooDeep();
-    RunRegs.callerParams = RunRegs.params;
+    RunRegs.callerParams = params;
     RunRegs.locals = base;
     RunRegs.params = d.localsSize ? FarAdd(base, d.localsSize) : base;
-    CompiledActions::Level& l = d.callee->levels[++RunMessageDepth];
+    ++RunMessageDepth;
     entered = true;
-    if (!l.slots || l.busy) return SlowLevel(l);
-    l.busy = true;
     level = &l;
-    slots = l.slots.get();
+    slots = l.free;
+    if (__builtin_expect(!slots, 0)) return SlowLevel(l);
+    l.free = nullptr;
     return true;
   }
-  [[noreturn]] static void TooDeep() {
+  // As the area runs out or the level count is at its end, in that order.
+  __attribute__((noinline)) bool EnterTooDeep(DWORD bytes) {
+    if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
     ProgramVars::FlushChain();
     RunFatalError(kErrDepth, TRUE);
     RunThrow(-1);  // the error box let the run go on
+    return false;
   }
-  bool SlowLevel(CompiledActions::Level& l) {
+  static bool AreaFull() {
+    ProgramVars::FlushChain();
+    RunFatalError(kErrDepth, TRUE);
+    return false;
+  }
+  __attribute__((noinline)) bool SlowLevel(CompiledActions::Level& l) {
     if (l.slots) {
-      spare = d.callee->NewSlots();
-      slots = spare.get();
+      slots = d.callee->NewSlots().release();
+      spare = true;
       return true;
     }
     l.slots = d.callee->NewSlots();
-    l.busy = true;
-    level = &l;
     slots = l.slots.get();
     return true;
   }
   ~CallScope() {
     if (entered) {
-      if (level) level->busy = false;
-      for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
+      if (__builtin_expect(spare, 0)) delete[] slots;
+      else level->free = slots;
+      if (d.hasLocals)
+        for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
       --RunMessageDepth;
     }
     RunRegs.locals = locals;
@@ -918,16 +953,13 @@ struct CallScope {
 template <class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStackQuick();
-  const ExprPlan* mine = plan;
   bool fast = false;
   {
     CallScope scope(d);
     if (!scope.Enter()) return false;
-    ProgramVars callee(*d.callee, scope.slots);
-    callee.direct = true;
-    callee.yieldItem = d.fn;
-    callee.retTo = value;
-    for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
+    ProgramVars callee(*d.callee, scope.slots, d.fn, value);
+    if (d.hasLocals)
+      for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
     BYTE* const paramBytes = scope.area + d.localsSize;
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
     Body(*d.callee, callee, true);
@@ -942,7 +974,6 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
       }
     }
   }
-  plan = mine;
   return fast;
 }
 
@@ -1037,6 +1068,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
 
 BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
   animating = RunAnimating();
+  RunPrimeStackFloor();  // for the direct calls below
   CompiledActions* c = CompiledOf(owner);
   if (WantsHooks(*c)) return FALSE;
   int64_t slots[kRegSlots];

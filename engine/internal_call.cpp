@@ -35,17 +35,17 @@ FARADDR RunTakeCallArea(DWORD bytes, BYTE** native) {
     if (!area || !(a.far = GlobalLockFar(area))) return 0;
     a.bytes = static_cast<BYTE*>(FarResolve(a.far, kCallAreaBytes));
   }
-  FARADDR at = 0;
+  DWORD at = 0;
   BYTE* p = nullptr;
   if (!RunTakeSmallCallArea(bytes, &at, &p)) {
     if (!a.bytes || bytes > kCallAreaBytes - a.used) return 0;
-    at = FarAdd(a.far, static_cast<LONG>(a.used));
+    at = a.used;
     p = a.bytes + a.used;
     std::memset(p, 0, bytes);
     a.used += bytes;
   }
   if (native) *native = p;
-  return at;
+  return RunCallAreaFar(at);
 }
 
 DWORD RunCallAreaMark() { return RunCallArea.used; }

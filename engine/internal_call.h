@@ -49,19 +49,21 @@ struct RunCallAreaState {
 };
 extern RunCallAreaState RunCallArea;
 // The take of a call of a few Numbers, inline: false when the area is not
-// made yet or has no room (RunTakeCallArea then decides).
-__attribute__((always_inline)) inline bool RunTakeSmallCallArea(DWORD bytes, FARADDR* at, BYTE** native) {
+// made yet or has no room (RunTakeCallArea then decides); else the bytes
+// and their offset in the area (RunCallAreaFar gives its far address).
+__attribute__((always_inline)) inline bool RunTakeSmallCallArea(DWORD bytes, DWORD* offset, BYTE** native) {
   RunCallAreaState& a = RunCallArea;
   if (bytes > 32 || !a.bytes || kCallAreaBytes - a.used < 32) return false;
   BYTE* p = a.bytes + a.used;
   // Cleared as one fixed block: the bytes past the call are free, and the
   // next call taken clears them again.
   __builtin_memset(p, 0, 32);
-  *at = a.used ? FarAdd(a.far, static_cast<LONG>(a.used)) : a.far;
+  *offset = a.used;
   *native = p;
   a.used += bytes;
   return true;
 }
+inline FARADDR RunCallAreaFar(DWORD offset) { return FarAdd(RunCallArea.far, static_cast<LONG>(offset)); }
 // Reads a Function item's call record, parameters and locals into its
 // record once.
 struct RunItemRecord;

@@ -36,13 +36,16 @@ void RunCheckStack();
 // The address below which RunCheckStack has work: this thread's stack limit
 // plus the room a walk needs (1 when the limit is unknown).
 const char* RunStackFloor();
-// RunCheckStack for the calls made most often: one compare while the stack
-// is far from its limit.
+// This thread's RunStackFloor once primed, null before.
+inline thread_local const char* RunStackFloorMark = nullptr;
+inline void RunPrimeStackFloor() {
+  if (!RunStackFloorMark) RunStackFloorMark = RunStackFloor();
+}
+// RunCheckStack for the calls made most often, where the floor is primed:
+// one compare while the stack is far from its limit.
 __attribute__((always_inline)) inline void RunCheckStackQuick() {
-  static thread_local const char* floor = nullptr;
-  if (!floor) floor = RunStackFloor();
   char here = 0;
-  if (&here < floor) RunCheckStack();
+  if (&here < RunStackFloorMark) RunCheckStack();
 }
 // Animate or Slow Animate shows each statement.
 bool RunAnimating();
