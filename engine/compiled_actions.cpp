@@ -262,8 +262,9 @@ class ProgramVars {
   // The statement's end, once its operations have run.
   __attribute__((always_inline)) int RegEnd(const RegCode& rc) {
     int64_t* s = slots_;
+    // Conditions first: they end most statements.
+    if (rc.end == RE_COMPARE) return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
     switch (rc.end) {
-      case RE_COMPARE: return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
       case RE_TRUTH: return s[rc.a] != 0;
       case RE_STORE:
         s[rc.var] = s[rc.a];
