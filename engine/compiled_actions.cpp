@@ -179,8 +179,7 @@ class ProgramVars {
     const uint32_t b = 1u << x;
     at_[x] = p;
     bound_ |= b;
-    held_ |= b;
-    fastOnly_ |= b;
+    state_ |= kHeldOnly << x;
     ready_ |= kBound << x;
     Hold(x, v);
   }
@@ -193,14 +192,14 @@ class ProgramVars {
       return p && FlatExact(p, out);
     }
     const uint32_t b = 1u << x;
-    if (held_ & b) {
+    if (state_ & b) {
       *out = slots_[x];
       return true;
     }
     const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
     if (noCache_) return true;
-    held_ |= b;
+    state_ |= b;
     Hold(x, *out);
     return true;
   }
@@ -215,16 +214,14 @@ class ProgramVars {
       NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
       return;
     }
-    held_ |= 1u << x;
-    fastOnly_ |= 1u << x;
+    state_ |= kHeldOnly << x;
     Hold(x, v);
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
     std::memmove(at, bytes, NUMBER_SIZE);
     BYTE x = plan->var[k];
     if (x != kNoVar && !noCache_) {
-      held_ &= ~(1u << x);
-      fastOnly_ &= ~(1u << x);
+      state_ &= ~(kHeldOnly << x);
       ready_ &= ~(uint64_t{1} << x);
     }
   }
@@ -262,13 +259,13 @@ class ProgramVars {
   // The statement's end, once its operations have run.
   __attribute__((always_inline)) int RegEnd(const RegCode& rc) {
     int64_t* s = slots_;
+    // Conditions first: they end most statements.
+    if (rc.end == RE_COMPARE) return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
     switch (rc.end) {
-      case RE_COMPARE: return RegOrder(rc.order, s[rc.a], s[rc.b]) ? 1 : 0;
       case RE_TRUTH: return s[rc.a] != 0;
       case RE_STORE:
         s[rc.var] = s[rc.a];
-        held_ |= 1u << rc.var;
-        fastOnly_ |= 1u << rc.var;
+        state_ |= kHeldOnly << rc.var;
         ready_ |= uint64_t{1} << rc.var;
         return 1;
       default:
@@ -333,11 +330,11 @@ class ProgramVars {
     for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
       const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
       const uint32_t b = 1u << x;
-      if (held_ & b) return false;  // held, but past 15 digits
+      if (state_ & b) return false;  // held, but past 15 digits
       const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
       int64_t v;
       if (!p || noCache_ || !FlatExact(p, &v) || (same && v != slots_[x])) return false;
-      held_ |= b;
+      state_ |= b;
       Hold(x, v);
     }
     for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
@@ -376,14 +373,15 @@ class ProgramVars {
   }
   void Flush() {
     FlushString();
-    for (uint32_t dirty = fastOnly_; dirty; dirty &= dirty - 1) {
+    for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) {
       const int i = __builtin_ctz(dirty);
       NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
     }
-    fastOnly_ = 0;
+    state_ &= 0xFFFFFFFFu;
   }
   void Forget() {
-    bound_ = held_ = fastOnly_ = 0;
+    bound_ = 0;
+    state_ = 0;
     ready_ = 0;
   }
 
@@ -396,8 +394,11 @@ class ProgramVars {
   // 32 bits), its bytes are bound (the high 32).
   static constexpr uint64_t kBound = uint64_t{1} << 32;
   uint64_t ready_ = 0;
-  // By variable: at_ holds its bytes; its value is held; held only.
-  uint32_t bound_ = 0, held_ = 0, fastOnly_ = 0;
+  // By variable: its value is held (the low 32 bits), held only, not yet
+  // written to its bytes (the high 32).
+  static constexpr uint64_t kHeldOnly = 1 | uint64_t{1} << 32;
+  uint64_t state_ = 0;
+  uint32_t bound_ = 0;  // at_ holds its bytes
   BYTE* at_[kMaxVars];
   struct PendingAppend {
     bool active = false;
