@@ -665,12 +665,23 @@ BOOL RowSetPeekData(RowSet* rs, short index, BYTE** data, UINT* size) {
 
 namespace {
 // The next fetched row that holds nothing of its own, as RowSetNextRow
-// finds it; after an upper row without its set-up for both panes (a long
-// fill discards a row for every row it fetches).
+// finds it, without its general set-up: a long fill discards a row for
+// every row it fetches.
+bool Discardable(WORD flags) { return (flags & ROW_Fetched) && !(flags & (ROW_KeepFlags | ROW_Busy)); }
+
 BOOL NextDiscardable(RowSet* rs, short* index) {
   int start = *index;
-  if (start < 0) return RowSetNextRow(rs, index, ROW_Fetched, ROW_KeepFlags | ROW_Busy);
   int from = start + 1;
+  if (start < 0) {
+    // Split pane first, then the upper pane.
+    int splitFrom = start == TBL_MinRow ? 0 : start - ROWSET_SplitBias + 1;
+    for (int i = std::max(splitFrom, 0); i < rs->split.capacity; ++i)
+      if (Discardable(EntryFlags(rs->split.entries + i * ROWSET_EntrySize))) {
+        *index = static_cast<short>(i + ROWSET_SplitBias);
+        return TRUE;
+      }
+    from = 0;
+  }
   bool fromFloor = from <= rs->fetchedFloor;
   if (fromFloor) from = rs->fetchedFloor;
   for (int i = from; i < rs->upper.capacity; ++i) {
@@ -679,7 +690,7 @@ BOOL NextDiscardable(RowSet* rs, short* index) {
       rs->fetchedFloor = i;
       fromFloor = false;
     }
-    if ((flags & ROW_Fetched) && !(flags & (ROW_KeepFlags | ROW_Busy))) {
+    if (Discardable(flags)) {
       *index = static_cast<short>(i);
       return TRUE;
     }
