@@ -155,6 +155,9 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   QryPanelPress(table, 2);
   EXPECT_TRUE(KOOMISOBJECTACTIVE(object));
   EXPECT_EQ(3, Columns(table));
+  // Deleted, the window offers to insert one again.
+  ASSERT_TRUE(OleDeleteItemObject(outline_));
+  EXPECT_EQ(124, PanelRect(table).right - PanelRect(table).left);
 }
 
 TEST_F(QueryObjects, TheItemKeepsWhatTheServerGave) {
