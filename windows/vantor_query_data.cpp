@@ -21,6 +21,7 @@
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
+#include "windows/vantor_font.h"
 #include "windows/vantor_hooks.h"
 #include "windows/window_identity.h"
 
@@ -228,5 +229,7 @@ BOOL WndRefreshItemWindow(HWND window, BOOL fetch) {
   if (!item || !OutlCall(outline, [](HITEM h) { return IsQueryTable(ItemGetType(h)); }, item)) return FALSE;
   if (WndGetVantorHooks().refreshPanel) WndGetVantorHooks().refreshPanel(window);
   if (fetch) WndStoreVantorQueryData(outline, item, WndGetPropLongAt(window, kPropOleObject));
-  return ItemRecreateTableColumns(outline, item);
+  BOOL made = ItemRecreateTableColumns(outline, item);
+  WndApplyVantorFont(window);
+  return made;
 }

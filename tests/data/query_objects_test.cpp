@@ -137,6 +137,10 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   EXPECT_EQ("FROM CUSTOMERS", d.from());
   EXPECT_EQ((std::vector<std::string>{"Name", "City"}), Titles());
   EXPECT_EQ(3, Columns(table));
+  // The table takes the query's font.
+  LOGFONT lf{};
+  GetObject(static_cast<HGDIOBJ>(SendMessage(table, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_STREQ("Helv", lf.lfFaceName);
   RECT after = PanelRect(table);
   EXPECT_EQ(84, after.right - after.left) << "the one-button panel once there is an object";
   RECT client;
