@@ -1,5 +1,6 @@
 #include "windows/vantor_query_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ struct Blocks {
     for (HGLOBAL h : all) GlobalFree(h);
   }
   void keep(HGLOBAL h) {
-    if (h) all.push_back(h);
+    if (h && std::find(all.begin(), all.end(), h) == all.end()) all.push_back(h);
   }
 };
 

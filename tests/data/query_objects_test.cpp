@@ -5,6 +5,8 @@
 // one), the table's columns follow, and a window made again shows the
 // stored object.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,12 @@ class QueryObjects : public wintest::AppWindowsTest {
       boxes.push_back(text);
       return IDOK;
     });
-    Open("tests/windows/apps/query_table.apt");
+    // From the source root this test binary was given: the fixture's own
+    // path to it depends on how the fixture was compiled.
+    std::ifstream in(std::string(TARN_SOURCE_ROOT) + "/tests/windows/apps/query_table.apt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    outline_ = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{}).outline;
+    ASSERT_TRUE(outline_);
     query = Find("Vantor Table Window:", "qryOrders");
     ASSERT_TRUE(query);
   }
