@@ -289,7 +289,9 @@ TEST_F(PopupTest, AnEmptyFormatIsUnformattedAndCurrencyIsStoredByItsName) {
     EXPECT_EQ(c.format, meaning());
     AttrReleaseBuiltChoices();
     EXPECT_EQ(c.format, meaning());
-    if (c.format) EXPECT_EQ(c.text, ValueOf(field, 113));
+    if (c.format) {
+      EXPECT_EQ(c.text, ValueOf(field, 113));
+    }
   }
 }
 
