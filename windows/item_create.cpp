@@ -562,7 +562,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   // The rows of a query table that executes itself arrive once creation has ended.
   if (run && query && WndAttrYes(item, itype::AutoExecute)) PostMessage(window, kVantorFill, 0, 0);
   if (!run && hooks.designWindowCreated && !formChild) hooks.designWindowCreated(window);
-  if (!run && hooks.sampleTexts && (type == 1 || type == 2 || type == 66 || type == 274)) hooks.sampleTexts(window);
+  if (!run && hooks.sampleTexts && (type == 1 || type == 2 || type == 66)) hooks.sampleTexts(window);
   return window;
 }
 
