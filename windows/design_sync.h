@@ -27,6 +27,9 @@ struct WndDesignSyncHooks {
   // A sample Date/Time (1900-01-01) or Number (1) in the window's format;
   // FALSE leaves the plain text.
   BOOL (*formatSample)(HWND window, WORD dataType, LPSTR buffer, int size);
+  // The value kind of a query table's column window (1 Number, 2 String,
+  // 4 Date/Time); FALSE for other windows. Without it they show text.
+  BOOL (*queryColumnKind)(HWND column, WORD* kind);
 };
 void WndSetDesignSyncHooks(const WndDesignSyncHooks* hooks);
 const WndDesignSyncHooks& WndGetDesignSyncHooks();
@@ -80,5 +83,7 @@ BOOL WndDesignSampleText(HWND window);
 // The sample for a data type into buffer; its length, 0 for a type with
 // no sample.
 int WndSampleValueText(HWND window, WORD dataType, LPCSTR mask, int maxLength, LPSTR buffer, int size);
-// Every field of a design form gets its sample.
-void WndDesignSampleTexts(HWND form);
+// Every field of a design form, and every column of its tables, gets its
+// sample; a design table window's columns get theirs in a first row of the
+// table's own.
+void WndDesignSampleTexts(HWND window);

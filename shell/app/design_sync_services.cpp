@@ -6,6 +6,7 @@
 #include "engine/app_record.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/run_query_columns.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
@@ -48,7 +49,7 @@ BOOL FormatSample(HWND window, WORD dataType, LPSTR buffer, int size) {
   NUMBER n{};
   char text[kValueTextBytes] = {};
   BOOL ok = dataType == 1 ? FmtTextToDateTime("1900-01-01", &n) > 0 && FmtDateToText(window, text, &n)
-                          : NumFromDouble(&n, 1.0) && FmtFormatNumber(window, text, &n, TRUE);
+                          : NumFromDouble(&n, 1.0) == NUM_OK && FmtFormatNumber(window, text, &n, TRUE);
   if (!ok || !text[0]) return FALSE;
   lstrcpyn(buffer, text, size);
   return TRUE;
@@ -75,6 +76,7 @@ void MaiInstallDesignSyncServices() {
   sync.openToolWindow = OpenToolWindow;
   sync.refreshToolsBox = [] { FedToolsBoxRefresh(0); };
   sync.formatSample = FormatSample;
+  sync.queryColumnKind = [](HWND column, WORD* kind) { return RunGetChildControlText(column, nullptr, 0, kind); };
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
   // Windows of an application being opened keep the places it stored.

@@ -137,6 +137,9 @@ const App kApps[] = {
     // actions, advised data in a field, an execute's command text read by
     // the server's actions, a request for a topic nobody serves.
     {"dde_talk", "", 0},
+    // A query table whose columns are typed by its query: its Numbers and
+    // dates shown through their pictures, read and written by number.
+    {"query_types", "", 0},
 };
 
 std::string Source(const char* file) {
