@@ -1,0 +1,172 @@
+// The "VBX Properties" dialog: its procedure, the values applied from its
+// editors, and the editor entry of VBX items.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/kernel/global_memory.h"
+#include "platform/kernel/strings.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
+#include "windows/lib_startup.h"
+#include "windows/vbx_controls.h"
+#include "windows/vbx_prop_block.h"
+#include "windows/vbx_prop_editor.h"
+
+namespace {
+
+constexpr int kDialog = 70;
+constexpr int kResultOk = 6;
+constexpr int kResultCancel = 4;
+
+struct DialogState {
+  VbxControl* control;
+  std::string itemText;
+  bool events = false;  // the event view is shown
+};
+std::map<HWND, DialogState*> dialogs;
+VbxEditorRoutines routines{};
+
+DialogState* StateOf(HWND dialog) {
+  auto it = dialogs.find(dialog);
+  return it == dialogs.end() ? nullptr : it->second;
+}
+
+std::string ItemTextOf(HWND dialog, int id) {
+  char text[301] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
+
+int SelectedProperty(HWND dialog, VbxControl* control) {
+  HWND list = GetDlgItem(dialog, VBXDLG_PROPERTIES);
+  int at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+  if (at < 0) return -1;
+  char name[64] = {};
+  SendMessage(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name));
+  return control->propIndex(name);
+}
+
+// Without the designer's routines the property view lists the names.
+BOOL LeastInit(HWND dialog) {
+  VbxControl* c = VbxDialogControl(dialog);
+  HWND list = GetDlgItem(dialog, VBXDLG_PROPERTIES);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (int p = 0; c && p < c->propCount(); ++p)
+    if (VbxIsPropertySettable(p, c)) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c->propName(p)));
+  return TRUE;
+}
+
+BOOL DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      dialogs[dialog] = reinterpret_cast<DialogState*>(lParam);
+      return routines.init ? routines.init(dialog) : LeastInit(dialog);
+    case WM_COMMAND: {
+      DialogState* s = StateOf(dialog);
+      if (!s) return FALSE;
+      int id = LOWORD(wParam);
+      int code = HIWORD(lParam);
+      int property = SelectedProperty(dialog, s->control);
+      switch (id) {
+        case VBXDLG_PROPERTIES:
+          if (code == LBN_SELCHANGE && routines.select) routines.select(dialog);
+          return TRUE;
+        case VBXDLG_VALUE_LIST:
+          if (code == CBN_SELCHANGE) VbxApplyValueList(dialog, property);
+          return TRUE;
+        case VBXDLG_VALUE_TEXT:
+          if (code == EN_KILLFOCUS) VbxApplyValueText(dialog, property);
+          return TRUE;
+        case VBXDLG_CHOOSE:
+          if (routines.choose) routines.choose(dialog);
+          return TRUE;
+        case VBXDLG_EVENTS:
+          s->events = !s->events;
+          if (routines.show) routines.show(dialog, s->events ? 4 : 5);
+          return TRUE;
+        case IDOK:
+          if (IsWindowVisible(GetDlgItem(dialog, VBXDLG_VALUE_TEXT))) VbxApplyValueText(dialog, property);
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        default: return FALSE;
+      }
+    }
+    case WM_DESTROY:
+      if (routines.end) routines.end(dialog);
+      dialogs.erase(dialog);
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+void VbxInstallEditorRoutines(const VbxEditorRoutines* r) { routines = r ? *r : VbxEditorRoutines{}; }
+
+VbxControl* VbxDialogControl(HWND dialog) {
+  DialogState* s = StateOf(dialog);
+  return s ? s->control : nullptr;
+}
+
+std::string VbxDialogItemText(HWND dialog) {
+  DialogState* s = StateOf(dialog);
+  return s ? s->itemText : "";
+}
+
+void VbxApplyValueText(HWND dialog, int property) {
+  VbxControl* c = VbxDialogControl(dialog);
+  if (!c || property < 0) return;
+  std::string text = ItemTextOf(dialog, VBXDLG_VALUE_TEXT);
+  switch (c->propType(property)) {
+    case VBX_DT_HSZ: c->setText(property, text.c_str()); break;
+    case VBX_DT_SHORT:
+    case VBX_DT_BOOL:
+    case VBX_DT_ENUM: c->setNumber(property, std::atoi(text.c_str())); break;
+    case VBX_DT_LONG: c->setNumber(property, std::strtol(text.c_str(), nullptr, 10)); break;
+    default: break;
+  }
+}
+
+void VbxApplyValueList(HWND dialog, int property) {
+  VbxControl* c = VbxDialogControl(dialog);
+  if (!c || property < 0) return;
+  HWND list = GetDlgItem(dialog, VBXDLG_VALUE_LIST);
+  int at = static_cast<int>(SendMessage(list, CB_GETCURSEL, 0, 0));
+  if (at < 0) return;
+  char text[301] = {};
+  SendMessage(list, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text));
+  const char* name = c->propName(property);
+  WORD type = c->propType(property);
+  if (!lstrcmpi(name, "MousePointer") || !lstrcmpi(name, "BorderStyle") || type == VBX_DT_BOOL || type == VBX_DT_ENUM) {
+    c->setNumber(property, at);
+    int drawMode = c->propIndex("DrawMode");
+    if (drawMode >= 0) c->setNumber(drawMode, 2);
+  } else if (type == VBX_DT_HSZ) {
+    c->setText(property, text);
+  } else if (type == VBX_DT_SHORT || type == VBX_DT_LONG) {
+    c->setNumber(property, std::strtol(text, nullptr, 10));
+  }
+  c->refresh();
+}
+
+int VBXPROPERTYEDITOR(HWND owner, HWND holder, LPCSTR itemText, VbxSavedProps* record) {
+  VbxControl* c = VbxControlOf(holder);
+  if (!c || !record) return -1;
+  int tag = c->propIndex("Tag");
+  if (tag >= 0) c->setText(tag, itemText ? itemText : "");
+  DialogState state{c, itemText ? itemText : ""};
+  int result = DialogBoxParam(wndInstance, MAKEINTRESOURCE(kDialog), owner, DialogProc,
+                              reinterpret_cast<LPARAM>(&state));
+  if (result == IDOK) {
+    HGLOBAL block = VbxPropSave(c);
+    if (!block) return kResultCancel;
+    if (record->data) GlobalFree(record->data);
+    record->data = block;
+    record->size = c->savedSize;
+    return kResultOk;
+  }
+  VbxPropLoad(record->data, c);
+  return kResultCancel;
+}
