@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
+#include "platform/user/owner_draw.h"
+#include "platform/gdi/gdi.h"
 #include "windows/lib_startup.h"
 #include "windows/vbx_controls.h"
+#include "windows/vbx_event_constants.h"
+#include "windows/vbx_std_events.h"
 #include "windows/vbx_prop_block.h"
 #include "windows/vbx_prop_editor.h"
 
@@ -19,10 +24,19 @@ constexpr int kDialog = 70;
 constexpr int kResultOk = 6;
 constexpr int kResultCancel = 4;
 
+// A non-standard event of the control in the event list.
+struct EventEntry {
+  std::string name;  // at most 79 characters
+  int index;         // in the control's events
+  bool checked;      // its constant exists (or is to be made)
+};
+
 struct DialogState {
   VbxControl* control;
   std::string itemText;
   bool events = false;  // the event view is shown
+  HWND eventList = 0;
+  std::vector<EventEntry> entries;
 };
 std::map<HWND, DialogState*> dialogs;
 VbxEditorRoutines routines{};
@@ -57,6 +71,72 @@ BOOL LeastInit(HWND dialog) {
   return TRUE;
 }
 
+std::string ConstantName(const EventEntry& e) { return "VBX_" + e.name; }
+
+// The event list, made when it is first shown: every non-standard event,
+// checked when its constant exists.
+void MakeEventList(HWND dialog, DialogState& s) {
+  DWORD base = GetDialogBaseUnits();
+  int bx = LOWORD(base), by = HIWORD(base);
+  s.eventList = CreateWindow("ListBox", "", 0x50A00028, 6 * bx / 4, 3 * by / 2, 25 * bx, 10 * by, dialog,
+                             static_cast<HMENU>(VBXDLG_EVENTS_LIST), wndInstance, nullptr);
+  if (!s.eventList) return;
+  SendMessage(s.eventList, WM_SETFONT, SendMessage(dialog, WM_GETFONT, 0, 0), FALSE);
+  WORD outline = s.control->outline();
+  for (int i = 0; i < s.control->eventCount(); ++i) {
+    const char* name = s.control->eventName(i);
+    if (!name || VbxIsStdEvent(name)) continue;
+    EventEntry e{std::string(name).substr(0, 79), i, false};
+    e.checked = VbxFindEventConstant(outline, ConstantName(e).c_str()) != 0;
+    s.entries.push_back(e);
+  }
+  for (size_t i = 0; i < s.entries.size(); ++i) {
+    int at = static_cast<int>(SendMessage(s.eventList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.entries[i].name.c_str())));
+    SendMessage(s.eventList, LB_SETITEMDATA, at, static_cast<LPARAM>(i));
+    if (s.entries[i].checked) SendMessage(s.eventList, LB_SETSEL, TRUE, at);
+  }
+}
+
+EventEntry* EntryOf(DialogState& s, int at) {
+  LRESULT i = SendMessage(s.eventList, LB_GETITEMDATA, at, 0);
+  return i >= 0 && static_cast<size_t>(i) < s.entries.size() ? &s.entries[static_cast<size_t>(i)] : nullptr;
+}
+
+void DrawEntry(DialogState& s, const DRAWITEMSTRUCT& d) {
+  EventEntry* e = EntryOf(s, static_cast<int>(d.itemID));
+  if (!e) return;
+  RECT r = d.rcItem;
+  HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(d.hDC, &r, back);
+  DeleteObject(back);
+  int h = r.bottom - r.top;
+  if (e->checked) {
+    // A tick in the box the size of the line.
+    HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ old = SelectObject(d.hDC, pen);
+    MoveTo(d.hDC, r.left + 2, r.top + h / 2);
+    LineTo(d.hDC, r.left + h / 2, r.bottom - 3);
+    LineTo(d.hDC, r.left + h - 2, r.top + 2);
+    SelectObject(d.hDC, old);
+    DeleteObject(pen);
+  }
+  r.left += h + 2;
+  SetBkMode(d.hDC, TRANSPARENT);
+  DrawText(d.hDC, e->name.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// A checked event gets its constant, an unchecked one loses it.
+void ApplyEvents(DialogState& s) {
+  if (!s.eventList) return;
+  WORD outline = s.control->outline();
+  for (const EventEntry& e : s.entries) {
+    bool exists = VbxFindEventConstant(outline, ConstantName(e).c_str()) != 0;
+    if (e.checked && !exists) VbxAddEventConstant(outline, ConstantName(e).c_str(), 1024 + e.index);
+    if (!e.checked && exists) VbxDeleteEventConstant(outline, ConstantName(e).c_str());
+  }
+  VbxRebuildEventCache(outline);
+}
+
 BOOL DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
@@ -81,18 +161,42 @@ BOOL DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case VBXDLG_CHOOSE:
           if (routines.choose) routines.choose(dialog);
           return TRUE;
+        case VBXDLG_EVENTS_LIST:
+          if (code == LBN_SELCHANGE)
+            for (int i = 0, n = static_cast<int>(SendMessage(s->eventList, LB_GETCOUNT, 0, 0)); i < n; ++i)
+              if (EventEntry* e = EntryOf(*s, i)) e->checked = SendMessage(s->eventList, LB_GETSEL, i, 0) > 0;
+          InvalidateRect(s->eventList, nullptr, TRUE);
+          return TRUE;
         case VBXDLG_EVENTS:
           s->events = !s->events;
+          if (s->events && !s->eventList) MakeEventList(dialog, *s);
           if (routines.show) routines.show(dialog, s->events ? 4 : 5);
           return TRUE;
         case IDOK:
           if (IsWindowVisible(GetDlgItem(dialog, VBXDLG_VALUE_TEXT))) VbxApplyValueText(dialog, property);
+          ApplyEvents(*s);
           EndDialog(dialog, IDOK);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
         default: return FALSE;
       }
     }
+    case WM_MEASUREITEM:
+      if (auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); m && m->CtlID == VBXDLG_EVENTS_LIST) {
+        DialogState* s = StateOf(dialog);
+        RECT r{};
+        if (s && s->eventList) GetClientRect(s->eventList, &r);
+        m->itemWidth = static_cast<UINT>(r.right);
+        m->itemHeight = HIWORD(GetDialogBaseUnits());
+        return TRUE;
+      }
+      return FALSE;
+    case WM_DRAWITEM:
+      if (auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam); d && d->CtlID == VBXDLG_EVENTS_LIST) {
+        if (DialogState* s = StateOf(dialog)) DrawEntry(*s, *d);
+        return TRUE;
+      }
+      return FALSE;
     case WM_DESTROY:
       if (routines.end) routines.end(dialog);
       dialogs.erase(dialog);
