@@ -265,6 +265,19 @@ TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   EXPECT_EQ(Read(Source("ole_objects.log")), log);
 }
 
+// A control of the test VBX plug-in, kept beside the application as the
+// file its item names: properties by name, a method and its events.
+TEST_F(AppsTest, AVbxControlIsDrivenByItsBuiltins) {
+  const char* name = "vbx_spin";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(TARN_TEST_VBX, work / "testspin.vbx");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("vbx_spin.log")), log);
+}
+
 // An application that includes a library file kept beside it: the
 // library's function and constant, merged as the build opens the
 // application, are compiled and called.
