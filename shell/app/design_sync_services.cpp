@@ -6,6 +6,8 @@
 #include "engine/app_record.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/run_window_services.h"
+#include "editors/include_libs.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
@@ -75,6 +77,10 @@ void MaiInstallDesignSyncServices() {
   sync.openToolWindow = OpenToolWindow;
   sync.refreshToolsBox = [] { FedToolsBoxRefresh(0); };
   sync.formatSample = FormatSample;
+  sync.refreshDesignWindow = RunRefreshDesignWindow;
+  sync.refreshDesignClass = RunRefreshDesignClass;
+  sync.refreshInclude = [](HITEM item) { return IncRefreshItem(item, TRUE, TRUE); };
+  sync.dropEmptyViews = OedDropOrphanViews;
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
   // Windows of an application being opened keep the places it stored.
