@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "builtins/dialogs.h"
 #include "builtins/services.h"
 #include "builtins/string_buffers.h"
 #include "builtins/window_control.h"
@@ -24,6 +25,7 @@ class Modal {
   Modal() : focus_(GetFocus()), list_(LibDisableAppWindows(0, 0, 0)) {}
   ~Modal() {
     LibDisableAppWindows(0, 1, list_);
+    LibUpdateOwnWindows();
   }
   HWND focus() const { return focus_; }
   bool disabled() const { return list_ != 0; }

@@ -135,12 +135,12 @@ void ModalLoop(HWND dialog, WORD id) {
   }
 }
 
-void UpdateOwnWindows() {
+}  // namespace
+
+void LibUpdateOwnWindows() {
   for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT))
     if (GetWindowInstance(h) == tarn::ProgramInstance()) UpdateWindow(h);
 }
-
-}  // namespace
 
 static HWND ChildParent(HWND window);
 
@@ -299,7 +299,7 @@ BOOL TevDestroyWindow(HWND window) {
   } else {
     ok = DestroyWindow(frame);
   }
-  if (topLevel && !mdiChild) UpdateOwnWindows();
+  if (topLevel && !mdiChild) LibUpdateOwnWindows();
   if (mdiChild && parent && IsWindow(parent)) UpdateWindow(parent);
   return ok;
 }

@@ -23,3 +23,6 @@ HWND LibParentWindowNoOwner(HWND window);
 // A window of the running application: made by these built-ins or an
 // item window of the window layer.
 BOOL LibIsAppWindow(HWND window);
+// Paints at once what waits to be painted in the program's top-level
+// windows (after a dialog that covered them).
+void LibUpdateOwnWindows();

@@ -2,6 +2,7 @@
 // and the outline frame's two private commands.
 #include "builtins/outline_builtins.h"
 #include "builtins/outline_services.h"
+#include "builtins/picture_templates.h"
 #include "builtins/string_buffers.h"
 #include "builtins/tev.h"
 #include "model/files/blob_store.h"
@@ -58,11 +59,9 @@ HITEM TevResId(LPCSTR name) {
 }
 
 BOOL TevResLoad(HITEM resource, HSTRING* data) {
-  if (!data || !resource || !ItemPtr(resource) || !IsResourceType(ItemGetType(resource))) return FALSE;
+  if (!data) return FALSE;
   WORD index = OutlCurrentIndex();
-  HITEM file = ItemFindChildOfType(resource, itype::ResFile, FALSE);
-  WORD blob = file ? ItemGetPicture(index, file, kOwnTypeProperty) : 0;
-  if (!blob) blob = ItemGetPicture(index, resource, kOwnTypeProperty);
+  WORD blob = LibTemplateBlob(resource);
   if (!blob) return FALSE;
   DWORD size = 0;
   LPVOID copy = BlobGetData(index, blob, &size);

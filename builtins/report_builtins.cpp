@@ -6,6 +6,7 @@
 
 #include "builtins/receive.h"
 #include "builtins/report_table.h"
+#include "builtins/str_result.h"
 #include "builtins/string_buffers.h"
 #include "compiler/symbol_table.h"
 #include "engine/arrays.h"
@@ -13,7 +14,9 @@
 #include "model/type_groups.h"
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
+#include "platform/oleobj/oleobj.h"
 #include "table/tbl_messages.h"
+#include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -265,4 +268,32 @@ BOOL TevReportSetStringVar(HWND window, LPCSTR name, LPCSTR value) {
   HWND engine = 0;
   WPARAM id = FindVar(window, name, RPT_TYPE_STRING, &engine);
   return id && SendMessage(engine, RPT_MSG_VARSET, id, reinterpret_cast<LPARAM>(value ? value : "")) == 1;
+}
+
+BOOL TevReportGetObjectVar(HWND window, LPCSTR name, HSTRING* value) {
+  HWND engine = 0;
+  WPARAM id = FindVar(window, name, RPT_TYPE_OBJECT, &engine);
+  if (!id) return FALSE;
+  LRESULT size = SendMessage(engine, RPT_MSG_VARSIZE, id, 0);
+  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (SendMessage(engine, RPT_MSG_VARGET, id, reinterpret_cast<LPARAM>(bytes.data())) != 1) return FALSE;
+  // No object: the empty string.
+  return LibStrSetText(value, bytes.data(), static_cast<DWORD>(bytes.size())) || bytes.empty();
+}
+
+BOOL TevReportSetObjectVar(HWND window, LPCSTR name, HSTRING value) {
+  std::string bytes = LibStrBytes(value);
+  HstrRelease(value);
+  HWND engine = 0;
+  WPARAM id = FindVar(window, name, RPT_TYPE_OBJECT, &engine);
+  if (!id) return FALSE;
+  RptInstance* inst = RptSlot(RptFindReport(window));
+  DWORD object = 0;
+  if (!bytes.empty()) {
+    object = KOOMCREATEOBJECT(static_cast<DWORD>(WndHostOleClient(inst->owner)), bytes.data(),
+                              static_cast<DWORD>(bytes.size()), 1);
+    if (!object) return FALSE;
+  }
+  // The engine takes the object over.
+  return SendMessage(engine, RPT_MSG_VARSET, id, reinterpret_cast<LPARAM>(&object)) == 1;
 }

@@ -28,6 +28,11 @@ BOOL TevReportGetNumberVar(HWND window, LPCSTR name, BYTE* value);
 BOOL TevReportSetNumberVar(HWND window, LPCSTR name, const BYTE* value);
 BOOL TevReportGetStringVar(HWND window, LPCSTR name, HSTRING* value);
 BOOL TevReportSetStringVar(HWND window, LPCSTR name, LPCSTR value);
+// An object variable as the object's bytes in a String.
+BOOL TevReportGetObjectVar(HWND window, LPCSTR name, HSTRING* value);
+// The bytes become an object (none for an empty string) that the report
+// takes; the string is released.
+BOOL TevReportSetObjectVar(HWND window, LPCSTR name, HSTRING value);
 
 // A column title as an input name: trimmed, "A<n>" when it does not start
 // with a letter, cut at the first character that is no letter, digit or

@@ -11,6 +11,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
 #include "platform/numlib/number.h"
+#include "platform/oleobj/oleobj.h"
 #include "platform/report/report.h"
 #include "platform/report/report_run.h"
 #include "platform/user/user.h"
@@ -55,9 +56,19 @@ int VariableType(const Report* r, WPARAM id) {
   return id >= 1 && id <= r->tpl.variables.size() ? r->tpl.variables[id - 1].type : 0;
 }
 
+DWORD ObjectOf(const Value& v) { return v.type == RPT_TYPE_OBJECT && v.bytes.size() >= 4 ? get32(v.bytes.data()) : 0; }
+
+// The engine owns the objects its variables are given.
+void DropObjects(Report* r) {
+  for (auto& [id, v] : r->variables)
+    if (DWORD o = ObjectOf(v)) KOOMDELETEOBJECT(o);
+}
+
 LRESULT SetVariable(Report* r, WPARAM id, const BYTE* value) {
   int type = VariableType(r, id);
   if (!type || !value) return 0;
+  if (auto old = r->variables.find(static_cast<int>(id)); old != r->variables.end())
+    if (DWORD o = ObjectOf(old->second); o && (type != RPT_TYPE_OBJECT || o != get32(value))) KOOMDELETEOBJECT(o);
   Value v;
   v.type = type;
   if (type == RPT_TYPE_STRING)
@@ -74,7 +85,9 @@ size_t VariableSize(const Report* r, WPARAM id) {
   int type = VariableType(r, id);
   auto it = r->variables.find(static_cast<int>(id));
   if (type == RPT_TYPE_STRING) return (it == r->variables.end() ? 0 : it->second.bytes.size()) + 1;
-  return type == RPT_TYPE_OBJECT ? 4 : type ? NUMBER_SIZE : 0;
+  // An object is read as its bytes.
+  if (type == RPT_TYPE_OBJECT) return it == r->variables.end() ? 0 : KOOMGETOBJECTSIZE(ObjectOf(it->second));
+  return type ? NUMBER_SIZE : 0;
 }
 
 LRESULT GetVariable(const Report* r, WPARAM id, BYTE* out) {
@@ -82,6 +95,7 @@ LRESULT GetVariable(const Report* r, WPARAM id, BYTE* out) {
   if (!type || !out) return 0;
   auto it = r->variables.find(static_cast<int>(id));
   size_t size = VariableSize(r, id);
+  if (type == RPT_TYPE_OBJECT) return !size || KOOMGETOBJECTBYTES(ObjectOf(it->second), out, static_cast<DWORD>(size)) == size;
   std::memset(out, 0, size);
   if (it != r->variables.end()) std::memcpy(out, it->second.bytes.data(), std::min(size, it->second.bytes.size()));
   else if (type == RPT_TYPE_NUMBER || type == RPT_TYPE_DATE) NumSetNull(reinterpret_cast<NUMBER*>(out));
@@ -156,6 +170,7 @@ LRESULT DisplayProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: Paint(w, r); return 0;
     case WM_DESTROY: {
       RPTNOTIFYPROC notify = r ? r->notify : nullptr;
+      if (r) DropObjects(r);
       reports.erase(w);
       // The report has ended: its owner releases what it kept for it.
       if (notify) notify(w, RPT_NOTE_END);

@@ -9,6 +9,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/numlib/number.h"
+#include "platform/oleobj/oleobj.h"
 #include "platform/printer/printer.h"
 
 namespace tarn::report {
@@ -124,8 +125,13 @@ void RunReport(Report* r) {
       BYTE value[32] = {};
       const Field& f = r->tpl.inputs[i];
       put16(value, static_cast<WORD>(f.type));
-      if (r->fetchInput && r->fetchInput(r->window, 0, 0, value, static_cast<WORD>(i + 1)))
-        record[f.name] = ValueText(ReadValueRecord(value, f.type));
+      if (r->fetchInput && r->fetchInput(r->window, 0, 0, value, static_cast<WORD>(i + 1))) {
+        Value v = ReadValueRecord(value, f.type);
+        record[f.name] = ValueText(v);
+        // An object the record gave is the engine's, and done with.
+        if (f.type == RPT_TYPE_OBJECT && v.bytes.size() >= 4)
+          if (DWORD o = get32(v.bytes.data())) KOOMDELETEOBJECT(o);
+      }
     }
     if (lines == r->tpl.lines) {
       endPage();

@@ -258,3 +258,30 @@ TEST_F(PresentationTest, PicturesAndCursorsNeedTheirKindOfWindow) {
 }
 
 }  // namespace
+
+#include "builtins/commdlg_builtins.h"
+
+namespace {
+
+// What the dialog covered is painted again before the call returns, not
+// left for the next turn of the message loop.
+TEST_F(PresentationTest, AColourDialogLeavesTheProgramsWindowsPainted) {
+  tarn::user::set_idle_hook([] {
+    HWND dialog = GetActiveWindow();
+    if (dialog && dialog != itemWindow) PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  WndCreateParams p{1, WND_CREATE_USER};
+  HWND own = CreateWindow("Tarn:Form", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0, tarn::ProgramInstance(), &p);
+  ASSERT_TRUE(own);
+  itemWindow = own;
+  UpdateWindow(own);
+  LONG colour = 0;
+  EXPECT_FALSE(TevDlgChooseColor(own, &colour)) << "cancelled";
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(own, &pending, FALSE));
+  tarn::user::set_idle_hook(nullptr);
+  DestroyWindow(own);
+}
+
+}  // namespace

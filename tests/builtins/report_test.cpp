@@ -19,6 +19,8 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/numlib/number.h"
+#include "platform/oleobj/oleobj.h"
+#include "windows/host_callbacks.h"
 #include "platform/printer/printer.h"
 #include "platform/report/report.h"
 #include "platform/report/report_run.h"
@@ -321,6 +323,68 @@ TEST_F(ReportTest, ReportVariablesKeepTheirTypes) {
   EXPECT_STREQ(HstrLock(s, &len), "Ann");
   HstrUnlock(s);
   HstrRelease(s);
+}
+
+DWORD reportClient = 0;
+
+// Object variables carry an object's bytes, zeros and all, both ways; the
+// report owns the object it is given.
+TEST_F(ReportTest, ObjectVariablesTakeAndGiveTheObjectsBytes) {
+  BYTE record[oleclient::kRecordBytes] = {};
+  std::strcpy(reinterpret_cast<char*>(record + oleclient::ModuleName), "TARN41");
+  reportClient = KOOMREGISTERCLIENT(record, [](DWORD, int, DWORD) { return 1; });
+  ASSERT_NE(0u, reportClient);
+  WndSetHostCallback(36, +[](HWND) -> LONG { return static_cast<LONG>(reportClient); });
+  // A static picture object of a 1 x 1 bitmap.
+  std::string bmp("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30);
+  bmp += std::string(24, '\0') + std::string("\xFF\0\0\0", 4);
+  DWORD picture = KOOMCREATEOBJECT(reportClient, bmp.data(), static_cast<DWORD>(bmp.size()), 1);
+  ASSERT_NE(0u, picture);
+  std::string bytes(KOOMGETOBJECTSIZE(picture), '\0');
+  ASSERT_EQ(bytes.size(), KOOMGETOBJECTBYTES(picture, bytes.data(), static_cast<DWORD>(bytes.size())));
+  KOOMDELETEOBJECT(picture);
+  ASSERT_NE(std::string::npos, bytes.find('\0')) << "the bytes hold zeros";
+
+  std::string tpl = WriteFile("obj.rpt", "VARIABLE OBJECT Logo\nVARIABLE STRING Who\nFOOTER {Who}\n");
+  LONG error = 0;
+  HWND w = TevReportView(owner, 0, tpl.c_str(), "", "", &error);
+  ASSERT_TRUE(w);
+  auto give = [](const std::string& b) {
+    HSTRING h = HstrCreate(static_cast<DWORD>(b.size() + 1));
+    HstrAssign(h, (b + '\0').data(), static_cast<DWORD>(b.size() + 1));
+    HstrAddRef(h);
+    return h;
+  };
+  auto got = [w](std::string* out) {
+    HSTRING s = 0;
+    BOOL ok = TevReportGetObjectVar(w, "Logo", &s);
+    DWORD n = 0;
+    LPCSTR p = HstrLock(s, &n);
+    *out = p && n ? std::string(p, n - 1) : std::string();
+    HstrUnlock(s);
+    HstrRelease(s);
+    return ok;
+  };
+  std::string back = "x";
+  EXPECT_TRUE(got(&back));
+  EXPECT_EQ("", back) << "no object yet";
+  ASSERT_TRUE(TevReportSetObjectVar(w, "Logo", give(bytes)));
+  ASSERT_TRUE(got(&back));
+  EXPECT_EQ(bytes, back);
+  EXPECT_TRUE(TevReportSetObjectVar(w, "Logo", give(bytes))) << "a second object replaces the first";
+  EXPECT_FALSE(TevReportSetObjectVar(w, "Logo", give("no object"))) << "bytes that are no object";
+  ASSERT_TRUE(got(&back));
+  EXPECT_EQ(bytes, back) << "a refused value leaves the variable";
+  EXPECT_FALSE(TevReportSetObjectVar(w, "Who", give(bytes))) << "a String variable takes no object";
+  EXPECT_FALSE(TevReportSetObjectVar(owner, "Logo", give(bytes))) << "no report";
+  EXPECT_TRUE(TevReportSetObjectVar(w, "Logo", 0)) << "the empty string clears";
+  ASSERT_TRUE(got(&back));
+  EXPECT_EQ("", back);
+  EXPECT_TRUE(TevReportSetObjectVar(w, "Logo", give(bytes)));
+  DestroyWindow(w);
+  EXPECT_EQ(0u, KOOMENUMOBJECTS(reportClient, 0)) << "every object the report was given is gone with it";
+  WndSetHostCallback(36, static_cast<HostWindowProc>(nullptr));
+  KOOMUNREGISTERCLIENT(reportClient);
 }
 
 }  // namespace
