@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/run_query_columns.h"
+#include "engine/run_window_services.h"
+#include "editors/include_libs.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
@@ -77,6 +79,10 @@ void MaiInstallDesignSyncServices() {
   sync.refreshToolsBox = [] { FedToolsBoxRefresh(0); };
   sync.formatSample = FormatSample;
   sync.queryColumnKind = [](HWND column, WORD* kind) { return RunGetChildControlText(column, nullptr, 0, kind); };
+  sync.refreshDesignWindow = RunRefreshDesignWindow;
+  sync.refreshDesignClass = RunRefreshDesignClass;
+  sync.refreshInclude = [](HITEM item) { return IncRefreshItem(item, TRUE, TRUE); };
+  sync.dropEmptyViews = OedDropOrphanViews;
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
   // Windows of an application being opened keep the places it stored.
