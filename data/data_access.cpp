@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/client_api.h"
+#include "data/db_browser.h"
 #include "builtins/contract.h"
 #include "builtins/yield.h"
 #include "data/sql_builtins.h"
@@ -47,6 +48,7 @@ BOOL DbAllocCursorBlock() {
   return DbCursorBlock != nullptr;
 }
 void DbFreeCursorBlock() {
+  DbBrowserShutdown();
   DbCursorTableFree();
   MemFarFree(DbCursorBlock);
   DbCursorBlock = nullptr;
@@ -82,4 +84,3 @@ BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPC
                     int) {
   return DbSaveAppToDb(table, name, database, user, password, fileName);
 }
-void DbShowDatabaseBrowser() {}

@@ -26,5 +26,4 @@ void DbShutdown();
 BOOL SQLYIELDPROC();
 BOOL DbStoreLibrary(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,
                     int a, int b);
-void DbShowDatabaseBrowser();
 extern HWND dbBrowserWindow;  // the open database browser, 0 when none

@@ -6,10 +6,12 @@
 #include "builtins/fmt_builtins.h"
 #include "data/query_defs.h"
 #include "data/query_fill.h"
+#include "data/query_panel.h"
 #include "engine/run_query_columns.h"
 #include "model/memory.h"
 #include "model/outline.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/strings.h"
 #include "table/tbl_messages.h"
 #include "windows/prop_block.h"
@@ -124,6 +126,8 @@ void QrySetupRunColumns(HWND window, WORD outline, HITEM item) {
 }
 
 void QryInstallWindowHooks() {
+  QryPanelRegister(tarn::ProgramInstance());
+  QryInstallPanelHooks();
   WndRunHooks hooks = WndGetRunHooks();
   hooks.qryBuildTableRecord = QryFillColumnDescriptors;
   hooks.qrySetupRunColumns = QrySetupRunColumns;

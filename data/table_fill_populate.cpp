@@ -273,8 +273,7 @@ BOOL TevTblPopulate(HWND table, WORD h, LPCSTR select, LONG method) {
   switch (method) {
     case TBL_FillAll: {
       if (!TevTblSetRange(table, 0, kLangMaxRow)) return FALSE;
-      LONG n = 0;
-      while (TevTblFetchRow(table, n) == TBL_RowFetched) ++n;
+      LONG n = TblFetchRowsFrom(table, 0);
       if (!TevTblSetRange(table, 0, n - 1)) return FALSE;
       return TevTblFetchRow(table, 0) != 0 || n == 0;
     }

@@ -1,5 +1,6 @@
 #include "engine/compiled_actions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -49,8 +50,11 @@ struct DirectCall {
   struct CompiledActions* callee = nullptr;
   WORD localsSize = 0, paramsSize = 0;
   WORD returnKind = 0;
+  DWORD areaBytes = 0;          // the locals' and the parameters'
+  bool hasLocals = false;
   int count = 0;                // parameters bound
   std::vector<BYTE> paramVar;   // the callee's variable of each
+  std::vector<WORD> paramAt;    // each one's offset in the parameters
 };
 
 struct ExprPlan {
@@ -106,6 +110,24 @@ struct CompiledActions {
   };
   std::vector<Step> steps;
   std::vector<int> armTo;  // by walk arm: its entry
+  // By call level: the slot array of a direct call of the list, its
+  // constants in place (one call of a list runs at a level at a time).
+  struct Level {
+    std::unique_ptr<int64_t[]> slots;
+    int64_t* free = nullptr;  // slots while no call of the list runs at the level
+    // The far address of the call area where the last call at the level
+    // took it: calls nest alike, so most take the same place again.
+    DWORD areaAt = ~0u;
+    FARADDR areaBase = 0, areaFar = 0;
+  };
+  Level levels[kReturnLevels];
+
+  // A fresh slot array with the constants in place.
+  std::unique_ptr<int64_t[]> NewSlots() const {
+    auto s = std::make_unique<int64_t[]>(kRegSlots);
+    std::copy(consts.begin(), consts.end(), s.get() + kRegVars);
+    return s;
+  }
 
   BYTE VarOf(BYTE mode, WORD offset) {
     for (int i = 0; i < varCount; ++i)
@@ -123,16 +145,18 @@ struct CompiledActions {
 
 namespace {
 
-// The variables of one run of a compiled list. A value is in memory
-// (state 0), held fast and equal to memory (1) or held fast only (2).
-// Every run in progress is on one chain, so that whatever runs outside
-// finds every variable written.
+// The variables of one run of a compiled list. A value is in memory, held
+// fast and equal to memory, or held fast only (masks by variable). Every
+// run in progress is on one chain, so that whatever runs outside finds
+// every variable written.
 class ProgramVars {
  public:
-  explicit ProgramVars(CompiledActions& c) : c_(c), up_(top) {
+  // slots: the run's slot array, the list's constants in place.
+  ProgramVars(CompiledActions& c, int64_t* slots) : c_(c), up_(top), slots_(slots) { top = this; }
+  // A direct call of fn, its whole Return going to *ret.
+  ProgramVars(CompiledActions& c, int64_t* slots, HITEM fn, int64_t* ret)
+      : retTo(ret), yieldItem(fn), direct(true), c_(c), up_(top), slots_(slots) {
     top = this;
-    for (int i = 0; i < c.varCount; ++i) cells_[i] = Cell{nullptr, 0};
-    for (size_t i = 0; i < c.consts.size(); ++i) slots_[kRegVars + i] = c.consts[i];
   }
   // A direct call's variables are its own locals and parameters, given
   // back with its area right after: nothing is left to see them.
@@ -152,10 +176,13 @@ class ProgramVars {
 
   // A parameter bound by a direct call: its value held fast only.
   void Preset(BYTE x, BYTE* p, int64_t v) {
-    cells_[x] = Cell{p, 2};
+    const uint32_t b = 1u << x;
+    at_[x] = p;
+    bound_ |= b;
+    held_ |= b;
+    fastOnly_ |= b;
     ready_ |= kBound << x;
     Hold(x, v);
-    dirty_ = true;
   }
 
   // The policy of FlatRunner.
@@ -165,22 +192,22 @@ class ProgramVars {
       const BYTE* p = Resolve(op.mode, op.offset);
       return p && FlatExact(p, out);
     }
-    Cell& c = cells_[x];
-    if (c.state) {
+    const uint32_t b = 1u << x;
+    if (held_ & b) {
       *out = slots_[x];
       return true;
     }
-    const BYTE* p = c.p ? c.p : Bind(x);
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
     if (noCache_) return true;
-    c.state = 1;
+    held_ |= b;
     Hold(x, *out);
     return true;
   }
   BYTE* Address(WORD k, const FlatOp& op) {
     BYTE x = plan->var[k];
     if (x == kNoVar || noCache_) return Resolve(op.mode, op.offset);
-    return cells_[x].p ? cells_[x].p : Bind(x);
+    return (bound_ & (1u << x)) ? at_[x] : Bind(x);
   }
   void Put(WORD k, const FlatOp&, BYTE* at, int64_t v) {
     BYTE x = plan->var[k];
@@ -188,15 +215,16 @@ class ProgramVars {
       NumFastWrite(reinterpret_cast<NUMBER*>(at), v);
       return;
     }
-    cells_[x].state = 2;
+    held_ |= 1u << x;
+    fastOnly_ |= 1u << x;
     Hold(x, v);
-    dirty_ = true;
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
     std::memmove(at, bytes, NUMBER_SIZE);
     BYTE x = plan->var[k];
     if (x != kNoVar && !noCache_) {
-      cells_[x].state = 0;
+      held_ &= ~(1u << x);
+      fastOnly_ &= ~(1u << x);
       ready_ &= ~(uint64_t{1} << x);
     }
   }
@@ -204,10 +232,16 @@ class ProgramVars {
   void AfterForeign() { ForgetChain(); }
   void AfterBuiltin() {}
   bool ShowRoot() { return false; }
+  // A Return of a direct call: a whole value goes straight to the caller's
+  // slot; any other the level's return slot holds.
   bool Return(bool fast, int64_t v) {
-    if (!direct || !fast) return false;
+    if (!direct) return false;
+    if (!fast) {
+      wroteSlot = true;
+      return false;
+    }
     hasReturn = true;
-    ret = v;
+    *retTo = v;
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
@@ -233,14 +267,14 @@ class ProgramVars {
       case RE_TRUTH: return s[rc.a] != 0;
       case RE_STORE:
         s[rc.var] = s[rc.a];
-        cells_[rc.var].state = 2;
+        held_ |= 1u << rc.var;
+        fastOnly_ |= 1u << rc.var;
         ready_ |= uint64_t{1} << rc.var;
-        dirty_ = true;
         return 1;
       default:
         if (direct) {
           hasReturn = true;
-          ret = s[rc.a];
+          *retTo = s[rc.a];
         } else {
           NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), s[rc.a]);
         }
@@ -252,8 +286,8 @@ class ProgramVars {
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
   bool Append(const ExprPlan& e) {
-    if (str_.active && str_.mode == e.appendMode && str_.offset == e.appendOffset) {
-      str_.pending += e.tail;
+    if (str_ && str_->active && str_->mode == e.appendMode && str_->offset == e.appendOffset) {
+      str_->pending += e.tail;
       return true;
     }
     FlushString();
@@ -262,32 +296,27 @@ class ProgramVars {
     if (!slot) return false;
     HSTRING h = tarn::get32(slot);
     if (!h || HstrIsConstant(h) || HSGetRef(h) != 1) return false;
-    str_.active = true;
-    str_.mode = e.appendMode;
-    str_.offset = e.appendOffset;
-    str_.slot = slot;
-    str_.h = h;
-    str_.pending.assign(e.tail);
+    if (!str_) str_ = std::make_unique<PendingAppend>();
+    str_->active = true;
+    str_->mode = e.appendMode;
+    str_->offset = e.appendOffset;
+    str_->slot = slot;
+    str_->h = h;
+    str_->pending.assign(e.tail);
     return true;
   }
 
   const ExprPlan* plan = nullptr;  // the expression running
+  int64_t* retTo = nullptr;
+  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
+  bool direct = false;     // called directly: a Return keeps its value fast
   // Only whole values ran since the statement's tests: nothing else can
   // have halted the run, set a break or moved a variable.
   bool quiet = false;
-  bool direct = false;             // called directly: a Return keeps its value fast
-  bool hasReturn = false;
-  int64_t ret = 0;
-  HITEM yieldItem = 0;  // the function whose yield context a direct call skipped
+  bool hasReturn = false;  // a whole value went to *retTo
+  bool wroteSlot = false;  // a Return wrote the level's Number slot
 
  private:
-  // Left unset beyond the list's own variables: a run is made at every
-  // call. A variable's value is its slot.
-  struct Cell {
-    BYTE* p;
-    BYTE state;
-  };
-
   // The value of a held variable; the register form reads it only while
   // it fits.
   void Hold(BYTE x, int64_t v) {
@@ -303,12 +332,12 @@ class ProgramVars {
     if (noCache_) return false;
     for (uint32_t need = rc.reads & ~static_cast<uint32_t>(ready_); need; need &= need - 1) {
       const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
-      Cell& c = cells_[x];
-      if (c.state) return false;  // held, but past 15 digits
-      const BYTE* p = c.p ? c.p : Bind(x);
+      const uint32_t b = 1u << x;
+      if (held_ & b) return false;  // held, but past 15 digits
+      const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
       int64_t v;
       if (!p || noCache_ || !FlatExact(p, &v) || (same && v != slots_[x])) return false;
-      c.state = 1;
+      held_ |= b;
       Hold(x, v);
     }
     for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
@@ -325,60 +354,60 @@ class ProgramVars {
   BYTE* Bind(BYTE x) {
     BYTE* p = Resolve(c_.vars[x].mode, c_.vars[x].offset);
     if (!p) return nullptr;
-    for (int i = 0; i < c_.varCount; ++i) {
-      const BYTE* q = cells_[i].p;
-      if (i != x && q && p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
+    for (uint32_t others = bound_ & ~(1u << x); others; others &= others - 1) {
+      const BYTE* q = at_[__builtin_ctz(others)];
+      if (p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
         Flush();
         noCache_ = true;
         ready_ = 0;
         return p;
       }
     }
-    cells_[x].p = p;
+    at_[x] = p;
+    bound_ |= 1u << x;
     if (!noCache_) ready_ |= kBound << x;
     return p;
   }
   void FlushString() {
-    if (!str_.active) return;
-    str_.active = false;
-    RunAppendOrJoin(str_.slot, str_.h, true, str_.pending.data(), static_cast<DWORD>(str_.pending.size()));
-    str_.pending.clear();
+    if (!str_ || !str_->active) return;
+    str_->active = false;
+    RunAppendOrJoin(str_->slot, str_->h, true, str_->pending.data(), static_cast<DWORD>(str_->pending.size()));
+    str_->pending.clear();
   }
   void Flush() {
     FlushString();
-    if (!dirty_) return;
-    dirty_ = false;
-    for (int i = 0; i < c_.varCount; ++i) {
-      Cell& c = cells_[i];
-      if (c.state != 2) continue;
-      NumFastWrite(reinterpret_cast<NUMBER*>(c.p), slots_[i]);
-      c.state = 1;
+    for (uint32_t dirty = fastOnly_; dirty; dirty &= dirty - 1) {
+      const int i = __builtin_ctz(dirty);
+      NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
     }
+    fastOnly_ = 0;
   }
   void Forget() {
-    for (int i = 0; i < c_.varCount; ++i) cells_[i] = Cell{nullptr, 0};
+    bound_ = held_ = fastOnly_ = 0;
     ready_ = 0;
   }
 
   static ProgramVars* top;
   CompiledActions& c_;
   ProgramVars* up_;
-  bool dirty_ = false;
+  int64_t* slots_;
   bool noCache_ = false;
   // By variable: its value is held and fits the register form (the low
   // 32 bits), its bytes are bound (the high 32).
   static constexpr uint64_t kBound = uint64_t{1} << 32;
   uint64_t ready_ = 0;
-  Cell cells_[kMaxVars];
-  int64_t slots_[kRegSlots];
-  struct {
+  // By variable: at_ holds its bytes; its value is held; held only.
+  uint32_t bound_ = 0, held_ = 0, fastOnly_ = 0;
+  BYTE* at_[kMaxVars];
+  struct PendingAppend {
     bool active = false;
     BYTE mode = 0;
     WORD offset = 0;
     BYTE* slot = nullptr;
     HSTRING h = 0;
     std::string pending;
-  } str_;
+  };
+  std::unique_ptr<PendingAppend> str_;
 };
 
 ProgramVars* ProgramVars::top = nullptr;
@@ -614,10 +643,12 @@ CompiledActions* CompiledOf(RunItemRecord* owner) {
 }
 
 // A breakpoint, a debugger step or Animate wants the walk with every hook.
+// Asked before every direct call: the tests are taken together.
 inline bool WantsHooks(const CompiledActions& c) {
   if (animating) return true;
-  if (RunState.executeOnly) return false;
-  return c.hasBreaks || c.breakSerial != ItemBreakSerial || RunWalk.singleStep || RunWalk.stepOver;
+  const bool debugging = c.hasBreaks | (c.breakSerial != ItemBreakSerial) | (RunWalk.singleStep != 0) |
+                         (RunWalk.stepOver != 0);
+  return __builtin_expect(debugging, 0) && !RunState.executeOnly;
 }
 
 // ---- running ----
@@ -711,19 +742,17 @@ BOOL ToWalk(CompiledActions& c, int i) {
 }
 
 BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
+  const CompiledActions::Step* const steps = c.steps.data();
   int i = c.start;
-  vars.quiet = false;
-  if (hooksSeen) {
-    if (RunState.halted || RunWalk.statementsHeld) return FALSE;
-    vars.quiet = true;
-  }
+  if (hooksSeen && (RunState.halted || RunWalk.statementsHeld)) return FALSE;
+  vars.quiet = hooksSeen;
   while (i >= 0) {
     if (!vars.quiet) {
       if (RunState.halted || RunWalk.statementsHeld) return FALSE;
       if (WantsHooks(c)) return ToWalk(c, i);
+      vars.quiet = true;
     }
-    vars.quiet = true;
-    const CompiledActions::Step& s = c.steps[i];
+    const CompiledActions::Step& s = steps[i];
     RunState.currentStatement = s.item;
     if (--yieldCountdown <= 0) {
       YieldTest(vars);
@@ -808,7 +837,13 @@ void ResolveCall(DirectCall& d) {
   CompiledActions* callee = CompiledOf(actions);
   if (!callee->frameLocal) return;
   d.paramVar.resize(count);
-  for (int k = 0; k < count; ++k) d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+  d.paramAt.resize(count);
+  for (int k = 0; k < count; ++k) {
+    d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
+    d.paramAt[k] = f->params[k].offset;
+  }
+  d.areaBytes = DWORD(d.localsSize) + d.paramsSize;
+  d.hasLocals = !f->locals.empty();
   d.fn = f->item;
   d.f = f;
   d.callee = callee;
@@ -817,18 +852,89 @@ void ResolveCall(DirectCall& d) {
 }
 
 // The registers, call level and area as the caller had them, on every way
-// out.
+// out. Only what a direct callee can change is kept: its variable blocks,
+// the running block and the current statement.
 struct CallScope {
-  FARADDR locals = RunRegs.locals, params = RunRegs.params, callerParams = RunRegs.callerParams;
-  const BYTE* codeBase = RunRegs.codeBase;
-  HITEM statement = RunState.currentStatement;
-  DWORD mark = RunCallAreaMark();
-  FARADDR base = 0;
-  const DirectCall* d = nullptr;
+  explicit CallScope(const DirectCall& call)
+      : d(call),
+        locals(RunRegs.locals),
+        params(RunRegs.params),
+        callerParams(RunRegs.callerParams),
+        codeBase(RunRegs.codeBase),
+        statement(RunState.currentStatement),
+        mark(RunCallArea.used) {}
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+  const DirectCall& d;
+  FARADDR locals, params, callerParams;
+  const BYTE* codeBase;
+  HITEM statement;
+  DWORD mark;
+  // Set once entered.
+  FARADDR base;
+  BYTE* area;
+  int64_t* slots;
+  CompiledActions::Level* level;
   bool entered = false;
+  bool spare = false;  // slots of its own: a call of the list already runs at the level
+
+  // Takes the area, the next call level and its slot array in one step;
+  // false when the area is full (the box has been shown). One level too
+  // deep shows the box and throws.
+  __attribute__((always_inline)) bool Enter() {
+    const DWORD bytes = d.areaBytes;
+    if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return EnterTooDeep(bytes);
+    CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
+    DWORD at = 0;
+    if (!RunTakeSmallCallArea(bytes, &at, &area)) {
+      if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
+    } else if (at == l.areaAt && RunCallArea.far == l.areaBase) {
+      base = l.areaFar;
+    } else {
+      base = l.areaFar = RunCallAreaFar(at);
+      l.areaAt = at;
+      l.areaBase = RunCallArea.far;
+    }
+    RunRegs.callerParams = params;
+    RunRegs.locals = base;
+    RunRegs.params = d.localsSize ? FarAdd(base, d.localsSize) : base;
+    ++RunMessageDepth;
+    entered = true;
+    level = &l;
+    slots = l.free;
+    if (__builtin_expect(!slots, 0)) return SlowLevel(l);
+    l.free = nullptr;
+    return true;
+  }
+  // As the area runs out or the level count is at its end, in that order.
+  __attribute__((noinline)) bool EnterTooDeep(DWORD bytes) {
+    if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
+    ProgramVars::FlushChain();
+    RunFatalError(kErrDepth, TRUE);
+    RunThrow(-1);  // the error box let the run go on
+    return false;
+  }
+  static bool AreaFull() {
+    ProgramVars::FlushChain();
+    RunFatalError(kErrDepth, TRUE);
+    return false;
+  }
+  __attribute__((noinline)) bool SlowLevel(CompiledActions::Level& l) {
+    if (l.slots) {
+      slots = d.callee->NewSlots().release();
+      spare = true;
+      return true;
+    }
+    l.slots = d.callee->NewSlots();
+    slots = l.slots.get();
+    return true;
+  }
   ~CallScope() {
     if (entered) {
-      for (HITEM v : d->f->locals) RunFreeVariable(base, 0, v);
+      if (__builtin_expect(spare, 0)) delete[] slots;
+      else level->free = slots;
+      if (d.hasLocals)
+        for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
       --RunMessageDepth;
     }
     RunRegs.locals = locals;
@@ -836,57 +942,38 @@ struct CallScope {
     RunRegs.callerParams = callerParams;
     RunRegs.codeBase = codeBase;
     RunState.currentStatement = statement;
-    RunCallAreaRelease(mark);
+    RunCallArea.used = mark;
   }
 };
 
 // Makes a direct call, args(callee, i, at) binding parameter i at its
-// bytes. True with *value when a Number came back fast; a Number result
-// that did not is copied to bytes.
+// bytes. True when a Number came back fast, straight into *value; a Number
+// result that did not is copied to bytes. A function that ends without a
+// Return gives zero, as a fresh level's slot holds.
 template <class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
-  RunCheckStack();
-  const ExprPlan* mine = plan;
+  RunCheckStackQuick();
   bool fast = false;
   {
-    CallScope scope;
-    BYTE* area = nullptr;
-    scope.base = RunTakeCallArea(DWORD(d.localsSize) + d.paramsSize, &area);
-    if (!scope.base) {
-      FlushChain();
-      RunFatalError(kErrDepth, TRUE);
-      return false;
-    }
-    if (RunMessageDepth >= kMaxMessageDepth) {
-      FlushChain();
-      RunFatalError(kErrDepth, TRUE);
-      RunThrow(-1);  // the error box let the run go on
-    }
-    BYTE* paramBytes = area + d.localsSize;
-    RunRegs.callerParams = RunRegs.params;
-    RunRegs.locals = scope.base;
-    RunRegs.params = d.localsSize ? FarAdd(scope.base, d.localsSize) : scope.base;
-    scope.d = &d;
-    ++RunMessageDepth;
-    scope.entered = true;
-    RunResetReturnLevel(RunMessageDepth);
-    ProgramVars callee(*d.callee);
-    callee.direct = true;
-    callee.yieldItem = d.fn;
-    for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.f->params[i].offset);
+    CallScope scope(d);
+    if (!scope.Enter()) return false;
+    ProgramVars callee(*d.callee, scope.slots, d.fn, value);
+    if (d.hasLocals)
+      for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
+    BYTE* const paramBytes = scope.area + d.localsSize;
+    for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
     Body(*d.callee, callee, true);
-    RunRegs.codeBase = scope.codeBase;
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
-        *value = callee.ret;
         fast = true;
+      } else if (callee.wroteSlot) {
+        std::memmove(bytes, ReturnSlots[RunMessageDepth].number, NUMBER_SIZE);
       } else {
-        std::memmove(bytes, RunCurrentReturnSlots().number, NUMBER_SIZE);
+        *value = 0;
+        fast = true;
       }
     }
   }
-  plan = mine;
   return fast;
 }
 
@@ -916,10 +1003,9 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
 // value past 15 digits, a variable changed by what the callee let run:
 // variables only forgotten are read again) is taken over by the flat form
 // from that operation, with the values made so far, so no call runs twice.
+// Only that takes a frame: the calls themselves need none.
 int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   quiet = false;
-  FrameScope frame;
-  if (!frame.ok) return -1;
   RunRegs.codeBase = e.block;
   ResolveCallsOnce(c, e);
   if (e.clear) {
@@ -933,7 +1019,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   bool called = false;
   size_t from = 0;  // where the flat form takes over
   bool fastResult = false;
-  int64_t result = 0;
+  BYTE bytes[NUMBER_SIZE] = {};
   const RegOp* op = rc.ops.data();
   const RegOp* end = op + rc.ops.size();
   for (; op != end; ++op) {
@@ -955,18 +1041,23 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
-    fastResult = Enter(d, args, &result, RunNodeResult(op->node));
-    s[op->dst] = result;
-    if (fastResult && RegFits(result) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
+    fastResult = Enter(d, args, &s[op->dst], bytes);
+    if (fastResult && RegFits(s[op->dst]) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
   }
   if (op == end) return RegEnd(rc);
+  // Eval let the statement in with a frame free, and every call gave back
+  // what it took.
+  FrameScope frame;
+  if (!frame.ok) return 0;
   FlatRunner<ProgramVars> run(*e.flat, *this);
   for (size_t k = 0; k < from; ++k) run.Preset(static_cast<WORD>(k), s[rc.flatSlot[k]]);
   if (op->code == RO_CALL && from == op->flat + 1u) {
-    run.cell(op->flat).fast = fastResult;
-    run.cell(op->flat).v = result;
+    FlatCell& cell = run.cell(op->flat);
+    cell.fast = fastResult;
+    cell.v = s[op->dst];
+    if (!fastResult) std::memcpy(RunNodeResult(op->node), bytes, NUMBER_SIZE);
   }
   int truth = run.Run(from);
   if (!e.truth) return 1;
@@ -977,9 +1068,12 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
 
 BOOL RunCompiledActions(RunItemRecord* owner, BOOL* returned) {
   animating = RunAnimating();
+  RunPrimeStackFloor();  // for the direct calls below
   CompiledActions* c = CompiledOf(owner);
   if (WantsHooks(*c)) return FALSE;
-  ProgramVars vars(*c);
+  int64_t slots[kRegSlots];
+  std::copy(c->consts.begin(), c->consts.end(), slots + kRegVars);
+  ProgramVars vars(*c, slots);
   *returned = Body(*c, vars, true);
   return TRUE;
 }

@@ -273,6 +273,15 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
   return returned;
 }
 
+BOOL RunMessageFindsActions(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!OutlCurrentHeader()) return FALSE;
+  Found f;
+  if (!FindActions(hwnd, msg, wParam, lParam, &f)) return FALSE;
+  return f.actions || msg == WM_INITMENUPOPUP || f.oleVerb;
+}
+
+BOOL RunTracesMessages() { return Dbg.monitor; }
+
 LRESULT RunSendToActions(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!RunState.running) return 0;
   LRESULT result = kNoReturnValue;

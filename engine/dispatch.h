@@ -27,6 +27,14 @@ LRESULT RunSendClassMessage(int baseRegister, HITEM actions, WORD offset, UINT m
 // window itself, else its child of that control id).
 void RunSetWindowContext(HWND window, int id);
 
+// Whether a dispatch of the message to the window finds actions to run
+// (the message monitor aside): the answer holds while the window and the
+// outline do not change, so a caller sending one message over and over
+// may look it up once.
+BOOL RunMessageFindsActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The message monitor sees every dispatch while it is on.
+BOOL RunTracesMessages();
+
 LRESULT RunSendToWindowAndChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL recurse);
 BOOL RunSendToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL recurse);
 BOOL RunSendToToolBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -23,38 +23,33 @@ constexpr BYTE kArrayBoundsKind = 15;
 // The locals and parameters of the calls in progress, taken and given back
 // in strict nesting.
 HGLOBAL area = 0;
-DWORD areaUsed = 0;
-
-// The area stays locked for the program's life: its first byte's far
-// address and native pointer are taken once.
-FARADDR areaFar = 0;
-BYTE* areaBytes = nullptr;
 
 }  // namespace
 
+RunCallAreaState RunCallArea;
+
 FARADDR RunTakeCallArea(DWORD bytes, BYTE** native) {
+  RunCallAreaState& a = RunCallArea;
   if (!area) {
     area = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kCallAreaBytes);
-    if (!area || !(areaFar = GlobalLockFar(area))) return 0;
-    areaBytes = static_cast<BYTE*>(FarResolve(areaFar, kCallAreaBytes));
+    if (!area || !(a.far = GlobalLockFar(area))) return 0;
+    a.bytes = static_cast<BYTE*>(FarResolve(a.far, kCallAreaBytes));
   }
-  if (!areaBytes || bytes > kCallAreaBytes - areaUsed) return 0;
-  FARADDR at = FarAdd(areaFar, static_cast<LONG>(areaUsed));
-  BYTE* p = areaBytes + areaUsed;
-  if (bytes <= 32 && kCallAreaBytes - areaUsed >= 32) {
-    // Most calls take a few Numbers: cleared as one fixed block (the bytes
-    // past the area are free; the next area taken clears them again).
-    std::memset(p, 0, 32);
-  } else {
+  DWORD at = 0;
+  BYTE* p = nullptr;
+  if (!RunTakeSmallCallArea(bytes, &at, &p)) {
+    if (!a.bytes || bytes > kCallAreaBytes - a.used) return 0;
+    at = a.used;
+    p = a.bytes + a.used;
     std::memset(p, 0, bytes);
+    a.used += bytes;
   }
-  if (native) *native = areaBytes + areaUsed;
-  areaUsed += bytes;
-  return at;
+  if (native) *native = p;
+  return RunCallAreaFar(at);
 }
 
-DWORD RunCallAreaMark() { return areaUsed; }
-void RunCallAreaRelease(DWORD mark) { areaUsed = mark; }
+DWORD RunCallAreaMark() { return RunCallArea.used; }
+void RunCallAreaRelease(DWORD mark) { RunCallArea.used = mark; }
 
 namespace {
 
@@ -182,7 +177,7 @@ void RunCallPrepared(const BYTE* node) {
   const WORD paramsSize = tarn::get16(rec + fnrec::ParamsSize);
 
   const FARADDR savedLocals = RunRegs.locals, savedParams = RunRegs.params;
-  const DWORD savedUsed = areaUsed;
+  const DWORD savedUsed = RunCallArea.used;
   FARADDR base = TakeArea(DWORD(localsSize) + paramsSize);
   if (!base) {
     RunPopContext();
@@ -192,7 +187,7 @@ void RunCallPrepared(const BYTE* node) {
   RunRegs.callerParams = savedParams;
   HITEM savedYield = DbSetYieldContext(fn);
   const FARADDR locals = base, params = FarAdd(base, localsSize);
-  BYTE* const paramBytes = areaBytes + savedUsed + localsSize;
+  BYTE* const paramBytes = RunCallArea.bytes + savedUsed + localsSize;
 
   // Parameters in order, paired with the argument slots 1, 3, 5, ...
   const Param* ps = f->params.data();
@@ -233,7 +228,7 @@ void RunCallPrepared(const BYTE* node) {
     for (int k = 0; k < count; ++k)
       if (ps[k].kind == PK_RECEIVE_STRING) Release(Target(paramBytes, paramsSize, ps[k]));
     RunRegs.params = savedParams;
-    areaUsed = savedUsed;
+    RunCallArea.used = savedUsed;
     for (int k = 0; k < count; ++k)
       if (IsString(ps[k].kind)) RunClearTemp(CmpNodeOperand(node, 2 * k + 1));
   };
@@ -314,9 +309,7 @@ void RunFreeCallArea() {
   GlobalUnlock(area);
   GlobalFree(area);
   area = 0;
-  areaUsed = 0;
-  areaFar = 0;
-  areaBytes = nullptr;
+  RunCallArea = RunCallAreaState{};
 }
 
 void RunSetInternalCallHandlers() { RunSetOpcode(OP_INTFUN, IntFun, 0, 0, 0, 0); }

@@ -4,6 +4,7 @@
 // back, the result taken from the call level's return slot.
 #pragma once
 
+#include "platform/kernel/far_address.h"
 #include "platform/kernel/wintypes.h"
 
 // The function reference (slot 0's value, 5 bytes): the Function item and
@@ -39,6 +40,30 @@ void RunFreeCallArea();
 FARADDR RunTakeCallArea(DWORD bytes, BYTE** native);
 DWORD RunCallAreaMark();
 void RunCallAreaRelease(DWORD mark);
+// Where the area stands: locked for the program's life once made, its
+// first byte's far address and native pointer taken once.
+struct RunCallAreaState {
+  BYTE* bytes = nullptr;
+  FARADDR far = 0;
+  DWORD used = 0;
+};
+extern RunCallAreaState RunCallArea;
+// The take of a call of a few Numbers, inline: false when the area is not
+// made yet or has no room (RunTakeCallArea then decides); else the bytes
+// and their offset in the area (RunCallAreaFar gives its far address).
+__attribute__((always_inline)) inline bool RunTakeSmallCallArea(DWORD bytes, DWORD* offset, BYTE** native) {
+  RunCallAreaState& a = RunCallArea;
+  if (bytes > 32 || !a.bytes || kCallAreaBytes - a.used < 32) return false;
+  BYTE* p = a.bytes + a.used;
+  // Cleared as one fixed block: the bytes past the call are free, and the
+  // next call taken clears them again.
+  __builtin_memset(p, 0, 32);
+  *offset = a.used;
+  *native = p;
+  a.used += bytes;
+  return true;
+}
+inline FARADDR RunCallAreaFar(DWORD offset) { return FarAdd(RunCallArea.far, static_cast<LONG>(offset)); }
 // Reads a Function item's call record, parameters and locals into its
 // record once.
 struct RunItemRecord;

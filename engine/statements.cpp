@@ -58,6 +58,11 @@ void RunCheckStack() {
   if (RunInCatchFrame()) RunThrow(kErrStackLow);
 }
 
+const char* RunStackFloor() {
+  const char* limit = StackLimit();
+  return limit ? limit + kRunLowStackBytes : reinterpret_cast<const char*>(1);
+}
+
 namespace {
 
 void CheckStack() { RunCheckStack(); }

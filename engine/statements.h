@@ -33,6 +33,20 @@ BOOL RunChildStatements(HITEM item);
 BOOL RunStatement(BOOL* returned, HITEM item, HITEM* next);
 // Ends the run with box 3622 when the machine stack runs low.
 void RunCheckStack();
+// The address below which RunCheckStack has work: this thread's stack limit
+// plus the room a walk needs (1 when the limit is unknown).
+const char* RunStackFloor();
+// This thread's RunStackFloor once primed, null before.
+inline thread_local const char* RunStackFloorMark = nullptr;
+inline void RunPrimeStackFloor() {
+  if (!RunStackFloorMark) RunStackFloorMark = RunStackFloor();
+}
+// RunCheckStack for the calls made most often, where the floor is primed:
+// one compare while the stack is far from its limit.
+__attribute__((always_inline)) inline void RunCheckStackQuick() {
+  char here = 0;
+  if (&here < RunStackFloorMark) RunCheckStack();
+}
 // Animate or Slow Animate shows each statement.
 bool RunAnimating();
 // Runs a record's code block as a statement does; its root's 13 bytes go

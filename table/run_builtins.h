@@ -33,6 +33,9 @@ BOOL LibIsTableLike(HWND window);
 LONG TevTblClearSelection(HWND table);
 LONG TevTblDeleteRow(HWND table, LONG row, LONG mode);
 LONG TevTblFetchRow(HWND table, LONG row);
+// Fetches rows first, first + 1, ... as TevTblFetchRow would, one after
+// another, until one is not fetched: the number fetched.
+LONG TblFetchRowsFrom(HWND table, LONG first);
 BOOL TevTblFindNextRow(HWND table, LONG* row, LONG on, LONG off);
 BOOL TevTblFindPrevRow(HWND table, LONG* row, LONG on, LONG off);
 LONG TevTblInsertRow(HWND table, LONG row);

@@ -4,17 +4,55 @@
 #include "engine/engine.h"
 #include "table/run_builtins.h"
 #include "table/run_sql.h"
+#include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
 
 namespace {
 
+// While a fill fetches a table's rows, whether the table's window has
+// actions for the two offers is looked up once: the window's actions do
+// not change under a fill, and the instance serial moves should the table
+// go (its handle may then name another window).
+struct FillOffers {
+  HWND table = 0;
+  DWORD serial = 0;
+  bool known = false;
+  bool fetchRow = true, fetchRowDone = true;
+};
+FillOffers* fillOffers = nullptr;
+
+bool Offered(HWND table, UINT message, LONG number) {
+  FillOffers* f = fillOffers;
+  if (!f || f->table != table) return true;
+  if (!f->known || f->serial != tblInstanceSerial) {
+    f->fetchRow = RunMessageFindsActions(table, TVM_FetchRow, 0, number);
+    f->fetchRowDone = RunMessageFindsActions(table, TVM_FetchRowDone, 0, number);
+    f->serial = tblInstanceSerial;
+    f->known = true;
+  }
+  return (message == TVM_FetchRow ? f->fetchRow : f->fetchRowDone) || RunTracesMessages();
+}
+
 LONG Dispatch(HWND table, UINT message, LONG row) {
   LRESULT result = kNoReturnValue;
-  RunDispatchMessage(table, message, 0, static_cast<LPARAM>(LibRowToNumber(static_cast<short>(row))), &result);
+  LONG number = LibRowToNumber(static_cast<short>(row));
+  if (Offered(table, message, number))
+    RunDispatchMessage(table, message, 0, static_cast<LPARAM>(number), &result);
   return static_cast<LONG>(result);
 }
 
 }  // namespace
+
+TblFillOffersScope::TblFillOffersScope(HWND table) : outer_(fillOffers) {
+  auto* f = new FillOffers;
+  f->table = table;
+  fillOffers = f;
+}
+
+TblFillOffersScope::~TblFillOffersScope() {
+  delete fillOffers;
+  fillOffers = static_cast<FillOffers*>(outer_);
+}
 
 int TblDefaultFetch(int, HWND table, LONG row) {
   LONG answer = Dispatch(table, TVM_FetchRow, row);

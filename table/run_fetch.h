@@ -14,6 +14,18 @@ constexpr UINT TVM_FetchRowDone = 0x202D;
 
 // The fetch callback of every item table (hook slot 9).
 int TblDefaultFetch(int controlId, HWND table, LONG row);
+// While one lives, a fill of the table fetches its rows: the offers above
+// are looked up once for it, not for each row.
+class TblFillOffersScope {
+ public:
+  explicit TblFillOffersScope(HWND table);
+  ~TblFillOffersScope();
+  TblFillOffersScope(const TblFillOffersScope&) = delete;
+  TblFillOffersScope& operator=(const TblFillOffersScope&) = delete;
+
+ private:
+  void* outer_;
+};
 // The window layer's window query (message 0x2040) of a table: wParam the
 // kind (1 type bits, 2 name, 3 child by name), lParam the query's record.
 constexpr UINT kTblWindowQueryMessage = 0x2040;

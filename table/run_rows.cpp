@@ -1,11 +1,13 @@
 #include "table/run_builtins.h"
 
 #include "engine/engine.h"
+#include "engine/run_context.h"
 #include "engine/run_state.h"
 #include "model/item_record.h"
 #include "model/type_groups.h"
 #include "model/window_maps.h"
 #include "platform/kernel/strings.h"
+#include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_messages.h"
 #include "windows/window_identity.h"
@@ -70,9 +72,35 @@ LONG TevTblFetchRow(HWND table, LONG row) {
   if (!LibNumberToRowChecked(row, &r)) return TBL_NoMoreRows;
   // The fetch may run the application's actions.
   RunPushContext();
-  LRESULT answer = Send(table, TBL_FetchRow, 0, static_cast<WORD>(r));
+  LRESULT answer = TblFetchRowMessage(table, r);
   RunPopContext();
   return Sx(answer);
+}
+
+LONG TblFetchRowsFrom(HWND table, LONG first) {
+  // One push for the rows: after each row the registers are loaded again
+  // from its record, as the row's pop and the next row's push would leave
+  // them. Should the stack change under a row, the rows go on one by one.
+  LONG n = first;
+  TblFillOffersScope offers(table);
+  RunPushContext();
+  int depth = RunContextCount();
+  bool oneByOne = RunContextOverflowed();
+  short r;
+  while (!oneByOne && LibNumberToRowChecked(n, &r)) {
+    LONG answer = Sx(TblFetchRowMessage(table, r));
+    oneByOne = RunContextCount() != depth || RunContextOverflowed();
+    if (!oneByOne) RunLoadContext(RunGetContextAt(0));
+    if (answer != TBL_RowFetched) {
+      RunPopContext();
+      return n - first;
+    }
+    ++n;
+  }
+  RunPopContext();
+  if (oneByOne)
+    while (TevTblFetchRow(table, n) == TBL_RowFetched) ++n;
+  return n - first;
 }
 
 namespace {

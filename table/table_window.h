@@ -42,3 +42,7 @@ LONG TblFillSampleValues(HWND table);
 // Writes the texts of the context row's first count cells at once, as
 // TBL_SetCellText for each would (a fill's fetched row).
 BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count);
+
+// Message TBL_FetchRow for a row as sending it would answer: called
+// straight when only the table's own procedure would see the message.
+LRESULT TblFetchRowMessage(HWND table, short row);

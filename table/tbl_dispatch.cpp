@@ -8,6 +8,7 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/controls.h"
+#include "table/list_view.h"
 #include "table/tbl_internal.h"
 
 namespace {
@@ -735,4 +736,17 @@ LRESULT TblDispatch(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM l
   if (!inst) return TblDefaultProc(table, nullptr, msg, wp, lp);
   if (inst->live() && inst->rows() && LiveOnly(table, inst, msg, wp, lp, r)) return r;
   return TblDefaultProc(table, TblGetInstance(table), msg, wp, lp);
+}
+
+LRESULT TblFetchRowMessage(HWND table, short row) {
+  // A subclass, a hook that sees messages first or a view procedure other
+  // than the list view's (which leaves the message to the table) could
+  // see the message: it is sent then.
+  TblInstance* inst = TblGetInstance(table);
+  if (inst && inst->live() && inst->rows() && GetWindowProc(table) == TABLEWNDPROC &&
+      !inst->hook<TblPreHook>(TBL_HookPreLive)) {
+    auto view = inst->method<TblViewWndProc>(TVM_WndProc);
+    if (!view || view == &TblListWndProc) return TblFetchRow(table, row);
+  }
+  return SendMessage(table, TBL_FetchRow, 0, static_cast<WORD>(row));
 }

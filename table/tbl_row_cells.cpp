@@ -3,6 +3,7 @@
 // grown once, one view command for the row. The cells end as writing each
 // text on its own would leave them (a cell never shrinks).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,52 @@ BYTE* WriteCell(BYTE* out, const CellPlan& p) {
   return to + length;
 }
 
+bool AllZero(const BYTE* at, UINT n) {
+  for (; n >= 8; at += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    if (w) return false;
+  }
+  for (; n; ++at, --n)
+    if (*at) return false;
+  return true;
+}
+
+// A block of zeros (a row just fetched) holds an empty length word for
+// each cell: the row's bytes are then each cell's length word and text in
+// turn, written straight into the block once it is large enough.
+BOOL WriteFreshRow(HWND table, TblInstance* inst, RowSet* rs, short index, const LPCSTR* texts, const bool* finished,
+                   int count, BYTE* data, UINT room) {
+  int columns = inst->columnCount;
+  UINT lengths[256];
+  WORD flags[256];
+  UINT size = 2u * static_cast<UINT>(columns);
+  for (int i = 0; i < count; ++i) {
+    lengths[i] = 0;
+    if (finished[i]) continue;
+    lengths[i] = TblCellTextLength(texts[i] ? texts[i] : "");
+    flags[i] = LOWORD(inst->column(TBL_ColumnId + i).flags);
+    if (lengths[i]) size += lengths[i] + 1;
+  }
+  if (size > room && (!RowSetResizeData(rs, index, size) || !RowSetPeekData(rs, index, &data, &room)))
+    return FALSE;
+  if (size > room) return FALSE;
+  BYTE* out = data;
+  for (int i = 0; i < columns; ++i) {
+    UINT n = i < count ? lengths[i] : 0;
+    tarn::put16(out, static_cast<WORD>(n ? n + 1 : 0));
+    out += 2;
+    if (!n) continue;
+    std::memcpy(out, texts[i], n);
+    out[n] = 0;
+    if (flags[i] & COL_UpperCase) AnsiUpperBuff(reinterpret_cast<LPSTR>(out), n);
+    if (flags[i] & COL_LowerCase) AnsiLowerBuff(reinterpret_cast<LPSTR>(out), n);
+    out += n + 1;
+  }
+  if (count) TblViewCommand(table, TVC_RowCells, TBL_ColumnId, static_cast<WORD>(count));
+  return TRUE;
+}
+
 // The buffers a row is built in, kept from row to row.
 struct RowBuild {
   std::vector<CellPlan> plans;
@@ -101,6 +148,10 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   }
   RowSet* rs = inst->rows();
   short index = inst->contextRow;
+  BYTE* data = nullptr;
+  UINT room = 0;
+  if (!RowSetPeekData(rs, index, &data, &room)) return FALSE;
+  if (AllZero(data, room)) return WriteFreshRow(table, inst, rs, index, texts, finished, count, data, room);
   // The row's bytes are built in buffers kept from row to row; a call made
   // while they are in use (from a notification on the way) builds its own.
   static RowBuild kept;
@@ -113,9 +164,6 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
     ~InUse() { flag = was; }
   } inUse{keptInUse, keptInUse};
   keptInUse = true;
-  BYTE* data = nullptr;
-  UINT room = 0;
-  if (!RowSetPeekData(rs, index, &data, &room)) return FALSE;
   // The cells as they are to be, then the row's new bytes at once.
   build.plans.resize(inst->columnCount);
   UINT size = 0;

@@ -52,6 +52,15 @@ BOOL WndClassChangeToDerived(WORD outline, HITEM owner, WORD attr);
 BOOL WndPropagateClassAttr(WORD outline, HITEM classDef, HITEM subObject, WORD attr);
 void WndMenuItemChanged(WORD outline, HITEM item);
 void WndListItemChanged(WORD outline, HITEM item);
+// Whether an item of oldType under parent may become newType: to or from a
+// comment or new line when the other type may stand there, else within one
+// syntax class.
+BOOL WndCanChangeItemType(HITEM parent, WORD oldType, WORD newType);
+// The item as the new type (current outline): a comment, text line or new
+// line is replaced by a new item carrying its text and children, anything
+// else changes in place. The item that now stands there, or 0 (nothing
+// changed).
+HITEM WndChangeItemType(HITEM item, WORD type);
 
 // Set to 1 whenever design sync re-created a window: a walk working on the
 // old window stops. Cleared by whoever watches it.

@@ -38,6 +38,7 @@
 #include "platform/user/menus.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
+#include "windows/vantor_hooks.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
 #include "windows/vbx_controls.h"
@@ -458,6 +459,9 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     // A query table takes its font from its query, not through the table.
     if (query) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
     if (query && run && WndGetRunHooks().qrySetupRunColumns) WndGetRunHooks().qrySetupRunColumns(window, outline, item);
+    // A design query table shows its stored object and the panel that inserts or opens one.
+    if (query && !run && WndGetVantorHooks().createObject) WndGetVantorHooks().createObject(window);
+    if (query && !run && WndGetVantorHooks().createPanel) WndGetVantorHooks().createPanel(window);
   }
 
   SetFormFlags(outline, item, window, type);

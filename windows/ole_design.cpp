@@ -27,6 +27,7 @@
 #include "windows/host_callbacks.h"
 #include "windows/ole_objects.h"
 #include "windows/prop_block.h"
+#include "windows/vantor_query_data.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ BOOL OleStoreInItem(WORD outline, DWORD object, BOOL* stored) {
     shown = PicSetContent(window, static_cast<WORD>(0x800 | PIC_KIND_OBJECT), &handle, 4, TRUE);
   } else if (window) {
     WndSetPropLongAt(window, kPropOleObject, object);
+    // A query table takes its records from the object's server.
+    WndRefreshItemWindow(window, TRUE);
     InvalidateRect(window, nullptr, TRUE);
     shown = true;
   }
@@ -323,7 +326,10 @@ int WndOleDesignNotify(DWORD, int code, DWORD object) {
       if (item) WndStoreOleObject(outline, item, object);
       HWND window = WindowOfItem(outline, item);
       if (IsPicture(window)) OleRefreshWindow(window);
-      else if (window) InvalidateRect(window, nullptr, TRUE);
+      else if (window) {
+        WndRefreshItemWindow(window, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+      }
       return 1;
     }
     case OLE_CLOSED:

@@ -18,7 +18,6 @@ void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassIn
 void WndInvalidateOwnerItem(WORD, HITEM) {}
 void WndFindOwnerWindowItem(WORD, HITEM) {}
 void WndApplyWindowDefaults(int) {}
-BOOL WndChangeItemType(HITEM, WORD) { return FALSE; }
 void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
 BOOL WndGetItemRect(HWND window, RECT* rect) {

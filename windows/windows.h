@@ -19,7 +19,6 @@ void WndInvalidateOwnerItem(WORD outline, HITEM item);
 void WndFindOwnerWindowItem(WORD outline, HITEM item);
 void WndApplyWindowDefaults(int flag);
 void ItemRecreateControlFont(WORD outline, HITEM item);
-BOOL WndChangeItemType(HITEM item, WORD type);
 void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);
 
 // Item windows.

@@ -39,6 +39,7 @@ HWND NoticeWindow() {
 }
 
 void Release(Object& o) {
+  close_server_window(o);
   if (o.server && o.state && o.server->release) o.server->release(o.state);
   o.state = nullptr;
 }
@@ -56,7 +57,9 @@ DWORD add(std::unique_ptr<Object> object) {
   if (!object || !client_exists(object->client) || g_next == 0) return 0;
   DWORD h = g_next++;
   object->handle = h;
+  Object& added = *object;
   g_objects[h] = std::move(object);
+  open_server_window(added);
   return h;
 }
 

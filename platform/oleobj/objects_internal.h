@@ -22,6 +22,7 @@ struct Object {
   DWORD longs[4] = {};
   bool active = false;
   bool firstReportDue = false;
+  HWND window = 0;  // the server window, for classes that have one
 };
 
 // Limits of a block's texts.
@@ -56,6 +57,11 @@ void detach_servers();
 const OleServerClass* find_server(const char* nameOrDescription);
 void ensure_servers_loaded();
 const OleServerHost* server_host();
+
+// The server window of an object of a class that has one; made once the
+// object has its handle, destroyed with its state.
+void open_server_window(Object& object);
+void close_server_window(Object& object);
 
 // Tells the client; the first report of a new object is posted.
 void notify(DWORD object, int code);

@@ -128,6 +128,10 @@ int KOOMGETOBJECTTYPE(DWORD object);
 // too small).
 DWORD KOOMGETOBJECTSIZE(DWORD object);
 DWORD KOOMGETOBJECTBYTES(DWORD object, void* buffer, DWORD size);
+// The object's data in a clipboard format as a global block the caller
+// frees; 0 when it has none in that format. "Native": its first word is the
+// server window of an object whose class has one, the saved state follows.
+HGLOBAL KOOMGETDATA(DWORD object, UINT format);
 // Its description ("Test Shape", a file's name); the length.
 int KOOMGETOBJECTDESCRIPTION(DWORD object, LPSTR buffer, int size);
 // Its extent in himetric units, as (0, 0) to (width, -height): y grows

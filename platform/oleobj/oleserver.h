@@ -28,15 +28,25 @@ struct OleServerClass {
   // Its description for the client; the length.
   int (*describe)(void* state, char* buffer, int size);
   void (*release)(void* state);
+  // Messages at or above WM_USER to the object's server window; with it
+  // each object of the class has a window, which its "Native" data names
+  // (KOOMGETDATA). Null: the class has no window.
+  LRESULT (*message)(void* state, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 struct OleServerHost {
-  WORD version;  // 1
+  WORD version;  // 2
   BOOL (*registerClass)(const OleServerClass* cls);
   // Drawing for the plug-in's draw routine.
   void (*fillRect)(HDC dc, const RECT* rect, DWORD colour);
   void (*frameRect)(HDC dc, const RECT* rect, DWORD colour);
   void (*drawText)(HDC dc, const RECT* rect, const char* text, DWORD colour);
+  // What a server window answers with (version 2): moveable zero-filled
+  // global blocks that the asker frees, and clipboard formats by name.
+  HGLOBAL (*globalAlloc)(DWORD size);
+  void* (*globalLock)(HGLOBAL block);
+  void (*globalUnlock)(HGLOBAL block);
+  UINT (*clipboardFormat)(const char* name);
 };
 
 typedef BOOL (*OLEREGISTERSERVERSPROC)(const OleServerHost* host);

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/strings.h"
 #include "platform/oleobj/objects_internal.h"
+#include "platform/user/clipboard.h"
 
 namespace tarn::oleobj {
 namespace {
@@ -53,7 +55,12 @@ void Text(HDC dc, const RECT* r, const char* text, DWORD colour) {
   SetTextColor(dc, old);
 }
 
-const OleServerHost kHost = {1, RegisterClassOf, Fill, Frame, Text};
+HGLOBAL Alloc(DWORD size) { return GlobalAlloc(GHND, size); }
+void* Lock(HGLOBAL block) { return GlobalLock(block); }
+void Unlock(HGLOBAL block) { GlobalUnlock(block); }
+UINT Format(const char* name) { return name && *name ? RegisterClipboardFormat(name) : 0; }
+
+const OleServerHost kHost = {2, RegisterClassOf, Fill, Frame, Text, Alloc, Lock, Unlock, Format};
 
 void LoadPlugin(const char* file) {
   HINSTANCE module = LoadLibrary(file);

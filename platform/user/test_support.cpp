@@ -105,6 +105,7 @@ void reset_for_tests(DWORD clock) {
   reset_input();
   reset_hooks();
   reset_defer();
+  reset_cascade();
   reset_cursor();
   reset_caret();
   reset_menus();

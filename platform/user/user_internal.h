@@ -30,6 +30,8 @@ void unlink_child(Window& parent, HWND child);
 bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 void constrain_windowpos(HWND hwnd, WINDOWPOS* wp);
 void reset_defer();
+// Default positions of overlapped windows start again at the corner.
+void reset_cascade();
 void set_window_rects(Window& w, const RECT& wnd, const RECT& client);
 void send_size_move(HWND hwnd);
 RECT calc_client(HWND hwnd, const RECT& wnd);

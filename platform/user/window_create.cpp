@@ -48,6 +48,8 @@ void destroy_tree(HWND hwnd) {
 
 }  // namespace
 
+void reset_cascade() { g_cascade = 0; }
+
 void forget_window_everywhere(HWND hwnd) {
   queue_forget_window(hwnd);
   timers_forget_window(hwnd);

@@ -19,6 +19,7 @@
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
 #include "shell/app/query_dialog_services.h"
+#include "shell/app/db_browser_services.h"
 #include "shell/app/include_services.h"
 #include "shell/app/init_chain.h"
 #include "shell/app/low_memory_dialog.h"
@@ -131,6 +132,7 @@ void MaiConnectShellLibraries() {
   EdcSetFindServices(&kFindServices);
   MaiInstallAttrMenuServices();
   MaiInstallQueryDialogServices();
+  MaiInstallDbBrowserServices();
   MaiInstallIncludeServices();
   RunSetErrorBoxServices(&kErrorBoxServices);
   CmpSetErrorServices(&kCompileErrorServices);

@@ -26,6 +26,7 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "editors/include_libs.h"
+#include "data/db_browser.h"
 #include "editors/lib_browser.h"
 #include "model/marks.h"
 #include "shell/frame/edit_commands.h"
@@ -161,6 +162,7 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 522: IncShowLibrary(OutlCurrentItem()); return 1;
     case 523: IncRunEditor(OutlCurrentItem()); return 1;
     case 810: OedShowLibraryBrowser(hwnd); return 1;
+    case 840: DbShowBrowser(); return 1;
     case 772:
       if (RunState.running) {
         MessageBeep(0);

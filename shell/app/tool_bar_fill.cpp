@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/db_browser.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
@@ -22,7 +23,6 @@ constexpr int kCellWidth = 21, kCellHeight = 18;
 constexpr int kPictureWidth = 20, kPictureHeight = 17;
 constexpr COLORREF kCaptionColour = RGB(0, 0, 0);
 constexpr COLORREF kDisabledCaptionColour = RGB(128, 128, 128);
-constexpr int kBrowserBarId = 4210;
 
 // The frames' places in bitmap 135: up and down, with and without captions.
 struct FramePlaces {
@@ -158,6 +158,10 @@ void OedToolBarRebuild() {
   OedToolBarRefresh(3);
 }
 
-// The database browser is not built here; with no browser window there
-// is no bar to refill.
-void OedBrowserBarRebuild() {}
+void OedBrowserBarRebuild() {
+  HWND bar = DbBrowserToolBar();
+  if (!bar) return;
+  OedToolBarFill(bar, nullptr, OedToolBarConfig + tbcBrowserButtons, oedToolBitmaps[tbmBrowser],
+                 oedToolBitmaps[tbmBrowserPressed], 0, 0, FALSE);
+  DbBrowserLayout();
+}

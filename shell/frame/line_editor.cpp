@@ -338,7 +338,14 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       }
       oldType = 0;
     } else {
-      ItemSetType(item, type);
+      // A comment or text line comes back as the item it describes, with
+      // its children; other items change within their syntax class.
+      HITEM changed = WndChangeItemType(item, type);
+      if (!changed) {
+        if (!interactive) return kLineError;
+        return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
+      }
+      item = *itemRef = changed;
     }
     // A new comment keeps its children as text.
     if (type == itype::Remark && ItemFirstChild(item)) ItemConvertToText(item);

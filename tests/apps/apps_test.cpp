@@ -61,6 +61,10 @@ const App kApps[] = {
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.
     {"table_fill", "", 0},
+    // A complete fill offers each row to a table's own TVM_FetchRow actions,
+    // which may end it, and TVM_FetchRowDone follows each fetched row; a
+    // table without those actions gets the same rows.
+    {"table_fill_offers", "", 0},
     // Fields and window variables named through a window handle alone,
     // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},

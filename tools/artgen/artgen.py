@@ -21,6 +21,7 @@ import strip  # noqa: E402
 import toolbar as tb  # noqa: E402
 import table_art  # noqa: E402
 import window_art  # noqa: E402
+import query_panel_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
@@ -61,6 +62,7 @@ def pictures():
     out.append(("tarn", "BITMAP", "tarn.bmp", "start-up picture", p.splash(), None))
     out.extend(table_art.pictures())
     out.extend(window_art.pictures())
+    out.extend(query_panel_art.pictures())
     return out
 
 
