@@ -12,6 +12,10 @@ namespace testsupport {
 
 inline std::string SourcePath(const std::string& rel) {
   if (const char* root = std::getenv("TARN_SOURCE_DIR")) return std::string(root) + "/" + rel;
+#ifdef TARN_SOURCE_ROOT
+  // Tests whose ctest environment carries other variables too get the root here.
+  return std::string(TARN_SOURCE_ROOT) + "/" + rel;
+#endif
   std::string here = __FILE__;
   return here.substr(0, here.rfind("tests/support/")) + rel;
 }
