@@ -250,6 +250,20 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
   EXPECT_EQ(Read(Source("stored_picture.log")), log);
 }
 
+// A stored picture's bytes read into a String, given to another picture
+// and read back: the String carries every byte, zeros and all.
+TEST_F(AppsTest, APicturesBytesTravelInAString) {
+  const char* name = "picture_strings";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  fs::remove(work / "stored_picture.bmp");
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("picture_strings.log")), log);
+}
+
 // An object of the test server inserted into a picture at run time, run
 // through its verbs and read back through the OLE built-ins; the server is
 // the plug-in that the run's WIN.INI names.
