@@ -3,6 +3,7 @@
 
 #include "builtins/report_table.h"
 #include "builtins/tev.h"
+#include "engine/debug_state.h"
 #include "platform/kernel/bytes.h"
 #include "table/tbl_messages.h"
 
@@ -54,6 +55,7 @@ LONG RptCreate(LPCSTR templateName, LPCSTR variables, LPCSTR inputs, BOOL defaul
   RptInstance* inst = RptSlot(slot);
   inst->mode = table ? kRptTable : 0;
   inst->owner = table;
+  DbgTraceText(DbgTrace::Report, "Report Create", table, slot, templateName);
   HWND writer = 0;
   auto fail = [&](int code, int number = 0, LPCSTR text = nullptr) -> LONG {
     if (writer) DestroyWindow(writer);

@@ -4,6 +4,7 @@
 #include "engine/call_services.h"
 #include "engine/catch_frame.h"
 #include "engine/code_block.h"
+#include "engine/debug_state.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/run_state.h"
@@ -86,6 +87,7 @@ void CloseTemplate(BYTE* params) {
 BOOL TEVREPORTFETCHRECORD(HWND engine, WORD, WORD code) {
   RptInstance* inst = RptSlot(RptFindByEngine(engine));
   if (!inst) return FALSE;
+  DbgTraceText(DbgTrace::Report, "Report Fetch", engine, code);
   if (inst->mode & kRptTable) {
     if (code == 1) {
       inst->lastRow = static_cast<short>(SendMessage(inst->owner, TBL_CountRows, 0, 0));
@@ -105,6 +107,7 @@ BOOL TEVREPORTFETCHRECORD(HWND engine, WORD, WORD code) {
 BOOL TEVREPORTFETCHINPUT(HWND engine, WORD, WORD, BYTE* record, WORD input) {
   RptInstance* inst = RptSlot(RptFindByEngine(engine));
   if (!inst || !record) return FALSE;
+  DbgTraceText(DbgTrace::Report, "Report Input", engine, input);
   WORD type = tarn::get16(record);
   WORD index = input < inst->inputMap.size() ? inst->inputMap[input] : 0;
   if (input > inst->variables.size() || !index) {
@@ -172,6 +175,7 @@ LRESULT RptNotifyProc(HWND engineWindow, UINT code) {
     if (IsWindow(owner)) BringWindowToTop(owner);
     ShowWindow(engineWindow, SW_HIDE);
     BOOL printing = (inst->mode & kRptPrinting) != 0;
+    DbgTraceText(DbgTrace::Report, "Report End", engineWindow, printing);
     RptRelease(slot);
     PostMessage(owner, TVM_ReportFinish, engineWindow, printing);
     return 0;
@@ -193,6 +197,7 @@ HWND RptOpen(const RptOpenArgs& a, LONG* errorVar) {
   RptInstance* inst = RptSlot(slot);
   inst->owner = a.owner;
   inst->mode = a.table ? kRptTable : 0;
+  DbgTraceText(DbgTrace::Report, "Report Open", a.owner, slot, a.templateName);
   auto fail = [&](int code, int number = 0, LPCSTR text = nullptr) -> HWND {
     HWND window = inst->engineWindow;
     RptRelease(slot);

@@ -4,6 +4,7 @@
 
 #include "builtins/receive.h"
 #include "builtins/tev.h"
+#include "engine/debug_state.h"
 #include "engine/error_at_item.h"
 #include "engine/run_state.h"
 #include "platform/kernel/global_memory.h"
@@ -64,6 +65,7 @@ int RptFindReport(HWND window) {
 }
 
 void RptError(LONG* errorVar, int code, int number, LPCSTR text) {
+  DbgTraceText(DbgTrace::Report, "Report Error", 0, code, text);
   UINT id = 3516 + static_cast<UINT>(code);
   HITEM at = RunState.currentStatement;
   switch (code) {

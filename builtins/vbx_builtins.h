@@ -1,6 +1,6 @@
 // Properties, items, channels and event parameters of VBX controls. Each
-// needs a window that is a VBX control; this platform has no VBX support,
-// so no control ever lives and each answers FALSE.
+// needs a window that is a VBX control and answers TRUE when the control
+// reported no error.
 #pragma once
 
 #include "model/string_handles.h"

@@ -98,12 +98,22 @@ BYTE CmpFieldClass(BYTE valueKind) {
   }
 }
 
-BYTE CmpFieldValueKind(HITEM item) {
-  // The Data Type choices: 1 Date/Time, 2 Number, 4 String, 6 Long String.
+namespace {
+
+// The Data Type choices: 1 Date/Time, 2 Number, 4 String, 6 Long String.
+WORD DataTypeChoice(HITEM item) {
   constexpr WORD kDataType = 57;
   WORD choice = 4;
   if (item && !ItemFindAttrRecord(item, kDataType, DK_LIST, &choice, sizeof choice)) choice = 4;
-  switch (choice) {
+  return choice;
+}
+
+}  // namespace
+
+BOOL CmpFieldIsLongString(HITEM item) { return DataTypeChoice(item) == 6; }
+
+BYTE CmpFieldValueKind(HITEM item) {
+  switch (DataTypeChoice(item)) {
     case 1: return 4;
     case 2: return 1;
     default: return 2;

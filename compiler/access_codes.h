@@ -68,6 +68,8 @@ BYTE CmpFieldClass(BYTE valueKind);
 // The value kind of a field or column item by its Data Type (String when
 // it has none).
 BYTE CmpFieldValueKind(HITEM item);
+// Whether its Data Type is Long String.
+BOOL CmpFieldIsLongString(HITEM item);
 // Where a window-scoped symbol lives in its window, as compiled code
 // addresses it: a child's or column's control id, else the variable's
 // offset (the symbol's value).

@@ -18,12 +18,14 @@
 #include "compiler/parse_tree.h"
 #include "compiler/reference_context.h"
 #include "compiler/reference_nodes.h"
+#include "engine/run_query_columns.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_common.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
+#include "model/outline.h"
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
 
@@ -168,14 +170,21 @@ void ColumnReference(WORD node) {
   s.itemType = kTableColumn;
   s.flags = kSymWindow;
   s.value = 0x8000u + static_cast<DWORD>(number) - 1;
-  // The n-th column item; a query table's columns are the data layer's.
+  // A column that does not exist holds text.
   s.valueKind = kValueString;
-  if (!ItemIsQueryTable(t)) {
+  if (ItemIsQueryTable(t)) {
+    // The query's column description; a type it cannot map is text too.
+    WORD kind = 0;
+    if (RunGetQueryColumnKind(OutlCurrentIndex(), t, static_cast<int>(number - 1), &kind) &&
+        (kind == kValueNumber || kind == kValueDateTime))
+      s.valueKind = static_cast<BYTE>(kind);
+  } else {
     HITEM contents = ItemFindChildOfType(t, itype::TableContents, FALSE);
     int k = 0;
     for (HITEM c = contents ? ItemFirstChild(contents) : 0; c; c = ItemNextSibling(c))
       if (ItemGetType(c) == kTableColumn && ++k == number) {
         s.valueKind = CmpFieldValueKind(c);
+        if (CmpFieldIsLongString(c)) s.flags |= kSymLongString;
         break;
       }
   }

@@ -36,6 +36,7 @@ constexpr UINT kFilePiece = 4096;
 constexpr size_t kTableNameMax = 100;
 
 DbLibraryLoader libraryLoader = nullptr;
+DbLibraryLoader librarySaver = nullptr;
 
 // Where the messages go: boxes owned by the main window, or for the time
 // stamp the error box at the include item.
@@ -187,6 +188,7 @@ BOOL DbLibTableNameValid(LPCSTR table) {
 }
 
 void DbSetLibraryLoader(DbLibraryLoader loader) { libraryLoader = loader; }
+void DbSetLibrarySaver(DbLibraryLoader saver) { librarySaver = saver; }
 
 BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,
                      BOOL headerOnly, WORD headerLength, LPBYTE header) {
@@ -245,6 +247,7 @@ BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LP
 }
 
 BOOL DbSaveAppToDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName) {
+  if (librarySaver) return librarySaver(table, name, database, user, password, fileName);
   Report report;
   if (!TableOk(table, report)) return FALSE;
   OFSTRUCT of;

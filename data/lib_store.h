@@ -35,3 +35,5 @@ BOOL DbTestConnect(LPCSTR database, LPCSTR user, LPCSTR password);
 using DbLibraryLoader = BOOL (*)(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password,
                                  LPCSTR fileName);
 void DbSetLibraryLoader(DbLibraryLoader loader);
+// Test seam: what stores a file into a row (null: the table's own).
+void DbSetLibrarySaver(DbLibraryLoader saver);

@@ -2,6 +2,7 @@
 
 #include "data/client_api.h"
 #include "data/sql_handles.h"
+#include "engine/debug_state.h"
 #include "engine/engine.h"
 #include "engine/run_state.h"
 #include "model/item_nav.h"
@@ -52,6 +53,7 @@ HITEM DbFindSqlErrorHandler(HITEM statement) {
 
 LONG DbSqlErrorPath(WORD h) {
   dbState.lastError = static_cast<SHORT>(SqlError(h));
+  DbgTraceText(DbgTrace::Sql, "SQL Error", h, dbState.lastError, dbState.errorStatement.c_str());
   if (RunState.running) {
     WORD position = 0;
     if (DbCursorRecord* r = DbRecord(h)) {

@@ -8,6 +8,7 @@
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
 #include "data/sql_scan.h"
+#include "engine/debug_state.h"
 #include "engine/run_state.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
@@ -147,6 +148,7 @@ BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute) {
   DbReleaseStatement(h);
   if (!text) return TRUE;
   DbCursorRecord* r = DbRecord(h);
+  DbgTraceText(DbgTrace::Sql, "SQL Prepare", h, 0, text);
   DbScannedStatement scanned;
   switch (DbScanStatement(text, &scanned)) {
     case kScanOk: break;
@@ -225,6 +227,7 @@ BOOL DbExecute(WORD h, BOOL quiet) {
   if (!DbCheckHandle(h)) return FALSE;
   DbCursorRecord* r = DbRecord(h);
   if ((r->flags & kDbPrepared) && !DbBindValues(h)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+  DbgTraceText(DbgTrace::Sql, "SQL Execute", h, 0);
   if (DbApi().Execute(r->cursor)) {
     r->flags &= static_cast<BYTE>(~kDbExecuted);
     return ErrorResult(h, quiet);
@@ -334,6 +337,7 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   }
   WORD rc = DbApi().Fetch(r->cursor);
   *code = rc;
+  DbgTraceText(DbgTrace::Sql, "SQL Fetch", h, rc);
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   AssignIntoValues(h, r);

@@ -166,9 +166,17 @@ BYTE ShownAs(HWND table, WORD index) {
 // How each column of a table shows its values, found when the fill binds
 // its buffers rather than for every row.
 std::unordered_map<HWND, std::vector<BYTE>> shownAs;
+// The entry a fill's rows ask for, found once: entries stay where they are
+// until erased.
+HWND lastShownTable = 0;
+std::vector<BYTE>* lastShown = nullptr;
 
 const std::vector<BYTE>& ColumnsShownAs(HWND table, size_t n, bool renew) {
-  std::vector<BYTE>& kinds = shownAs[table];
+  if (!lastShown || lastShownTable != table) {
+    lastShown = &shownAs[table];
+    lastShownTable = table;
+  }
+  std::vector<BYTE>& kinds = *lastShown;
   if (renew || kinds.size() != n) {
     kinds.assign(n, kShownAsText);
     for (size_t i = 0; i < n; ++i) kinds[i] = ShownAs(table, static_cast<WORD>(i));
@@ -203,6 +211,7 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
                                   static_cast<BYTE>(e.size), 0, 0, 0, 0, 0))
         return FALSE;
     }
+    lastShown = nullptr;
     for (auto it = shownAs.begin(); it != shownAs.end();) it = IsWindow(it->first) ? std::next(it) : shownAs.erase(it);
     ColumnsShownAs(table, r->into.size(), true);
     return TRUE;

@@ -3,6 +3,11 @@
 #include <string>
 
 #include "designer/selection.h"
+#include "model/class_props.h"
+#include "model/item_record.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/user_constants.h"
@@ -28,6 +33,7 @@ struct CaptionEdit {
   HWND object = 0;
   WNDPROC previous = nullptr;
   BOOL ending = FALSE;
+  BOOL placed = FALSE;  // opened on a new object: an untouched text is its own
 };
 CaptionEdit state;
 
@@ -130,7 +136,12 @@ void DropPending(HWND edit) {
 
 }  // namespace
 
-void FedBeginCaptionEdit(HWND object, BOOL selectAll) {
+namespace {
+
+// A newly placed object is already the selection alone, the state that
+// ending the edit leaves: it keeps it while its caption is typed, and an
+// object without a caption row opens nothing else.
+void BeginEdit(HWND object, BOOL selectAll, BOOL placed) {
   if (!object || !IsWindow(object) || state.edit) return;
   if (!WndHostDesignPermission(object, 1)) return;
   WORD type = WndGetItemType(object);
@@ -140,10 +151,12 @@ void FedBeginCaptionEdit(HWND object, BOOL selectAll) {
   DWORD style = 0;
   RECT r{};
   if (!Layout(object, type, tm, &style, &r)) {
+    if (placed) return;
     if (auto other = reinterpret_cast<HostWindowProc>(WndGetHostCallback(13))) other(object);
     return;
   }
-  if (HWND top = WndGetTopLevelItem(object)) FedSelectWindowAlone(top);
+  if (!placed)
+    if (HWND top = WndGetTopLevelItem(object)) FedSelectWindowAlone(top);
   std::string caption;
   int length = GetWindowTextLength(object);
   caption.resize(static_cast<size_t>(length) + 1);
@@ -163,13 +176,33 @@ void FedBeginCaptionEdit(HWND object, BOOL selectAll) {
     WndCallHost(object, 5, 0, 0, 0, 0);
     return;
   }
-  state = CaptionEdit{edit, object, previous, FALSE};
+  state = CaptionEdit{edit, object, previous, FALSE, placed};
   WndSetInPlaceEdit(edit, object);
   SendMessage(edit, EM_SETSEL, 0, selectAll ? MAKELPARAM(0, 0x7FFF) : MAKELPARAM(0, 0));
   SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetFocus(edit);
   ShowWindow(edit, SW_SHOW);
   UpdateWindow(edit);
+}
+
+// A caption that the object's class gives is typed in the class.
+bool CaptionFromClass(HWND object) {
+  HITEM item = ItemOfWindow(object);
+  if (!item) return true;
+  return OutlCall(OutlOfWindow(object), [](HITEM item) -> bool {
+    if (!ItemIsClassDerived(item)) return false;
+    WORD t = ItemGetType(item);
+    WORD caption = t == itype::GroupBox || t == itype::BkgdText ? kOwnTypeProperty : itype::WindowTitle;
+    return ItemPropIsInherited(item, caption) != 0;
+  }, item);
+}
+
+}  // namespace
+
+void FedBeginCaptionEdit(HWND object, BOOL selectAll) { BeginEdit(object, selectAll, FALSE); }
+
+void FedEditPlacedCaption(HWND object) {
+  if (object && IsWindow(object) && !CaptionFromClass(object)) BeginEdit(object, TRUE, TRUE);
 }
 
 BOOL FedEndCaptionEdit() {
@@ -180,7 +213,8 @@ BOOL FedEndCaptionEdit() {
   BOOL hadFocus = GetFocus() == edit;
   WORD type = object && IsWindow(object) ? WndGetItemType(object) : 0;
   int length = GetWindowTextLength(edit);
-  if (object && IsWindow(object) && (SendMessage(edit, EM_GETMODIFY, 0, 0) || length == 0)) {
+  BOOL modified = static_cast<BOOL>(SendMessage(edit, EM_GETMODIFY, 0, 0));
+  if (object && IsWindow(object) && (modified || (length == 0 && !state.placed))) {
     std::string text(static_cast<size_t>(length) + 1, '\0');
     GetWindowText(edit, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));

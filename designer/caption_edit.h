@@ -8,6 +8,9 @@
 // Shift + right button leaves the caret at the start; the middle button
 // and a newly placed object select all.
 void FedBeginCaptionEdit(HWND object, BOOL selectAll);
+// A newly placed object's caption, all selected, unless its class gives
+// it; the object stays selected alone.
+void FedEditPlacedCaption(HWND object);
 // Commits and removes the edit; nonzero when none is left.
 BOOL FedEndCaptionEdit();
 // The object whose caption is being edited, 0 when none.

@@ -1,3 +1,4 @@
+#include "designer/vbx_prop_editor.h"
 #include "designer/designer.h"
 
 #include "designer/caption_edit.h"
@@ -78,6 +79,7 @@ void FedInstallDesigner() {
   r.tablePaintMark = PaintTableMark;
   r.attachTableHooks = FedAttachTableHooks;
   WndInstallDesignerRoutines(&r);
+  VbxPropEditorInstall();
   WndUserModeRoutines p{};
   p.setPendingField = FedRunSetPendingField;
   p.validatePendingField = FedRunValidatePendingField;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "designer/caption_edit.h"
 #include "designer/designer.h"
 #include "designer/grid.h"
 #include "designer/handles.h"
@@ -278,6 +279,7 @@ void FinishPlacing(HWND window) {
   HWND made = create ? create(window, t.type, &r) : 0;
   if (made && IsWindow(made) && GetParent(made)) UpdateWindow(GetParent(made));
   if (!WndTestGlobalFlags(1)) FedSetCurrentTool(FED_TOOL_GRABBER, 0, FALSE);
+  if (made && IsWindow(made)) FedEditPlacedCaption(made);
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ BOOL IncCheckFileEntry(LPCSTR text, LPSTR buffer) {
   if (buffer) lstrcpyn(buffer, path, kIncFileNameMax);
   AppFileInfo info{};
   if (!AppFileGetInfo(path, &info) || !info.recognised || info.runOnly) return FALSE;
-  return TRUE;
+  // An older binary file is converted when merged; a newer one never can be.
+  return !info.binary || info.current || info.version < appfile::kVersion;
 }
 
 BOOL IncCheckDbEntry(LPCSTR text, HITEM dbInclude) {

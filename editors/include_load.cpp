@@ -9,6 +9,8 @@
 #include "editors/include_services.h"
 #include "model/error_box.h"
 #include "platform/kernel/msgbox.h"
+#include "model/files/app_convert.h"
+#include "model/files/app_info.h"
 #include "model/files/app_load.h"
 #include "model/files/subtree_ops.h"
 #include "model/files/text_form.h"
@@ -42,10 +44,25 @@ WORD ReadOutline(AppFileRecord* file) {
   return r > 0 ? static_cast<WORD>(r) : 0;
 }
 
+// A binary library of an older version is converted in place first (the
+// developer agrees once per conversion scope, or -A agrees for him).
+bool ConvertIfOlder(AppFileRecord* file) {
+  AppFileInfo info{};
+  if (!AppFileGetInfo(file->of.szPathName, &info) || !info.recognised || !info.binary || info.current) return true;
+  AppFileEnterConversionScope(0);
+  bool converted = AppFileOpen(0, file, nullptr, TRUE) == 1;
+  AppFileLeaveConversionScope();
+  return converted;
+}
+
 bool OpenAndRead(const std::string& path, inc::Library* out) {
   AppFileRecord file;
   file.hFile = OpenFile(path.c_str(), &file.of, OF_READ | OF_SHARE_DENY_NONE);
   if (file.hFile == HFILE_ERROR) return false;
+  if (!ConvertIfOlder(&file)) {
+    if (file.hFile != HFILE_ERROR) _lclose(file.hFile);
+    return false;
+  }
   tarn::GetFileDosDateTime(file.hFile, out->date, out->time);
   out->outline = ReadOutline(&file);
   if (!out->outline && file.hFile != HFILE_ERROR) _lclose(file.hFile);

@@ -130,6 +130,7 @@ struct BuiltFormat {
   WORD typeMask;  // bit 1 << data type
 };
 constexpr WORD kAllTypes = 0xFFFF;
+constexpr WORD kCurrency = 1;
 constexpr WORD kNumber = 1 << 2, kDate = 1 << 1, kStrings = (1 << 4) | (1 << 6);
 const BuiltFormat kFormats[] = {
     {"Unformatted", 0, kAllTypes}, {"Currency", 1, kNumber}, {"Date", 2, kDate},       {"DateTime", 3, kDate},
@@ -156,7 +157,11 @@ void BuildFormats(Filler& f, int list, HITEM item) {
   for (const BuiltFormat& b : kFormats) {
     if (f.Full()) break;
     if (list == 64 && b.value != 0) continue;
-    if (b.typeMask & (1 << dataType)) f.Add(b.text, b.value);
+    if (!(b.typeMask & (1 << dataType))) continue;
+    // Currency's number is also that of the list's empty entry, which every
+    // new Format holds: it is offered like the named formats, so that
+    // choosing it stores its name.
+    f.Add(b.text, b.value == kCurrency ? value++ : b.value);
   }
 }
 

@@ -58,6 +58,8 @@ struct DbgHostServices {
   // Opens the built-in debug window now (Immediate with no statement
   // running, command 527).
   void (*showDebugWindow)(HWND owner) = nullptr;
+  // Adds a line to the trace of the Watch Msgs window while it is open.
+  void (*traceLine)(LPCSTR line) = nullptr;
 };
 void DbgSetHostServices(const DbgHostServices& services);
 const DbgHostServices& DbgHost();
@@ -83,6 +85,13 @@ BOOL DbgIsDebuggerWindow(HWND hwnd);
 BOOL DbgMessageName(UINT msg, LPSTR buffer, int size);
 // Called by the dispatch while the message monitor is on.
 void DbgTraceMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The traces that the SQL layer and the report driver follow.
+enum class DbgTrace { Sql, Report };
+// TRUE while the debug window's check box for that trace is on.
+BOOL DbgTracing(DbgTrace trace);
+// One line of that trace, "what\twindow or handle\tnumber\ttext" as the
+// Watch Msgs list shows its columns; nothing while the trace is off.
+void DbgTraceText(DbgTrace trace, LPCSTR what, WORD handle, LONG number, LPCSTR text = nullptr);
 // A control as (form, id): the window itself with id 0 for top windows and
 // MDI windows, else its parent and control id; FALSE for 0 or a dead window.
 BOOL DbgGetItemIdentity(HWND hwnd, HWND* owner, WORD* id);

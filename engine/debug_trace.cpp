@@ -56,6 +56,19 @@ void DbgTraceMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+BOOL DbgTracing(DbgTrace trace) { return trace == DbgTrace::Sql ? Dbg.sqlTrace : Dbg.reportTrace; }
+
+void DbgTraceText(DbgTrace trace, LPCSTR what, WORD handle, LONG number, LPCSTR text) {
+  if (!DbgTracing(trace) || !DbgHost().traceLine) return;
+  char line[300];
+  std::snprintf(line, sizeof line, "%.20s\t%.4x\t%ld\t%.200s", what ? what : "", static_cast<unsigned>(handle),
+                static_cast<long>(number), text ? text : "");
+  // A statement's line ends are blanks in the one-line list.
+  for (char* c = line; *c; ++c)
+    if (*c == '\r' || *c == '\n') *c = ' ';
+  DbgHost().traceLine(line);
+}
+
 BOOL DbgGetItemIdentity(HWND hwnd, HWND* owner, WORD* id) {
   *owner = 0;
   *id = 0;

@@ -11,6 +11,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
+#include "windows/field_formats.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ const FmtWindowServices kNone = {
     [](HWND, LPSTR, WORD) -> BOOL { return FALSE; },
 };
 const FmtWindowServices* services = &kNone;
-
-// Choice values of an item's Format above this are the developer's text.
-constexpr WORD kLastPredefinedFormat = 20;
 
 bool KeepsAttribute(HWND window, WORD attribute) {
   // A query table's columns have no items; their query gave them their format.
@@ -80,7 +78,8 @@ void FmtFieldFormatOf(HWND window, BOOL fromItem, FieldFormat* f) {
       std::strcpy(f->picture, text);
     } else {
       WORD choice = ItemAttrCacheGetText(OutlCurrentIndex(), ItemOfWindow(window), kAttrFormat, text, sizeof text);
-      f->format = choice > kLastPredefinedFormat ? static_cast<int>(FMT_Picture) : choice;
+      int predefined = WndStoredFormatChoice(choice, text, FALSE);
+      f->format = predefined >= 0 ? predefined : static_cast<int>(FMT_Picture);
       if (f->format == FMT_Picture) std::strcpy(f->picture, text);
     }
   } else {

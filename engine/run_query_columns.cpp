@@ -35,6 +35,10 @@ BOOL RunIsQueryTableWindow(HWND window) {
   return item && OutlCall(OutlOfWindow(window), [item]() { return ItemIsQueryTable(item); });
 }
 
+BOOL RunGetQueryColumnKind(WORD outline, HITEM item, int index, WORD* kind) {
+  return item && services.columnKind && services.columnKind(outline, item, index, kind);
+}
+
 BOOL RunGetChildControlText(HWND column, LPSTR text, int size, WORD* kind) {
   HWND table = 0;
   int index = 0;

@@ -33,6 +33,10 @@ void RunSetQueryServices(const RunQueryServices* services);
 // table classes, so their class says only "table").
 BOOL RunIsQueryTableWindow(HWND window);
 
+// The value kind of column index (from 0) of a query table item, as the
+// compiler types a column reference; FALSE without a column list.
+BOOL RunGetQueryColumnKind(WORD outline, HITEM item, int index, WORD* kind);
+
 // A column window of a query table: its title and value kind (FALSE for any
 // other window).
 BOOL RunGetChildControlText(HWND column, LPSTR text, int size, WORD* kind);

@@ -6,6 +6,7 @@
 
 #include "engine/app_record.h"
 #include "engine/ext_libs.h"
+#include "windows/ctl_libraries.h"
 #include "model/error_box.h"
 #include "model/item_record.h"
 #include "model/memory.h"
@@ -192,6 +193,7 @@ void OutlFree(HGLOBAL header) {
   if (!o) return;
   if (freedHook) freedHook(o->hHeader);
   ExtLibsReleaseOutline(index);
+  CtlFreeLibraries(index);
   if (current == o) current = nullptr;
   if (OutlApplicationIndex() == index) tarn::put32(RunAppRecord + arAppOutline, 0);
   BYTE* hdr = o->header;

@@ -310,7 +310,7 @@ void RowSetRelease(RowSet* rs) {
   }
 }
 
-short RowSetNumberToIndex(RowSet* rs, short number) {
+short RowSetNumberToIndexIn(RowSet* rs, short number) {
   if (IsSpecial(number)) return number;
   int local = 0;
   RowSetPane* pane = PaneOf(rs, number, &local);
@@ -326,7 +326,7 @@ short RowSetNumberToIndex(RowSet* rs, short number) {
   return Bias(pane, rs, b);
 }
 
-short RowSetIndexToNumber(RowSet* rs, short index) {
+short RowSetIndexToNumberIn(RowSet* rs, short index) {
   if (IsSpecial(index)) return index;
   int local = 0;
   RowSetPane* pane = PaneOf(rs, index, &local);
@@ -342,7 +342,7 @@ short RowSetIndexToNumber(RowSet* rs, short index) {
   return Bias(pane, rs, n);
 }
 
-BOOL RowSetIsRemoved(RowSet* rs, short number) {
+BOOL RowSetIsRemovedIn(RowSet* rs, short number) {
   if (IsSpecial(number)) return FALSE;
   int local = 0;
   RowSetPane* pane = PaneOf(rs, number, &local);
@@ -380,7 +380,7 @@ short RowSetVisualToIndex(RowSet* rs, short visual) {
   return Bias(pane, rs, result);
 }
 
-short RowSetIndexToVisual(RowSet* rs, short index) {
+short RowSetIndexToVisualIn(RowSet* rs, short index) {
   // A table whose row set is not made yet hides no rows.
   if (!rs || IsSpecial(index)) return index;
   int local = 0;
@@ -663,6 +663,43 @@ BOOL RowSetPeekData(RowSet* rs, short index, BYTE** data, UINT* size) {
   return *data != nullptr;
 }
 
+namespace {
+// The next fetched row that holds nothing of its own, as RowSetNextRow
+// finds it, without its general set-up: a long fill discards a row for
+// every row it fetches.
+bool Discardable(WORD flags) { return (flags & ROW_Fetched) && !(flags & (ROW_KeepFlags | ROW_Busy)); }
+
+BOOL NextDiscardable(RowSet* rs, short* index) {
+  int start = *index;
+  int from = start + 1;
+  if (start < 0) {
+    // Split pane first, then the upper pane.
+    int splitFrom = start == TBL_MinRow ? 0 : start - ROWSET_SplitBias + 1;
+    for (int i = std::max(splitFrom, 0); i < rs->split.capacity; ++i)
+      if (Discardable(EntryFlags(rs->split.entries + i * ROWSET_EntrySize))) {
+        *index = static_cast<short>(i + ROWSET_SplitBias);
+        return TRUE;
+      }
+    from = 0;
+  }
+  bool fromFloor = from <= rs->fetchedFloor;
+  if (fromFloor) from = rs->fetchedFloor;
+  for (int i = from; i < rs->upper.capacity; ++i) {
+    WORD flags = EntryFlags(rs->upper.entries + i * ROWSET_EntrySize);
+    if (fromFloor && (flags & ROW_Fetched)) {
+      rs->fetchedFloor = i;
+      fromFloor = false;
+    }
+    if (Discardable(flags)) {
+      *index = static_cast<short>(i);
+      return TRUE;
+    }
+  }
+  if (fromFloor) rs->fetchedFloor = rs->upper.capacity;
+  return FALSE;
+}
+}  // namespace
+
 int RowSetDiscardRows(RowSet* rs, short inProgress, int count) {
   if (!(rs->flags & ROWSET_Discard) || rs->discardable <= 0 || count <= 0) return 0;
   count = std::min(count, rs->withData / 3);
@@ -670,7 +707,7 @@ int RowSetDiscardRows(RowSet* rs, short inProgress, int count) {
   // Which side of the row in progress holds more of the discardable rows.
   auto order = [](short i) { return i < 0 ? i - ROWSET_SplitBias : i + 0x8000; };
   int before = 0;
-  for (short i = TBL_MinRow; RowSetNextRow(rs, &i, ROW_Fetched, ROW_KeepFlags | ROW_Busy);) {
+  for (short i = TBL_MinRow; NextDiscardable(rs, &i);) {
     if (inProgress == TBL_TempRow || order(i) >= order(inProgress)) break;
     // More than half before decides it: the rest need not be counted.
     if (++before * 2 > rs->discardable) break;
@@ -679,7 +716,7 @@ int RowSetDiscardRows(RowSet* rs, short inProgress, int count) {
   int done = 0;
   short at = forwards ? TBL_MinRow : TBL_MaxRow;
   while (done < count) {
-    bool found = forwards ? RowSetNextRow(rs, &at, ROW_Fetched, ROW_KeepFlags | ROW_Busy)
+    bool found = forwards ? NextDiscardable(rs, &at)
                           : RowSetPrevRow(rs, &at, ROW_Fetched, ROW_KeepFlags | ROW_Busy);
     if (!found) break;
     if (at == inProgress) continue;  // never the row being served

@@ -59,6 +59,27 @@ struct RowSet {
 };
 constexpr WORD ROWSET_SizeHintLimit = 256;
 
+// Conversions (special row numbers pass unchanged). An upper row with no
+// removed ranges is its own index, and with no hidden rows its own
+// position: the common case is answered inline.
+short RowSetNumberToIndexIn(RowSet* rs, short number);
+short RowSetIndexToNumberIn(RowSet* rs, short index);
+BOOL RowSetIsRemovedIn(RowSet* rs, short number);
+short RowSetVisualToIndex(RowSet* rs, short visual);
+short RowSetIndexToVisualIn(RowSet* rs, short index);
+inline short RowSetNumberToIndex(RowSet* rs, short number) {
+  return number >= 0 && rs && !rs->upper.removed ? number : RowSetNumberToIndexIn(rs, number);
+}
+inline short RowSetIndexToNumber(RowSet* rs, short index) {
+  return index >= 0 && rs && !rs->upper.removed ? index : RowSetIndexToNumberIn(rs, index);
+}
+inline BOOL RowSetIsRemoved(RowSet* rs, short number) {
+  return number >= 0 && rs && !rs->upper.removed ? FALSE : RowSetIsRemovedIn(rs, number);
+}
+inline short RowSetIndexToVisual(RowSet* rs, short index) {
+  return index >= 0 && rs && rs->upper.hiddenHead < 0 ? index : RowSetIndexToVisualIn(rs, index);
+}
+
 RowSet* RowSetCreate(HWND table, short size, BOOL onlyDiscardable, BOOL discard, WORD initialDataSize);
 void RowSetDestroy(RowSet* rs);
 
@@ -66,12 +87,6 @@ void RowSetDestroy(RowSet* rs);
 int RowSetSelectPane(RowSet* rs, int index);
 void RowSetRelease(RowSet* rs);
 
-// Conversions (special row numbers pass unchanged).
-short RowSetNumberToIndex(RowSet* rs, short number);
-short RowSetIndexToNumber(RowSet* rs, short index);
-BOOL RowSetIsRemoved(RowSet* rs, short number);
-short RowSetVisualToIndex(RowSet* rs, short visual);
-short RowSetIndexToVisual(RowSet* rs, short index);
 
 BOOL RowSetGetFlags(RowSet* rs, short index, WORD* flags);
 BOOL RowSetChangeFlags(RowSet* rs, short index, WORD flags, BOOL set);

@@ -139,8 +139,9 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
         ok = FALSE;
     return ok;
   }
-  bool finished[256] = {};
+  bool finished[256];
   if (count > static_cast<int>(sizeof finished)) count = static_cast<int>(sizeof finished);
+  std::fill_n(finished, count, false);
   if (auto pre = inst->hook<TblPreHook>(inst->live() ? TBL_HookPreLive : TBL_HookPreNotLive)) {
     for (int i = 0; i < count; ++i) finished[i] = FinishedByHook(table, pre, i, texts[i] ? texts[i] : "");
     if (!IsWindow(table) || !(inst = TblGetInstance(table)) || !inst->rows()) return FALSE;

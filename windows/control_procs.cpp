@@ -537,6 +537,18 @@ void FlushPaletteNotice(HWND window) {
     SendMessage(owner, WND_PALETTE_NOTIFY, m.wParam, m.lParam);
 }
 
+// Holding a horizontal arrow scrolls further with each repeat; a press on
+// a form's non-client area (the arrow itself) starts again from one column.
+WORD hScrollAcceleration = 0;
+
+int LineScrollAmount(HWND window, int charWidth) {
+  RECT r;
+  GetClientRect(window, &r);
+  int most = charWidth > 0 ? r.right / 3 / charWidth : 1;
+  if (most < 1) most = 1;
+  return hScrollAcceleration < most ? hScrollAcceleration : most;
+}
+
 }  // namespace
 
 LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -560,6 +572,8 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   bool user = UserMode(window, message);
+  if (message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN)
+    hScrollAcceleration = 0;
   // While a drag runs the form holding the mouse tracks it.
   if (user && WndUserModeServices().dragTrack(&result, window, message, wParam, lParam)) return result;
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
@@ -587,6 +601,14 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       POINT units;
       WndGetScrollUnits(window, &units);
       BOOL vertical = message == WM_VSCROLL;
+      if (!vertical) {
+        ++hScrollAcceleration;
+        if (wParam == SB_LINEUP || wParam == SB_LINEDOWN) {
+          int n = LineScrollAmount(window, units.x);
+          WndScrollItem(window, 1, nullptr, 0, wParam == SB_LINEUP ? 50 : 51, wParam == SB_LINEUP ? -n : n, units.x);
+          return 0;
+        }
+      }
       WndScrollItem(window, 1, nullptr, vertical, static_cast<int>(wParam), static_cast<short>(LOWORD(lParam)),
                     vertical ? units.y : units.x);
       return 0;

@@ -14,6 +14,7 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "windows/apply_attrs.h"
+#include "windows/accessory_frames.h"
 #include "windows/apply_pictures.h"
 #include "windows/containers.h"
 #include "windows/drawn_objects.h"
@@ -24,6 +25,7 @@
 #include "windows/item_create.h"
 #include "windows/item_geometry.h"
 #include "windows/menu_build.h"
+#include "windows/routing.h"
 #include "windows/scroll_ranges.h"
 #include "windows/type_defaults.h"
 #include "windows/window_identity.h"
@@ -35,6 +37,8 @@ WndCompileOptions wndCompileOptions{};
 namespace {
 
 WndDesignSyncHooks hooks{};
+// A connect value's copy holds up to 100 bytes, its terminating zero included.
+constexpr int kDbConnectCopy = 100;
 // Creation's answer for items that make no window of their own.
 const HWND kNoWindow = 0xFFFF;
 
@@ -240,6 +244,56 @@ WORD ToolPositionAbove(HITEM a) {
   return 0;
 }
 
+void Apply(WORD outline, HITEM a, WORD b);
+
+// The library item at or above a, read again and merged; views left
+// showing removed items close.
+void RefreshInclude(HITEM a) {
+  HITEM library = a;
+  while (library && ItemGetType(library) != itype::DBInclude && ItemGetType(library) != itype::IncludeFile &&
+         ItemGetType(library) != itype::SelectInclude)
+    library = ItemParent(library);
+  if (!library || !hooks.refreshInclude) return;
+  hooks.refreshInclude(library);
+  if (hooks.dropEmptyViews) hooks.dropEmptyViews();
+}
+
+// A database include's connect value: the copy the include was read with
+// is replaced when the text changed, and the include read again.
+void ApplyDbConnect(HITEM value) {
+  if (!value || !ItemHasAttrRecord(value, DK_STRUCT)) return;
+  char text[kDbConnectCopy] = {}, copy[kDbConnectCopy + 1] = {};
+  ItemTextCopy(value, WND_OWN_VALUE, text, sizeof text, FALSE, nullptr);
+  ItemGetAttr(value, DK_STRUCT, copy, kDbConnectCopy);
+  if (!std::strncmp(text, copy, sizeof text)) return;
+  ItemStoreAttr(value, DK_STRUCT, text, static_cast<WORD>(std::strlen(text) + 1));
+  RefreshInclude(value);
+}
+
+// The design windows of the type whose defaults hold the display style.
+void ApplyDisplayStyleDefaults(WORD outline, HITEM attr) {
+  HITEM defaults = attr ? ItemParent(attr) : 0;
+  if (!defaults) return;
+  if (hooks.refreshDesignClass) {
+    hooks.refreshDesignClass(outline, attr);
+    return;
+  }
+  WORD d = ItemGetType(defaults);
+  WORD wanted = d == itype::DialogBoxDefs ? itype::DialogBox : d == itype::FormWindowDefs ? itype::FormWindow
+              : d == itype::FormToolBarDefs ? itype::FormToolBar : 0;
+  if (!wanted) return;
+  WndForEachChild(0, [](HWND w, LPVOID data) -> BOOL {
+    if (!WndIsRunMode(w) && WndGetItemType(w) == *static_cast<WORD*>(data)) WndApplyDisplayStyle(w);
+    return TRUE;
+  }, &wanted);
+}
+
+// The size a "... Editable? No" setting holds to the class's value.
+WORD EditableSizeAttr(WORD b, WORD windowType) {
+  if (b == itype::WindowWidthEditable) return windowType == itype::TableColumn ? itype::ColumnWidth : itype::WindowWidth;
+  return b == itype::WindowHeightEditable ? itype::WindowHeight : itype::FormToolBarSize;
+}
+
 // Step 2: changes a live window shows at once. TRUE when done.
 bool ApplyToWindow(WORD outline, HITEM a, WORD b, HWND window, HITEM windowItem) {
   WORD wtype = WndGetItemType(window);
@@ -305,6 +359,32 @@ bool ApplyToWindow(WORD outline, HITEM a, WORD b, HWND window, HITEM windowItem)
     case itype::ImageStyle:
       WndApplyImageStyle(window, TRUE);
       return true;
+    case itype::TileToParent:
+      WndApplyFrameStyle(window, TRUE);
+      WndOrderGraphics(GetParent(window));
+      InvalidateRect(window, nullptr, TRUE);
+      return false;
+    case itype::CustTileToParent:
+      WndApplyTileToParent(outline, windowItem, window, TRUE);
+      return false;
+    case itype::FormToolBarSize:
+      if (wtype == itype::FormToolBar) {
+        HWND frame = GetParent(window);
+        WORD ftype = frame ? WndGetItemType(frame) : 0;
+        if (ftype == itype::AccFrame || ftype == itype::MDIWindow) WndLayoutFormBars(frame);
+        else WndLayoutToolBar(window, nullptr);
+      }
+      return false;
+    case itype::FormToolBarSide: case itype::AccesoriesEnabledYes: case itype::StatusBarVisible:
+    case itype::FormToolBarVisible: case itype::AccesoriesEnabledNo:
+      WndApplyAccessorySetting(outline, window, Recreate);
+      return true;
+    case itype::FormDispStyle:
+      WndApplyDisplayStyle(window);
+      return false;
+    case itype::WindowWidthEditable: case itype::WindowHeightEditable: case itype::FormToolBarSizeEditable:
+      if (!WndAttrYes(windowItem, b)) Apply(outline, windowItem, EditableSizeAttr(b, wtype));
+      return false;
     default: break;
   }
   if (IsPositionAttr(b)) {
@@ -323,8 +403,6 @@ bool ApplyToWindow(WORD outline, HITEM a, WORD b, HWND window, HITEM windowItem)
   }
   return false;
 }
-
-void Apply(WORD outline, HITEM a, WORD b);
 
 // Step 5: changes of items that have no window of their own to restyle.
 void ApplyByType(WORD outline, HITEM a, WORD b, HWND window) {
@@ -349,6 +427,15 @@ void ApplyByType(WORD outline, HITEM a, WORD b, HWND window) {
     case itype::NamedWindowsMenu:
       WndMenuItemChanged(outline, a);
       return;
+    case itype::DBConnectDB: case itype::DBConnectPassword: case itype::DBConnectUser:
+      if (outline == OutlApplicationIndex()) ApplyDbConnect(ItemGetType(a) == b ? a : ItemFindChildOfType(a, b, FALSE));
+      return;
+    case itype::DBInclude: case itype::IncludeFile: case itype::SelectInclude:
+      if (outline == OutlApplicationIndex()) RefreshInclude(a);
+      return;
+    case itype::FormDispStyleDefs:
+      ApplyDisplayStyleDefaults(outline, ItemGetType(a) == b ? a : ItemFindChildOfType(a, b, FALSE));
+      return;
     default: break;
   }
   BOOL isControl = FALSE;
@@ -360,6 +447,14 @@ void ApplyByType(WORD outline, HITEM a, WORD b, HWND window) {
   if (IsMenuType(b)) {
     WndMenuItemChanged(outline, a);
     return;
+  }
+  // A selector of a Select From include brings its library in afresh.
+  if (outline == OutlApplicationIndex() && ItemTypeCanContain(itype::SelectInclude, b)) {
+    for (HITEM h = a; h; h = ItemParent(h))
+      if (ItemGetType(h) == itype::SelectInclude) {
+        RefreshInclude(h);
+        return;
+      }
   }
   if (IsStatementType(b) || IsTopLevelItemType(b)) return;
   HITEM parent = ItemParent(a);
@@ -404,6 +499,7 @@ BOOL ItemApplyChangeToWindow(HITEM item) {
   WORD type = ItemGetType(item);
   WORD outline = OutlCurrentIndex();
   if (window && type == itype::TableColumn) ItemRecreateTableColumns(outline, ItemParent(ItemParent(item)));
+  if (window && (type == itype::Frame || type == itype::Line || type == itype::Pict)) WndOrderGraphics(GetParent(window));
   if (IsMenuType(type)) WndMenuItemChanged(outline, item);
   else if (type == itype::ListValue) WndListItemChanged(outline, item);
   else if (type == itype::BaseClassRef) WndPropagateClassChange(outline, ItemEnclosingClassDef(item));

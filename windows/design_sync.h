@@ -27,6 +27,16 @@ struct WndDesignSyncHooks {
   // A sample Date/Time (1900-01-01) or Number (1) in the window's format;
   // FALSE leaves the plain text.
   BOOL (*formatSample)(HWND window, WORD dataType, LPSTR buffer, int size);
+  // The value kind of a query table's column window (1 Number, 2 String,
+  // 4 Date/Time); FALSE for other windows. Without it they show text.
+  BOOL (*queryColumnKind)(HWND column, WORD* kind);
+  // The design window takes its display style (etched or standard) with
+  // its controls; without it only the form flags change.
+  void (*refreshDesignWindow)(HWND window);           // RunRefreshDesignWindow
+  void (*refreshDesignClass)(WORD outline, HITEM item);  // RunRefreshDesignClass
+  // An include library item read again and merged.
+  BOOL (*refreshInclude)(HITEM item);                 // IncRefreshItem
+  void (*dropEmptyViews)();                           // OedDropOrphanViews
 };
 void WndSetDesignSyncHooks(const WndDesignSyncHooks* hooks);
 const WndDesignSyncHooks& WndGetDesignSyncHooks();
@@ -62,6 +72,23 @@ BOOL WndCanChangeItemType(HITEM parent, WORD oldType, WORD newType);
 // changed).
 HITEM WndChangeItemType(HITEM item, WORD type);
 
+// The parent's frames, lines and pictures take their z-order from the
+// outline, those tiled to the parent beneath the others.
+void WndOrderGraphics(HWND parent);
+// A custom control's Tile To Parent value becomes its tiled flag; with
+// resize it is sized to its parent's client area or back to its item's.
+void WndApplyTileToParent(WORD outline, HITEM item, HWND window, BOOL resize);
+// An accessory frame or MDI window lays out its tool bar, status bar and
+// inner window again from their items.
+void WndRelayoutFormBars(HWND frame);
+// The form flags of the window's display style (etched: 0x100, 0x200 and
+// 0x400 on a tool bar).
+void WndApplyDisplayStyle(HWND window);
+// A tool-bar or accessory setting: a form whose accessory frame no longer
+// matches its setting is made again (recreate, TRUE); else its bars are
+// laid out again.
+BOOL WndApplyAccessorySetting(WORD outline, HWND window, HWND (*recreate)(WORD, HITEM, HWND));
+
 // Set to 1 whenever design sync re-created a window: a walk working on the
 // old window stops. Cleared by whoever watches it.
 extern WORD wndRecreatedMarker;
@@ -80,5 +107,7 @@ BOOL WndDesignSampleText(HWND window);
 // The sample for a data type into buffer; its length, 0 for a type with
 // no sample.
 int WndSampleValueText(HWND window, WORD dataType, LPCSTR mask, int maxLength, LPSTR buffer, int size);
-// Every field of a design form gets its sample.
-void WndDesignSampleTexts(HWND form);
+// Every field of a design form, and every column of its tables, gets its
+// sample; a design table window's columns get theirs in a first row of the
+// table's own.
+void WndDesignSampleTexts(HWND window);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/class_inherit.h"
+#include "model/class_model.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/item_class.h"
@@ -33,7 +34,11 @@ BOOL Collect(HWND window, LPVOID data) {
   HITEM item = ItemOfWindow(window);
   if (!item) return TRUE;
   bool match = OutlCall(OutlOfWindow(window), [](HITEM item, Walk* w) -> bool {
-    if (!w->subObject) return ItemIsClassRef(item) && ClsClassOf(item, TRUE) == w->classDef;
+    // A window of the class itself or of any class derived from it.
+    if (!w->subObject)
+      return ItemIsClassRef(item) &&
+             ClsFindInBases(item, [](HITEM cls, LPVOID data) -> BOOL { return cls == *static_cast<HITEM*>(data); },
+                            &w->classDef, nullptr, TRUE);
     return ItemIsClassChildRef(item) && ItemGetType(item) == w->subType;
   }, item, w);
   if (match) w->found.push_back(window);

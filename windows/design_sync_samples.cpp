@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/attr_cache.h"
+#include "model/item_class.h"
 #include "platform/kernel/strings.h"
 #include "model/outline.h"
 #include "model/type_info.h"
@@ -18,6 +19,59 @@ constexpr WORD kDateTime = 1, kNumber = 2, kString = 4, kLongString = 6;
 constexpr int kLetters = 100;
 // Masks up to this list value are the predefined ones.
 constexpr WORD kLastPredefinedMask = 20;
+struct Sample {
+  WORD dataType;
+  int length;
+  char mask[128];
+};
+
+// A query table's columns have no items: their query gives their type
+// (Number, Date/Time, else String) and no length.
+bool QueryColumnSample(HWND column, Sample* s) {
+  auto kind = WndGetDesignSyncHooks().queryColumnKind;
+  WORD k = 0;
+  if (!kind || !kind(column, &k)) return false;
+  s->dataType = k == 1 ? kNumber : k == 4 ? kDateTime : kString;
+  return true;
+}
+
+int ItemSample(HITEM item, WORD type, Sample* s) {
+  if (type == itype::MultilineText) {
+    s->dataType = WndAttrChoice(item, itype::StringType);
+  } else {
+    s->dataType = WndAttrChoice(item, itype::DataType);
+    if (WndAttrChoice(item, itype::InputMask) > kLastPredefinedMask)
+      WndAttrText(item, itype::InputMask, s->mask, sizeof s->mask);
+  }
+  s->length = WndAttrNumber(item, itype::DataLength, 0);
+  return 0;
+}
+
+bool IsTable(HWND window) {
+  WORD t = WndGetItemType(window);
+  return t == itype::TableWindow || t == itype::ChildTable || t == itype::VantorChildTable ||
+         t == itype::VantorTableWindow;
+}
+
+// A design table shows its columns' samples in a first row of its own,
+// made once and used again.
+void TableSamples(HWND table) {
+  if (WndIsRunMode(table)) return;
+  if (!SendMessage(table, TBL_IsLive, 0, 0) && !SendMessage(table, TBL_MakeRowSet, 0, 0)) return;
+  if (!SendMessage(table, TBL_QueryRowFlags, ROW_New, 0)) {
+    SendMessage(table, TBL_InsertRow, 0, 0);
+    SendMessage(table, TBL_SetContextRowFetched, 0, 0);
+  }
+  WORD n = static_cast<WORD>(SendMessage(table, TBL_GetColumnCount, 0, 0));
+  for (WORD i = 0; i < n; ++i) {
+    HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, i, 0));
+    // A query table's last column, which holds the row's ROWID, shows none.
+    if (!column || (i + 1 == n && ItemColumnTableIsQuery(column))) continue;
+    // A column with no sample is cleared.
+    if (!WndDesignSampleText(column)) SendMessage(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(""));
+  }
+  InvalidateRect(table, nullptr, TRUE);
+}
 
 }  // namespace
 
@@ -54,23 +108,11 @@ BOOL WndDesignSampleText(HWND window) {
   HITEM item = ItemOfWindow(window);
   WORD type = WndGetItemType(window);
   bool column = type == itype::TableColumn;
-  if (!item || (type != itype::Field && type != itype::MultilineText && !column)) return FALSE;
-  struct Sample {
-    WORD dataType;
-    int length;
-    char mask[128];
-  } s{};
-  OutlCall(OutlOfWindow(window), [](HITEM item, WORD type, Sample* s) {
-    if (type == itype::MultilineText) {
-      s->dataType = WndAttrChoice(item, itype::StringType);
-    } else {
-      s->dataType = WndAttrChoice(item, itype::DataType);
-      if (WndAttrChoice(item, itype::InputMask) > kLastPredefinedMask)
-        WndAttrText(item, itype::InputMask, s->mask, sizeof s->mask);
-    }
-    s->length = WndAttrNumber(item, itype::DataLength, 0);
-    return 0;
-  }, item, type, &s);
+  Sample s{};
+  if (!(column && QueryColumnSample(window, &s))) {
+    if (!item || (type != itype::Field && type != itype::MultilineText && !column)) return FALSE;
+    OutlCall(OutlOfWindow(window), ItemSample, item, type, &s);
+  }
   char text[300];
   if (!WndSampleValueText(window, s.dataType, s.mask, s.length, text, sizeof text)) return FALSE;
   if (column) {
@@ -86,11 +128,16 @@ BOOL WndDesignSampleText(HWND window) {
   return TRUE;
 }
 
-void WndDesignSampleTexts(HWND form) {
-  if (!form || !IsWindow(form)) return;
-  for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+void WndDesignSampleTexts(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  if (IsTable(window)) {
+    TableSamples(window);
+    return;
+  }
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (!WndIsOwnWindow(c)) continue;
-    WndDesignSampleText(c);
+    if (IsTable(c)) TableSamples(c);
+    else WndDesignSampleText(c);
     if (WndIsFormClass(c)) WndDesignSampleTexts(c);
   }
 }

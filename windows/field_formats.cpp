@@ -2,7 +2,6 @@
 
 #include "model/attr_cache.h"
 #include "model/formats.h"
-#include "model/grammar/choice_lists.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/kernel/strings.h"
@@ -12,8 +11,9 @@
 
 namespace {
 
-constexpr int kFormatList = 29, kMaskList = 64;
 constexpr WORD kLastPredefined = 19;
+// The value of the format lists' own entry "", the grammar's default.
+constexpr WORD kEmptyEntry = 1;
 
 // The predefined formats by their names, for a value stored as text.
 const char* const kFormatNames[] = {"Unformatted", "Currency", "Date", "DateTime", "Decimal",
@@ -34,15 +34,21 @@ BOOL WndSetFieldFormat(HWND window, int value, WORD dataType, DWORD attribute) {
   return WndSetFieldFormatWords(window, value, dataType, attribute);
 }
 
+int WndStoredFormatChoice(WORD choice, LPCSTR text, BOOL mask) {
+  bool named = text && text[0];
+  // The empty entry shares its number with Currency, which is therefore
+  // stored by its name; what a choice means never depends on which list
+  // is attached at the time.
+  if (choice == kEmptyEntry && !named) return 0;
+  if (choice <= kLastPredefined && choice != kEmptyEntry) return choice;
+  return named ? PredefinedByName(text, mask) : 0;
+}
+
 void WndApplyFormat(WORD outline, HITEM item, HWND window, WORD dataType, WORD attribute) {
   char text[256];
   WORD choice = ItemAttrCacheGetText(outline, item, attribute, text, sizeof text);
   bool mask = attribute == itype::InputMask;
-  // Until the outline's format list is built the list holds only its
-  // empty entry, so a listed value then means no format.
-  int predefined = -1;
-  if (choice <= kLastPredefined) predefined = ItemBuiltChoiceList(mask ? kMaskList : kFormatList) ? choice : 0;
-  else if (text[0]) predefined = PredefinedByName(text, mask);
+  int predefined = WndStoredFormatChoice(choice, text, mask);
   if (predefined >= 0) {
     WndSetFieldFormat(window, predefined, dataType, attribute | WND_FORMAT_PREDEFINED);
   } else {

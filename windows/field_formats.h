@@ -25,6 +25,11 @@
 // the Format its Country, through the installed setter.
 void WndApplyFormat(WORD outline, HITEM item, HWND window, WORD dataType, WORD attribute);
 
+// What a Format or Input Mask holds, from its stored choice and text: the
+// predefined format (0-19), or -1 when the text names the format. The
+// list's empty entry, which every new Format holds, is Unformatted.
+int WndStoredFormatChoice(WORD choice, LPCSTR text, BOOL mask);
+
 // Sets a format word through the installed setter, else the layer's own.
 BOOL WndSetFieldFormat(HWND window, int value, WORD dataType, DWORD attribute);
 

@@ -9,6 +9,8 @@
 #include "model/outline_items.h"
 #include "platform/kernel/bytes.h"
 #include "model/data_records.h"
+#include "model/grammar/data_kinds.h"
+#include "model/item_attr.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
@@ -217,7 +219,17 @@ void CreateVbxControl(HITEM item, HWND holder, int id) {
   WndAttrText(item, itype::WindowTitle, caption, sizeof caption);
   RECT rc{};
   GetClientRect(holder, &rc);
-  VbxCreateControl(file, vbxClass, caption, 0, 0, rc.right, rc.bottom, holder, id, 0);
+  // The item's control data is the property block the editor saved.
+  WORD len = 0;
+  const BYTE* data = ItemFindAttr(item, DK_CCDATA, &len);
+  HGLOBAL saved = data && len ? GlobalAlloc(GHND, len) : 0;
+  if (saved) {
+    data = ItemFindAttr(item, DK_CCDATA, &len);
+    std::memcpy(GlobalLock(saved), data, len);
+    GlobalUnlock(saved);
+  }
+  VbxCreateControl(file, vbxClass, caption, 0, 0, rc.right, rc.bottom, holder, id, saved);
+  if (saved) GlobalFree(saved);
 }
 
 // TVM_Create through the engine's dispatcher, or, without one, to the
@@ -409,7 +421,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     GlobalUnlock(tableRecord), GlobalFree(tableRecord);
     tableRecord = 0;
   };
-  char cls[64];
+  char cls[256];
   if (!WndGetCreateClassName(outline, item, state.child.on ? state.child.etched : FALSE, cls)) {
     releaseRecord();
     return WndCreateFailed(2104);

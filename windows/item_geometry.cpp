@@ -10,6 +10,7 @@
 #include "platform/user/dialogs.h"
 #include "platform/kernel/bytes.h"
 #include "windows/class_table.h"
+#include "windows/ctl_libraries.h"
 #include "windows/geometry.h"
 #include "windows/item_attrs.h"
 #include "windows/lib_startup.h"
@@ -198,7 +199,17 @@ int WndGetCreateClassName(WORD outline, HITEM item, BOOL etched, LPSTR out) {
   WORD type = OutlCall(outline, ItemGetType, item);
   if (type == 273) type = 3;
   if (type == 274) type = 2;
-  // A custom control's own library is not loaded here: naming a class must
-  // run no code of the library. The layer's default class stands in.
+  if (type == 22) {
+    // The library loaded for the outline and its class registered name
+    // the layer's class; otherwise the default class stands in.
+    char file[261] = {}, cls[261] = {};
+    OutlCall(outline, [&](HITEM i) {
+      WndAttrText(i, itype::DLLName, file, sizeof file);
+      return WndAttrText(i, itype::MSWinClass, cls, sizeof cls);
+    }, item);
+    HINSTANCE module = *file ? CtlLoadLibrary(outline, file) : 0;
+    if (module >= 32 && *cls && CtlRegisterClass(outline, module, cls))
+      return CtlWndClassName(outline, module, cls, out, 256);
+  }
   return WndGetItemClassName(type, etched, out);
 }

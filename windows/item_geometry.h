@@ -22,9 +22,10 @@ struct WndGeometry {
 // charSize: the character size for the sizes and for the positions of
 // controls; top-level positions use the system font's.
 void WndGetItemGeometry(WORD outline, HITEM item, BOOL asMdiChild, WndGeometry* out, const POINT* charSize);
-// The class to create; its length, 0 when there is none. A custom
-// control's library is never loaded to name a class: such a control is
-// created over the layer's own custom-control class.
+// The class to create (out holds 256 characters); its length, 0 when
+// there is none. A custom control whose library loads and whose class
+// registers gets the layer's class of it, any other the layer's own
+// custom-control class.
 int WndGetCreateClassName(WORD outline, HITEM item, BOOL etched, LPSTR out);
 // The table creation record of a table item: a moveable global block
 // (unlocked), 0 when it cannot be made.

@@ -240,6 +240,7 @@ BOOL OleDeleteItemObject(WORD outline) {
     DWORD old = static_cast<DWORD>(WndGetPropLongAt(window, kPropOleObject));
     WndSetPropLongAt(window, kPropOleObject, 0);
     if (old) KOOMDELETEOBJECT(old);
+    WndRefreshItemWindow(window, FALSE);
     InvalidateRect(window, nullptr, TRUE);
   }
   WORD attr = OutlCall(outline, [](HITEM h) { return ItemGetType(h); }, item);

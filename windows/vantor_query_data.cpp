@@ -1,5 +1,6 @@
 #include "windows/vantor_query_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
+#include "windows/vantor_font.h"
 #include "windows/vantor_hooks.h"
 #include "windows/window_identity.h"
 
@@ -49,7 +51,7 @@ struct Blocks {
     for (HGLOBAL h : all) GlobalFree(h);
   }
   void keep(HGLOBAL h) {
-    if (h) all.push_back(h);
+    if (h && std::find(all.begin(), all.end(), h) == all.end()) all.push_back(h);
   }
 };
 
@@ -228,5 +230,7 @@ BOOL WndRefreshItemWindow(HWND window, BOOL fetch) {
   if (!item || !OutlCall(outline, [](HITEM h) { return IsQueryTable(ItemGetType(h)); }, item)) return FALSE;
   if (WndGetVantorHooks().refreshPanel) WndGetVantorHooks().refreshPanel(window);
   if (fetch) WndStoreVantorQueryData(outline, item, WndGetPropLongAt(window, kPropOleObject));
-  return ItemRecreateTableColumns(outline, item);
+  BOOL made = ItemRecreateTableColumns(outline, item);
+  WndApplyVantorFont(window);
+  return made;
 }

@@ -6,6 +6,9 @@
 #include "engine/app_record.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
+#include "engine/run_query_columns.h"
+#include "engine/run_window_services.h"
+#include "editors/include_libs.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
@@ -48,7 +51,7 @@ BOOL FormatSample(HWND window, WORD dataType, LPSTR buffer, int size) {
   NUMBER n{};
   char text[kValueTextBytes] = {};
   BOOL ok = dataType == 1 ? FmtTextToDateTime("1900-01-01", &n) > 0 && FmtDateToText(window, text, &n)
-                          : NumFromDouble(&n, 1.0) && FmtFormatNumber(window, text, &n, TRUE);
+                          : NumFromDouble(&n, 1.0) == NUM_OK && FmtFormatNumber(window, text, &n, TRUE);
   if (!ok || !text[0]) return FALSE;
   lstrcpyn(buffer, text, size);
   return TRUE;
@@ -75,6 +78,11 @@ void MaiInstallDesignSyncServices() {
   sync.openToolWindow = OpenToolWindow;
   sync.refreshToolsBox = [] { FedToolsBoxRefresh(0); };
   sync.formatSample = FormatSample;
+  sync.queryColumnKind = [](HWND column, WORD* kind) { return RunGetChildControlText(column, nullptr, 0, kind); };
+  sync.refreshDesignWindow = RunRefreshDesignWindow;
+  sync.refreshDesignClass = RunRefreshDesignClass;
+  sync.refreshInclude = [](HITEM item) { return IncRefreshItem(item, TRUE, TRUE); };
+  sync.dropEmptyViews = OedDropOrphanViews;
   WndSetDesignSyncHooks(&sync);
   WndGeometryHooks geometry{};
   // Windows of an application being opened keep the places it stored.

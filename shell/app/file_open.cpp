@@ -29,6 +29,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
+#include "shell/app/db_library_store.h"
 #include "shell/app/file_filters.h"
 #include "shell/app/neighbours.h"
 #include "shell/command_line.h"
@@ -158,6 +159,12 @@ BOOL OedSaveApplication(BOOL saveAs) {
   MarkLoaded(index, FALSE);
   SetCurrentName(path, FALSE);
   OedBringForward(TRUE);
+  // Until a -D library is back in its row its changes live only in the
+  // private copy that the program's end removes: it stays modified.
+  if (OedIsDbLibraryFile(path) && !OedStoreInDatabase()) {
+    if (BYTE* h = OutlHeaderOf(index)) h[ohdr::Flags] |= ohdr::fModified;
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -68,6 +68,7 @@
 #include "shell/loop/loop_state.h"
 #include "shell/loop/modeless_list.h"
 #include "shell/views/outline_view.h"
+#include "windows/vbx_controls.h"
 #include "windows/windows.h"
 
 HWND maiSplashWindow = 0;
@@ -132,10 +133,6 @@ BOOL RegisterClass926(const char* name, WNDPROC proc, UINT style, int clsExtra, 
   wc.hbrBackground = background;
   wc.lpszClassName = name;
   return TqRegisterClass(&wc);
-}
-
-LRESULT VbxSupportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 BOOL RegisterOleClient() {
@@ -276,7 +273,8 @@ BOOL MaiInitLibraries(HINSTANCE previousInstance) {
   // One task runs the program here, so this is always the first instance.
   if (!LoadGrammar()) return FALSE;
   if (!RegisterClass926("Tarn:Hack", DefWindowProc, 0, 0, 0, 0, 0)) return FALSE;
-  if (!RegisterClass926("KVB", VbxSupportProc, 0, 2, 2, 0, 0)) return FALSE;
+  if (!RegisterClass926("KVB", VbxHolderProc, 0, 2, 2, 0, 0)) return FALSE;
+  VbxInitStdAtoms();
   WndRegisterStatusBarClass(maiInstance, "Tarn:StatusBar");
   // The open-outline table is the model's, made with the first outline.
   if (!MaiNeighbours().createBrushes()) return FALSE;

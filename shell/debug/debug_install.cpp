@@ -45,6 +45,7 @@ void DbgInstallShell() {
   h.findDialog = [] { return hwndFindDialog; };
   h.errorBox = [](UINT id) { ErrBox(Frame(), id); };
   h.showDebugWindow = ShowDebugWindow;
+  h.traceLine = DbgAppendTraceLine;
   DbgSetHostServices(h);
   RunAnimateHooks animate;
   animate.animateOn = OedAnimationOn;

@@ -19,6 +19,9 @@ void DbgSetStoppedLook(HWND dialog, BOOL stopped);
 
 // A trace line of the remembered message into the Watch Msgs list.
 void DbgAddTraceLine(WPARAM wParam, LPARAM lParam);
+// A line at the end of the Watch Msgs list (emptied first when full), the
+// new line selected; nothing while the window is closed.
+void DbgAppendTraceLine(LPCSTR line);
 // "%.20s\t%.4x\t%.4x\t%.8lx"; empty when the message is skipped (not a
 // language message while only those are shown).
 std::string DbgTraceLineText(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, BOOL tvmOnly);

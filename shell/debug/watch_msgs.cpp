@@ -32,17 +32,20 @@ std::string DbgTraceLineText(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
   return line;
 }
 
-void DbgAddTraceLine(WPARAM wParam, LPARAM lParam) {
+void DbgAppendTraceLine(LPCSTR line) {
   HWND list = Dbg.watchMsgs && IsWindow(Dbg.watchMsgs) ? GetDlgItem(Dbg.watchMsgs, kDbgTraceList) : 0;
-  if (!list) return;
-  std::string line = DbgTraceLineText(Dbg.lastTraceWindow, Dbg.lastTraceMessage, wParam, lParam, Dbg.tvmOnly);
-  if (line.empty()) return;
-  LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  if (!list || !line || !*line) return;
+  LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   if (at == LB_ERRSPACE) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }
   if (at >= 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+void DbgAddTraceLine(WPARAM wParam, LPARAM lParam) {
+  std::string line = DbgTraceLineText(Dbg.lastTraceWindow, Dbg.lastTraceMessage, wParam, lParam, Dbg.tvmOnly);
+  DbgAppendTraceLine(line.c_str());
 }
 
 BOOL DLGFNUSERDEBUGMSGS(HWND d, UINT msg, WPARAM wParam, LPARAM) {

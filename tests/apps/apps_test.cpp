@@ -137,6 +137,9 @@ const App kApps[] = {
     // actions, advised data in a field, an execute's command text read by
     // the server's actions, a request for a topic nobody serves.
     {"dde_talk", "", 0},
+    // A query table whose columns are typed by its query: its Numbers and
+    // dates shown through their pictures, read and written by number.
+    {"query_types", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -247,6 +250,20 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
   EXPECT_EQ(Read(Source("stored_picture.log")), log);
 }
 
+// A stored picture's bytes read into a String, given to another picture
+// and read back: the String carries every byte, zeros and all.
+TEST_F(AppsTest, APicturesBytesTravelInAString) {
+  const char* name = "picture_strings";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  fs::remove(work / "stored_picture.bmp");
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("picture_strings.log")), log);
+}
+
 // An object of the test server inserted into a picture at run time, run
 // through its verbs and read back through the OLE built-ins; the server is
 // the plug-in that the run's WIN.INI names.
@@ -260,6 +277,19 @@ TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   ASSERT_EQ(0, Compile(name, &err)) << err;
   EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
   EXPECT_EQ(Read(Source("ole_objects.log")), log);
+}
+
+// A control of the test VBX plug-in, kept beside the application as the
+// file its item names: properties by name, a method and its events.
+TEST_F(AppsTest, AVbxControlIsDrivenByItsBuiltins) {
+  const char* name = "vbx_spin";
+  fs::path work = dir_ / name;
+  fs::create_directories(work);
+  fs::copy_file(TARN_TEST_VBX, work / "testspin.vbx");
+  std::string log, err;
+  ASSERT_EQ(0, Compile(name, &err)) << err;
+  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("vbx_spin.log")), log);
 }
 
 // An application that includes a library file kept beside it: the

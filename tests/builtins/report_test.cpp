@@ -13,6 +13,7 @@
 #include "builtins/report_builtins.h"
 #include "builtins/report_table.h"
 #include "builtins/tev.h"
+#include "engine/debug_state.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
@@ -385,6 +386,30 @@ TEST_F(ReportTest, ObjectVariablesTakeAndGiveTheObjectsBytes) {
   EXPECT_EQ(0u, KOOMENUMOBJECTS(reportClient, 0)) << "every object the report was given is gone with it";
   WndSetHostCallback(36, static_cast<HostWindowProc>(nullptr));
   KOOMUNREGISTERCLIENT(reportClient);
+}
+
+std::vector<std::string> reportTrace;
+
+// The debugger's report trace: the report's open, its errors, fetches and
+// end are lines of the Watch Msgs list while the switch is on.
+TEST_F(ReportTest, TheReportTraceFollowsTheDebuggersSwitch) {
+  DbgHostServices host;
+  host.traceLine = [](LPCSTR line) { reportTrace.push_back(line); };
+  DbgSetHostServices(host);
+  std::string tpl = WriteFile("title.rpt", "TITLE Nothing to report\nLINES 5\n");
+  LONG error = 0;
+  EXPECT_TRUE(TevReportPrint(owner, tpl.c_str(), "", "", 1, 0, 0, 0, &error));
+  EXPECT_TRUE(reportTrace.empty()) << "the trace is off";
+  Dbg.reportTrace = TRUE;
+  EXPECT_TRUE(TevReportPrint(owner, tpl.c_str(), "", "", 1, 0, 0, 0, &error));
+  EXPECT_FALSE(TevReportPrint(owner, (dir / "missing.rpt").c_str(), "", "", 1, 0, 0, 0, &error));
+  Dbg.reportTrace = FALSE;
+  DbgSetHostServices(DbgHostServices{});
+  std::vector<std::string> what;
+  for (const std::string& line : reportTrace) what.push_back(line.substr(0, line.find('\t')));
+  EXPECT_EQ((std::vector<std::string>{"Report Open", "Report Fetch", "Report End", "Report Open", "Report Error"}), what);
+  ASSERT_FALSE(reportTrace.empty());
+  EXPECT_NE(std::string::npos, reportTrace[0].find("title.rpt")) << "with the template";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "compiler/reference_context.h"
 #include "compiler/references.h"
+#include "engine/run_query_columns.h"
 #include "model/property_records.h"
 #include "model/value_text.h"
 
@@ -21,6 +22,7 @@ const char* kOutline =
     "0 4 234 hWndSaved\n"
     "0 4 172 nArr[5]\n"
     "0 4 2 tblCust\n"
+    "0 4 274 qtOrders\n"
     "0 4 const nMax = 10\n"
     "7 3 172 nCount\n"
     "7 3 4 fldName\n"
@@ -73,6 +75,35 @@ TEST_F(ReferenceCompileTest, EachNameReadsWhereItLives) {
       {"tblCust#2", {}, "GETFSTR/2(GETHITEMHND/0(k),k32769)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Expand(c.shape), ShapeOf(c.text, c.scopes)) << c.text;
+}
+
+// A query table's columns are typed by the data layer's description of
+// its query: here a Number, a Date/Time and a String column, and nothing
+// past them.
+TEST_F(ReferenceCompileTest, QueryColumnsTakeTheKindsOfTheirQuery) {
+  RunQueryServices query{};
+  query.columnKind = [](WORD, HITEM, int index, WORD* kind) -> BOOL {
+    static const WORD kKinds[] = {kValueNumber, kValueDateTime, kValueString};
+    if (index < 0 || index >= 3) return FALSE;
+    *kind = kKinds[index];
+    return TRUE;
+  };
+  RunSetQueryServices(&query);
+  const struct {
+    const char* text;
+    const char* shape;
+  } cases[] = {
+      {"qtOrders#1", "GETFNUM/2(GETHITEMHND/0(k),k32768)"},
+      {"qtOrders#2", "GETFDAT/2(GETHITEMHND/0(k),k32769)"},
+      {"qtOrders#3", "GETFSTR/2(GETHITEMHND/0(k),k32770)"},
+      {"qtOrders#4", "GETFSTR/2(GETHITEMHND/0(k),k32771)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Expand(c.shape), ShapeOf(c.text, {})) << c.text;
+  // A Number column is set as a Number.
+  EXPECT_EQ(Expand("PUTFNUM/2(GETHITEMHND/0(k),k32768,k#5)"), ShapeOf("qtOrders#1 = 5", {}, kSet));
+  RunQueryServices none{};
+  RunSetQueryServices(&none);
+  EXPECT_EQ(Expand("GETFSTR/2(GETHITEMHND/0(k),k32768)"), ShapeOf("qtOrders#1", {}));
 }
 
 TEST_F(ReferenceCompileTest, ReferenceErrorsAtTheirIds) {

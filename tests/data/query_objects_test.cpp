@@ -5,6 +5,8 @@
 // one), the table's columns follow, and a window made again shows the
 // stored object.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,12 @@ class QueryObjects : public wintest::AppWindowsTest {
       boxes.push_back(text);
       return IDOK;
     });
-    Open("tests/windows/apps/query_table.apt");
+    // From the source root this test binary was given: the fixture's own
+    // path to it depends on how the fixture was compiled.
+    std::ifstream in(std::string(TARN_SOURCE_ROOT) + "/tests/windows/apps/query_table.apt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    outline_ = TextFormRead(text.data(), static_cast<DWORD>(text.size()), TextReadOptions{}).outline;
+    ASSERT_TRUE(outline_);
     query = Find("Vantor Table Window:", "qryOrders");
     ASSERT_TRUE(query);
   }
@@ -137,6 +144,10 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   EXPECT_EQ("FROM CUSTOMERS", d.from());
   EXPECT_EQ((std::vector<std::string>{"Name", "City"}), Titles());
   EXPECT_EQ(3, Columns(table));
+  // The table takes the query's font.
+  LOGFONT lf{};
+  GetObject(static_cast<HGDIOBJ>(SendMessage(table, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_STREQ("Helv", lf.lfFaceName);
   RECT after = PanelRect(table);
   EXPECT_EQ(84, after.right - after.left) << "the one-button panel once there is an object";
   RECT client;
@@ -155,6 +166,9 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   QryPanelPress(table, 2);
   EXPECT_TRUE(KOOMISOBJECTACTIVE(object));
   EXPECT_EQ(3, Columns(table));
+  // Deleted, the window offers to insert one again.
+  ASSERT_TRUE(OleDeleteItemObject(outline_));
+  EXPECT_EQ(124, PanelRect(table).right - PanelRect(table).left);
 }
 
 TEST_F(QueryObjects, TheItemKeepsWhatTheServerGave) {

@@ -1,11 +1,14 @@
 // The Sql built-ins against real databases: a SQLite file and the test
 // PostgreSQL server, with bind and INTO variables in the application's
 // globals.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/sql_builtins.h"
 #include "data/sql_statement.h"
 #include "data_world.h"
+#include "engine/debug_state.h"
 #include "engine/formats.h"
 #include "pg_server.h"
 #include "platform/dbclient/sqlite_users.h"
@@ -397,6 +400,42 @@ TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {
   WORD h = Connect();
   EXPECT_FALSE(SqlPLSQLCommand(h, "proc(1, 2)"));
   EXPECT_EQ(FatalBoxes("Not a PL/SQL Oracle database."), 1);
+}
+
+std::vector<std::string> traced;
+
+// The debugger's SQL trace: while it is on, every prepare, execute, fetch
+// and error of a handle is a line of the Watch Msgs list; off, nothing.
+TEST_P(SqlTest, TheSqlTraceFollowsTheDebuggersSwitch) {
+  if (GetParam() == kPostgres) GTEST_SKIP() << "one back end shows it";
+  DbgHostServices host;
+  host.traceLine = [](LPCSTR line) { traced.push_back(line); };
+  DbgSetHostServices(host);
+  traced.clear();
+  WORD h = Connect();
+  MakeItems(h);
+  EXPECT_TRUE(traced.empty()) << "the trace is off";
+  Dbg.sqlTrace = TRUE;
+  Dbg.reportTrace = TRUE;
+  LONG code = 0;
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT COUNT(*) FROM items\r\nINTO :nCount"));
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_FALSE(SqlPrepare(h, "SELECT nothing FROM nowhere"));
+  Dbg.sqlTrace = FALSE;
+  EXPECT_TRUE(SqlPrepareAndExecute(h, "SELECT 1"));
+  Dbg.reportTrace = FALSE;
+  DbgSetHostServices(DbgHostServices{});
+  char handle[8];
+  std::snprintf(handle, sizeof handle, "%.4x", h);
+  std::string hx = handle;
+  ASSERT_EQ(5u, traced.size());
+  EXPECT_EQ("SQL Prepare\t" + hx + "\t0\tSELECT COUNT(*) FROM items  INTO :nCount", traced[0]);
+  EXPECT_EQ("SQL Execute\t" + hx + "\t0\t", traced[1]);
+  EXPECT_EQ("SQL Fetch\t" + hx + "\t0\t", traced[2]);
+  EXPECT_EQ("SQL Prepare\t" + hx + "\t0\tSELECT nothing FROM nowhere", traced[3]);
+  EXPECT_EQ(0u, traced[4].rfind("SQL Error\t" + hx + "\t", 0)) << traced[4];
+  EXPECT_NE(std::string::npos, traced[4].find("nowhere")) << "with the statement";
+  SqlDisconnect(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SqlTest, ::testing::Values(kSqlite, kPostgres),

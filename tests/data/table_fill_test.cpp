@@ -136,6 +136,37 @@ TEST_P(TableFillTest, ColumnsComeFromTheSelectListAndAllRowsAreFetched) {
   EXPECT_EQ(Money("3.5"), Cell(t, 0, 0));
 }
 
+// A complete fill sends each row's fetch to whatever sees the table's
+// messages before the table does: a subclass, a hook that sees them first.
+int fetchesSeen = 0;
+WNDPROC tableProc = nullptr;
+LRESULT CountingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == TBL_FetchRow) ++fetchesSeen;
+  return CallWindowProc(tableProc, w, msg, wp, lp);
+}
+BOOL CountingHook(LRESULT*, HWND, UINT msg, WPARAM, LPARAM) {
+  if (msg == TBL_FetchRow) ++fetchesSeen;
+  return FALSE;
+}
+
+TEST_P(TableFillTest, ACompleteFillsRowsReachASubclassAndAHookFirst) {
+  Fruit({{"apple", "1.25"}, {"pear", "2"}, {"fig", "3.5"}});
+  HWND sub = Table();
+  tableProc = SetWindowProc(sub, &CountingProc);
+  fetchesSeen = 0;
+  ASSERT_TRUE(TevTblPopulate(sub, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillAll));
+  // Three rows, the one that ends them and the first again.
+  EXPECT_EQ(5, fetchesSeen);
+  EXPECT_EQ("pear", Cell(sub, 2, 0));
+
+  HWND hooked = Table();
+  SendMessage(hooked, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&CountingHook));
+  fetchesSeen = 0;
+  ASSERT_TRUE(TevTblPopulate(hooked, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillAll));
+  EXPECT_EQ(5, fetchesSeen);
+  EXPECT_EQ("fig", Cell(hooked, 1, 0));
+}
+
 TEST_P(TableFillTest, AnEmptyResultFillsNoRows) {
   HWND t = Table();
   EXPECT_TRUE(TevTblPopulate(t, h_, "SELECT name FROM fruit", TBL_FillAll));

@@ -168,4 +168,31 @@ TEST_F(CaptionEditTest, AHostThatRefusesKeepsTheOldCaption) {
   EXPECT_EQ(before, TextOf(button));
 }
 
+TEST_F(CaptionEditTest, APlacedObjectOpensItsCaptionAllSelectedAndStaysSelected) {
+  HWND button = Click(6, POINT{20, 20});
+  ASSERT_TRUE(button);
+  HWND edit = WndGetInPlaceEdit();
+  ASSERT_TRUE(edit) << "a new push button takes its caption at once";
+  EXPECT_EQ(edit, GetFocus());
+  EXPECT_EQ(static_cast<DWORD>(MAKELONG(0, TextOf(button).size())),
+            static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0)));
+  EXPECT_TRUE(Marked(button)) << "the new object stays the selection while its caption is typed";
+  Type(edit, "Save");
+  SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(0, WndGetInPlaceEdit());
+  EXPECT_EQ("Save", StoredTitle(button));
+  EXPECT_TRUE(Marked(button));
+
+  // Left alone, the new caption is not offered; an object without a
+  // caption opens nothing.
+  offered = Offered{};
+  HWND check = Click(8, POINT{20, 80});
+  ASSERT_TRUE(check && WndGetInPlaceEdit());
+  HWND field = Click(4, POINT{20, 140});
+  ASSERT_TRUE(field);
+  EXPECT_EQ(0, offered.calls);
+  EXPECT_EQ(0, WndGetInPlaceEdit());
+  EXPECT_TRUE(Marked(field));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editors/value_choices.h"
 #include "editors/value_store.h"
 #include "engine/run_state.h"
+#include "model/attr_cache.h"
 #include "model/class_props.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_find.h"
@@ -25,6 +26,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/view_state.h"
+#include "windows/field_formats.h"
 
 namespace {
 
@@ -262,6 +264,35 @@ TEST_F(PopupTest, FormatsFollowTheDataTypeAndANewPictureBecomesAFormatItem) {
   EXPECT_EQ("#,##0.00", ValueOf(field, 113));
   EXPECT_EQ(0, ItemNextSibling(added));
   DestroyWindow(combo);
+}
+
+// An empty Format is Unformatted with the Number list attached, and what
+// the list stores keeps its meaning once no list is attached.
+TEST_F(PopupTest, AnEmptyFormatIsUnformattedAndCurrencyIsStoredByItsName) {
+  ASSERT_TRUE(AttrSetFromString(outline, field, 57, "Number"));
+  auto meaning = [&] {
+    char text[256];
+    WORD choice = ItemAttrCacheGetText(outline, field, 113, text, sizeof text);
+    return WndStoredFormatChoice(choice, text, FALSE);
+  };
+  AttrBuildChoices(field, 113);
+  ASSERT_EQ(0, meaning());
+  EXPECT_EQ("", ValueOf(field, 113));
+  const struct {
+    const char* text;
+    int format;
+  } cases[] = {{"Currency", 1}, {"Unformatted", 0}, {"#,##0.00", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AttrBuildChoices(field, 113);
+    ASSERT_TRUE(AttrSetFromString(outline, field, 113, c.text));
+    EXPECT_EQ(c.format, meaning());
+    AttrReleaseBuiltChoices();
+    EXPECT_EQ(c.format, meaning());
+    if (c.format) {
+      EXPECT_EQ(c.text, ValueOf(field, 113));
+    }
+  }
 }
 
 TEST_F(PopupTest, CustomCommandsShowWhileRunningAndAreNumberedFromTheirRow) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "editors/editors.h"
+#include "model/files/app_convert.h"
+#include "model/files/app_info.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_codes.h"
@@ -227,6 +229,42 @@ TEST_F(IncludeLibsTest, TheIncludeEditorsCommandLineKeepsValuesWholeAndPasswords
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ("Cannot run Include Editor: TARN41 -d tqlib/util/nosuch/alice/", boxes.back().text);
   EXPECT_EQ(nullptr, std::getenv("TARN_DB_PASSWORD"));
+}
+
+// A library file of an older version is converted (the developer agreed)
+// and merged; without a converter it is refused as before.
+TEST_F(IncludeLibsTest, AnOlderBinaryLibraryIsConvertedAndMerged) {
+  std::string tools = Path("tools");
+  std::filesystem::create_directory(tools);
+  AppFileSetConverterFolder(tools);
+  // The older file: a binary header of version 421, nothing a reader of
+  // this version could take.
+  std::string old("MKDR", 4);
+  old += std::string("\xA5\x01", 2) + std::string(10, '\0');
+  std::ofstream(Path("util.apl"), std::ios::binary | std::ios::trunc) << old;
+  Open(".head 2 -  File Include: util.apl\r\n");
+  EXPECT_EQ("Own ", FunctionNames()) << "no converter: not merged";
+  std::string newer = old;
+  newer[4] = '\xA7';
+  std::ofstream(Path("newer.apl"), std::ios::binary) << newer;
+  EXPECT_TRUE(IncCheckFileEntry("util.apl", nullptr)) << "an older file can be converted";
+  EXPECT_FALSE(IncCheckFileEntry("newer.apl", nullptr)) << "a newer one cannot";
+
+  std::ofstream(Path("converted.apt"), std::ios::binary) << kLibrary;
+  std::string script = tools + "/TQCVT421.EXE";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nlist=${1#@}\n{ read in; read out; } < \"$list\"\n"
+        << "cp '" << Path("converted.apt") << "' \"$out\"\nprintf '0\\n' > \"$list\"\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  answer = IDOK;
+  IncRefreshAll();
+  EXPECT_EQ("Own LibDouble* LibTriple* ", FunctionNames());
+  AppFileInfo info{};
+  ASSERT_TRUE(AppFileGetInfo(Path("util.apl").c_str(), &info));
+  EXPECT_TRUE(info.binary && info.current) << "the library is written back in this version";
+  AppFileSetConverterFolder("");
 }
 
 }  // namespace

@@ -67,6 +67,38 @@ TEST_F(TableRowTexts, RowWriteMatchesCellByCellWrites) {
   }
 }
 
+// A row no cell was written to yet is written straight into its block.
+TEST_F(TableRowTexts, ANewRowsWriteMatchesCellByCellWrites) {
+  std::string longText(35, 'q');
+  struct Case {
+    const char* texts[3];
+    int count;
+  } cases[] = {
+      {{"abc", "", nullptr}, 3},              // upper case, empty and null cells
+      {{"only", nullptr, nullptr}, 1},        // later cells untouched
+      {{"", "", ""}, 3},                      // nothing but length words
+      {{"x", longText.c_str(), "yz"}, 3},     // the block grows
+  };
+  auto fresh = [&] {
+    HWND t = Make(3);
+    Send(TBL_SetRange, 0, MAKELPARAM(0, 3));
+    SendMessage(GetDlgItem(t, TBL_ColumnId), TBL_SetColumnFlags, 1, MAKELPARAM(COL_UpperCase, 0));
+    Send(TBL_SetContextRowFetched, 0, 0);
+    return t;
+  };
+  for (const Case& c : cases) {
+    HWND single = fresh();
+    for (int i = 0; i < c.count; ++i) Send(TBL_SetCellText, i, reinterpret_cast<LPARAM>(c.texts[i] ? c.texts[i] : ""));
+    std::vector<BYTE> expected = RowBytes(single);
+    DestroyWindow(single);
+
+    HWND whole = fresh();
+    EXPECT_TRUE(TblSetRowTexts(whole, c.texts, c.count));
+    EXPECT_EQ(RowBytes(whole), expected) << "texts from " << (c.texts[0] ? c.texts[0] : "(null)");
+    DestroyWindow(whole);
+  }
+}
+
 TEST_F(TableRowTexts, RowsOfADiscardingTableKeepTheirTexts) {
   ASSERT_TRUE(Make(2, TCR_Live | TCR_Discard, 10));
   Send(TBL_SetRange, 0, MAKELPARAM(0, 39));

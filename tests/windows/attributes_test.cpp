@@ -1,8 +1,12 @@
 // Formats, input masks and picture settings that windows take from their
 // items at creation.
+#include <cstring>
 #include <string>
 
 #include "model/files/blob_store.h"
+#include "model/grammar/choice_lists.h"
+#include "model/item_attr.h"
+#include "model/item_find.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "tests/windows/app_fixture.h"
@@ -80,6 +84,37 @@ TEST_F(Attributes, UserModeFieldsKeepTheirFormatsMasksAndCountries) {
   LONG upper = GetWindowLong(Child(form, "Data Field:", "dfUpper"), GWL_STYLE);
   EXPECT_TRUE(upper & ES_UPPERCASE);
   EXPECT_FALSE(GetWindowLong(Child(form, "Data Field:", "dfCurrency"), GWL_STYLE) & ES_UPPERCASE);
+}
+
+// What a stored Format means does not depend on the list attached while
+// the window is made, though the list's empty entry, which every new
+// Format holds, and Currency share a number.
+TEST_F(Attributes, FormatsMeanTheSameWhateverListIsAttached) {
+  static ChoiceEntry currencyAtOne[] = {{"Unformatted", 0}, {"Currency", 1}, {"Decimal", 4}, {nullptr, 0}};
+  OpenApp();
+  HITEM formItem = Find("Form Window:", "frmAttrs");
+  HITEM format = ItemFindFieldOrDescendant(Find("Data Field:", "dfEmpty"), itype::Format);
+  ASSERT_TRUE(format);
+  // The stored choice and text: the empty entry, Unformatted, Currency as
+  // it is stored by name, Decimal by its number, a named picture.
+  struct {
+    WORD choice;
+    const char* text;
+    int format;
+  } cases[] = {{1, "", 0}, {0, "", 0}, {21, "Currency", 1}, {4, "", 4}, {21, "0.00", -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    BYTE list[2] = {static_cast<BYTE>(c.choice), 0};
+    ASSERT_TRUE(ItemSetAttr(format, itype::Format, DK_LIST, list, 2));
+    ASSERT_TRUE(ItemSetAttr(format, itype::Format, DK_TEXT, c.text, static_cast<WORD>(std::strlen(c.text) + 1)));
+    for (ChoiceEntry* attached : {static_cast<ChoiceEntry*>(nullptr), currencyAtOne}) {
+      ChoiceEntry* before = ItemChoiceAttachBuilt(29, attached);
+      HWND form = Build(formItem, TRUE);
+      ItemChoiceAttachBuilt(29, before);
+      ASSERT_TRUE(form);
+      EXPECT_EQ(c.format, WndGetFieldFormat(Child(form, "Data Field:", "dfEmpty"), itype::Format)) << !!attached;
+    }
+  }
 }
 
 TEST_F(Attributes, DesignModeFieldsKeepNoFormat) {

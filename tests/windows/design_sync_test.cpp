@@ -196,7 +196,8 @@ TEST_F(DesignSync, AClassColourRecoloursTheFormsThatInheritItOnly) {
   ClsRefreshClassInfo(outline_, 0);
   HWND plain = Build(Find("clsTinted:", "frmPlain"), FALSE);
   HWND own = Build(Find("clsTinted:", "frmOwn"), FALSE);
-  ASSERT_TRUE(plain && own);
+  HWND deep = Build(Find("clsDeep:", "frmDeep"), FALSE);
+  ASSERT_TRUE(plain && own && deep);
   COLORREF text, back;
   FrmGetWindowColors(plain, &text, &back);
   ASSERT_EQ(RGB(0, 0, 255), back);
@@ -209,6 +210,9 @@ TEST_F(DesignSync, AClassColourRecoloursTheFormsThatInheritItOnly) {
   EXPECT_EQ(RGB(0, 255, 0), back);
   FrmGetWindowColors(own, &text, &back);
   EXPECT_EQ(RGB(255, 0, 0), back);
+  // A form of a class derived from the changed one follows it too.
+  FrmGetWindowColors(deep, &text, &back);
+  EXPECT_EQ(RGB(0, 255, 0), back);
 }
 
 }  // namespace

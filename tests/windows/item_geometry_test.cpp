@@ -51,7 +51,7 @@ TEST_F(ItemGeometry, StylesFollowTheAttributes) {
   }
 }
 
-TEST_F(ItemGeometry, ACustomControlIsNamedWithoutItsLibrary) {
+TEST_F(ItemGeometry, ACustomControlWhoseLibraryIsMissingGetsTheDefaultClass) {
   Open("tests/windows/apps/styles.apt");
   char name[64];
   EXPECT_GT(WndGetCreateClassName(outline_, Find("Custom Control:", "ccOwn"), FALSE, name), 0);

@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "app_fixture.h"
+#include "data/lib_store.h"
+#include "model/outline_header.h"
+#include "shell/app/db_library_store.h"
+#include "shell/app/file_open.h"
 
 namespace {
 
@@ -68,6 +72,56 @@ TEST_F(AppTest, ADbLibraryIsOpenedFromAPrivateCopy) {
   End();
   EXPECT_FALSE(Exists(copy));
   EXPECT_FALSE(Exists(folder.string()));
+}
+
+struct SavedRow {
+  static inline std::string fields, file;
+  static inline BOOL answer = TRUE;
+  static BOOL Save(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName) {
+    fields = std::string(table) + "/" + name + "/" + database + "/" + user + "/" + password;
+    file = fileName;
+    return answer;
+  }
+};
+
+// Saving the library writes its copy back into the row the -D text named,
+// with the password it gave; a row that cannot be written leaves the
+// library modified, since the copy goes at the end.
+TEST_F(AppTest, SavingADbLibraryStoresItBackInItsRow) {
+  DbSetLibraryLoader(LoadSample);
+  DbSetLibrarySaver(SavedRow::Save);
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  ASSERT_TRUE(Start("-D libs/main/SAMPLE/alice/pw"));
+  ::unsetenv("TMPDIR");
+  BYTE* hdr = OutlHeaderOf(OutlApplicationIndex());
+  ASSERT_TRUE(hdr);
+  hdr[ohdr::Flags] |= ohdr::fModified;
+  EXPECT_TRUE(OedSaveApplication(FALSE));
+  EXPECT_EQ("libs/main/SAMPLE/alice/pw", SavedRow::fields);
+  EXPECT_EQ(std::string(maiDbLibraryFile), SavedRow::file);
+  EXPECT_FALSE(hdr[ohdr::Flags] & ohdr::fModified);
+
+  SavedRow::answer = FALSE;
+  SavedRow::fields.clear();
+  EXPECT_FALSE(OedSaveApplication(FALSE));
+  EXPECT_EQ("libs/main/SAMPLE/alice/pw", SavedRow::fields);
+  hdr = OutlHeaderOf(OutlApplicationIndex());
+  EXPECT_TRUE(hdr[ohdr::Flags] & ohdr::fModified) << "the row does not have the changes yet";
+  SavedRow::answer = TRUE;
+  DbSetLibrarySaver(nullptr);
+  DbSetLibraryLoader(nullptr);
+  End();
+}
+
+// An ordinary application's save touches no database.
+TEST_F(AppTest, SavingAFileStoresNothingInADatabase) {
+  DbSetLibrarySaver(SavedRow::Save);
+  SavedRow::fields.clear();
+  ASSERT_TRUE(Start(""));
+  EXPECT_FALSE(OedStoreInDatabase());
+  DbSetLibrarySaver(nullptr);
+  EXPECT_TRUE(SavedRow::fields.empty());
+  End();
 }
 
 }  // namespace

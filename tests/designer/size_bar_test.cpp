@@ -1,0 +1,37 @@
+// The size bar of a docked tool bar: lit white on black at the inner edge
+// of each side, and the bar's face again when not lit.
+#include "designer/size_bar.h"
+#include "tests/designer/design_fixture.h"
+#include "windows/lib_startup.h"
+
+namespace {
+
+using SizeBarTest = designtest::DesignTest;
+
+TEST_F(SizeBarTest, TheBandAndLineLieAtTheInnerEdgeOfTheSide) {
+  HWND bar = CreateWindow("Static", "", WS_POPUP | WS_VISIBLE, 50, 50, 120, 40, 0, 0, 0, nullptr);
+  ASSERT_TRUE(bar);
+  int b = GetSystemMetrics(SM_CXBORDER), c = GetSystemMetrics(SM_CYBORDER);
+  struct Case {
+    WORD side;
+    POINT band, line;  // a point of each in window coordinates
+  } cases[] = {{128, {60, 40 - c}, {60, 40 - 2 * c}},
+               {16, {120 - b, 20}, {120 - 2 * b, 20}},
+               {32, {b, 20}, {0, 20}},
+               {64, {60, c}, {60, 0}}};
+  for (const Case& k : cases) {
+    FedDrawSizeBar(bar, k.side, TRUE);
+    HDC dc = GetWindowDC(bar);
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, k.band.x, k.band.y)) << k.side;
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, k.line.x, k.line.y)) << k.side;
+    ReleaseDC(bar, dc);
+    FedDrawSizeBar(bar, k.side, FALSE);
+    dc = GetWindowDC(bar);
+    EXPECT_EQ(wndShared.btnFace, GetPixel(dc, k.band.x, k.band.y)) << k.side;
+    EXPECT_EQ(wndShared.btnFace, GetPixel(dc, k.line.x, k.line.y)) << k.side;
+    ReleaseDC(bar, dc);
+  }
+  DestroyWindow(bar);
+}
+
+}  // namespace

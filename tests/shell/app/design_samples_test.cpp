@@ -1,0 +1,76 @@
+// Design windows with ShowDesignText on: the columns of a table window and
+// of a query table hold samples of their types in a first row of the
+// table's own.
+#include <filesystem>
+#include <string>
+
+#include "app_fixture.h"
+#include "model/data_records.h"
+#include "model/item_find.h"
+#include "model/item_nav.h"
+#include "model/type_info.h"
+#include "model/window_maps.h"
+#include "platform/kernel/profile.h"
+#include "shell/app/outline_frame.h"
+#include "shell/frame/frame_services.h"
+#include "table/tbl_internal.h"
+#include "table/tbl_messages.h"
+
+namespace {
+
+using apptest::AppTest;
+
+constexpr UINT kShowDesignTextCommand = 922;
+
+class DesignSamples : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    std::filesystem::copy_file(apptest::SourcePath("tests/shell/app/design_samples.apt"), Path("design_samples.apt"));
+  }
+  // A design table is not live: its cells are read from the context row.
+  static std::string Cell(HWND table, WORD column) {
+    char text[160] = {};
+    TblGetCellText(table, static_cast<WORD>(TBL_ColumnId + column), text, sizeof text);
+    return text;
+  }
+  static HITEM TopItem(WORD type) {
+    for (HITEM h = ItemFirstRealChild(ItemFindByTypePath(0, itype::Application)); h; h = ItemNextRealSibling(h))
+      if (ItemGetType(h) == type) return h;
+    return 0;
+  }
+};
+
+TEST_F(DesignSamples, TableAndQueryColumnsShowSamplesOfTheirTypes) {
+  ASSERT_TRUE(WriteProfileString("Tarnwick", "ShowDesignText", "1"));
+  ASSERT_TRUE(Start("design_samples.apt"));
+  OedCreateDesignWindows();
+  HWND table = ItemWindow(TopItem(itype::TableWindow));
+  HITEM formItem = TopItem(itype::FormWindow);
+  ASSERT_TRUE(table && formItem);
+  HITEM contents = ItemFindChildOfType(formItem, itype::FormContents, FALSE);
+  HWND query = ItemWindow(ItemFindChildOfType(contents, itype::VantorChildTable, FALSE));
+  ASSERT_TRUE(query);
+  tarn::user::pump_until_idle();
+  // An empty Format is Unformatted; a picture formats the Number; a String
+  // shows its length in letters.
+  EXPECT_EQ("1", Cell(table, 0));
+  EXPECT_EQ("1.00", Cell(table, 1));
+  EXPECT_EQ("AAAAAAAA", Cell(table, 2));
+  EXPECT_NE(std::string::npos, Cell(table, 3).find("1900"));
+  // The query's own types and pictures.
+  EXPECT_EQ(std::string(100, 'A'), Cell(query, 0));
+  EXPECT_EQ("1.00", Cell(query, 1));
+  HWND top = ItemWindow(TopItem(itype::VantorTableWindow));
+  ASSERT_TRUE(top);
+  EXPECT_EQ("1900", Cell(top, 0));
+  // Turning the preference off empties them, on again fills them.
+  for (const char* price : {"", "1.00"}) {
+    SendMessage(hwndOutlineFrame, WM_COMMAND, kShowDesignTextCommand, 0);
+    tarn::user::pump_until_idle();
+    EXPECT_EQ(price, Cell(table, 1));
+    EXPECT_EQ(price, Cell(query, 1));
+  }
+}
+
+}  // namespace

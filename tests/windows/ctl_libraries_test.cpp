@@ -1,0 +1,128 @@
+// The tables of custom control libraries and their classes, the layer's
+// class names, captions of unresolved classes, control data and editors.
+#include "tests/windows/vbx_fixture.h"
+
+#include <string>
+
+#include "model/data_records.h"
+#include "model/grammar/data_kinds.h"
+#include "model/item_attr.h"
+#include "platform/kernel/module.h"
+#include "windows/ctl_libraries.h"
+#include "windows/vbx_prop_editor.h"
+#include "windows/window_identity.h"
+
+namespace wintest {
+namespace {
+
+using CtlLibraries = VbxWorld;
+
+TEST_F(CtlLibraries, ALibraryLoadsOncePerOutline) {
+  Open("tests/windows/apps/vbx.apt");
+  WORD before = CtlLibraryCount();
+  HINSTANCE dll = CtlLoadLibrary(2, TARN_TEST_OLESERVER);
+  ASSERT_GE(dll, 32);
+  EXPECT_EQ(dll, CtlLoadLibrary(2, TARN_TEST_OLESERVER));
+  EXPECT_EQ(1, GetModuleUsage(dll)) << "the second load is undone";
+  EXPECT_EQ(0, CtlLastLibraryKind());
+  // One VBX for two outlines: two entries of one module.
+  HINSTANCE vbx = CtlLoadLibrary(2, "SPIN.VBX");
+  ASSERT_GE(vbx, 32);
+  EXPECT_EQ(1, CtlLastLibraryKind());
+  EXPECT_EQ(vbx, CtlLoadLibrary(3, "spin.vbx"));
+  EXPECT_EQ(before + 3, CtlLibraryCount());
+  CtlLibrary entry{};
+  ASSERT_TRUE(CtlFindLibrary(3, vbx, &entry));
+  EXPECT_EQ(1, entry.vbx);
+  EXPECT_TRUE(CtlFindLibrary(0, dll, &entry));
+  EXPECT_FALSE(CtlFindLibrary(3, dll, &entry));
+  EXPECT_LT(CtlLoadLibrary(2, "nosuch.dll"), 32);
+  CtlFreeLibraries(2);
+  CtlFreeLibraries(3);
+  EXPECT_EQ(before, CtlLibraryCount());
+  EXPECT_EQ(0, GetModuleUsage(dll));
+  EXPECT_TRUE(TqVbxIsLoaded("SPIN.VBX")) << "a VBX stays loaded";
+}
+
+TEST_F(CtlLibraries, ClassesRegisterOncePerOutlineUnderTheLayersName) {
+  Open("tests/windows/apps/vbx.apt");
+  char name[256];
+  CtlWndClassName(2, 0x1A00, "Spin", name, sizeof name);
+  EXPECT_STREQ("TarnCC:1a02:Spin", name);
+  HINSTANCE vbx = CtlLoadLibrary(2, "SPIN.VBX");
+  ASSERT_GE(vbx, 32);
+  WORD before = CtlClassCount();
+  ASSERT_TRUE(CtlRegisterClass(2, vbx, "Spin"));
+  ASSERT_TRUE(CtlRegisterClass(2, vbx, "SPIN"));
+  EXPECT_EQ(before + 1, CtlClassCount());
+  EXPECT_TRUE(CtlFindClass(2, "spin"));
+  EXPECT_FALSE(CtlFindClass(3, "Spin"));
+  CtlWndClassName(2, vbx, "Spin", name, sizeof name);
+  WNDCLASS wc{};
+  EXPECT_TRUE(GetClassInfo(wndInstance, name, &wc));
+  EXPECT_FALSE(CtlRegisterClass(2, vbx, std::string(201, 'a').c_str()));
+  EXPECT_TRUE(CtlRegisterClass(2, vbx, std::string(200, 'a').c_str()));
+  EXPECT_FALSE(CtlRegisterClass(2, vbx, ""));
+  // The table grows past its first ten entries.
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(CtlRegisterClass(2, vbx, ("Many" + std::to_string(i)).c_str()));
+  EXPECT_EQ(before + 14, CtlClassCount());
+  CtlFreeLibraries(2);
+  EXPECT_EQ(before, CtlClassCount());
+  EXPECT_FALSE(GetClassInfo(wndInstance, name, &wc));
+}
+
+TEST_F(CtlLibraries, AnUnresolvedClassShowsWhatIsMissing) {
+  Open("tests/windows/apps/vbx.apt");
+  HITEM item = Find("Custom Control:", "ccSpin");
+  const char dll[] = "nosuch.dll";
+  ASSERT_TRUE(ItemSetAttr(item, itype::DLLName, DK_TEXT, dll, sizeof dll));
+  HWND form = Build(Find("Form Window:", "frmVbx"), FALSE);
+  HWND control = GetWindow(form, GW_CHILD);
+  ASSERT_TRUE(CtlIsDefaultCustClass(control));
+  CtlSetCaption(control, "ignored");
+  EXPECT_EQ("<Unresolved MS Windows Class: Spin>", Text(control));
+  ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "", 1));
+  CtlSetCaption(control, "ignored");
+  EXPECT_EQ("<Undefined MS Windows Class>", Text(control));
+  EXPECT_FALSE(CtlIsDefaultCustClass(form));
+  CtlSetCaption(form, "Plain");
+  EXPECT_EQ("Plain", Text(form));
+}
+
+TEST_F(CtlLibraries, ControlDataIsStoredCopiedAndRemoved) {
+  Open("tests/windows/apps/vbx.apt");
+  HITEM a = Find("Custom Control:", "ccSpin");
+  HITEM b = Find("Form Window:", "frmVbx");
+  auto data = [](HITEM i) {
+    WORD len = 0, size = 0;
+    const BYTE* p = ItemFindAttr(i, DK_CCDATA, &len);
+    ItemGetAttr(i, DK_CCSIZE, &size, sizeof size);
+    return p ? std::string(reinterpret_cast<const char*>(p), len) + "/" + std::to_string(size) : std::string("none");
+  };
+  ASSERT_TRUE(CtlStoreCustomData(3, "abc", a, outline_));
+  EXPECT_EQ("abc/3", data(a));
+  EXPECT_TRUE(CtlCopyCustomData(outline_, b, a));
+  EXPECT_EQ("abc/3", data(b));
+  EXPECT_TRUE(CtlStoreCustomData(0, nullptr, a, outline_));
+  EXPECT_EQ("none", data(a));
+  EXPECT_TRUE(CtlCopyCustomData(outline_, b, a)) << "a source without data clears the destination";
+  EXPECT_EQ("none", data(b));
+}
+
+TEST_F(CtlLibraries, AVbxItemGetsTheVbxPropertyEditor) {
+  Open("tests/windows/apps/vbx.apt");
+  HITEM item = Find("Custom Control:", "ccSpin");
+  WORD kind = 0;
+  EXPECT_GE(CtlGetLibraryOfItem(outline_, item, &kind), 32);
+  EXPECT_EQ(1, kind);
+  HINSTANCE module = 0;
+  char cls[64] = {};
+  EXPECT_EQ(tarn::AsFarProc(VBXPROPERTYEDITOR), CtlGetEditor(outline_, item, &module, cls, sizeof cls));
+  ASSERT_TRUE(ItemSetAttr(item, itype::DLLName, DK_TEXT, "", 1));
+  EXPECT_EQ(31, CtlGetLibraryOfItem(outline_, item, &kind));
+  EXPECT_EQ(nullptr, CtlGetEditor(outline_, item, &module, cls, sizeof cls));
+  EXPECT_FALSE(CtlHasPropEditor(outline_, item));
+}
+
+}  // namespace
+}  // namespace wintest
