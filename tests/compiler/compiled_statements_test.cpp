@@ -6,6 +6,9 @@
 // is reached, and appends to a String wait only while nothing else looks.
 #include "app_run_fixture.h"
 
+#include <pthread.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/builtin_table.h"
@@ -236,8 +239,9 @@ TEST_F(CompiledStatementsTest, NumberFunctionsRecurseReturnAndBreakAsOrdinaryCal
   EXPECT_TRUE(NumberIs("g", "5500000000000055"));
 }
 
-TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
-  Load(R"(Global Declarations
+// Deep(n) recurses n levels; the startup actions call it.
+std::string DeepApp(const std::string& startup) {
+  return R"(Global Declarations
   Variables
     Number: a
   Internal Functions
@@ -252,9 +256,11 @@ TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
         Return 0
   Application Actions
     On TVM_AppStartup
-      Set a = Deep(40)
-      Set a = Deep(1000)
-)");
+)" + startup;
+}
+
+TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
+  Load(DeepApp("      Set a = Deep(40)\n      Set a = Deep(1000)\n"));
   std::vector<std::string> boxes;
   auto previous = tarn::SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
     boxes.push_back(text ? text : "");
@@ -266,6 +272,47 @@ TEST_F(CompiledStatementsTest, RecursionTooDeepStopsTheRunWithTheDepthBox) {
   EXPECT_TRUE(RunState.halted);
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(0, RunMessageDepth);  // every level left
+}
+
+// Direct calls test the machine stack of the thread that runs them: on a
+// thread with too little stack for the whole recursion, the stack box shows
+// at the calling statement inside the function, and every level is left.
+// The sizes tried go up until the recursion fits, since frames differ by
+// build.
+TEST_F(CompiledStatementsTest, RecursionOnASmallStackStopsWithTheStackBoxInsideTheCalls) {
+  Load(DeepApp("      Set a = Deep(50)\n"));
+  const HITEM calling = Find("Return Deep(n - 1) + 1");
+  ASSERT_NE(0u, calling);
+  std::vector<HITEM> boxedAt;
+  auto previous = tarn::SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) {
+    boxedAt.push_back(RunState.currentStatement);
+    return IDOK;
+  });
+  auto onThread = [](void*) -> void* {
+    RunState.stopRequested = FALSE;  // the stack box asks the run to stop
+    RunState.halted = FALSE;
+    Run();
+    return nullptr;
+  };
+  bool insideCalls = false, fitted = false;
+  for (size_t kb = 96; kb <= 4096 && !fitted; kb += 16) {
+    boxedAt.clear();
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kb * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attr, onThread, nullptr));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(0, RunMessageDepth);
+    fitted = boxedAt.empty();
+    if (!boxedAt.empty() && boxedAt[0] == calling) insideCalls = true;
+  }
+  tarn::SetMessageBoxHandler(previous);
+  RunState.stopRequested = FALSE;
+  EXPECT_TRUE(insideCalls);
+  EXPECT_TRUE(fitted);
+  EXPECT_TRUE(NumberIs("a", "50"));
 }
 
 // The remainder stand-in: a zero divisor shows the division box, as a
