@@ -21,6 +21,7 @@
 #include "platform/user/test_support.h"
 #include "table/tbl_messages.h"
 #include "windows/lib_startup.h"
+#include "tests/support/idle_steps.h"
 
 namespace datatest {
 const tarn::dbclient::testing::PgServerInfo& PgServer();
@@ -85,13 +86,7 @@ class DbBrowserTest : public DataTest, public ::testing::WithParamInterface<Back
     DbSetBrowserServices(&services);
     // The browser is a design-time tool.
     RunState.running = FALSE;
-    tarn::user::set_idle_hook([this] {
-      if (steps_.empty()) return false;
-      auto step = steps_.front();
-      steps_.pop_front();
-      step(GetActiveWindow());
-      return true;
-    });
+    steps_.Install();
   }
   void TearDown() override {
     tarn::user::set_idle_hook(nullptr);
@@ -160,12 +155,12 @@ class DbBrowserTest : public DataTest, public ::testing::WithParamInterface<Back
     GetWindowText(w, text, sizeof text);
     return text;
   }
-  void Then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
+  void Then(std::function<void(HWND)> step) { steps_.Then(std::move(step)); }
 
   std::string database_, user_, password_;
   std::vector<std::pair<UINT, UINT>> status_;
   static inline DbBrowserTest* current_ = nullptr;
-  std::deque<std::function<void(HWND)>> steps_;
+  testsupport::IdleSteps steps_;
 };
 
 TEST_P(DbBrowserTest, ListsTablesAndTheColumnsOfTheSelectedOne) {

@@ -14,6 +14,7 @@
 #include "windows/vbx_prop_block.h"
 #include "windows/vbx_prop_editor.h"
 #include "windows/vbx_std_events.h"
+#include "tests/support/idle_steps.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ class VbxPropEditor : public VbxWorld {
     // when the program runs.
     wndInstance = tarn::ProgramInstance();
     VbxPropEditorInstall();
-    tarn::user::set_idle_hook([this] {
-      if (steps_.empty()) return false;
-      auto step = steps_.front();
-      steps_.pop_front();
-      step(GetActiveWindow());
-      return true;
-    });
+    steps_.Install();
   }
   void TearDown() override {
     tarn::user::set_idle_hook(nullptr);
@@ -39,7 +34,7 @@ class VbxPropEditor : public VbxWorld {
     VbxWorld::TearDown();
     wndInstance = kInstance;
   }
-  void then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
+  void then(std::function<void(HWND)> step) { steps_.Then(std::move(step)); }
   static std::string Value(HWND dialog) {
     char text[128] = {};
     GetDlgItemText(dialog, VBXDLG_VALUE_TEXT, text, sizeof text);
@@ -51,7 +46,7 @@ class VbxPropEditor : public VbxWorld {
     SendMessage(list, LB_SETCURSEL, at, 0);
     SendMessage(dialog, WM_COMMAND, VBXDLG_PROPERTIES, MAKELPARAM(list, LBN_SELCHANGE));
   }
-  std::deque<std::function<void(HWND)>> steps_;
+  testsupport::IdleSteps steps_;
 };
 
 TEST_F(VbxPropEditor, EachTypeGetsItsEditor) {

@@ -11,6 +11,7 @@
 #include "tests/windows/vbx_fixture.h"
 #include "windows/ctl_choose_library.h"
 #include "windows/item_attrs.h"
+#include "tests/support/idle_steps.h"
 
 namespace wintest {
 namespace {
@@ -22,13 +23,7 @@ class CtlChooseLibrary : public VbxWorld {
     // The dialog's template is the program's, as the layer's instance is
     // when the program runs.
     wndInstance = tarn::ProgramInstance();
-    tarn::user::set_idle_hook([this] {
-      if (steps_.empty()) return false;
-      auto step = steps_.front();
-      steps_.pop_front();
-      step(GetActiveWindow());
-      return true;
-    });
+    steps_.Install();
     old_ = tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
       boxes_.push_back(text);
       return IDOK;
@@ -40,8 +35,8 @@ class CtlChooseLibrary : public VbxWorld {
     VbxWorld::TearDown();
     wndInstance = kInstance;
   }
-  void then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
-  std::deque<std::function<void(HWND)>> steps_;
+  void then(std::function<void(HWND)> step) { steps_.Then(std::move(step)); }
+  testsupport::IdleSteps steps_;
   std::vector<std::string> boxes_;
   tarn::MessageBoxHandler old_;
 };

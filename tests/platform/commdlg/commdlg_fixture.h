@@ -10,6 +10,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
 #include "tests/platform/kernel/scratch_dir.h"
+#include "tests/support/idle_steps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,13 +45,7 @@ class CommDlgTest : public ::testing::Test {
       box_answers.pop_front();
       return a;
     });
-    tarn::user::set_idle_hook([this] {
-      if (steps_.empty()) return false;
-      auto step = steps_.front();
-      steps_.pop_front();
-      step(GetActiveWindow());
-      return true;
-    });
+    steps_.Install();
   }
   void TearDown() override {
     tarn::user::set_idle_hook(nullptr);
@@ -61,7 +56,7 @@ class CommDlgTest : public ::testing::Test {
   }
 
   // ---- the script ------------------------------------------------------------
-  void then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
+  void then(std::function<void(HWND)> step) { steps_.Then(std::move(step)); }
   // Typed on the keyboard, each character by its key (with Shift where the
   // key needs it), so the translation of keys makes the characters.
   void type(const std::string& text) {
@@ -154,6 +149,6 @@ class CommDlgTest : public ::testing::Test {
   std::deque<int> box_answers;
 
  private:
-  std::deque<std::function<void(HWND)>> steps_;
+  testsupport::IdleSteps steps_;
   std::string old_cwd_;
 };

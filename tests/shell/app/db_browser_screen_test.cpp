@@ -14,6 +14,7 @@
 #include "shell/prefs/prefs.h"
 #include "table/tbl_messages.h"
 #include "tests/support/screen_compare.h"
+#include "tests/support/idle_steps.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ class DbBrowserScreenTest : public AppTest {
     AppTest::SetUp();
     std::string make = "TARN_DATADIR='" + dir + "' '" + apptest::SourcePath("samples/make-sampledb") + "' >/dev/null";
     ASSERT_EQ(0, std::system(make.c_str()));
-    tarn::user::set_idle_hook([this] {
-      if (steps_.empty()) return false;
-      auto step = steps_.front();
-      steps_.pop_front();
-      step(GetActiveWindow());
-      return true;
-    });
+    steps_.Install();
   }
   void TearDown() override {
     tarn::user::set_idle_hook(nullptr);
@@ -44,7 +39,7 @@ class DbBrowserScreenTest : public AppTest {
     GetProfileString(MaiPrefsSection(), key, "", text, sizeof text);
     return text;
   }
-  std::deque<std::function<void(HWND)>> steps_;
+  testsupport::IdleSteps steps_;
 };
 
 TEST_F(DbBrowserScreenTest, OpenedFromTheMenuItConnectsListsAndRunsAQuery) {
@@ -52,7 +47,7 @@ TEST_F(DbBrowserScreenTest, OpenedFromTheMenuItConnectsListsAndRunsAQuery) {
   WriteProfileString(MaiPrefsSection(), "SqlDatabase", "SAMPLE");
   WriteProfileString(MaiPrefsSection(), "SqlPassword", "secret");
   std::string shownPassword;
-  steps_.push_back([&](HWND dialog) {
+  steps_.Then([&](HWND dialog) {
     char text[80] = "";
     GetDlgItemText(dialog, kDbbDatabaseEdit, text, sizeof text);
     EXPECT_STREQ(text, "SAMPLE");
