@@ -9,6 +9,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/oleobj/objects_internal.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/plugin_paint.h"
 
 namespace tarn::oleobj {
 namespace {
@@ -31,36 +32,12 @@ BOOL RegisterClassOf(const OleServerClass* c) {
   return TRUE;
 }
 
-void Fill(HDC dc, const RECT* r, DWORD colour) {
-  if (!r) return;
-  HBRUSH b = CreateSolidBrush(colour);
-  FillRect(dc, r, b);
-  DeleteObject(b);
-}
-
-void Frame(HDC dc, const RECT* r, DWORD colour) {
-  if (!r) return;
-  HBRUSH b = CreateSolidBrush(colour);
-  FrameRect(dc, r, b);
-  DeleteObject(b);
-}
-
-void Text(HDC dc, const RECT* r, const char* text, DWORD colour) {
-  if (!r || !text) return;
-  RECT box = *r;
-  COLORREF old = SetTextColor(dc, colour);
-  int mode = SetBkMode(dc, TRANSPARENT);
-  DrawText(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SetBkMode(dc, mode);
-  SetTextColor(dc, old);
-}
-
 HGLOBAL Alloc(DWORD size) { return GlobalAlloc(GHND, size); }
 void* Lock(HGLOBAL block) { return GlobalLock(block); }
 void Unlock(HGLOBAL block) { GlobalUnlock(block); }
 UINT Format(const char* name) { return name && *name ? RegisterClipboardFormat(name) : 0; }
 
-const OleServerHost kHost = {2, RegisterClassOf, Fill, Frame, Text, Alloc, Lock, Unlock, Format};
+const OleServerHost kHost = {2, RegisterClassOf, PluginFill, PluginFrame, PluginCentredText, Alloc, Lock, Unlock, Format};
 
 void LoadPlugin(const char* file) {
   HINSTANCE module = LoadLibrary(file);

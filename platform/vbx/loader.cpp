@@ -9,6 +9,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/strings.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/user/plugin_paint.h"
 #include "platform/vbx/vbx_internal.h"
 
 namespace tarn::vbx {
@@ -89,25 +90,8 @@ void HostInvalidate(HCTL c) {
   if (s && s->window) InvalidateRect(s->window, nullptr, TRUE);
 }
 
-void Fill(HDC dc, const RECT* r, DWORD colour) {
-  if (!r) return;
-  HBRUSH b = CreateSolidBrush(colour);
-  FillRect(dc, r, b);
-  DeleteObject(b);
-}
-
-void Text(HDC dc, const RECT* r, const char* text, DWORD colour) {
-  if (!r || !text) return;
-  RECT box = *r;
-  COLORREF old = SetTextColor(dc, colour);
-  int mode = SetBkMode(dc, TRANSPARENT);
-  DrawText(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SetBkMode(dc, mode);
-  SetTextColor(dc, old);
-}
-
 const VbxPluginHost kHost = {1,           RegisterClassOf, HostGetNumber,  HostGetText, HostGetReal, HostSetNumber,
-                             HostSetText, HostFireEvent,   HostInvalidate, Fill,        Text};
+                             HostSetText, HostFireEvent,   HostInvalidate, PluginFill,  PluginCentredText};
 
 HINSTANCE Loader(const std::string& file) { return LoadFile(file.c_str()); }
 
