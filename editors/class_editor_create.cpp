@@ -24,6 +24,7 @@
 #include "model/selection.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
+#include "windows/ctl_libraries.h"
 #include "windows/design_sync.h"
 #include "windows/windows.h"
 
@@ -143,8 +144,10 @@ HITEM ClsCreateClass(LPCSTR name, WORD classType, HITEM source, BOOL changeObjec
     }
   }
   if (made && IsTopLevelClassType(classType)) GiveSampleSize(cls);
-  if (made && classType == itype::ClassCustControl && RunShell().chooseControlLibrary)
-    made = RunShell().chooseControlLibrary(cls);
+  // The class stays when no library is chosen: one can be named later.
+  if (made && classType == itype::ClassCustControl && RunShell().chooseControlLibrary &&
+      CtlItemText(outline, cls, itype::DLLName).empty())
+    RunShell().chooseControlLibrary(cls);
   if (made) made = WndOnItemInserted(outline, cls) != FALSE || !ItemIsWindowItem(cls);
   if (!made) {
     if (cls && ItemPtr(cls)) ItemDelete(cls);

@@ -8,6 +8,7 @@
 #include "compiler/compiler.h"
 #include "editors/options_entries.h"
 #include "engine/engine.h"
+#include "engine/host_shell.h"
 #include "engine/run_state.h"
 #include "model/change_notify.h"
 #include "model/class_mirror.h"
@@ -34,6 +35,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/owner_draw.h"
+#include "windows/ctl_libraries.h"
 #include "windows/resize_to_contents.h"
 #include "windows/windows.h"
 
@@ -399,6 +401,15 @@ BOOL act_add(bool left, const std::string& text, WORD code) {
   HITEM parent = ItemParent(item);
   if (parent && ItemSubtreeLines(parent) <= 0) ItemRecountLines(parent, kLinesExpandOne);
   ItemRecountLines(item, kLinesCollapse);
+  // A new custom control names its library first; a control without one
+  // is not kept, a class may name it later.
+  if ((type == itype::CustControl || type == itype::ClassCustControl) &&
+      CtlItemText(outline, item, itype::DLLName).empty() && !RunShell().chooseControlLibrary(item) &&
+      type == itype::CustControl) {
+    end_update();
+    ItemDelete(item);
+    return FALSE;
+  }
   if (!WndOnItemInserted(outline, item)) {
     end_update();
     ItemDelete(item);

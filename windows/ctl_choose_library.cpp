@@ -112,6 +112,8 @@ int CtlChooseLibraryFile(BOOL showDefault, WORD outline, HITEM item) {
   ofn.lpstrFile = file;
   ofn.nMaxFile = sizeof file;
   ofn.lpstrInitialDir = folder;
+  // The file dialog puts its own title over the template's caption.
+  ofn.lpstrTitle = "Tarnwick - Open Control Library";
   ofn.lpstrDefExt = "DLL";
   ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR;
   ofn.lCustData = reinterpret_cast<LPARAM>(&choice);

@@ -122,13 +122,15 @@ bool IsVbxName(LPCSTR file) {
   return dot && !lstrcmpi(dot + 1, "VBX");
 }
 
-std::string ItemText(WORD outline, HITEM item, WORD attr) {
+std::string ItemText(WORD outline, HITEM item, WORD attr) { return CtlItemText(outline, item, attr); }
+
+}  // namespace
+
+std::string CtlItemText(WORD outline, HITEM item, WORD attr) {
   char text[261] = {};
   OutlCall(outline, [&](HITEM i) { return WndAttrText(i, attr, text, sizeof text); }, item);
   return text;
 }
-
-}  // namespace
 
 BOOL CtlTablesCreate() {
   if (libraries) return TRUE;
@@ -197,11 +199,20 @@ BOOL CtlFindLibrary(WORD outline, HINSTANCE module, CtlLibrary* out) {
   return TRUE;
 }
 
-int CtlWndClassName(WORD outline, HINSTANCE module, LPCSTR className, LPSTR out, int size) {
+int CtlFormatClassName(WORD number, LPCSTR className, LPSTR out, int size) {
+  if (!out || size <= 0) return 0;
   char text[300];
-  wsprintf(text, "%s:%x:%s", "TarnCC", static_cast<unsigned>(static_cast<WORD>(module + outline)), className);
+  // The class name is at most 200 characters in the table; a longer one is
+  // cut rather than overrunning the buffer.
+  char cls[kCtlClassNameMax + 1] = {};
+  lstrcpyn(cls, className ? className : "", sizeof cls);
+  wsprintf(text, "%s:%x:%s", "TarnCC", static_cast<unsigned>(number), cls);
   lstrcpyn(out, text, size);
   return lstrlen(out);
+}
+
+int CtlWndClassName(WORD outline, HINSTANCE module, LPCSTR className, LPSTR out, int size) {
+  return CtlFormatClassName(static_cast<WORD>(module + outline), className, out, size);
 }
 
 BOOL CtlRegisterClass(WORD outline, HINSTANCE module, LPCSTR className) {

@@ -4,6 +4,8 @@
 // "TarnCC:<module + outline in hex>:<class>".
 #pragma once
 
+#include <string>
+
 #include "model/item.h"
 #include "platform/user/user.h"
 
@@ -35,7 +37,10 @@ BOOL CtlFindLibrary(WORD outline, HINSTANCE module, CtlLibrary* out);
 WORD CtlLastLibraryKind();
 void CtlResetLastLibraryKind();
 
-// The layer's class name of a control class; its length.
+// "TarnCC:<number in hex>:<class>" into out (at most size bytes); its length.
+int CtlFormatClassName(WORD number, LPCSTR className, LPSTR out, int size);
+// The layer's class name of a control class (the number is module +
+// outline); its length.
 int CtlWndClassName(WORD outline, HINSTANCE module, LPCSTR className, LPSTR out, int size);
 // Registers the layer's class of a library's control class once per
 // outline. FALSE for an empty name or one above 200 characters.
@@ -56,6 +61,8 @@ WORD CtlClassCount();
 void CtlSetCaption(HWND window, LPCSTR text);
 BOOL CtlIsDefaultCustClass(HWND window);
 
+// A text attribute of an item of the outline (DLL Name, MS Windows Class).
+std::string CtlItemText(WORD outline, HITEM item, WORD attr);
 // The library of a custom control item, loaded; 31 when it names none.
 // kind gets the entry's VBX flag.
 HINSTANCE CtlGetLibraryOfItem(WORD outline, HITEM item, WORD* kind);

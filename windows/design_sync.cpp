@@ -17,6 +17,8 @@
 #include "windows/accessory_frames.h"
 #include "windows/apply_pictures.h"
 #include "windows/containers.h"
+#include "windows/ctl_class_check.h"
+#include "windows/ctl_libraries.h"
 #include "windows/drawn_objects.h"
 #include "windows/fonts.h"
 #include "windows/geometry.h"
@@ -466,6 +468,14 @@ void ApplyByType(WORD outline, HITEM a, WORD b, HWND window) {
   Apply(outline, parent, ptype);
 }
 
+// Another class or library: the old control data belongs to the old class,
+// and the window is made again over the new class.
+void ApplyCustomClass(WORD outline, HITEM a, WORD b, HWND window) {
+  if (b == itype::MSWinClass) CtlRemoveCustomData(outline, a);
+  WndCheckCustomControlClass(outline, a, TRUE);
+  if (window) Recreate(outline, a, window);
+}
+
 void Apply(WORD outline, HITEM a, WORD b) {
   if (!a) return;
   if (b == WND_OWN_VALUE) b = ItemGetType(a);
@@ -475,6 +485,8 @@ void Apply(WORD outline, HITEM a, WORD b) {
   if (window && WndIsRunMode(window)) return;
   bool done = window && ApplyToWindow(outline, a, b, window, windowItem);
   if (b != ItemGetType(a)) WndClassChangeToDerived(outline, a, b);
+  if (!done && (b == itype::MSWinClass || b == itype::DLLName) && ItemGetType(a) == itype::CustControl)
+    ApplyCustomClass(outline, a, b, windowItem == a ? window : 0);
   if (!done) ApplyByType(outline, a, b, window);
 }
 

@@ -33,6 +33,7 @@
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "windows/containers.h"
+#include "windows/ctl_choose_library.h"
 #include "windows/menu_commands.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -207,6 +208,9 @@ void OedInstallDesignWindowProc() {
     if (of_current_outline(window)) OedDesignWindowEvent(window, active ? 4 : 3);
   };
   services.designMenuInitPopup = OedDesignMenuInitPopup;
+  services.chooseControlLibrary = [](HITEM item) {
+    return BOOL(CtlChooseLibraryFile(FALSE, OutlCurrentIndex(), item) == 1);
+  };
   // The tab-order tool follows one design window; another MDI child taking
   // the activation closes it.
   services.designMdiChildActivated = [](HWND window) {
