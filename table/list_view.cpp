@@ -93,7 +93,9 @@ void PaintColumns(HWND table, TblInstance* inst, TblListViewRecord* lv, HDC dc, 
 void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int pane) {
   TblInstance* inst = TblGetInstance(table);
   RowSet* rs = inst->rows();
-  if (!rs) return;  // nothing to paint before the row set is made
+  // Nothing to paint before the row set is made. A design table is never
+  // live, yet the row set its clearing makes holds its sample row.
+  if (!rs) return;
   int rh = TblListRowHeaderWidth(inst), height = inst->rowHeight;
   int header = 0, paneBottom = 0;
   TblListPaneBand(table, pane, &header, &paneBottom);
@@ -113,7 +115,7 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int
     int left = rh ? rh : paint.left;
     PatBlt(dc, left, y, paint.right - left, inst->borderY, PATCOPY);
   }
-  if (firstK < 0 || !inst->live() || !rs) return;
+  if (firstK < 0) return;
   short saved = inst->contextRow;
   WORD* order = TblColumnOrder(table);
   int k = firstK;

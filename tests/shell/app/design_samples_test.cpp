@@ -1,6 +1,8 @@
 // Design windows with ShowDesignText on: the columns of a table window and
 // of a query table hold samples of their types in a first row of the
-// table's own.
+// table's own, and the tables paint that row (tests/shell/app/refs/
+// design_table_samples.png and design_query_samples.png; TARN_UPDATE_REFS=1
+// writes them).
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "shell/frame/frame_services.h"
 #include "table/tbl_internal.h"
 #include "table/tbl_messages.h"
+#include "tests/support/screen_compare.h"
 
 namespace {
 
@@ -70,6 +73,34 @@ TEST_F(DesignSamples, TableAndQueryColumnsShowSamplesOfTheirTypes) {
     tarn::user::pump_until_idle();
     EXPECT_EQ(price, Cell(table, 1));
     EXPECT_EQ(price, Cell(query, 1));
+  }
+}
+
+TEST_F(DesignSamples, DesignTablesPaintTheirSampleRow) {
+  ASSERT_TRUE(WriteProfileString("Tarnwick", "ShowDesignText", "1"));
+  ASSERT_TRUE(Start("design_samples.apt"));
+  OedCreateDesignWindows();
+  tarn::user::pump_until_idle();
+  struct Shot {
+    WORD type;
+    const char* ref;
+  };
+  for (const Shot& shot : {Shot{itype::TableWindow, "design_table_samples.png"},
+                           Shot{itype::VantorTableWindow, "design_query_samples.png"}}) {
+    SCOPED_TRACE(shot.ref);
+    HWND table = ItemWindow(TopItem(shot.type));
+    ASSERT_TRUE(table);
+    // Painting the row must not bring the design table to life.
+    EXPECT_FALSE(SendMessage(table, TBL_IsLive, 0, 0));
+    HWND top = table;
+    while (GetParent(top) && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    BringWindowToTop(top);
+    RedrawWindow(top, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    tarn::user::pump_until_idle();
+    RECT r;
+    GetWindowRect(table, &r);
+    testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                       apptest::SourcePath(std::string("tests/shell/app/refs/") + shot.ref), shot.ref);
   }
 }
 
