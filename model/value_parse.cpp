@@ -106,6 +106,11 @@ BOOL StoreList(const Target& t, int list, LPCSTR text, const Ctx& ctx) {
   bool built = ItemChoiceListIsBuilt(list);
   if (index < 0) {
     if (!ctx.imported || !built) return FALSE;
+    // A file keeps a predefined format by its name: it reads back to its
+    // number whether or not the attribute's list offers it.
+    int predefined = ItemPredefinedFormatByName(list, text);
+    if (predefined >= 0)
+      return StoreWord(t, DK_LIST, static_cast<WORD>(predefined)) && (!HasText(t) || Store(t, DK_TEXT, "", 1));
     BYTE kind = static_cast<BYTE>(ItemChoiceListFreeKind(list));
     if (!ItemParseFreeValue(text, kind, value, &freeSize)) return FALSE;
     WORD v = list == kListFormats || list == kListFormats2 ? kFormatCustom : kFreeChoice;

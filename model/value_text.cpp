@@ -24,6 +24,8 @@ namespace {
 constexpr int kValueAreaBytes = 20;
 constexpr int kListStructMember = 79;
 constexpr int kListStructMember2 = 80;
+constexpr int kListFormats = 29;
+constexpr int kListInputMasks = 64;
 
 const char kEmpty[1] = {0};
 
@@ -64,6 +66,18 @@ std::vector<Rec> Records(HITEM item) {
 
 bool ListIsCharArray(int list) { return list == kListStructMember || list == kListStructMember2; }
 
+// The formats stored by number. Currency shares its number with the
+// lists' empty entry and is therefore stored by its name; an Input Mask
+// has Unformatted only.
+const ChoiceEntry kPredefinedFormats[] = {
+    {"Unformatted", 0}, {"Date", 2},       {"DateTime", 3}, {"Decimal", 4},   {"Invisible", 5},
+    {"Percentage", 6},  {"Time", 7},       {"Lowercase", 8}, {"Uppercase", 9},
+};
+
+bool IsFormatList(int list) { return list == kListFormats || list == kListInputMasks; }
+
+bool PredefinedFitsList(int list, const ChoiceEntry& e) { return list == kListFormats || e.value == 0; }
+
 const ChoiceEntry* FindChoice(int list, WORD value) {
   if (BuiltChoiceList* b = ItemBuiltChoiceList(list))
     if (b->id == list)
@@ -71,6 +85,11 @@ const ChoiceEntry* FindChoice(int list, WORD value) {
         if (e->value == value) return e;
   for (ChoiceEntry* e = ItemChoiceList(list); e && !ItemChoiceIsEnd(e); e = ItemChoiceListFollow(e))
     if (e->value == value) return e;
+  // The list built for the attribute offers only the formats its data
+  // type can show, and none is attached outside the editors.
+  if (IsFormatList(list))
+    for (const ChoiceEntry& e : kPredefinedFormats)
+      if (e.value == value && PredefinedFitsList(list, e)) return &e;
   return nullptr;
 }
 
@@ -174,6 +193,13 @@ HITEM ChildOfType(HITEM item, WORD type) {
 }
 
 }  // namespace
+
+int ItemPredefinedFormatByName(int list, LPCSTR text) {
+  if (!IsFormatList(list) || !text) return -1;
+  for (const ChoiceEntry& e : kPredefinedFormats)
+    if (PredefinedFitsList(list, e) && !lstrcmpi(text, e.text)) return e.value;
+  return -1;
+}
 
 LPCSTR ItemGetValueText(HITEM item, WORD propType, BOOL placeholder, int* len, int* lines) {
   if (len) *len = 0;

@@ -42,6 +42,9 @@ BOOL ItemSetDataFromTextImported(HITEM item, WORD propType, LPCSTR text, int lin
 // -1. A free value is parsed into valueBuffer (at least 4 bytes) with its
 // kind and size.
 int ItemParseEnumValue(int listId, LPCSTR text, LPVOID valueBuffer, BYTE* freeKind, WORD* freeSize, BOOL* isFree);
+// The number of the format that text names among those a Format (list 29)
+// or an Input Mask (list 64) stores by number, else -1.
+int ItemPredefinedFormatByName(int list, LPCSTR text);
 // The value of the n-th choice of a list (built list when attached).
 WORD ItemChoiceValueAt(int listId, int n);
 // INT ("%d", size 2), COORD (form inches, size 4), WINSTYLE (hexadecimal,

@@ -98,7 +98,9 @@ TEST_F(ConvertTest, RefusedOrFailedConversionsLeaveTheOriginal) {
     bool ran;
   } cases[] = {
       {"no converter", nullptr, true, 0, 421,
-       {"Error ID 2066!"}, false},
+       {"Attempting to load older version of outline file.  Cannot find or load conversion program TQCVT421.EXE "
+        "for conversion to current format."},
+       false},
       {"an answer with a second line", "0\\nbad\\n", true, 0, 421, {"Incorrect outline file version."}, true},
       {"an answer that is not 0", "1\\n", true, 0, 421, {"Incorrect outline file version."}, true},
       {"cancelled", "0\\n", true, IDCANCEL, 421, {"?", "Incorrect outline file version."}, false},
