@@ -193,6 +193,18 @@ class AppsTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Built with stored_picture.bmp beside it and run with the file gone, so
+  // only the copy the build stored can show.
+  void RunWithThePictureGone(const char* name) {
+    fs::path work = dir_ / name;
+    fs::create_directories(work);
+    fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
+    std::string log, err;
+    ASSERT_EQ(0, Compile(name, &err)) << err;
+    fs::remove(work / "stored_picture.bmp");
+    EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
+    EXPECT_EQ(Read(Source((std::string(name) + ".log").c_str())), log);
+  }
   fs::path dir_;
   std::string env_;  // more variables for the environment and the run
 };
@@ -238,31 +250,11 @@ TEST_F(AppsTest, FormsAndReportsPrintTheirPages) {
 
 // Pictures kept inside the application: the build stores the files, and
 // the run shows them with the files gone.
-TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) {
-  const char* name = "stored_picture";
-  fs::path work = dir_ / name;
-  fs::create_directories(work);
-  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
-  std::string log, err;
-  ASSERT_EQ(0, Compile(name, &err)) << err;
-  fs::remove(work / "stored_picture.bmp");
-  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
-  EXPECT_EQ(Read(Source("stored_picture.log")), log);
-}
+TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) { RunWithThePictureGone("stored_picture"); }
 
 // A stored picture's bytes read into a String, given to another picture
 // and read back: the String carries every byte, zeros and all.
-TEST_F(AppsTest, APicturesBytesTravelInAString) {
-  const char* name = "picture_strings";
-  fs::path work = dir_ / name;
-  fs::create_directories(work);
-  fs::copy_file(Source("stored_picture.bmp"), work / "stored_picture.bmp");
-  std::string log, err;
-  ASSERT_EQ(0, Compile(name, &err)) << err;
-  fs::remove(work / "stored_picture.bmp");
-  EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
-  EXPECT_EQ(Read(Source("picture_strings.log")), log);
-}
+TEST_F(AppsTest, APicturesBytesTravelInAString) { RunWithThePictureGone("picture_strings"); }
 
 // An object of the test server inserted into a picture at run time, run
 // through its verbs and read back through the OLE built-ins; the server is
