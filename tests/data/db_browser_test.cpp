@@ -22,6 +22,7 @@
 #include "table/tbl_messages.h"
 #include "windows/lib_startup.h"
 #include "tests/support/idle_steps.h"
+#include "tests/support/list_rows.h"
 
 namespace datatest {
 const tarn::dbclient::testing::PgServerInfo& PgServer();
@@ -116,15 +117,7 @@ class DbBrowserTest : public DataTest, public ::testing::WithParamInterface<Back
     return dbBrowserWindow;
   }
   static std::vector<std::string> Rows(HWND dialog, int id) {
-    std::vector<std::string> rows;
-    HWND list = GetDlgItem(dialog, id);
-    int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-      char text[256] = "";
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      rows.push_back(text);
-    }
-    return rows;
+    return testsupport::ListBoxRows(GetDlgItem(dialog, id));
   }
   static bool Has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();

@@ -28,6 +28,7 @@
 #include "shell/prefs/prefs.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/screen_compare.h"
+#include "tests/support/list_rows.h"
 
 namespace {
 
@@ -105,15 +106,7 @@ class LibBrowserTest : public apptest::AppTest {
     return browser;
   }
   static std::vector<std::string> Rows(HWND dialog, int id) {
-    std::vector<std::string> rows;
-    HWND list = GetDlgItem(dialog, id);
-    int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-      char text[256] = "";
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      rows.push_back(text);
-    }
-    return rows;
+    return testsupport::ListBoxRows(GetDlgItem(dialog, id));
   }
   static void Pick(HWND dialog, const std::string& row) {
     HWND list = GetDlgItem(dialog, 2909);
