@@ -28,15 +28,11 @@
 #include "windows/item_attrs.h"
 #include "windows/ole_objects.h"
 #include "windows/vantor_query_data.h"
+#include "tests/windows/ole_client_fixture.h"
 
 namespace {
 
-DWORD g_client = 0;
-LONG Client(HWND) { return static_cast<LONG>(g_client); }
-int Notify(DWORD client, int code, DWORD object) {
-  if (KOOMGETLONG(object, OLE_LONG_STATE) & OLE_STATE_ITEM) return WndOleDesignNotify(client, code, object);
-  return WndOleNotify(client, code, object);
-}
+using wintest::g_oleClient;
 
 void Put16(std::vector<BYTE>& b, size_t n) {
   b.push_back(static_cast<BYTE>(n));
@@ -51,12 +47,7 @@ class QueryObjects : public wintest::AppWindowsTest {
  protected:
   void SetUp() override {
     AppWindowsTest::SetUp();
-    dir.write("WIN.INI", std::string("[Object Servers]\nQuery=") + TARN_TEST_QUERYSERVER + "\n");
-    tarn::oleobj::reset_servers();
-    BYTE record[oleclient::kRecordBytes] = {};
-    std::strcpy(reinterpret_cast<char*>(record + oleclient::ModuleName), "TARN41");
-    g_client = KOOMREGISTERCLIENT(record, Notify);
-    WndSetHostCallback(36, Client);
+    wintest::RegisterOleTestClient(dir, std::string("Query=") + TARN_TEST_QUERYSERVER);
     QryInstallWindowHooks();
     previous = tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
       boxes.push_back(text);
@@ -75,8 +66,7 @@ class QueryObjects : public wintest::AppWindowsTest {
     tarn::SetMessageBoxHandler(previous);
     AppWindowsTest::TearDown();
     QryPanelFree();
-    KOOMUNREGISTERCLIENT(g_client);
-    g_client = 0;
+    wintest::UnregisterOleTestClient();
     tarn::oleobj::reset_servers();
   }
   // An object of a server class that holds the definition given.
@@ -88,7 +78,7 @@ class QueryObjects : public wintest::AppWindowsTest {
     Put16(b, definition.size());
     Put16(b, 0);
     b.insert(b.end(), definition.begin(), definition.end());
-    DWORD o = KOOMCREATEOBJECT(g_client, b.data(), static_cast<DWORD>(b.size()), 1);
+    DWORD o = KOOMCREATEOBJECT(g_oleClient, b.data(), static_cast<DWORD>(b.size()), 1);
     EXPECT_TRUE(o) << definition;
     return o;
   }

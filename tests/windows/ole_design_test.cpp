@@ -14,26 +14,17 @@
 #include "platform/oleobj/oleobj.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/windows/app_fixture.h"
+#include "tests/windows/ole_client_fixture.h"
 
 namespace {
 
-DWORD g_client = 0;
-LONG Client(HWND) { return static_cast<LONG>(g_client); }
-int Notify(DWORD client, int code, DWORD object) {
-  if (KOOMGETLONG(object, OLE_LONG_STATE) & OLE_STATE_ITEM) return WndOleDesignNotify(client, code, object);
-  return WndOleNotify(client, code, object);
-}
+using wintest::g_oleClient;
 
 class OleDesign : public wintest::AppWindowsTest {
  protected:
   void SetUp() override {
     AppWindowsTest::SetUp();
-    dir.write("WIN.INI", std::string("[Object Servers]\nShape=") + TARN_TEST_OLESERVER + "\n");
-    tarn::oleobj::reset_servers();
-    BYTE record[oleclient::kRecordBytes] = {};
-    std::strcpy(reinterpret_cast<char*>(record + oleclient::ModuleName), "TARN41");
-    g_client = KOOMREGISTERCLIENT(record, Notify);
-    WndSetHostCallback(36, Client);
+    wintest::RegisterOleTestClient(dir, std::string("Shape=") + TARN_TEST_OLESERVER);
     outline = Open("tests/windows/apps/ole_design.apt");
     form = Find("Form Window:", "frmMain");
     one = Find("Picture:", "picOne");
@@ -44,8 +35,7 @@ class OleDesign : public wintest::AppWindowsTest {
   }
   void TearDown() override {
     AppWindowsTest::TearDown();
-    KOOMUNREGISTERCLIENT(g_client);
-    g_client = 0;
+    wintest::UnregisterOleTestClient();
     tarn::oleobj::reset_servers();
   }
   void MarkOnly(HITEM item) {

@@ -19,15 +19,11 @@
 #include "windows/apply_pictures.h"
 #include "windows/frame_painter.h"
 #include "windows/pic_commands.h"
+#include "tests/windows/ole_client_fixture.h"
 
 namespace {
 
-DWORD g_client = 0;
-LONG Client(HWND) { return static_cast<LONG>(g_client); }
-int Notify(DWORD client, int code, DWORD object) {
-  if (KOOMGETLONG(object, OLE_LONG_STATE) & OLE_STATE_ITEM) return WndOleDesignNotify(client, code, object);
-  return WndOleNotify(client, code, object);
-}
+using wintest::g_oleClient;
 
 std::string Put16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string Put32(unsigned v) { return Put16(v & 0xFFFF) + Put16(v >> 16); }
@@ -41,12 +37,7 @@ class OlePictures : public WindowLibraryTest {
  protected:
   void SetUp() override {
     WindowLibraryTest::SetUp();
-    dir.write("WIN.INI", std::string("[Object Servers]\nShape=") + TARN_TEST_OLESERVER + "\n");
-    tarn::oleobj::reset_servers();
-    BYTE record[oleclient::kRecordBytes] = {};
-    std::strcpy(reinterpret_cast<char*>(record + oleclient::ModuleName), "TARN41");
-    g_client = KOOMREGISTERCLIENT(record, Notify);
-    WndSetHostCallback(36, Client);
+    wintest::RegisterOleTestClient(dir, std::string("Shape=") + TARN_TEST_OLESERVER);
     tarn::user::register_recording_class("Rec");
     parent = CreateWindow("Rec", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
     tarn::user::reset_clipboard();
@@ -54,8 +45,7 @@ class OlePictures : public WindowLibraryTest {
   void TearDown() override {
     tarn::user::reset_clipboard();
     WindowLibraryTest::TearDown();
-    KOOMUNREGISTERCLIENT(g_client);
-    g_client = 0;
+    wintest::UnregisterOleTestClient();
     tarn::oleobj::reset_servers();
   }
   HWND Picture() {
@@ -89,7 +79,7 @@ class OlePictures : public WindowLibraryTest {
 
 TEST_F(OlePictures, AnInsertedObjectShowsWhenItsServerReportsAndRunsVerbs) {
   HWND pic = Picture();
-  ASSERT_TRUE(OleServerInsert(pic, g_client, "TestShape"));
+  ASSERT_TRUE(OleServerInsert(pic, g_oleClient, "TestShape"));
   EXPECT_NE(PIC_KIND_OBJECT, Kind(pic)) << "pending until the server reports";
   EXPECT_TRUE(OleFindWindowObject(pic, OLE_STATE_PENDING));
   tarn::user::pump_until_idle();
@@ -97,8 +87,8 @@ TEST_F(OlePictures, AnInsertedObjectShowsWhenItsServerReportsAndRunsVerbs) {
   EXPECT_FALSE(OleFindWindowObject(pic, OLE_STATE_PENDING));
   EXPECT_EQ("Test Shape, red, grown 0", Description(pic));
   EXPECT_EQ(1, Changes(pic));
-  EXPECT_TRUE(OleAnyActive(parent, g_client));
-  EXPECT_FALSE(OleAnyActive(CreateWindow("Rec", "", WS_OVERLAPPED, 0, 0, 9, 9, 0, 0, 0, nullptr), g_client));
+  EXPECT_TRUE(OleAnyActive(parent, g_oleClient));
+  EXPECT_FALSE(OleAnyActive(CreateWindow("Rec", "", WS_OVERLAPPED, 0, 0, 9, 9, 0, 0, 0, nullptr), g_oleClient));
 
   // Grow: the width follows the object's bounds in pixels.
   const PicContent* c = PicGetContent(static_cast<WORD>(GetWindowWord(pic, 4)));
@@ -112,7 +102,7 @@ TEST_F(OlePictures, AnInsertedObjectShowsWhenItsServerReportsAndRunsVerbs) {
 
 TEST_F(OlePictures, StoredBlocksAreCheckedBeforeTheyShow) {
   HWND pic = Picture();
-  ASSERT_TRUE(OleServerInsert(pic, g_client, "Test Shape"));
+  ASSERT_TRUE(OleServerInsert(pic, g_oleClient, "Test Shape"));
   tarn::user::pump_until_idle();
   SendMessage(pic, PIC_DOVERB, 0, 0);
   std::string block = Block(pic);
@@ -172,7 +162,7 @@ TEST_F(OlePictures, OneDroppedFileIsPackagedAndTwoAreRefused) {
 
 TEST_F(OlePictures, AWindowThatGoesTakesItsPendingObjectsAlong) {
   HWND pic = Picture();
-  ASSERT_TRUE(OleServerInsert(pic, g_client, "Test Shape"));
+  ASSERT_TRUE(OleServerInsert(pic, g_oleClient, "Test Shape"));
   int before = tarn::oleobj::object_count();
   DestroyWindow(pic);
   EXPECT_EQ(before - 1, tarn::oleobj::object_count());
@@ -187,7 +177,7 @@ TEST_F(OlePictures, TheObjectMenuEntryFollowsTheFocusPicture) {
   HWND form = Form();
   HWND pic = Make("Tarn:Pict", 18, WS_CHILD | WS_VISIBLE, form, 51, WND_CREATE_USER, 10, 10, 120, 60);
   SetWindowLong(pic, 0, FRM_OS_CLICK_FOCUS);
-  OleServerInsert(pic, g_client, "Test Shape");
+  OleServerInsert(pic, g_oleClient, "Test Shape");
   tarn::user::pump_until_idle();
   HMENU menu = CreatePopupMenu();
   AppendMenu(menu, MF_STRING, 1, "Object");
