@@ -34,6 +34,7 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/line_stored.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
@@ -96,8 +97,16 @@ namespace {
 
 int ask(HITEM item, UINT id, UINT style) {
   if (hwndEditView) SetActiveWindow(frame_window());
-  (void)item;
-  return ErrMessageBox(frame_window(), id, style | MB_ICONEXCLAMATION);
+  return OedItemErrorBox(item, frame_window(), id, style | MB_ICONEXCLAMATION);
+}
+
+// What a store changed: a new type makes a new design window; a renamed
+// object of a class reaches the class's instances.
+void after_store(HITEM item, WORD typeBefore) {
+  if (!item || !ItemPtr(item) || ItemGetType(item) == itype::Insert) return;
+  BOOL typeChanged = ItemGetType(item) != typeBefore;
+  BOOL propagate = !typeChanged && ItemIsWindowItem(item) && ItemEnclosingClassDef(item);
+  OedAfterLineStored(item, typeBefore, TRUE, propagate, typeChanged);
 }
 
 void mark_modified() {
@@ -124,6 +133,7 @@ void remove_empty_insert(HITEM item) {
 LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   if (lineEditBusy) return 1;
   HITEM item = OutlCurrentItem();
+  const WORD startType = editedType;
   BOOL hadFocus = GetFocus() == editor;
   BOOL stored = FALSE;
   int length = GetWindowTextLength(editor);
@@ -154,6 +164,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   }
   if (!close) {
     SendMessage(editor, EM_SETMODIFY, FALSE, 0);
+    if (stored) after_store(item, startType);
     return 1;
   }
   HWND view = hwndEditView;
@@ -165,6 +176,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   OutlSetCurrentItem(0, 0);
   if (item) {
     OedInvalidateItemViews(item, FALSE);
+    if (stored) after_store(item, startType);
     remove_empty_insert(item);
     if (reselect && ItemPtr(item) && ItemParent(item)) OedSelectItem(item, 1, 0);
   }
@@ -371,7 +383,10 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
 BOOL OedStoreLineText(HITEM item, LPCSTR text) {
   int rows = 1;
   for (LPCSTR p = text; p && *p; ++p) rows += *p == '\n';
-  return OedStoreLine(&item, text, rows, shows_label(item), FALSE) == kLineStored;
+  WORD before = ItemGetType(item);
+  if (OedStoreLine(&item, text, rows, shows_label(item), FALSE) != kLineStored) return FALSE;
+  after_store(item, before);
+  return TRUE;
 }
 
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -458,7 +473,10 @@ void OedCommentItems(BOOL comment) {
       }
       int rows = 1;
       for (char c : line) rows += c == '\n';
+      WORD before = ItemGetType(h);
       if (OedStoreLine(&h, line.c_str(), rows, TRUE, TRUE) != kLineStored) break;
+      after_store(h, before);
+      if (!ItemPtr(h)) break;
       OutlSetItemMarkedCur(h, 0, FALSE);
     }
     h = next;
