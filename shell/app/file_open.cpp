@@ -34,6 +34,7 @@
 #include "platform/user/user.h"
 #include "shell/app/db_library_store.h"
 #include "shell/app/file_dialogs.h"
+#include "shell/frame/frame_services.h"
 #include "shell/app/file_filters.h"
 #include "designer/designer.h"
 #include "shell/edc/edc.h"
@@ -82,7 +83,11 @@ void ClearModified(WORD index) {
 
 // New objects whose server has not reported yet die with the application.
 void FreeApplicationOutline(WORD index) {
-  OutlCall(index, [](WORD) { OleCloseAppObjects(); }, index);
+  // Its design windows show items that are about to go.
+  OutlCall(index, [](WORD) {
+    OedDestroyDesignWindows();
+    OleCloseAppObjects();
+  }, index);
   if (HGLOBAL h = OutlHeaderHandle(index)) OutlFree(h);
 }
 

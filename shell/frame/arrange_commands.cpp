@@ -17,7 +17,12 @@ constexpr UINT kBringToFront = 806;
 constexpr UINT kSendToBack = 807;
 constexpr UINT kAlignToGrid = 600;
 
+// Only drawn objects (frames, lines, pictures) change places this way: the
+// move makes new items, and drawn objects are painted from their items.
 void move_marked(BOOL toFront) {
+  BOOL front = FALSE, back = FALSE;
+  EdcCanMoveMarkedItems(OutlCurrentIndex(), &front, &back);
+  if (RunState.running || !(toFront ? front : back)) return;
   HITEM parent = EdcMoveMarkedItems(OutlCurrentIndex(), toFront);
   if (!parent) return;
   OedInvalidateViewsFromLine(OedChangedLine(parent));

@@ -18,6 +18,7 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/menus.h"
 #include "engine/run_state.h"
 #include "platform/user/user.h"
@@ -31,6 +32,7 @@
 #include "model/data_records.h"
 #include "model/window_maps.h"
 #include "shell/frame/paste_windows.h"
+#include "shell/frame/clipboard_viewer.h"
 #include "shell/app/tool_windows.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
@@ -48,6 +50,15 @@ constexpr WORD kPasteKinds = 3;
 HGLOBAL clipboardBlock = 0;  // offered by the last Cut or Copy
 HGLOBAL undoBlock = 0;       // what the last Clear or Cut removed
 HITEM undoPosition = 0;      // the item the removed ones followed (or their parent)
+// Where pasted objects go from their copies, and how far each paste moves
+// on: repeated pastes of one copy cascade; after a Cut the first lands in
+// place.
+POINT pasteOffset{0, 0};
+
+POINT paste_step() {
+  DWORD units = GetDialogBaseUnits();
+  return POINT{2 * static_cast<int>(LOWORD(units)), static_cast<int>(HIWORD(units))};
+}
 BOOL undoUnder = FALSE;
 // The line before the line editor's last store.
 struct LineUndo {
@@ -188,7 +199,12 @@ BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing) {
     for (HITEM h : pasted) ItemSetMarkTree(h, TRUE, parent);
     tarn::put32(OutlCurrentHeader() + ohdr::hItemMarkParent, parent);
     OedForgetUndo();
-    OedAfterPasteItems(pasted);
+    OedAfterPasteItems(pasted, undoing ? POINT{0, 0} : pasteOffset);
+    if (!undoing) {
+      POINT step = paste_step();
+      pasteOffset.x += step.x;
+      pasteOffset.y += step.y;
+    }
     children_changed(parent);
   }
   OedRepaintAllViews();
@@ -270,6 +286,7 @@ void offer_clipboard(HWND frame, HGLOBAL block) {
   }
   EmptyClipboard();  // frees the block an earlier Cut or Copy offered
   clipboardBlock = block;
+  SetClipboardData(CF_OWNERDISPLAY, 0);
   SetClipboardData(cfOutline, 0);
   SetClipboardData(CF_TEXT, 0);
   CloseClipboard();
@@ -314,6 +331,7 @@ void OedResetEditState() {
   undoBlock = clipboardBlock = 0;
   undoKind = 0;
   undoPosition = 0;
+  pasteOffset = POINT{0, 0};
 }
 
 void OedForgetPasteUndo() {
@@ -349,6 +367,9 @@ void OedCopyOrCut(HWND hwnd, BOOL cut) {
     OedDeleteMarked(hwnd);
     undoBlock = keep;
     undoKind = kUndoCut;
+    pasteOffset = POINT{0, 0};
+  } else {
+    pasteOffset = paste_step();
   }
   SetCursor(old);
 }
@@ -451,7 +472,8 @@ UINT OedUndoLabelId(HWND hwnd) {
   }
 }
 
-BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (OedClipboardViewerMessage(clipboardBlock, message, wParam, lParam, result)) return TRUE;
   switch (message) {
     case WM_RENDERFORMAT:
       if (!clipboardBlock) return FALSE;

@@ -35,6 +35,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/line_stored.h"
+#include "shell/frame/line_label.h"
+#include "model/class_props.h"
+#include "model/class_names.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
@@ -308,7 +311,22 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
   WORD oldType = ItemGetType(item);
   WORD type = oldType;
   std::string value = text ? text : "";
-  if (labelled) {
+  // An object line may be labelled with a class's name.
+  std::string className;
+  bool classLabel = false;
+  if (labelled && OedLineIsObjectLine(item)) {
+    char name[65] = "";
+    WORD labelType = 0;
+    BOOL same = FALSE;
+    int at = OedParseLineLabel(item, value.c_str(), name, sizeof name, &labelType, &same, 0);
+    if (at >= 0 && labelType && labelType != itype::Remark && !same) {
+      type = labelType;
+      className = name;
+      classLabel = true;
+      value = value.substr(static_cast<size_t>(at));
+    }
+  }
+  if (labelled && !classLabel) {
     int at = -1;
     type = AppFileTextLineItemType(parent, value.c_str(), &at);
     if (!type) {
@@ -372,6 +390,9 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       return ask(item, kValueNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
     }
   }
+  // The line names its class: the object takes it, with what it inherits.
+  if (classLabel && (!ItemIsClassRef(item) || ClsClassNameOf(item) != className))
+    OutlItemSetClass(OutlCurrentIndex(), item, className.c_str());
   ItemNotifyChanged(oldType && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
   mark_modified();
   OedInvalidateItemViews(item, FALSE);

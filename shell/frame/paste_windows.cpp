@@ -16,6 +16,7 @@
 #include "shell/frame/view_set.h"
 #include "shell/views/view_state.h"
 #include "windows/design_sync.h"
+#include "windows/geometry_writeback.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void remerge_includes(HITEM top, HITEM* last) {
 
 }  // namespace
 
-void OedAfterPasteItems(const std::vector<HITEM>& pasted) {
+void OedAfterPasteItems(const std::vector<HITEM>& pasted, POINT offset) {
   WORD outline = OutlCurrentIndex();
   HITEM changedClass = 0;
   for (HITEM h : pasted)
@@ -61,6 +62,16 @@ void OedAfterPasteItems(const std::vector<HITEM>& pasted) {
     if (!WndOnItemInserted(outline, h)) {
       ErrBox(frame_window(), kNoResources);
       break;
+    }
+    // Pasted controls stand off from what they were copied from.
+    HWND w = ItemWindow(h);
+    if ((offset.x || offset.y) && w && IsWindow(w) && (GetWindowLong(w, GWL_STYLE) & WS_CHILD) && GetParent(w)) {
+      RECT r;
+      GetWindowRect(w, &r);
+      POINT at{r.left, r.top};
+      ScreenToClient(GetParent(w), &at);
+      SetWindowPos(w, 0, at.x + offset.x, at.y + offset.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      WndStoreWindowGeometry(w);
     }
   }
   if (changedClass) ClsPropagateToDerived(outline, changedClass);

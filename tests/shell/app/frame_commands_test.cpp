@@ -6,7 +6,10 @@
 
 #include <sys/stat.h>
 
+#include "editors/class_editor.h"
+#include "model/class_names.h"
 #include "model/class_props.h"
+#include "model/item_record.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_find.h"
@@ -21,7 +24,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/current_object.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/line_editor.h"
+#include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
@@ -39,6 +44,8 @@ class FrameCommandsTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_TRUE(Start("sample.apt"));
+    OedCreateDesignWindows();
+    tarn::user::pump_until_idle();
     form = ItemFindByTypePath(0, 29, 1);
     ASSERT_TRUE(form);
     contents = Child(form, 114);
@@ -82,6 +89,11 @@ TEST_F(FrameCommandsTest, PastedObjectsGetTheirDesignWindowsAndUndoTakesThemAway
   ASSERT_TRUE(Live(made)) << "the pasted button shows on the form";
   EXPECT_NE(made, ItemWindow(button));
   EXPECT_TRUE(IsChild(formWindow, made));
+  RECT from, to;
+  GetWindowRect(ItemWindow(button), &from);
+  GetWindowRect(made, &to);
+  EXPECT_GT(to.left, from.left) << "a pasted copy stands off from its original";
+  EXPECT_GT(to.top, from.top);
   Command(524);  // Undo Paste
   EXPECT_FALSE(ItemNextSibling(button));
   EXPECT_FALSE(Live(made)) << "the undone paste leaves no window behind";
@@ -124,6 +136,37 @@ TEST_F(FrameCommandsTest, ATypedObjectGetsItsDesignWindow) {
   EXPECT_TRUE(Live(ItemWindow(back)));
 }
 
+TEST_F(FrameCommandsTest, ALineLabelledWithAClassNameMakesAnObjectOfThatClass) {
+  ASSERT_TRUE(ClsCreateClass("clsButton", 252, 0, FALSE));
+  ASSERT_TRUE(OedInsertLine(button, 0));
+  SetWindowText(inPlaceEdit, "clsButton: pbFromClass");
+  SendMessage(inPlaceEdit, EM_SETMODIFY, TRUE, 0);
+  ASSERT_TRUE(EdcEndLineEdit(TRUE));
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+  HITEM typed = ItemNextSibling(button);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(6, ItemGetType(typed));
+  EXPECT_TRUE(ItemIsClassRef(typed));
+  EXPECT_EQ("clsButton", ClsClassNameOf(typed));
+  int n = 0;
+  LPCSTR v = ItemGetValueText(typed, kOwnTypeProperty, FALSE, &n, nullptr);
+  EXPECT_EQ("pbFromClass", std::string(v ? v : "", v ? static_cast<size_t>(n) : 0));
+
+  // Typed over again with its class label, it stays an object of the class.
+  ASSERT_TRUE(OedEditItemWhole(hwndActiveView ? hwndActiveView : hwndMainView, typed));
+  char shown[100] = "";
+  GetWindowText(inPlaceEdit, shown, sizeof shown);
+  EXPECT_STREQ("clsButton: pbFromClass", shown);
+  SetWindowText(inPlaceEdit, "clsButton: pbRenamed");
+  SendMessage(inPlaceEdit, EM_SETMODIFY, TRUE, 0);
+  ASSERT_TRUE(EdcEndLineEdit(TRUE));
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+  HITEM renamed = ItemNextSibling(button);
+  EXPECT_TRUE(ItemIsClassRef(renamed));
+  v = ItemGetValueText(renamed, kOwnTypeProperty, FALSE, &n, nullptr);
+  EXPECT_EQ("pbRenamed", std::string(v ? v : "", v ? static_cast<size_t>(n) : 0));
+}
+
 TEST_F(FrameCommandsTest, ShowCurrentWindowBringsAHiddenDesignWindowBack) {
   hItemCurWindow = form;
   ASSERT_TRUE(OedCanShowCurrentWindow());
@@ -153,15 +196,23 @@ TEST_F(FrameCommandsTest, GoToCommandsOpenOrReuseTheirViews) {
   EXPECT_EQ(before + 1, OedCountViews(kViewMaskAny)) << "the view is reused";
   EXPECT_EQ(opened, hwndActiveView);
 
-  // Local Variables from the form: its Window Variables.
+  // Local Variables from a view of the form: its Window Variables.
+  HWND formView = OedCreateOutlineView("frmCustomer", form, 0);
+  ASSERT_TRUE(formView);
+  SendMessage(hwndMDIClient, WM_MDIACTIVATE, WPARAM(formView), 0);
   Select(button);
-  SendMessage(hwndMDIClient, WM_MDIACTIVATE, WPARAM(hwndMainView), 0);
   HITEM windowVars = Child(form, 118);
   ASSERT_TRUE(windowVars);
   EXPECT_EQ(windowVars, OedFindSectionTarget(849));
   Command(849);
   EXPECT_EQ(windowVars, OedViewRoot(hwndActiveView));
   EXPECT_EQ(kViewVariables, OedViewKind(hwndActiveView)) << "a section view of variables";
+}
+
+TEST_F(FrameCommandsTest, OpeningAnotherApplicationTakesTheOldDesignWindowsAway) {
+  HWND old = ItemWindow(form);
+  ASSERT_EQ(1, OedFileOpen(Path("broken.apt").c_str(), FALSE, FALSE));
+  EXPECT_FALSE(Live(old));
 }
 
 TEST_F(FrameCommandsTest, SaveLeavesAReadOnlyFileAlone) {
