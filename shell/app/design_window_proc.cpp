@@ -136,9 +136,7 @@ void OedDesignMenuInitPopup(HWND window, HMENU popup, BOOL systemMenu) {
   if (!systemMenu) return;
   UINT first = first_command(popup);
   if (first == kEditMenuFirstId) {
-    OedSetEditMenuLabels(popup);
-    OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(window));
-    OedEditMenuEnable(window, popup);
+    OedEditMenuInitPopup(window, popup);
   }
   BOOL live = FALSE, any = FALSE;
   RunCountLiveTopWindows(&live, &any);

@@ -6,6 +6,7 @@
 #include "platform/user/menus.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/startup_state.h"
+#include "shell/frame/edit_commands.h"
 #include "shell/prefs/pref_keys.h"
 
 namespace {
@@ -29,4 +30,10 @@ void OedSetEditMenuLabels(HMENU popup) {
     UINT id, stringId;
   } kLabels[] = {{kEditMenuFirstId, 2740}, {506, 2768}, {505, 2769}, {516, 2767}};
   for (const auto& l : kLabels) OedSetEditMenuText(popup, l.id, l.stringId);
+}
+
+void OedEditMenuInitPopup(HWND hwnd, HMENU popup) {
+  OedSetEditMenuLabels(popup);
+  OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(hwnd));
+  OedEditMenuEnable(hwnd, popup);
 }

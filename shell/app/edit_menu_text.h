@@ -12,3 +12,7 @@ void OedSetEditMenuText(HMENU menu, UINT id, UINT stringId);
 // Undo, Cut, Copy and Paste, as the Edit popup opens. Their enabling
 // belongs to the edit commands.
 void OedSetEditMenuLabels(HMENU popup);
+// The Edit popup of the frame or of a design window as it opens: its
+// labels, the Undo label that fits what Undo would do, and the enabling
+// of each item.
+void OedEditMenuInitPopup(HWND hwnd, HMENU popup);

@@ -13,11 +13,13 @@ constexpr UINT kIndentedLabel = 21048;
 constexpr UINT kLibrariesLabel = 21091;
 constexpr UINT kRuntimeLabel = 21044;
 constexpr UINT kExecutableLabel = 21049;
+constexpr UINT kIconLabel = 21051;
 
 // Pattern kinds of EdcBuildFileFilter.
 constexpr int kAppKind = 0;
 constexpr int kRunKind = 1;
 constexpr int kExeKind = 2;
+constexpr int kIconKind = 3;
 constexpr int kAptKind = 5;
 constexpr int kLibraryKind = 6;
 
@@ -60,3 +62,5 @@ std::string MaiSaveFileFilters() {
 std::string MaiBuildFileFilter(BOOL executable) {
   return executable ? Build({{kExecutableLabel, kExeKind}}) : Build({{kRuntimeLabel, kRunKind}});
 }
+
+std::string MaiIconFileFilter() { return Build({{kIconLabel, kIconKind}}); }

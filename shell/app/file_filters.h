@@ -16,3 +16,5 @@ std::string MaiOpenFileFilters();
 std::string MaiSaveFileFilters();
 // Executable, or Runtime: Make Executable's and Make Runtime's one type.
 std::string MaiBuildFileFilter(BOOL executable);
+// Icon Files: the icon file dialog of Make Executable.
+std::string MaiIconFileFilter();

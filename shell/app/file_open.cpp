@@ -4,6 +4,9 @@
 #include "shell/app/options_bar.h"
 #include "shell/frame/view_set.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,7 +33,12 @@
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
 #include "shell/app/db_library_store.h"
+#include "shell/app/file_dialogs.h"
+#include "shell/frame/frame_services.h"
 #include "shell/app/file_filters.h"
+#include "designer/designer.h"
+#include "shell/edc/edc.h"
+#include "shell/prefs/pref_keys.h"
 #include "shell/app/neighbours.h"
 #include "shell/command_line.h"
 #include "shell/views/view_state.h"
@@ -46,6 +54,9 @@ constexpr UINT kPromptChanged = 2006;
 constexpr UINT kNewAppMissing = 2724;
 constexpr UINT kOpenTitle = 2043;
 constexpr UINT kSaveAsTitle = 2062;
+constexpr UINT kNoWriteAccess = 2035;
+constexpr DWORD kOpenHelp = 515;
+constexpr DWORD kSaveAsHelp = 3;
 
 // The name is kept as the file system spells it, whichever form it came
 // in (a relative name, the file dialogs' DOS form, a mix of the two).
@@ -72,7 +83,11 @@ void ClearModified(WORD index) {
 
 // New objects whose server has not reported yet die with the application.
 void FreeApplicationOutline(WORD index) {
-  OutlCall(index, [](WORD) { OleCloseAppObjects(); }, index);
+  // Its design windows show items that are about to go.
+  OutlCall(index, [](WORD) {
+    OedDestroyDesignWindows();
+    OleCloseAppObjects();
+  }, index);
   if (HGLOBAL h = OutlHeaderHandle(index)) OutlFree(h);
 }
 
@@ -95,11 +110,20 @@ WORD MakeEmptyApplication() {
 
 }  // namespace
 
+BOOL autoSaveOnRun = FALSE;
+
 int OedQuerySave(UINT promptId) {
   BYTE* hdr = OutlHeaderOf(OutlApplicationIndex());
   if (!hdr) return 1;
-  if (!(hdr[ohdr::Flags] & ohdr::fModified)) return 1;
-  int answer = ErrMessageBox(hwndOutlineFrame, promptId, MB_YESNOCANCEL | MB_ICONQUESTION, oedCurrentFileName);
+  // A line that is still being typed is part of what would be saved.
+  if (!EdcEndLineEdit(FALSE)) return 0;
+  if (hwndTabOrderBox && IsWindow(hwndTabOrderBox)) FedTabOrderQueryClose(hwndTabOrderBox);
+  hdr = OutlHeaderOf(OutlApplicationIndex());
+  if (!hdr || !(hdr[ohdr::Flags] & ohdr::fModified)) return 1;
+  bool untitled = (tarn::get16(hdr + ohdr::Flags2) & ohdr::fUntitled) != 0;
+  int answer = IDYES;
+  if (!(autoSaveOnRun && !untitled && MaiNeighbours().prefGetInt(kPrefAutoSave)))
+    answer = ErrMessageBox(hwndOutlineFrame, promptId, MB_YESNOCANCEL | MB_ICONQUESTION, oedCurrentFileName);
   if (answer == IDCANCEL) return 0;
   if (answer == IDYES) return OedSaveApplication(FALSE) ? 1 : 0;
   return 1;
@@ -125,22 +149,31 @@ BOOL OedSaveApplication(BOOL saveAs) {
     MaiSaveFormat format = !isText() ? MaiSaveFormat::Normal
                            : indented ? MaiSaveFormat::IndentedText
                                       : MaiSaveFormat::Text;
-    OPENFILENAME ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndOutlineFrame;
-    ofn.lpstrFilter = filters.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(format) + 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrTitle = title;
-    ofn.lpstrDefExt = "app";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetSaveFileName(&ofn)) return FALSE;
+    int filterIndex = static_cast<int>(format) + 1;
+    OedSaveArgs args;
+    args.path = path;
+    args.pathSize = sizeof path;
+    args.owner = hwndOutlineFrame;
+    args.title = title;
+    args.filters = filters.c_str();
+    args.filterIndex = &filterIndex;
+    args.helpContext = kSaveAsHelp;
+    if (!OedGetSaveFileName(args)) return FALSE;
     n = std::strlen(path);
     // The name's extension decides binary or text; for a text name the
     // type chosen decides plain or indented, and later saves keep it.
-    if (ofn.nFilterIndex == static_cast<DWORD>(MaiSaveFormat::Text) + 1) indented = FALSE;
-    if (ofn.nFilterIndex == static_cast<DWORD>(MaiSaveFormat::IndentedText) + 1) indented = TRUE;
+    if (filterIndex == static_cast<int>(MaiSaveFormat::Text) + 1) indented = FALSE;
+    if (filterIndex == static_cast<int>(MaiSaveFormat::IndentedText) + 1) indented = TRUE;
+  } else {
+    // A file that may not be written, or that is marked read-only (no one
+    // may write it), is left as it is.
+    std::string native;
+    struct stat st {};
+    if (tarn::ResolvePath(path, native) && ::stat(native.c_str(), &st) == 0 &&
+        (::access(native.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+      ErrMessageBox(hwndOutlineFrame, kNoWriteAccess, MB_OK | MB_ICONEXCLAMATION, static_cast<LPCSTR>(path));
+      return FALSE;
+    }
   }
   bool text = isText();
   // Open objects store their latest state in their items first (asked).
@@ -224,9 +257,23 @@ int OedFileOpen(LPCSTR name, BOOL untitled, BOOL reportMissing) {
     char title[64] = "";
     LoadString(maiInstance, kOpenTitle, title, sizeof title);
     const std::string filters = MaiOpenFileFilters();
-    if (!MaiNeighbours().openFileDialog(hwndOutlineFrame, title, filters.c_str(), nullptr, path, sizeof path))
-      return 2;
-    file.hFile = OpenFile(path, &file.of, OF_READ | OF_SHARE_DENY_WRITE);
+    int filterIndex = 1;
+    char fileTitle[128] = "";
+    OedOpenArgs args;
+    args.name = fileTitle;
+    args.nameSize = sizeof fileTitle;
+    args.path = path;
+    args.pathSize = sizeof path;
+    args.owner = hwndOutlineFrame;
+    args.title = title;
+    args.filters = filters.c_str();
+    args.filterIndex = &filterIndex;
+    args.helpContext = kOpenHelp;
+    args.opened = &file;
+    args.flags = kOedOpenFile;
+    if (!OedGetOpenFileName(args)) return 2;
+    // A new file leaves no tab order being set and no search of the old.
+    if (hwndTabOrderBox && IsWindow(hwndTabOrderBox)) DestroyWindow(hwndTabOrderBox);
   }
   if (file.hFile == HFILE_ERROR) return OedLoadApplication(nullptr, path, untitled, reportMissing) ? 1 : 0;
   return OedLoadApplication(&file, path, untitled, reportMissing) ? 1 : 0;

@@ -6,6 +6,9 @@
 #include "model/files/app_load.h"
 #include "platform/kernel/wintypes.h"
 
+// Set by User Mode around its save prompt: with the preference AutoSave
+// a titled application is then saved without asking.
+extern BOOL autoSaveOnRun;
 // 0 = cancel, else go on. Yes saves, and a save that fails or is
 // cancelled cancels.
 int OedQuerySave(UINT promptId);

@@ -17,7 +17,9 @@
 #include "platform/kernel/resource.h"
 #include "platform/kernel/strings.h"
 #include "platform/user/user.h"
+#include "shell/app/file_dialogs.h"
 #include "shell/app/file_filters.h"
+#include "shell/frame/frame_services.h"
 #include "shell/app/file_open.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/start_file.h"
@@ -31,6 +33,11 @@ constexpr UINT kRuntimeTitle = 2063;
 constexpr UINT kExecutableTitle = 2064;
 constexpr UINT kRuntimeChecksOn = 2764;
 constexpr UINT kSaveResourceIds = 2932;
+constexpr UINT kExecutableCheck = 2753;
+constexpr UINT kRuntimeCheck = 2759;
+constexpr UINT kIconButton = 2065;
+constexpr DWORD kExecutableHelp = 33;
+constexpr DWORD kRuntimeHelp = 14;
 
 // Application > Design-time Settings > Enable Runtime Checks Of External
 // References? says Yes.
@@ -63,20 +70,33 @@ BOOL OedMakeExecutable(BOOL executable) {
     return FALSE;
   char path[260] = "";
   lstrcpyn(path, DefaultName().c_str(), sizeof path);
-  char title[64] = "";
+  char title[64] = "", checkText[64] = "", helpText[32] = "";
   LoadString(maiInstance, executable ? kExecutableTitle : kRuntimeTitle, title, sizeof title);
+  LoadString(maiInstance, executable ? kExecutableCheck : kRuntimeCheck, checkText, sizeof checkText);
+  LoadString(maiInstance, kIconButton, helpText, sizeof helpText);
   const std::string filter = MaiBuildFileFilter(executable);
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwndOutlineFrame;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof path;
-  ofn.lpstrTitle = title;
-  ofn.lpstrDefExt = executable ? "exe" : "run";
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetSaveFileName(&ofn)) return FALSE;
+  char icon[260] = "";
+  if (executable) OedFindIconFile(icon, sizeof icon);
+  // A run file is editable unless asked otherwise; an executable is not.
+  WORD editable = executable ? 0 : 1;
+  int filterIndex = 1;
+  OedSaveArgs args;
+  args.path = path;
+  args.pathSize = sizeof path;
+  args.owner = hwndOutlineFrame;
+  args.title = title;
+  args.filters = filter.c_str();
+  args.filterIndex = &filterIndex;
+  args.helpContext = executable ? kExecutableHelp : kRuntimeHelp;
+  args.checkBoxText = checkText;
+  args.checkBoxState = &editable;
+  if (executable) {
+    args.helpButtonText = helpText;
+    args.templateName = "FILEEXESAVE";
+    args.iconName = icon;
+    args.iconNameSize = sizeof icon;
+  }
+  if (!OedGetSaveFileName(args)) return FALSE;
 
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   BOOL changed = FALSE;
@@ -85,7 +105,13 @@ BOOL OedMakeExecutable(BOOL executable) {
   // The dialogs answer in the DOS form; the writer works on native paths.
   std::string target;
   if (!tarn::ResolvePath(path, target)) target = path;
-  BOOL written = MaiBuildImage(target.c_str(), executable, &changed);
+  std::string iconPath;
+  if (icon[0] && !tarn::ResolvePath(icon, iconPath)) iconPath = icon;
+  // The design windows are made again from what the compile leaves.
+  OedDestroyDesignWindows();
+  BOOL written = MaiBuildImageAs(target.c_str(), executable, editable ? TRUE : FALSE,
+                                 iconPath.empty() ? nullptr : iconPath.c_str(), &changed);
+  OedCreateDesignWindows();
   SetCursor(old);
   BringWindowToTop(hwndOutlineFrame);
   if (!written) return FALSE;

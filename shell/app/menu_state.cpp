@@ -318,9 +318,7 @@ BOOL OedUpdateMenuState(WORD flags) {
   BOOL result = TRUE;
   if (flags & 1) {
     if (HMENU edit = GetSubMenu(bar, OedMenuPos(1))) {
-      OedSetEditMenuLabels(edit);
-      OedSetEditMenuText(edit, kEditMenuFirstId, OedUndoLabelId(frame));
-      OedEditMenuEnable(frame, edit);
+      OedEditMenuInitPopup(frame, edit);
     }
   }
   if (flags & 2) OedInitFrameMenu(frame, bar);

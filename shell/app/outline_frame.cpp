@@ -29,12 +29,15 @@
 #include "data/db_browser.h"
 #include "editors/lib_browser.h"
 #include "model/marks.h"
+#include "model/outline.h"
+#include "windows/ole_objects.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_mouse.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
+#include "shell/frame/window_commands.h"
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/prefs/pref_keys.h"
@@ -54,7 +57,6 @@ WORD oedRepaintModes[2] = {0, 0};
 namespace {
 
 constexpr WORD kPointerTool = 23;
-constexpr UINT kStoppedMessage = 2037;
 
 enum : UINT {
   kCmdNew = 514,
@@ -106,7 +108,10 @@ void user_mode() {
     LibRequestStop();
     return;
   }
-  if (!OedQuerySave(2006)) return;
+  autoSaveOnRun = TRUE;
+  int go = OedQuerySave(2006);
+  autoSaveOnRun = FALSE;
+  if (!go) return;
   WORD work = 0;
   RunApplication(&work);
 }
@@ -140,7 +145,11 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
     case kCmdAbout: MaiRunModalDialog(MAKEINTRESOURCE(kAboutDialog), hwnd, EDCDLGFNABOUT); return 1;
     case kCmdFind: EdcShowFindDialog(hwnd, OEDDLGFNSEARCH); return 1;
-    case kCmdChange: EdcShowChangeDialog(hwnd, OEDDLGFNREPLACE); return 1;
+    case kCmdChange:
+      // Nothing is changed in what runs.
+      if (RunState.running) MessageBeep(0);
+      else EdcShowChangeDialog(hwnd, OEDDLGFNREPLACE);
+      return 1;
     case kCmdRepeatFind: EdcRepeatFind(hwnd); return 1;
     case kCmdStatistics: MaiRunModalDialog(MAKEINTRESOURCE(kStatsDialog), hwnd, EDCDLGFNSTATS); return 1;
     case kCmdTileHorizontally: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
@@ -182,6 +191,10 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
 }  // namespace
 
 LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
+  // A key brings its window forward; a tool key leaves it where it is.
+  if (HIWORD(lParam) == 1 && !OedIsToolCommand(id) && hwnd && IsWindow(hwnd))
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (id >= kOedFirstMdiChildId) OedUnpinDesignWindows(FALSE);
   LRESULT handled = DispatchCommand(hwnd, id, lParam);
   // The buttons follow what the command changed; the disabled notices
   // leave the bar alone.
@@ -259,10 +272,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Pinned windows would go with the frame; they stay where they are.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) OedUnpinDesignWindows(TRUE);
       if (OedFrameSysCommand(hwnd, wParam)) return 0;
-      if ((wParam & 0xFFF0) == SC_MINIMIZE && DbgIsStopped()) {
-        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-      }
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && OedRefuseWhileStopped()) return 0;
       if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
       break;
     case kMsgPendingGoTo:
@@ -282,10 +292,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_QUERYENDSESSION:
-      if (DbgIsStopped()) {
-        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-      }
+      if (OedRefuseWhileStopped()) return 0;
       return OedQuerySave(2006);
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
@@ -297,10 +304,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_INITMENUPOPUP:
       if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId) {
-        HMENU popup = reinterpret_cast<HMENU>(wParam);
-        OedSetEditMenuLabels(popup);
-        OedSetEditMenuText(popup, kEditMenuFirstId, OedUndoLabelId(hwnd));
-        OedEditMenuEnable(hwnd, popup);
+        OedEditMenuInitPopup(hwnd, reinterpret_cast<HMENU>(wParam));
       } else if (HIWORD(lParam)) {
         OedEnableMinimizeAll(reinterpret_cast<HMENU>(wParam));
       }
@@ -309,13 +313,13 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OedHelpOnCurrentWord();
       return 0;
     case WM_CLOSE:
-      if (DbgIsStopped()) {
-        ErrMessageBox(hwnd, kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-      }
+      if (OedRefuseWhileStopped()) return 0;
       if (!OedQuerySave(2006)) return 0;
+      if (OutlApplicationIndex()) OutlCall(OutlApplicationIndex(), [](WORD) { OleCloseAppObjects(); }, OutlApplicationIndex());
       if (dbgDebugDialog) DestroyWindow(dbgDebugDialog);
+      if (dbBrowserWindow && IsWindow(dbBrowserWindow)) DestroyWindow(dbBrowserWindow);
       OedDestroyToolWindows();
+      OedCloseSisterTools();
       MAIWINHELP(HELP_QUIT, 0);
       // The frame's own end: everything it owns goes with it, and so does
       // the program.

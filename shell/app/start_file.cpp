@@ -118,13 +118,18 @@ std::string WithExtension(std::string path, const char* extension) {
 }  // namespace
 
 BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why) {
+  return MaiBuildImageAs(path, withStub, withStub ? FALSE : TRUE, nullptr, changed, why);
+}
+
+BOOL MaiBuildImageAs(const char* path, BOOL withStub, BOOL editable, LPCSTR iconPath, BOOL* changed,
+                     std::string* why) {
   WORD work = 0;
   if (!g_compile(&work)) {
     LPCSTR failure = CmpLastFailure();
     if (why) *why = failure && *failure ? failure : "the application could not be compiled";
     return FALSE;
   }
-  if (AppExeWriteToPath(path, withStub ? FALSE : TRUE, withStub, nullptr, changed)) return TRUE;
+  if (AppExeWriteToPath(path, editable, withStub, iconPath, changed)) return TRUE;
   if (why) *why = "the file could not be written";
   return FALSE;
 }

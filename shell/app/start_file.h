@@ -27,3 +27,7 @@ void MaiSetBuildCompiler(BOOL (*compile)(WORD* work));
 // words for the command line. *changed tells whether resource ids were
 // given to items.
 BOOL MaiBuildImage(const char* path, BOOL withStub, BOOL* changed, std::string* why = nullptr);
+// The same with the image's editable flag and the icon file of the
+// executable's stub (null or empty: the stub's own).
+BOOL MaiBuildImageAs(const char* path, BOOL withStub, BOOL editable, LPCSTR iconPath, BOOL* changed,
+                     std::string* why = nullptr);

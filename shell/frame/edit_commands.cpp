@@ -18,6 +18,7 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/menus.h"
 #include "engine/run_state.h"
 #include "platform/user/user.h"
@@ -27,6 +28,12 @@
 #include "windows/host_callbacks.h"
 #include "windows/ole_objects.h"
 #include <string>
+#include <vector>
+#include "model/data_records.h"
+#include "model/window_maps.h"
+#include "shell/frame/paste_windows.h"
+#include "shell/frame/clipboard_viewer.h"
+#include "shell/app/tool_windows.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
@@ -37,10 +44,21 @@ UINT cfOutline = 0;
 namespace {
 
 constexpr UINT kNoClipboardMemory = 2102;
+// What a paste may bring as an object: embedded (1) or linked (2).
+constexpr WORD kPasteKinds = 3;
 
 HGLOBAL clipboardBlock = 0;  // offered by the last Cut or Copy
 HGLOBAL undoBlock = 0;       // what the last Clear or Cut removed
 HITEM undoPosition = 0;      // the item the removed ones followed (or their parent)
+// Where pasted objects go from their copies, and how far each paste moves
+// on: repeated pastes of one copy cascade; after a Cut the first lands in
+// place.
+POINT pasteOffset{0, 0};
+
+POINT paste_step() {
+  DWORD units = GetDialogBaseUnits();
+  return POINT{2 * static_cast<int>(LOWORD(units)), static_cast<int>(HIWORD(units))};
+}
 BOOL undoUnder = FALSE;
 // The line before the line editor's last store.
 struct LineUndo {
@@ -81,9 +99,69 @@ void children_changed(HITEM parent) {
   if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
 }
 
-// Deletes the marked items; the one after the last deleted (else the one
-// before, else their parent) is selected afterwards.
-void delete_marked(HWND) {
+// The frame, or one of the application's design windows.
+bool is_design_window(HWND hwnd) { return hwnd && hwnd != frame_of(hwnd) && IsWindow(hwnd) && ItemOfWindow(hwnd); }
+
+// The pasted items follow `after` (or start the parent's children).
+std::vector<HITEM> pasted_items(HGLOBAL block, HITEM parent, HITEM after) {
+  std::vector<HITEM> pasted;
+  int n = OutlPasteListCount(block);
+  HITEM h = after ? ItemNextSibling(after) : ItemFirstChild(parent);
+  for (int i = 0; i < n && h; ++i, h = ItemNextSibling(h)) pasted.push_back(h);
+  return pasted;
+}
+
+bool try_place(HGLOBAL block, HITEM parent, HITEM after, HITEM* placedParent, HITEM* placedAfter) {
+  if (!parent || !OutlPasteSubtrees(block, kPasteAfter, parent, after, FALSE)) return false;
+  *placedParent = parent;
+  *placedAfter = after;
+  return true;
+}
+
+// The contents section of a window item (form, table or MDI window).
+HITEM contents_of(HITEM window) {
+  for (HITEM c = window ? ItemFirstChild(window) : 0; c; c = ItemNextSibling(c)) {
+    WORD t = ItemGetType(c);
+    if (t == itype::FormContents || t == itype::TableContents || t == itype::MDIContents) return c;
+  }
+  return 0;
+}
+
+// Where a paste into a design window goes: after the last marked object
+// inside the window, else at the end of that object's contents when it is
+// a container; without one, at the end of the window's own contents, and
+// last after the window item itself.
+bool design_place(HWND hwnd, HGLOBAL block, HITEM* parent, HITEM* after) {
+  HITEM anchor = 0;
+  for (HITEM h = FirstMarked(); h; h = ItemNextMarked(h)) {
+    HWND w = ItemWindow(h);
+    if (w && IsWindow(w) && IsChild(hwnd, w)) anchor = h;
+  }
+  if (anchor) {
+    if (try_place(block, ItemParent(anchor), anchor, parent, after)) return true;
+    if (HITEM contents = contents_of(anchor))
+      if (try_place(block, contents, ItemLastChild(contents), parent, after)) return true;
+    return false;
+  }
+  HITEM window = ItemOfWindow(hwnd);
+  if (HITEM contents = contents_of(window))
+    if (try_place(block, contents, ItemLastChild(contents), parent, after)) return true;
+  return window && try_place(block, ItemParent(window), window, parent, after);
+}
+
+// Undo puts the items back where they stood: after their previous
+// sibling, or (that failing) as the first children of their parent; a
+// paste goes after the last marked sibling, else as its last child.
+bool frame_place(HGLOBAL block, BOOL undoing, HITEM* parent, HITEM* after) {
+  HITEM anchor = undoing ? undoPosition : OutlLastMarkedSibling();
+  if (!anchor) return false;
+  if (!(undoing && undoUnder) && try_place(block, ItemParent(anchor), anchor, parent, after)) return true;
+  return try_place(block, anchor, undoing ? 0 : ItemLastChild(anchor), parent, after);
+}
+
+}  // namespace
+
+void OedDeleteMarked(HWND) {
   HITEM first = FirstMarked();
   if (!first) return;
   HITEM parent = ItemParent(first);
@@ -106,21 +184,10 @@ void delete_marked(HWND) {
   OedRefreshActiveView();
 }
 
-// Places the block after the anchor, else under it (last child, or first
-// when undoing). The pasted items come out marked.
-BOOL paste_block(HGLOBAL block, BOOL perform, BOOL undoing) {
-  HITEM anchor = undoing ? undoPosition : OutlLastMarkedSibling();
-  if (!anchor) return FALSE;
-  HITEM parent = ItemParent(anchor);
-  HITEM after = anchor;
-  // Undo puts the items back where they stood: after their previous
-  // sibling, or (that failing) as the first children of their parent.
-  bool placed = parent && !(undoing && undoUnder) && OutlPasteSubtrees(block, kPasteAfter, parent, after, FALSE);
-  if (!placed) {
-    parent = anchor;
-    after = undoing ? 0 : ItemLastChild(anchor);
-    placed = OutlPasteSubtrees(block, kPasteAfter, parent, after, FALSE);
-  }
+BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing) {
+  HITEM parent = 0, after = 0;
+  bool placed = !undoing && is_design_window(hwnd) ? design_place(hwnd, block, &parent, &after)
+                                                   : frame_place(block, undoing, &parent, &after);
   if (!placed) return FALSE;
   if (!perform) return TRUE;
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -128,12 +195,16 @@ BOOL paste_block(HGLOBAL block, BOOL perform, BOOL undoing) {
   OutlClearSelection();
   BOOL ok = OutlPasteSubtrees(block, kPasteAfter, parent, after, TRUE);
   if (ok) {
-    // The pasted items follow `after` (or start the parent's children).
-    int n = OutlPasteListCount(block);
-    HITEM h = after ? ItemNextSibling(after) : ItemFirstChild(parent);
-    for (int i = 0; i < n && h; ++i, h = ItemNextSibling(h)) ItemSetMarkTree(h, TRUE, parent);
+    std::vector<HITEM> pasted = pasted_items(block, parent, after);
+    for (HITEM h : pasted) ItemSetMarkTree(h, TRUE, parent);
     tarn::put32(OutlCurrentHeader() + ohdr::hItemMarkParent, parent);
     OedForgetUndo();
+    OedAfterPasteItems(pasted, undoing ? POINT{0, 0} : pasteOffset);
+    if (!undoing) {
+      POINT step = paste_step();
+      pasteOffset.x += step.x;
+      pasteOffset.y += step.y;
+    }
     children_changed(parent);
   }
   OedRepaintAllViews();
@@ -142,6 +213,8 @@ BOOL paste_block(HGLOBAL block, BOOL perform, BOOL undoing) {
   SetCursor(old);
   return ok;
 }
+
+namespace {
 
 // The block on the clipboard: ours, or one made from outline text.
 HGLOBAL clipboard_block(HWND frame, BOOL* temporary) {
@@ -164,15 +237,34 @@ HGLOBAL clipboard_block(HWND frame, BOOL* temporary) {
   return block;
 }
 
-BOOL paste_from_clipboard(HWND hwnd, BOOL perform, HGLOBAL block, BOOL undoing) {
-  if (!FirstMarked() && !(undoing && undoPosition)) return FALSE;
+BOOL has_item_formats() {
+  return (cfOutline && IsClipboardFormatAvailable(cfOutline)) || IsClipboardFormatAvailable(CF_TEXT);
+}
+
+}  // namespace
+
+BOOL OedPasteFromClipboard(HWND hwnd, BOOL perform, HGLOBAL block, WORD kinds) {
+  // An undo brings back a block of its own; anything else goes next to
+  // the selection.
+  BOOL undoing = block != 0;
+  if (!FirstMarked() && !(undoing && undoPosition) && !is_design_window(hwnd)) return FALSE;
   BOOL temporary = FALSE;
-  if (!block) block = clipboard_block(frame_of(hwnd), &temporary);
-  if (!block) return FALSE;
-  BOOL ok = paste_block(block, perform, undoing);
+  if (!block && has_item_formats()) block = clipboard_block(frame_of(hwnd), &temporary);
+  if (!block) {
+    // Without items or text, an object the current item can take.
+    if (!WndHostOleClient(0) || !OleCanPasteInto(OutlCurrentIndex(), kinds)) return FALSE;
+    if (!perform) return TRUE;
+    BOOL ok = OlePasteObject(OutlCurrentIndex(), kinds);
+    if (ok) OedForgetUndo();
+    return ok;
+  }
+  BOOL ok = OedPasteBlock(hwnd, block, perform, undoing);
+  if (ok && perform && !undoing) undoKind = kUndoPaste;
   if (temporary) OutlFreeSharedBlock(block);
   return ok;
 }
+
+namespace {
 
 BOOL marked_can_go(BOOL cut) {
   HITEM first = FirstMarked();
@@ -194,18 +286,11 @@ void offer_clipboard(HWND frame, HGLOBAL block) {
   }
   EmptyClipboard();  // frees the block an earlier Cut or Copy offered
   clipboardBlock = block;
+  SetClipboardData(CF_OWNERDISPLAY, 0);
   SetClipboardData(cfOutline, 0);
   SetClipboardData(CF_TEXT, 0);
   CloseClipboard();
 }
-
-BOOL has_item_formats() {
-  return (cfOutline && IsClipboardFormatAvailable(cfOutline)) || IsClipboardFormatAvailable(CF_TEXT);
-}
-
-// Without items or text on the clipboard, an embeddable object goes into
-// the marked item.
-BOOL ole_paste_possible() { return WndHostOleClient(0) && OleCanPasteInto(OutlCurrentIndex(), 1); }
 
 }  // namespace
 
@@ -221,8 +306,7 @@ BOOL OedCanCutOrCopy(HWND hwnd, BOOL cut) {
 
 BOOL OedCanPaste(HWND hwnd) {
   if (inPlaceEdit) return hwnd == frame_of(hwnd) && editor_writable() && IsClipboardFormatAvailable(CF_TEXT);
-  if (!has_item_formats()) return ole_paste_possible();
-  return paste_from_clipboard(hwnd, FALSE, 0, FALSE);
+  return OedPasteFromClipboard(hwnd, FALSE, 0, kPasteKinds);
 }
 
 BOOL OedCanUndo(HWND) {
@@ -247,6 +331,7 @@ void OedResetEditState() {
   undoBlock = clipboardBlock = 0;
   undoKind = 0;
   undoPosition = 0;
+  pasteOffset = POINT{0, 0};
 }
 
 void OedForgetPasteUndo() {
@@ -279,9 +364,12 @@ void OedCopyOrCut(HWND hwnd, BOOL cut) {
   if (WndHostOleClient(0) && OleItemHasObject(OutlCurrentIndex()))
     OleCopyToClipboard(OutlCurrentIndex(), frame_of(hwnd), FALSE);
   if (cut) {
-    delete_marked(hwnd);
+    OedDeleteMarked(hwnd);
     undoBlock = keep;
     undoKind = kUndoCut;
+    pasteOffset = POINT{0, 0};
+  } else {
+    pasteOffset = paste_step();
   }
   SetCursor(old);
 }
@@ -304,7 +392,7 @@ void OedClear(HWND hwnd) {
     return;
   }
   undoPosition = position_before_marked();
-  delete_marked(hwnd);
+  OedDeleteMarked(hwnd);
   undoKind = kUndoClear;
   SetCursor(old);
 }
@@ -318,11 +406,7 @@ void OedPaste(HWND hwnd) {
     SendMessage(inPlaceEdit, WM_PASTE, 0, 0);
     return;
   }
-  if (!has_item_formats()) {
-    if (OlePasteObject(OutlCurrentIndex(), 1)) OedForgetUndo();
-    return;
-  }
-  if (paste_from_clipboard(hwnd, TRUE, 0, FALSE)) undoKind = kUndoPaste;
+  OedPasteFromClipboard(hwnd, TRUE, 0, kPasteKinds);
 }
 
 void OedUndo(HWND hwnd) {
@@ -342,18 +426,22 @@ void OedUndo(HWND hwnd) {
     } else if (was.type == itype::Insert) {
       // The line did not exist before it was typed.
       OedSelectItem(was.item, 1, 0);
-      delete_marked(hwnd);
+      OedDeleteMarked(hwnd);
     } else {
       OedStoreLineText(was.item, was.text.c_str());
     }
   } else if (undoKind == kUndoPaste) {
-    delete_marked(hwnd);
+    // The pasted items are still the marked ones.
+    HITEM first = FirstMarked();
+    HITEM parent = first ? ItemParent(first) : 0;
+    OedDeleteMarked(hwnd);
+    children_changed(parent);
   } else {
     // The block is freed by the paste's forgetting; keep it until then.
     HGLOBAL block = undoBlock;
     undoBlock = 0;
     undoKind = 0;
-    paste_from_clipboard(hwnd, TRUE, block, TRUE);
+    OedPasteFromClipboard(hwnd, TRUE, block, kPasteKinds);
     OutlFreeSharedBlock(block);
   }
   OedForgetUndo();
@@ -361,7 +449,8 @@ void OedUndo(HWND hwnd) {
 }
 
 void OedEditMenuEnable(HWND hwnd, HMENU popup) {
-  bool on = !RunState.running;
+  // Nothing edits while the application runs or the tab order is set.
+  bool on = !RunState.running && !(hwndTabOrderBox && IsWindow(hwndTabOrderBox));
   BOOL cut = on && OedCanCutOrCopy(hwnd, TRUE), copy = on && OedCanCutOrCopy(hwnd, FALSE);
   BOOL paste = on && OedCanPaste(hwnd), undo = on && OedCanUndo(hwnd);
   auto set = [popup](UINT id, BOOL enabled) { EnableMenuItem(popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)); };
@@ -383,7 +472,8 @@ UINT OedUndoLabelId(HWND hwnd) {
   }
 }
 
-BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (OedClipboardViewerMessage(clipboardBlock, message, wParam, lParam, result)) return TRUE;
   switch (message) {
     case WM_RENDERFORMAT:
       if (!clipboardBlock) return FALSE;

@@ -23,12 +23,26 @@ BOOL OedCanPaste(HWND hwnd);
 BOOL OedCanUndo(HWND hwnd);
 
 // Each beeps when its enabling test fails; with the line editor open they
-// go to it.
+// go to it. `hwnd` is the frame, or the design window whose menu chose the
+// command: a paste there goes into that window's contents.
 void OedCopyOrCut(HWND hwnd, BOOL cut);
 void OedClear(HWND hwnd);
 void OedPaste(HWND hwnd);
 void OedUndo(HWND hwnd);
 void OedForgetUndo();
+// Deletes the marked items with their design windows; the item after the
+// last of them (else the one before, else their parent) is selected.
+void OedDeleteMarked(HWND hwnd);
+// Places a shared block next to the selection (or, undoing, where the
+// removed items stood; in a design window, into its contents); the pasted
+// items come out marked with their design windows. With perform FALSE
+// only tries. TRUE when placed (or placeable).
+BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing);
+// The clipboard's items (ours, or outline text converted), or with a
+// block that block (an undo); without either, an object of the kinds (1
+// embedded, 2 linked) into the current item. A real paste of items sets
+// the undo state to Undo Paste.
+BOOL OedPasteFromClipboard(HWND hwnd, BOOL perform, HGLOBAL block, WORD kinds);
 // The line the line editor just replaced, as it was: Undo stores it back.
 void OedRememberLineUndo(HITEM item, WORD type, LPCSTR text, BOOL labelled);
 void OedForgetPasteUndo();

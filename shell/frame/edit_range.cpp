@@ -9,6 +9,7 @@
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "shell/frame/attribute_box.h"
 #include "shell/frame/line_editor.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
@@ -48,6 +49,17 @@ BOOL OedEditItemRange(HWND view, HITEM item, int start, int end) {
   return OedEditItemInPlace(view, item, start + shift, end + shift, TRUE, TRUE);
 }
 
+BOOL OedEditItemRangeExact(HWND view, HITEM item, int start, int end) {
+  if (!view || !item) return FALSE;
+  ValueRange(item, &start, &end);
+  return OedEditItemInPlace(view, item, start, end, TRUE, TRUE);
+}
+
+BOOL OedEditAttributeRange(HWND view, HITEM item, WORD type, int start, int end, BOOL focus) {
+  if (!view || !item) return FALSE;
+  return OedOpenAttributeBox(view, item, type, start, end, TRUE, focus);
+}
+
 BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length) {
   if (!item) return FALSE;
   HWND view = hwndActiveView ? hwndActiveView : hwndMainView;
@@ -64,5 +76,7 @@ BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length) {
     SendMessage(inPlaceEdit, kShowSelection, 0, 0);
     return TRUE;
   }
+  // An attribute's range opens its attribute box.
+  if (!ownType) return OedEditAttributeRange(view, item, type, start < 0 ? 0 : start, end < 0 ? 0x7FFF : end, TRUE);
   return OedEditItemRange(view, item, start, end);
 }

@@ -34,6 +34,10 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/line_stored.h"
+#include "shell/frame/line_label.h"
+#include "model/class_props.h"
+#include "model/class_names.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
@@ -96,8 +100,16 @@ namespace {
 
 int ask(HITEM item, UINT id, UINT style) {
   if (hwndEditView) SetActiveWindow(frame_window());
-  (void)item;
-  return ErrMessageBox(frame_window(), id, style | MB_ICONEXCLAMATION);
+  return OedItemErrorBox(item, frame_window(), id, style | MB_ICONEXCLAMATION);
+}
+
+// What a store changed: a new type makes a new design window; a renamed
+// object of a class reaches the class's instances.
+void after_store(HITEM item, WORD typeBefore) {
+  if (!item || !ItemPtr(item) || ItemGetType(item) == itype::Insert) return;
+  BOOL typeChanged = ItemGetType(item) != typeBefore;
+  BOOL propagate = !typeChanged && ItemIsWindowItem(item) && ItemEnclosingClassDef(item);
+  OedAfterLineStored(item, typeBefore, TRUE, propagate, typeChanged);
 }
 
 void mark_modified() {
@@ -124,6 +136,7 @@ void remove_empty_insert(HITEM item) {
 LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   if (lineEditBusy) return 1;
   HITEM item = OutlCurrentItem();
+  const WORD startType = editedType;
   BOOL hadFocus = GetFocus() == editor;
   BOOL stored = FALSE;
   int length = GetWindowTextLength(editor);
@@ -154,6 +167,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   }
   if (!close) {
     SendMessage(editor, EM_SETMODIFY, FALSE, 0);
+    if (stored) after_store(item, startType);
     return 1;
   }
   HWND view = hwndEditView;
@@ -165,6 +179,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   OutlSetCurrentItem(0, 0);
   if (item) {
     OedInvalidateItemViews(item, FALSE);
+    if (stored) after_store(item, startType);
     remove_empty_insert(item);
     if (reselect && ItemPtr(item) && ItemParent(item)) OedSelectItem(item, 1, 0);
   }
@@ -296,7 +311,22 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
   WORD oldType = ItemGetType(item);
   WORD type = oldType;
   std::string value = text ? text : "";
-  if (labelled) {
+  // An object line may be labelled with a class's name.
+  std::string className;
+  bool classLabel = false;
+  if (labelled && OedLineIsObjectLine(item)) {
+    char name[65] = "";
+    WORD labelType = 0;
+    BOOL same = FALSE;
+    int at = OedParseLineLabel(item, value.c_str(), name, sizeof name, &labelType, &same, 0);
+    if (at >= 0 && labelType && labelType != itype::Remark && !same) {
+      type = labelType;
+      className = name;
+      classLabel = true;
+      value = value.substr(static_cast<size_t>(at));
+    }
+  }
+  if (labelled && !classLabel) {
     int at = -1;
     type = AppFileTextLineItemType(parent, value.c_str(), &at);
     if (!type) {
@@ -360,6 +390,9 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       return ask(item, kValueNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
     }
   }
+  // The line names its class: the object takes it, with what it inherits.
+  if (classLabel && (!ItemIsClassRef(item) || ClsClassNameOf(item) != className))
+    OutlItemSetClass(OutlCurrentIndex(), item, className.c_str());
   ItemNotifyChanged(oldType && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
   mark_modified();
   OedInvalidateItemViews(item, FALSE);
@@ -371,7 +404,10 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
 BOOL OedStoreLineText(HITEM item, LPCSTR text) {
   int rows = 1;
   for (LPCSTR p = text; p && *p; ++p) rows += *p == '\n';
-  return OedStoreLine(&item, text, rows, shows_label(item), FALSE) == kLineStored;
+  WORD before = ItemGetType(item);
+  if (OedStoreLine(&item, text, rows, shows_label(item), FALSE) != kLineStored) return FALSE;
+  after_store(item, before);
+  return TRUE;
 }
 
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -458,7 +494,10 @@ void OedCommentItems(BOOL comment) {
       }
       int rows = 1;
       for (char c : line) rows += c == '\n';
+      WORD before = ItemGetType(h);
       if (OedStoreLine(&h, line.c_str(), rows, TRUE, TRUE) != kLineStored) break;
+      after_store(h, before);
+      if (!ItemPtr(h)) break;
       OutlSetItemMarkedCur(h, 0, FALSE);
     }
     h = next;

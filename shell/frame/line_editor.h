@@ -44,6 +44,12 @@ BOOL OedLineShowsKeyword(HITEM item);
 // of its value selected (end -1: the value's end; a negative start: the
 // name that ends at end).
 BOOL OedEditItemRange(HWND view, HITEM item, int start, int end);
+// The same with the positions taken as they are, not shifted past a
+// keyword shown before the value.
+BOOL OedEditItemRangeExact(HWND view, HITEM item, int start, int end);
+// Opens the attribute box for the item's attribute `type` with the range
+// selected and editing allowed.
+BOOL OedEditAttributeRange(HWND view, HITEM item, WORD type, int start, int end, BOOL focus);
 // Shows a character range of an item's text: in the open editor when it
 // edits that item, else by opening one (length -1: to the text's end).
 BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length);

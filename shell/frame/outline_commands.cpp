@@ -1,8 +1,11 @@
 #include "shell/frame/outline_commands.h"
+#include "platform/kernel/msgbox.h"
 
 #include "shell/app/tool_windows.h"
 
+#include "engine/engine.h"
 #include "engine/run_state.h"
+#include "model/error_box.h"
 #include "model/display_lines.h"
 #include "model/files/clip_block.h"
 #include "model/files/subtree_ops.h"
@@ -15,6 +18,7 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/help_word.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
@@ -38,6 +42,7 @@ BOOL temporaryPositioning = FALSE;
 namespace {
 
 constexpr int kStatusBarId = 2;
+constexpr UINT kStoppedMessage = 2037;
 constexpr int kToolBarId = 3;
 
 HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
@@ -63,6 +68,12 @@ void mark_modified() {
 }
 
 }  // namespace
+
+BOOL OedRefuseWhileStopped() {
+  if (!DbgIsStopped()) return FALSE;
+  ErrMessageBox(frame_window(), kStoppedMessage, MB_OK | MB_ICONEXCLAMATION);
+  return TRUE;
+}
 
 void OedShowFrameBar(HWND frame, int controlId, BOOL show) {
   HWND bar = GetDlgItem(frame, controlId);
@@ -174,8 +185,11 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
       if (!running() && !(OutlCurrentHeader() && (OutlCurrentHeader()[ohdr::Flags] & ohdr::fStringsAttached)) &&
           EdcEndLineEdit(FALSE)) {
         HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+        // The design windows are made again from what the compile leaves.
+        OedDestroyDesignWindows();
         WORD work = 0;
         CmpCompileApplication(&work);
+        OedCreateDesignWindows();
         SetCursor(old);
         OedBringForward(TRUE);
       }

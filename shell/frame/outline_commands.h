@@ -8,6 +8,10 @@
 // guard says), 0 for the caller to pass on.
 LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam);
 
+// While the application is stopped in the debugger: "The application is
+// currently stopped..." (2037) and TRUE; the caller then refuses.
+BOOL OedRefuseWhileStopped();
+
 // Temporary Positioning (602): while set, the frame records no state.
 extern BOOL temporaryPositioning;
 

@@ -15,7 +15,12 @@
 #include "shell/prefs/prefs.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_state.h"
+#include "shell/app/pin_button.h"
+#include "shell/app/tool_windows.h"
+#include "windows/window_identity.h"
 #include "windows/windows.h"
+
+#include <vector>
 
 BOOL autoTileHorizontal = FALSE;
 BOOL autoTileVertical = FALSE;
@@ -51,13 +56,30 @@ BOOL toggle_record(UINT id, int offset, UINT pref) {
   return on;
 }
 
+constexpr int kPinningNone = 2;
+
 void set_pinning(int mode) {
-  if (MaiPrefGetInt(kPrefDesignWindowPinning) == mode) return;
+  int old = MaiPrefGetInt(kPrefDesignWindowPinning);
+  if (old == mode) return;
+  // Pinning does nothing once the mode is None: the windows go first.
+  if (mode == kPinningNone) OedUnpinDesignWindows(TRUE);
   MaiPrefSetInt(kPrefDesignWindowPinning, mode);
   EdcWriteProfileInt(kPrefDesignWindowPinning, mode);
+  // The push pins appear or disappear from the captions.
+  if (mode == kPinningNone || old == kPinningNone) OedApplyPinning();
 }
 
 }  // namespace
+
+int OedPinningMode(UINT id) { return static_cast<int>(id) - 862; }
+
+void OedApplyPinning() {
+  if (hwndClassEditor && IsWindow(hwndClassEditor)) EdcRefreshTitle(hwndClassEditor);
+  std::vector<HWND> windows;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (WndIsOwnWindow(w) && WndIsTopLevelItem(w) && !WndIsRunMode(w)) windows.push_back(w);
+  for (HWND w : windows) EdcRefreshTitle(w);
+}
 
 LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {
   switch (id) {
@@ -77,7 +99,7 @@ LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {
       if (active) SendMessage(hwndMDIClient, WM_MDIMAXIMIZE, WPARAM(active), 0);
       return 1;
     }
-    case 862: case 863: case 864: set_pinning(static_cast<int>(id - 862)); return 1;
+    case 862: case 863: case 864: set_pinning(OedPinningMode(id)); return 1;
     case 922:
       if (!RunState.running) RunClearWindowContents(toggle_record(id, arShowDesignText, kPrefShowDesignText));
       return 1;
@@ -116,6 +138,7 @@ LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {
     default:
       if (LRESULT done = OedBreakpointCommand(hwnd, id)) return done;
       if (LRESULT done = OedSectionCommand(id)) return done;
+      if (LRESULT done = OedArrangeCommand(id)) return done;
       return OedToolCommand(hwnd, id);
   }
 }

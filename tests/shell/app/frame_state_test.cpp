@@ -17,7 +17,10 @@
 #include "platform/user/menus.h"
 #include "shell/app/file_open.h"
 #include "shell/frame/outline_commands.h"
+#include "model/item_record.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -125,7 +128,7 @@ TEST_F(FrameStateTest, BreakpointsAreSetOnStatementsFoundAgainAndCleared) {
   for (HITEM h = app; h; h = ItemNextInTree(h)) EXPECT_FALSE(ItemHasBreakpoint(h));
 }
 
-TEST_F(FrameStateTest, TheGoToCommandsSelectTheirSectionAndTheSisterToolsSayWhenMissing) {
+TEST_F(FrameStateTest, TheGoToCommandsShowTheirSectionAndTheSisterToolsSayWhenMissing) {
   struct Case {
     UINT id;
     WORD type;
@@ -133,9 +136,8 @@ TEST_F(FrameStateTest, TheGoToCommandsSelectTheirSectionAndTheSisterToolsSayWhen
   for (const Case& c : {Case{848, 223}, Case{855, 134}, Case{852, 52}}) {
     SCOPED_TRACE(c.id);
     Command(c.id);
-    WORD type = 0;
-    Command(890, reinterpret_cast<LPARAM>(&type));
-    EXPECT_EQ(c.type, type);
+    ASSERT_TRUE(hwndActiveView);
+    EXPECT_EQ(c.type, ItemGetType(OedViewRoot(hwndActiveView))) << "the active view shows the section";
   }
   Command(841);
   EXPECT_TRUE(HasBox("Unable to locate the requested application."));

@@ -1,0 +1,98 @@
+// The shell's translations between a class open in the Class Editor and
+// the sample instance the editor shows it by, and the editor's windows as
+// the window layer and the tool palette ask for them.
+#include "shell/app/class_editor_support.h"
+
+#include "editors/class_editor.h"
+#include "editors/editors.h"
+#include "engine/run_state.h"
+#include "model/class_props.h"
+#include "model/item_class.h"
+#include "model/item_nav.h"
+#include "model/item_record.h"
+#include "model/outline.h"
+#include "model/type_info.h"
+#include "platform/user/user.h"
+#include "shell/app/tool_windows.h"
+
+namespace {
+
+HWND live(HWND w) { return w && IsWindow(w) ? w : 0; }
+
+// The sample that stands for the open class: the one shown, else the one made.
+HITEM current_sample() { return classEditorSampleShown ? classEditorSampleShown : classEditorSample; }
+
+HITEM child_of_type(HITEM parent, WORD type) {
+  for (HITEM c = parent ? ItemFirstChild(parent) : 0; c; c = ItemNextSibling(c))
+    if (ItemGetType(c) == type) return c;
+  return 0;
+}
+
+HITEM class_item_to_sample(HITEM item) {
+  HITEM cls = item;
+  bool inside = false;
+  if (HITEM def = ItemEnclosingClassDef(ItemParent(item)); def && ItemGetType(item) != itype::FormToolBar) {
+    cls = def;
+    inside = true;
+  } else if (ItemGetType(item) == itype::FormToolBar) {
+    cls = ItemEnclosingClassDef(item);
+  }
+  if (OutlCurrentIndex() != OutlApplicationIndex() || !cls || cls != classEditorClass) return 0;
+  HITEM sample = current_sample();
+  if (!sample) return 0;
+  if (inside) return ClsFindDerivedByKey(sample, item);
+  if (ItemGetType(item) == itype::FormToolBar) return child_of_type(sample, itype::FormToolBar);
+  return sample;
+}
+
+HITEM resolve_instance(HITEM item) {
+  HITEM instance = item;
+  bool reference = ItemIsClassChildRef(item);
+  bool toolBar = ItemGetType(item) == itype::FormToolBar;
+  if (reference || toolBar)
+    for (HITEM p = ItemParent(item); p; p = ItemParent(p))
+      if (p == classEditorSample || p == classEditorSampleShown) {
+        instance = p;
+        break;
+      }
+  bool accepted = (classEditorSampleShown && instance == classEditorSampleShown) ||
+                  (OutlCurrentIndex() == OutlApplicationIndex() && instance == classEditorSample &&
+                   !classEditorSampleShown);
+  if (!accepted || !classEditorClass) return 0;
+  if (reference) return ClsFindUseOfKey(classEditorClass, item);
+  if (toolBar) return child_of_type(classEditorClass, itype::FormToolBar);
+  return classEditorClass;
+}
+
+}  // namespace
+
+HWND OedClassEditorPreview() { return !RunState.running ? live(classEditorPreview) : 0; }
+
+HWND OedClassSampleWindow() { return live(classEditorSampleWindow); }
+
+HITEM OedClassEditorClass() { return classEditorClass; }
+
+LRESULT OedClassEditorQuery() {
+  HWND editor = live(hwndClassEditor);
+  return editor ? SendMessage(editor, kOedClassesChanged, 0, 0) : 0;
+}
+
+BOOL OedClassItemToSample(WORD outline, HITEM item, HITEM* sample) {
+  if (sample) *sample = 0;
+  if (!item || !OutlIsOpen(outline)) return FALSE;
+  HITEM found = OutlCall(outline, class_item_to_sample, item);
+  if (sample) *sample = found;
+  return found != 0;
+}
+
+BOOL OedResolveClassInstance(WORD outline, HITEM item, HITEM* cls) {
+  if (cls) *cls = 0;
+  if (!item || !OutlIsOpen(outline)) return FALSE;
+  // Found, the outline stays current as the caller asked it to be.
+  WORD saved = OutlCurrentIndex();
+  if (!OutlMakeCurrent(outline)) return FALSE;
+  HITEM found = resolve_instance(item);
+  if (!found) OutlRestoreCurrent(saved);
+  if (cls) *cls = found;
+  return found != 0;
+}
