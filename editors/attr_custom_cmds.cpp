@@ -1,5 +1,5 @@
 // Custom command texts that a running application adds to its popups,
-// and the refills of an open popup.
+// and the refill of an open value popup.
 #include <string>
 #include <vector>
 
@@ -39,5 +39,3 @@ void AttrMenuRefillValuePopup(WORD type) {
   }
 }
 
-// Without an object manager's verbs there is nothing to replace.
-void AttrMenuRefreshVerbs() {}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editors/attr_menu_popup.h"
+#include "editors/attr_object_cmds.h"
 #include "editors/value_choices.h"
 #include "engine/run_state.h"
 #include "model/attr_cache.h"
@@ -230,7 +231,10 @@ struct Builder {
           r.attrItem = attr;
           r.position = static_cast<WORD>(lv.count);
           counter = static_cast<WORD>(counter + kVerbIds);
-          // The object manager lists no verbs for the least object.
+          if (AttrMenuInsertVerbs(lv.menu, -1, r.menuId)) {
+            AttrPopup().rowPopups.emplace_back(static_cast<int>(&r - AttrMenuTable), lv.menu);
+            Appended(lv, true);
+          }
           break;
         }
         case kAttrKindCustomCmds: {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "editors/attr_menu_popup.h"
+#include "editors/attr_object_cmds.h"
 #include "editors/attr_services.h"
 #include "editors/value_choices.h"
 #include "editors/value_editors.h"
@@ -209,9 +210,16 @@ void AttrMenuCommand(UINT id) {
       AttrSendDesignNotify(kDesignCustomCommand, static_cast<WPARAM>(id - row.menuId), static_cast<LPARAM>(row.attrItem));
       break;
     case kAttrKindFileName: AttrMenuFileDialog(row); break;
+    case kAttrKindInsertObject: case kAttrKindPaste: case kAttrKindPasteSpecial: case kAttrKindPasteFrom:
+    case kAttrKindPasteLink: case kAttrKindVerbs: case kAttrKindCopy: case kAttrKindCut: case kAttrKindClear:
+      AttrMenuObjectCommand(kind, id);
+      break;
+    case kAttrKindCustProps: AttrMenuCustomProperties(); break;
+    case kAttrKindClassDllProps: AttrMenuClassDllProperties(); break;
     case kAttrKindDetailTables:
     case kAttrKindColumnConditions:
-      if (AttrServices().queryDialog) AttrServices().queryDialog(s.outline, s.item, kind);
+      if (AttrMenuHasQueryColumns(s.outline, s.item) && AttrServices().queryDialog)
+        AttrServices().queryDialog(s.outline, s.item, kind);
       break;
     case kAttrKindValueEntry:
     case kAttrKindObjectName:

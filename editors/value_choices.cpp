@@ -21,8 +21,10 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "windows/ctl_class_lists.h"
 #include "windows/font_lists.h"
 #include "windows/fonts.h"
+#include "windows/vbx_controls.h"
 #include "windows/windows.h"
 
 namespace {
@@ -268,7 +270,20 @@ void AttrFillCombo(WORD outline, HITEM item, WORD type, HWND combo, HWND edit) {
   SetWindowText(combo, current.c_str());
   SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, 0x7FFF));
   int list = ItemTypeChoiceList(type);
+  if (type == itype::MSWinClass) list = -1;
   switch (list) {
+    case -1: {
+      // The window classes of the control's library.
+      HITEM control = AttrOwnerOf(item, type);
+      if (VbxIsVbxItem(outline, control)) {
+        VbxFillClassNames(outline, control, combo);
+      } else {
+        char file[261] = {};
+        HINSTANCE module = CtlGetDllName(outline, control, file, sizeof file);
+        if (module >= 32) CtlAddModuleClasses(module, combo, CB_ADDSTRING);
+      }
+      break;
+    }
     case 0: case 4: case 33: case 42: case 66:
       for (const ChoiceEntry* e = AttrChoiceFirst(list); !ItemChoiceIsEnd(e); e = AttrChoiceNext(e)) {
         if (e->value) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "editors/attr_menu_popup.h"
+#include "editors/attr_object_cmds.h"
 #include "editors/attr_services.h"
 #include "editors/value_choices.h"
 #include "editors/value_editors.h"
+#include "model/data_records.h"
 #include "model/grammar/choice_lists.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_labels.h"
@@ -17,6 +19,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -111,17 +114,16 @@ void DrawText(HDC dc, const RECT& rc, const std::string& text, bool grey, HFONT 
   if (old) SelectObject(dc, old);
 }
 
-// Commands that cannot act are drawn grey: without an object manager no
-// item holds an object or can take one, no control or class DLL has a
-// property editor here, and no query table window has columns yet.
+// Commands that cannot act for the item are drawn grey, and a copied
+// menu text as its source entry is.
 bool Greyed(const MenuEntryRecord& r, UINT id, UINT state) {
   if (state & ODS_GRAYED) return true;
+  if (r.kind == kEntryCopiedText)
+    return GetMenuState(LOWORD(r.data), HIWORD(r.data), MF_BYPOSITION) & MF_GRAYED;
   if (r.kind != kEntryLabel) return false;
   int row = AttrMenuRowOfId(id);
   if (row < 0 || AttrMenuTable[row].menuId != id) return false;
-  BYTE k = AttrRowKind(AttrMenuTable[row]);
-  return (k >= kAttrKindInsertObject && k <= kAttrKindUndo) || k == kAttrKindCustProps ||
-         k == kAttrKindClassDllProps || k == kAttrKindDetailTables || k == kAttrKindColumnConditions;
+  return AttrMenuKindGreyed(AttrRowKind(AttrMenuTable[row]));
 }
 
 void Draw(DRAWITEMSTRUCT* dis) {
@@ -151,6 +153,11 @@ void Draw(DRAWITEMSTRUCT* dis) {
     case kEntrySwatch: {
       RECT sw{rc.left + kCheckWidth, rc.top + 2, rc.right - kCheckWidth, rc.bottom - 2};
       if (dis->itemAction == ODA_DRAWENTIRE) {
+        // The colours as the item's window shows them, through its palette.
+        HWND shown = AttrPopup().item ? OutlCall(AttrPopup().outline, ItemWindow, AttrPopup().item) : HWND(0);
+        HPALETTE palette = shown ? WndGetOwnerPalette(shown) : 0;
+        HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : 0;
+        if (palette) RealizePalette(dc);
         COLORREF color = static_cast<COLORREF>(r->data);
         HBRUSH brush = CreateSolidBrush(color);
         if (color == GetSysColor(COLOR_MENU)) {
@@ -164,6 +171,7 @@ void Draw(DRAWITEMSTRUCT* dis) {
           FillRect(dc, &sw, brush);
         }
         DeleteObject(brush);
+        if (palette) SelectPalette(dc, oldPalette, FALSE);
         if (checked) AttrDrawCheck(dc, POINT{rc.left, rc.top});
       }
       if (selected || dis->itemAction == ODA_SELECT) {

@@ -13,6 +13,7 @@
 #include "platform/kernel/windows_dir.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
+#include "windows/ctl_class_lists.h"
 #include "windows/ctl_libraries.h"
 #include "windows/lib_startup.h"
 
@@ -38,13 +39,12 @@ bool IsVbxName(const std::string& file) {
   return dot && !lstrcmpi(dot, ".VBX");
 }
 
-// The classes of a library file into the class list. A DLL's classes
-// would come from the system's class list, which this platform does not
-// walk: none are listed.
+// The classes of a library file into the class list.
 void ListClasses(HWND dialog, const std::string& file) {
   HWND list = GetDlgItem(dialog, kClassList);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   if (IsVbxName(file)) CtlListVbxClasses(file.c_str(), list);
+  else CtlListDllClasses(file.c_str(), list);
 }
 
 void Tell(HWND dialog) {

@@ -48,6 +48,10 @@ WndClass* find_class(LPCSTR name, HINSTANCE inst) {
   return nullptr;
 }
 
+const WndClass* class_at(size_t index) {
+  return index < classes().size() ? classes()[index].get() : nullptr;
+}
+
 WndClass* register_class(const WNDCLASS& wc, bool system) {
   if (!wc.lpszClassName) return nullptr;
   if (wc.cbClsExtra < 0 || wc.cbWndExtra < 0 || wc.cbClsExtra > 0x7FFF || wc.cbWndExtra > 0x7FFF) return nullptr;

@@ -12,6 +12,8 @@ std::string name_from_arg(LPCSTR name);
 WndClass* find_class(LPCSTR name, HINSTANCE inst);
 WndClass* register_class(const WNDCLASS& wc, bool system);
 void unregister_all_classes(bool keep_system);
+// The registered class at a place of the registration order; null past the end.
+const WndClass* class_at(size_t index);
 WORD get_extra_word(const std::vector<BYTE>& bytes, int index);
 bool set_extra_word(std::vector<BYTE>& bytes, int index, WORD v, WORD& old);
 LONG get_extra_long(const std::vector<BYTE>& bytes, int index);

@@ -3,11 +3,16 @@
 #include "tests/windows/vbx_fixture.h"
 
 #include <string>
+#include <vector>
 
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
 #include "platform/kernel/module.h"
+#include "platform/user/controls.h"
+#include "tests/windows/test_ctl_library.h"
+#include "windows/ctl_class_lists.h"
+#include "windows/ctl_editors.h"
 #include "windows/ctl_libraries.h"
 #include "windows/vbx_prop_editor.h"
 #include "windows/window_identity.h"
@@ -122,6 +127,59 @@ TEST_F(CtlLibraries, AVbxItemGetsTheVbxPropertyEditor) {
   EXPECT_EQ(31, CtlGetLibraryOfItem(outline_, item, &kind));
   EXPECT_EQ(nullptr, CtlGetEditor(outline_, item, &module, cls, sizeof cls));
   EXPECT_FALSE(CtlHasPropEditor(outline_, item));
+}
+
+// A DLL's classes are the ones its module registered; its editor is its
+// export, found once its class is registered for the outline.
+TEST_F(CtlLibraries, ADllListsItsOwnClassesAndGivesItsEditor) {
+  Open("tests/windows/apps/vbx.apt");
+  HINSTANCE library = ctltest::RegisterLibrary();
+  HWND list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 100, 100, GetDesktopWindow(), 0, 0, nullptr);
+  ASSERT_TRUE(CtlListDllClasses("testctl.dll", list));
+  std::vector<std::string> names;
+  for (int i = 0, n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
+    char t[64] = {};
+    SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(t));
+    names.push_back(t);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Knob", "Slider"}), names);
+  EXPECT_FALSE(CtlListDllClasses("nosuch.dll", list));
+  DestroyWindow(list);
+
+  HITEM item = Find("Custom Control:", "ccSpin");
+  ASSERT_TRUE(ItemSetAttr(item, itype::DLLName, DK_TEXT, "TESTCTL.DLL", 12));
+  ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "Knob", 5));
+  char file[64] = {};
+  EXPECT_EQ(library, CtlGetDllName(outline_, item, file, sizeof file));
+  EXPECT_STREQ("TESTCTL.DLL", file);
+  HINSTANCE module = 0;
+  char cls[64] = {};
+  FARPROC editor = CtlGetEditor(outline_, item, &module, cls, sizeof cls);
+  EXPECT_EQ(tarn::AsFarProc(ctltest::TestCtlEditor), editor);
+  EXPECT_EQ(library, module);
+  EXPECT_STREQ("Knob", cls);
+  ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "Wheel", 6));
+  EXPECT_EQ(nullptr, CtlGetEditor(outline_, item, &module, cls, sizeof cls)) << "a class the library lacks";
+
+  // The editor works on a copy of the item's control data.
+  ASSERT_TRUE(CtlSetControlData(4, "dial", item, outline_));
+  CtlDataBlock block{};
+  ASSERT_TRUE(CtlGetControlData(outline_, item, &block, TRUE));
+  ASSERT_EQ(4u, block.size);
+  ctltest::g_result = CTL_EDIT_DATA | CTL_EDIT_STYLE;
+  ctltest::g_newStyle = 0x00040005;
+  ctltest::g_newData = "turned";
+  DWORD style = 7;
+  EXPECT_EQ(ctltest::g_result, CtlCallEditor(editor, 0, &block, 0, "ccSpin", &style));
+  EXPECT_EQ("dial", ctltest::g_call.data);
+  EXPECT_EQ(7u, ctltest::g_call.style);
+  EXPECT_EQ(0x00040005u, style);
+  EXPECT_EQ(6u, block.size);
+  GlobalFree(block.data);
+  ASSERT_TRUE(CtlSetControlData(0, nullptr, item, outline_));
+  ASSERT_TRUE(CtlGetControlData(outline_, item, &block, TRUE));
+  EXPECT_EQ(0u, block.size);
+  EXPECT_EQ(0, block.data) << "no data: no block";
 }
 
 }  // namespace
