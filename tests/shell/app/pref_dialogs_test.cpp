@@ -10,11 +10,14 @@
 #include "app_fixture.h"
 #include "designer/designer.h"
 #include "editors/options_box.h"
+#include "platform/commdlg/dlg_ids.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "shell/display/display_resources.h"
+#include "shell/find/dialog_state.h"
 #include "shell/prefs/dialogs/file_open_hook.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/prefs/prefs.h"
@@ -421,6 +424,43 @@ TEST_F(OpenHookTest, AnEmptyNameEndsTheDialogOnlyWhenTheRecordAcceptsIt) {
                      [&](HWND d) { Press(d, IDCANCEL); }});
   EXPECT_TRUE(open);
   EXPECT_FALSE(strict.emptyName);
+}
+
+// ---- the colour and font dialogs ------------------------------------------------
+
+TEST_F(PrefDialogsTest, TheColourDialogKeepsItsCustomColoursForTheProgramsRun) {
+  ASSERT_TRUE(Start("sample.apt"));
+  COLORREF chosen = 1;
+  BOOL ok = FALSE;
+  RunWhile([&] { ok = OedChooseColor(hwndOutlineFrame, &chosen); },
+           {[&](HWND d) {
+              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, COLOR_RED))) << "fully open";
+              SetDlgItemText(d, COLOR_RED, "255");
+              SetDlgItemText(d, COLOR_GREEN, "128");
+              SetDlgItemText(d, COLOR_BLUE, "0");
+              Press(d, COLOR_ADD);
+              Press(d, IDOK);
+            }});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(chosen, RGB(255, 128, 0));
+  // The first custom colour took it; the others are the greys they were.
+  EXPECT_EQ(tarn::get32(EdcDialogState + eds::CustomColors), RGB(255, 128, 0));
+  EXPECT_EQ(tarn::get32(EdcDialogState + eds::CustomColors + 4), RGB(239, 239, 239));
+  chosen = 1;
+  RunWhile([&] { ok = OedChooseColor(hwndOutlineFrame, &chosen); }, {[&](HWND d) { Press(d, IDCANCEL); }});
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(chosen, 1u) << "Cancel leaves the colour";
+}
+
+TEST_F(PrefDialogsTest, TheFontDialogGivesTheChosenFontAndColour) {
+  ASSERT_TRUE(Start("sample.apt"));
+  LOGFONT lf{};
+  COLORREF colour = RGB(255, 0, 0);
+  BOOL ok = FALSE;
+  RunWhile([&] { ok = OedChooseFont(hwndOutlineFrame, &lf, &colour); }, {[&](HWND d) { Press(d, IDOK); }});
+  ASSERT_TRUE(ok);
+  EXPECT_NE(lf.lfFaceName[0], 0);
+  EXPECT_EQ(colour, RGB(255, 0, 0)) << "the initial colour, unchanged";
 }
 
 // ---- names ---------------------------------------------------------------------
