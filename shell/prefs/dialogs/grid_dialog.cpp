@@ -5,8 +5,6 @@
 #include "model/error_box.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
-#include "platform/user/winhelp.h"
-#include "shell/loop/help.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/prefs/prefs.h"
 #include "windows/windows.h"
@@ -74,17 +72,6 @@ BOOL Accept(HWND dlg) {
 BOOL OEDDLGFNGRID(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: Init(dialog); return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        if (Accept(dialog)) EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (wParam == IDCANCEL) {
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      return FALSE;
-    case kMaiHelpMessage: MAIWINHELP(HELP_CONTEXT, kHelpContext); return TRUE;
-    default: return FALSE;
+    default: return PrefDialogAnswer(dialog, message, wParam, Accept, kHelpContext);
   }
 }

@@ -13,9 +13,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
-#include "platform/user/winhelp.h"
 #include "shell/display/display_resources.h"
-#include "shell/loop/help.h"
 #include "shell/loop/services.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/prefs/prefs.h"
@@ -216,16 +214,7 @@ BOOL OEDDLGFNOUTLINETEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         FaceChanged(dialog);
         return TRUE;
       }
-      if (wParam == IDOK) {
-        if (Accept(dialog)) EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (wParam == IDCANCEL) {
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      return FALSE;
-    case kMaiHelpMessage: MAIWINHELP(HELP_CONTEXT, kHelpContext); return TRUE;
-    default: return FALSE;
+      return PrefDialogAnswer(dialog, message, wParam, Accept, kHelpContext);
+    default: return PrefDialogAnswer(dialog, message, wParam, Accept, kHelpContext);
   }
 }

@@ -44,6 +44,10 @@ constexpr UINT kErrFontNotMade = 2406;     // "Could not create font: %s"
 constexpr UINT kErrBadSeconds = 2409;      // "Invalid number of seconds: %s"
 constexpr UINT kErrBadGridSize = 2410;     // "Invalid grid size"
 
+// OK (when `accept` took the values), Cancel and the help message of a
+// preference dialog; FALSE for other messages.
+BOOL PrefDialogAnswer(HWND dialog, UINT message, WPARAM wParam, BOOL (*accept)(HWND), int helpContext);
+
 BOOL OEDDLGFNPREFERENCES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OEDDLGFNGRID(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OEDDLGFNOUTLINETEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
