@@ -1,6 +1,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/app_activation.h"
 #include "shell/app/frame_caption.h"
+#include "shell/app/frame_ini_change.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/tool_windows.h"
 
@@ -26,6 +27,7 @@
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
 #include "editors/include_libs.h"
+#include "editors/options_box.h"
 #include "data/db_browser.h"
 #include "editors/lib_browser.h"
 #include "model/marks.h"
@@ -42,6 +44,7 @@
 #include "shell/loop/help.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
 #include "platform/user/winhelp.h"
@@ -165,6 +168,11 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    // The Options menu's settings dialogs.
+    case 741: if (EdcEndLineEdit(FALSE)) MaiRunModalDialog(MAKEINTRESOURCE(kPrefGeneralDialog), hwnd, OEDDLGFNPREFERENCES); return 1;
+    case 868: MaiRunModalDialog(MAKEINTRESOURCE(kPrefOutlineTextDialog), hwnd, OEDDLGFNOUTLINETEXT); return 1;
+    case 865: MaiRunModalDialog(MAKEINTRESOURCE(kPrefGridDialog), GetActiveWindow(), OEDDLGFNGRID); return 1;
+    case 866: MaiRunModalDialog(MAKEINTRESOURCE(kOptSettingsDialog), hwnd, OEDDLGFNOPTSSETTINGSBOX); return 1;
     // The Libraries commands.
     case 517: IncRefreshAll(); return 1;
     case 521: IncMergeIntoApplication(); return 1;
@@ -294,6 +302,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       if (OedRefuseWhileStopped()) return 0;
       return OedQuerySave(2006);
+    case WM_WININICHANGE: OedFrameIniChange(hwnd, reinterpret_cast<LPCSTR>(lParam)); break;
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
       if (wParam == kOedToolBarId && LOWORD(lParam)) {
