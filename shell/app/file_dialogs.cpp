@@ -200,6 +200,11 @@ UINT DLGFILEOPENHOOKPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     }
     return 0;
   }
+  // The box's state goes back to the caller with or without a preview.
+  if (id == kCheckBox && r) {
+    r->checkBoxState = IsDlgButtonChecked(dialog, kCheckBox) ? 1 : 0;
+    return s->preview ? 1 : 0;
+  }
   if (!s->preview) return 0;
   if (id == kFileList && code == LBN_SELCHANGE) {
     HWND list = GetDlgItem(dialog, kFileList);
@@ -212,9 +217,6 @@ UINT DLGFILEOPENHOOKPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   } else if (id == kNameBox && code == EN_KILLFOCUS) {
     s->previewName = dialog_text(dialog, kNameBox);
     invalidate_preview(dialog, *s);
-  } else if (id == kCheckBox && r) {
-    r->checkBoxState = IsDlgButtonChecked(dialog, kCheckBox) ? 1 : 0;
-    return 1;
   }
   return 0;
 }

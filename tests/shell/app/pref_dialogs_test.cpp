@@ -18,7 +18,7 @@
 #include "platform/user/dialogs.h"
 #include "shell/display/display_resources.h"
 #include "shell/find/dialog_state.h"
-#include "shell/prefs/dialogs/file_open_hook.h"
+#include "shell/app/file_dialogs.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/prefs/prefs.h"
 #include "tests/support/screen_compare.h"
@@ -361,10 +361,11 @@ class OpenHookTest : public PrefDialogsTest {
     PrefDialogsTest::SetUp();
     ASSERT_TRUE(Start("sample.apt"));
   }
-  // The Open dialog with the hook and the record, as the file commands run it.
+  // The Open dialog with the hook and the record, as the file commands run
+  // it: the hook finds its record through the dialog's OPENFILENAME.
   BOOL Open(OedFileDialogRecord* record, const char* start, std::vector<Step> steps) {
     lstrcpyn(file_, start, sizeof file_);
-    OPENFILENAME ofn{};
+    OPENFILENAME& ofn = record->ofn;
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwndOutlineFrame;
     ofn.lpstrFilter = "Normal (*.apt)\0*.apt\0";
@@ -374,9 +375,7 @@ class OpenHookTest : public PrefDialogsTest {
     ofn.Flags = OFN_ENABLEHOOK | OFN_PATHMUSTEXIST;
     ofn.lpfnHook = DLGFILEOPENHOOKPROC;
     BOOL ok = FALSE;
-    OedFileDialogRecord* previous = OedSetFileDialogRecord(record);
     RunWhile([&] { ok = GetOpenFileName(&ofn); }, std::move(steps));
-    EXPECT_EQ(OedSetFileDialogRecord(previous), record);
     return ok;
   }
   char file_[260] = "";
@@ -392,15 +391,15 @@ TEST_F(OpenHookTest, AGivenNameIsOpenedAtOnce) {
 
 TEST_F(OpenHookTest, TheCancelTextAndTheCheckBoxComeFromTheRecordAndTheBoxGoesBack) {
   OedFileDialogRecord record;
-  record.cancelText = "&Skip";
+  record.ofn.lCustData = reinterpret_cast<LPARAM>("&Skip");
   record.checkBoxText = "Keep &Old";
   record.checkBoxState = TRUE;
   EXPECT_FALSE(Open(&record, "", {[&](HWND d) {
                       EXPECT_EQ(Text(d, IDCANCEL), "&Skip");
-                      EXPECT_EQ(Text(d, kOfdCheckBox), "Keep &Old");
-                      EXPECT_TRUE(IsDlgButtonChecked(d, kOfdCheckBox));
-                      CheckDlgButton(d, kOfdCheckBox, FALSE);
-                      SendMessage(d, WM_COMMAND, kOfdCheckBox, MAKELPARAM(GetDlgItem(d, kOfdCheckBox), BN_CLICKED));
+                      EXPECT_EQ(Text(d, 1040), "Keep &Old");
+                      EXPECT_TRUE(IsDlgButtonChecked(d, 1040));
+                      CheckDlgButton(d, 1040, FALSE);
+                      SendMessage(d, WM_COMMAND, 1040, MAKELPARAM(GetDlgItem(d, 1040), BN_CLICKED));
                       Press(d, IDCANCEL);
                     }}));
   EXPECT_FALSE(record.checkBoxState);
@@ -408,22 +407,22 @@ TEST_F(OpenHookTest, TheCancelTextAndTheCheckBoxComeFromTheRecordAndTheBoxGoesBa
 
 TEST_F(OpenHookTest, AnEmptyNameEndsTheDialogOnlyWhenTheRecordAcceptsIt) {
   OedFileDialogRecord record;
-  record.acceptsEmptyName = TRUE;
+  record.emptyNameAllowed = TRUE;
   EXPECT_TRUE(Open(&record, "", {[&](HWND d) {
-                     SetDlgItemText(d, kOfdNameEdit, "");
+                     SetDlgItemText(d, 1152, "");
                      Press(d, IDOK);
                    }}));
-  EXPECT_TRUE(record.emptyName);
+  EXPECT_TRUE(record.nameLeftEmpty);
   OedFileDialogRecord strict;
   bool open = false;
   Open(&strict, "", {[&](HWND d) {
-                       SetDlgItemText(d, kOfdNameEdit, "");
+                       SetDlgItemText(d, 1152, "");
                        Press(d, IDOK);
                        open = IsWindow(d);
                      },
                      [&](HWND d) { Press(d, IDCANCEL); }});
   EXPECT_TRUE(open);
-  EXPECT_FALSE(strict.emptyName);
+  EXPECT_FALSE(strict.nameLeftEmpty);
 }
 
 // ---- the colour and font dialogs ------------------------------------------------
