@@ -56,6 +56,17 @@ struct RowSet {
   // costs less than a free and an allocation.
   DWORD spare[32];
   WORD spareCount;
+  // Blocks as last peeked, by handle, with the local heaps' serial of the
+  // time: while it holds, a kept block and the row it goes to are not
+  // looked up in their heap again (a fill cycles through the same few
+  // hundred blocks).
+  struct PeekedBlock {
+    DWORD handle;
+    UINT size;
+    uint64_t serial;
+    BYTE* data;
+  };
+  PeekedBlock peeked[128];
 };
 constexpr WORD ROWSET_SizeHintLimit = 256;
 
