@@ -89,15 +89,19 @@ void FreeData(DWORD handle);
 // A block's bytes and size as a peek answers them, from the row set's
 // memo while no local heap has moved or freed a block since.
 BYTE* PeekBlock(RowSet* rs, DWORD handle, UINT* size) {
-  constexpr size_t kSlots = sizeof rs->peeked / sizeof rs->peeked[0];
-  RowSet::PeekedBlock& p = rs->peeked[((LOWORD(handle) >> 2) ^ (HIWORD(handle) >> 3)) % kSlots];
+  constexpr size_t kSlots = sizeof rs->peeked / sizeof rs->peeked[0] / 2;
+  RowSet::PeekedBlock* slot = rs->peeked + 2 * (((LOWORD(handle) >> 2) ^ (HIWORD(handle) >> 3)) % kSlots);
   uint64_t serial = LocalHeapSerial();
-  if (p.handle == handle && p.serial == serial) {
-    *size = p.size;
-    return p.data;
-  }
+  for (int i = 0; i < 2; ++i)
+    if (slot[i].handle == handle && slot[i].serial == serial) {
+      *size = slot[i].size;
+      return slot[i].data;
+    }
   auto* data = static_cast<BYTE*>(LocalPeekIn(HIWORD(handle), LOWORD(handle), size));
-  if (data) p = RowSet::PeekedBlock{handle, *size, serial, data};
+  if (data) {
+    slot[1] = slot[0];
+    slot[0] = RowSet::PeekedBlock{handle, *size, serial, data};
+  }
   return data;
 }
 
