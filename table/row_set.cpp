@@ -8,6 +8,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/local_heap.h"
+#include "platform/kernel/local_heap_serial.h"
 #include "table/tbl_internal.h"
 
 namespace {
@@ -85,13 +86,32 @@ void DoneList(RowSetPane* pane) {
 
 void FreeData(DWORD handle);
 
+// A block's bytes and size as a peek answers them, from the row set's
+// memo while no local heap has moved or freed a block since.
+BYTE* PeekBlock(RowSet* rs, DWORD handle, UINT* size) {
+  constexpr size_t kSlots = sizeof rs->peeked / sizeof rs->peeked[0] / 2;
+  RowSet::PeekedBlock* slot = rs->peeked + 2 * (((LOWORD(handle) >> 2) ^ (HIWORD(handle) >> 3)) % kSlots);
+  uint64_t serial = LocalHeapSerial();
+  for (int i = 0; i < 2; ++i)
+    if (slot[i].handle == handle && slot[i].serial == serial) {
+      *size = slot[i].size;
+      return slot[i].data;
+    }
+  auto* data = static_cast<BYTE*>(LocalPeekIn(HIWORD(handle), LOWORD(handle), size));
+  if (data) {
+    slot[1] = slot[0];
+    slot[0] = RowSet::PeekedBlock{handle, *size, serial, data};
+  }
+  return data;
+}
+
 // A kept block at least as large as a new row starts, zeroed as an
 // allocation would give it; 0 when none is kept.
 DWORD TakeSpare(RowSet* rs, UINT size) {
   while (rs->spareCount) {
     DWORD block = rs->spare[--rs->spareCount];
     UINT have = 0;
-    auto* bytes = static_cast<BYTE*>(LocalPeekIn(HIWORD(block), LOWORD(block), &have));
+    BYTE* bytes = PeekBlock(rs, block, &have);
     if (bytes && have >= size) {
       std::memset(bytes, 0, have);
       return block;
@@ -659,7 +679,7 @@ UINT RowSetDataSize(RowSet* rs, short index) {
 BOOL RowSetPeekData(RowSet* rs, short index, BYTE** data, UINT* size) {
   DWORD h = DataHandle(rs, index);
   *size = 0;
-  *data = h ? static_cast<BYTE*>(LocalPeekIn(HIWORD(h), LOWORD(h), size)) : nullptr;
+  *data = h ? PeekBlock(rs, h, size) : nullptr;
   return *data != nullptr;
 }
 

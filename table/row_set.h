@@ -56,8 +56,24 @@ struct RowSet {
   // costs less than a free and an allocation.
   DWORD spare[32];
   WORD spareCount;
+  // Blocks as last peeked, by handle (two to a slot), with the local
+  // heaps' serial of the time: while it holds, a kept block and the row it
+  // goes to are not looked up in their heap again (a fill cycles through
+  // the same few hundred blocks).
+  struct PeekedBlock {
+    DWORD handle;
+    UINT size;
+    uint64_t serial;
+    BYTE* data;
+  };
+  PeekedBlock peeked[256];
 };
 constexpr WORD ROWSET_SizeHintLimit = 256;
+// The size a row written whole grows its block to: a multiple of 16 up
+// to the hint limit. The rows after it then start large enough more
+// often, and the kept blocks of discarded rows fit them instead of being
+// freed each time the hint grows by a few bytes.
+inline UINT RowSetGrownSize(UINT size) { return size <= ROWSET_SizeHintLimit ? (size + 15) & ~15u : size; }
 
 // Conversions (special row numbers pass unchanged). An upper row with no
 // removed ranges is its own index, and with no hidden rows its own

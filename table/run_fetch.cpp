@@ -12,12 +12,16 @@ namespace {
 // While a fill fetches a table's rows, whether the table's window has
 // actions for the two offers is looked up once: the window's actions do
 // not change under a fill, and the instance serial moves should the table
-// go (its handle may then name another window).
+// go (its handle may then name another window). The table's SQL handle is
+// looked up once too, again when the table is given another.
 struct FillOffers {
   HWND table = 0;
   DWORD serial = 0;
   bool known = false;
   bool fetchRow = true, fetchRowDone = true;
+  bool sqlKnown = false;
+  WORD sql = 0;
+  DWORD sqlSerial = 0, sqlInstanceSerial = 0;
 };
 FillOffers* fillOffers = nullptr;
 
@@ -31,6 +35,18 @@ bool Offered(HWND table, UINT message, LONG number) {
     f->known = true;
   }
   return (message == TVM_FetchRow ? f->fetchRow : f->fetchRowDone) || RunTracesMessages();
+}
+
+WORD SqlHandleOf(HWND table) {
+  FillOffers* f = fillOffers;
+  if (!f || f->table != table) return TblGetSqlHandle(table);
+  if (!f->sqlKnown || f->sqlSerial != TblSqlHandleSerial() || f->sqlInstanceSerial != tblInstanceSerial) {
+    f->sql = TblGetSqlHandle(table);
+    f->sqlSerial = TblSqlHandleSerial();
+    f->sqlInstanceSerial = tblInstanceSerial;
+    f->sqlKnown = true;
+  }
+  return f->sql;
 }
 
 LONG Dispatch(HWND table, UINT message, LONG row) {
@@ -60,7 +76,7 @@ int TblDefaultFetch(int, HWND table, LONG row) {
   if (answer != kNoReturnValue) {
     result = static_cast<short>(static_cast<WORD>(answer));
   } else {
-    WORD h = TblGetSqlHandle(table);
+    WORD h = SqlHandleOf(table);
     if (!h) result = TBL_RowFetched;  // the row stays empty
     else if (!TblSql().isValidHandle(h)) result = 0;
     else result = TblSql().fetch(table, h, row);

@@ -10,6 +10,7 @@
 namespace {
 
 std::map<HWND, WORD> kept;
+DWORD handleSerial = 0;
 
 const TblSqlRoutines kLeast = {
     [](WORD) -> BOOL { return FALSE; },
@@ -21,6 +22,7 @@ TblSqlRoutines sql = kLeast;
 }  // namespace
 
 void TblSetSqlHandle(HWND table, WORD h) {
+  ++handleSerial;
   for (auto it = kept.begin(); it != kept.end();) it = IsWindow(it->first) ? std::next(it) : kept.erase(it);
   WndSetPropWordAt(table, kTblSqlHandleWord, h);
   if (h) kept[table] = h;
@@ -32,6 +34,8 @@ WORD TblGetSqlHandle(HWND table) {
   auto it = kept.find(table);
   return it != kept.end() && IsWindow(table) ? it->second : 0;
 }
+
+DWORD TblSqlHandleSerial() { return handleSerial; }
 
 void TblInstallSqlRoutines(const TblSqlRoutines* routines) {
   TblSqlRoutines from = routines ? *routines : kLeast;

@@ -10,6 +10,9 @@ constexpr WORD kTblSqlHandleWord = 28;
 // The SQL handle the table was filled from (0: none).
 void TblSetSqlHandle(HWND table, WORD h);
 WORD TblGetSqlHandle(HWND table);
+// Moves whenever a table is given another handle, so that a fill may look
+// its table's handle up once.
+DWORD TblSqlHandleSerial();
 
 struct TblSqlRoutines {
   BOOL (*isValidHandle)(WORD h);

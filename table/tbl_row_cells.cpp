@@ -101,7 +101,7 @@ BOOL WriteFreshRow(HWND table, TblInstance* inst, RowSet* rs, short index, const
     flags[i] = LOWORD(inst->column(TBL_ColumnId + i).flags);
     if (lengths[i]) size += lengths[i] + 1;
   }
-  if (size > room && (!RowSetResizeData(rs, index, size) || !RowSetPeekData(rs, index, &data, &room)))
+  if (size > room && (!RowSetResizeData(rs, index, RowSetGrownSize(size)) || !RowSetPeekData(rs, index, &data, &room)))
     return FALSE;
   if (size > room) return FALSE;
   BYTE* out = data;
@@ -188,7 +188,7 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   if (build.bytes.size() < size) build.bytes.resize(size);
   BYTE* out = build.bytes.data();
   for (const CellPlan& p : build.plans) out = WriteCell(out, p);
-  if (size > room && (!RowSetResizeData(rs, index, size) || !RowSetPeekData(rs, index, &data, &room)))
+  if (size > room && (!RowSetResizeData(rs, index, RowSetGrownSize(size)) || !RowSetPeekData(rs, index, &data, &room)))
     return FALSE;
   if (size > room) return FALSE;
   std::memcpy(data, build.bytes.data(), size);

@@ -11,6 +11,9 @@
 #include "platform/kernel/memory_internal.h"
 
 namespace tarn::kmem {
+
+uint64_t localHeapSerial = 0;
+
 namespace {
 
 constexpr DWORD kTile = 0x10000;
@@ -130,6 +133,8 @@ class Arena {
       return b->handle;
     }
     if (bytes > GLOBAL_MAX_BLOCK) return 0;
+    // A local heap in the block may see its memory move or its end change.
+    LocalBlocksMayMove();
     DWORD old_size = b->discarded ? 0 : b->size;
     if (bytes > old_size && !AllocAllowed(AllocKind::GlobalGrow, bytes)) return 0;
 
@@ -213,6 +218,7 @@ class Arena {
   bool grow_heap_segment(Block* b, DWORD bytes) {
     if (b->discarded || !b->moveable || b->pins || bytes > kHeapRoom) return false;
     if (bytes <= b->size) return true;
+    LocalBlocksMayMove();
     if (bytes > b->capacity && !move_memory(b, b->size, kHeapRoom)) return false;
     std::memset(b->mem.get() + b->size, 0, bytes - b->size);
     b->size = bytes;
@@ -226,6 +232,7 @@ class Arena {
   }
 
   void reset() {
+    LocalBlocksMayMove();
     handles_.clear();
     by_addr_.clear();
     slots_.assign(kSlots, Slot{});
@@ -312,7 +319,10 @@ class Arena {
   }
 
   void drop_memory(Block* b) {
-    if (b->mem) by_addr_.erase(reinterpret_cast<uintptr_t>(b->mem.get()));
+    if (b->mem) {
+      by_addr_.erase(reinterpret_cast<uintptr_t>(b->mem.get()));
+      LocalBlocksMayMove();
+    }
     b->mem.reset();
   }
 

@@ -3,6 +3,7 @@
 // stands. Every read and write goes through checked accessors: a damaged
 // image makes calls fail, never reach outside the segment.
 #include "platform/kernel/local_heap.h"
+#include "platform/kernel/local_heap_serial.h"
 
 #include <cstring>
 #include <vector>
@@ -61,6 +62,7 @@ class Heap {
     Segment s;
     if (!SegmentGet(seg, s) || !s.mem) return false;
     peek_memo() = PeekMemo{};  // a new heap's bytes may copy the old one's
+    LocalBlocksMayMove();
     DWORD start = start_arg < kReserve ? kReserve : start_arg;
     start = (start + 3) & ~DWORD{3};
     bool to_end = end_arg == 0 || end_arg >= s.size;
@@ -162,6 +164,7 @@ class Heap {
       }
       return h;
     }
+    LocalBlocksMayMove();
     if (bytes == 0) {
       if (!entry || !(flags & LMEM_MOVEABLE) || getb(entry + 3)) return 0;
       discard(entry);
@@ -215,6 +218,7 @@ class Heap {
     DWORD entry;
     DWORD a = block_of(h, entry);
     if (!a && !entry) return h;
+    LocalBlocksMayMove();
     if (entry) {
       if (getb(entry + 3)) return h;
       if (a) release(a);
@@ -586,6 +590,7 @@ class Heap {
   // Returns a block to the free list (kept in address order) and joins it
   // with free neighbours; its bytes are cleared.
   void release(DWORD a) {
+    LocalBlocksMayMove();
     DWORD sz = get(a + kBlkSize);
     zero(a + kBlkHdr, sz - kBlkHdr);
     put(a + kBlkFlags, 0);
@@ -674,6 +679,7 @@ class Heap {
     if (end_ + grow > kMaxEnd) grow = kMaxEnd - end_;
     if (grow < deficit) return false;
     DWORD new_end = end_ + grow;
+    LocalBlocksMayMove();
     if (!SegmentGrow(seg_, new_end)) return false;
     Segment s;
     if (!SegmentGet(seg_, s) || !s.mem) return false;
@@ -716,6 +722,7 @@ class Heap {
   // Moves unlocked moveable blocks down over the free space before them and
   // rebuilds the free list from the free runs that are left.
   void slide() {
+    LocalBlocksMayMove();
     DWORD hole = 0, hole_size = 0;
     std::vector<std::pair<DWORD, DWORD>> runs;
     auto close_hole = [&] {
@@ -867,6 +874,8 @@ void* LocalPeekIn(UINT seg, HLOCAL mem, UINT* size) {
   *size = 0;
   return nullptr;
 }
+
+uint64_t LocalHeapSerial() { return tarn::kmem::localHeapSerial; }
 
 UINT LocalFlagsIn(UINT seg, HLOCAL mem) {
   Heap h;

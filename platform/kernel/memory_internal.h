@@ -47,4 +47,9 @@ bool AllocAllowed(AllocKind kind, DWORD bytes);
 // Local heaps forget their current heap (called by KernelMemoryReset).
 void LocalHeapsReset();
 
+// What LocalHeapSerial answers; moved by the heaps and by the global
+// blocks under them (their memory moved, resized or freed).
+extern uint64_t localHeapSerial;
+inline void LocalBlocksMayMove() { ++localHeapSerial; }
+
 }  // namespace tarn::kmem

@@ -14,6 +14,7 @@
 #include "platform/user/test_support.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
+#include "table/run_sql.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
@@ -165,6 +166,35 @@ TEST_P(TableFillTest, ACompleteFillsRowsReachASubclassAndAHookFirst) {
   ASSERT_TRUE(TevTblPopulate(hooked, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillAll));
   EXPECT_EQ(5, fetchesSeen);
   EXPECT_EQ("fig", Cell(hooked, 1, 0));
+}
+
+// A fill looks its table's handle up once; a table given another handle
+// on the way fetches its next rows from that one.
+WORD switchTo = 0;
+int SwitchingFetch(int id, HWND t, LONG row) {
+  if (row == 12 && switchTo) TblSetSqlHandle(t, switchTo);
+  return TblDefaultFetch(id, t, row);
+}
+
+TEST_P(TableFillTest, AHandleGivenDuringAFillServesTheRowsAfter) {
+  std::vector<std::pair<std::string, std::string>> rows = {{"zz", "9"}};
+  for (int i = 10; i < 25; ++i) rows.push_back({"n" + std::to_string(i), "1"});
+  Fruit(rows);
+  WORD other = 0;
+  ASSERT_TRUE(SqlConnect(&other));
+  HWND t = Table(), last = Table();
+  ASSERT_TRUE(TevTblPopulate(last, other, "SELECT name FROM fruit WHERE name = 'zz'", TBL_FillNormal));
+  ASSERT_TRUE(SqlExecute(other));  // its first page took the row
+  SendMessage(t, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&SwitchingFetch));
+  switchTo = other;
+  // The first page comes before the complete fill, the rest within it.
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name FROM fruit WHERE name <> 'zz' ORDER BY name", TBL_FillAll));
+  switchTo = 0;
+  EXPECT_EQ(other, TblGetSqlHandle(t));
+  EXPECT_EQ(12, LastRow(t));
+  EXPECT_EQ("n21", Cell(t, 11, 0));
+  EXPECT_EQ("zz", Cell(t, 12, 0));
+  SqlDisconnect(other);
 }
 
 TEST_P(TableFillTest, AnEmptyResultFillsNoRows) {

@@ -1,5 +1,9 @@
 #include "table_fixture.h"
 
+#include "platform/kernel/global_memory.h"
+#include "platform/kernel/kernel_test_support.h"
+#include "table/row_set.h"
+
 using TableRows = TableTest;
 
 namespace {
@@ -107,6 +111,40 @@ TEST_F(TableRows, DiscardingKeepsRowsWithDataOfTheirOwn) {
   EXPECT_EQ(Get(1, 0), "mine");
   // A discarded row is fetched again when needed.
   EXPECT_EQ(Get(3, 0), "v3");
+}
+
+// A long fill writes its rows into the blocks of discarded rows, which the
+// row set remembers as it last peeked them: the rows stay right when the
+// heaps under them move or their blocks grow.
+TEST_F(TableRows, RowsWrittenIntoKeptBlocksSurviveMovingHeaps) {
+  ASSERT_TRUE(Make(2, TCR_Live | TCR_Discard, 10));
+  struct Moving {
+    static std::string Second(LONG row) { return std::string(static_cast<size_t>(row % 9), 'x'); }
+    static int Fetch(int, HWND t, LONG row) {
+      std::string first = "r" + std::to_string(row), second = Second(row);
+      LPCSTR texts[] = {first.c_str(), second.c_str()};
+      TblSetRowTexts(t, texts, 2);
+      // Every third row the heaps' segments move to new memory.
+      if (row % 3 == 0)
+        for (WORD sel : TblGetInstance(t)->rows()->heaps)
+          if (sel) {
+            HGLOBAL h = LOWORD(GlobalHandle(sel));
+            GlobalReAlloc(h, GlobalSize(h), GMEM_MOVEABLE);
+          }
+      return TBL_RowFetched;
+    }
+  };
+  tarn::KernelMoveOnReAlloc(true);
+  Send(TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&Moving::Fetch));
+  Send(TBL_SetRange, 0, MAKELPARAM(0, 299));
+  for (short r = 0; r < 300; ++r) {
+    ASSERT_EQ(Send(TBL_FetchRow, 0, static_cast<WORD>(r)), TBL_RowFetched) << r;
+    EXPECT_EQ(Get(r, 0), "r" + std::to_string(r));
+    EXPECT_EQ(Get(r, 1), Moving::Second(r));
+  }
+  tarn::KernelMoveOnReAlloc(false);
+  EXPECT_GT(Count(TBN_RowDiscarded), 200);
+  EXPECT_EQ(Get(4, 0), "r4");  // fetched again
 }
 
 TEST_F(TableRows, WithoutDiscardingAFullRowSetRefusesFetches) {

@@ -1,8 +1,10 @@
 #include "platform/kernel/local_heap.h"
+#include "platform/kernel/local_heap_serial.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -124,6 +126,44 @@ TEST_F(LocalHeap, RepeatedPeeksFollowEveryChange) {
   EXPECT_TRUE(agrees(m));
   EXPECT_EQ(LocalFreeIn(seg, f), 0);
   EXPECT_TRUE(agrees(f));
+}
+
+// The serial moves with every call that may move, resize or free a block
+// (of the heap or of its segment), and holds across those that cannot.
+TEST_F(LocalHeap, SerialMovesWheneverAPeekMayNoLongerHold) {
+  HGLOBAL seg = MakeHeap(16, 400);
+  HGLOBAL other = GlobalAlloc(GHND, 100);
+  HLOCAL m = LocalAllocIn(seg, LHND, 20);
+  HLOCAL f = LocalAllocIn(seg, LPTR, 12);
+  HLOCAL gone = LocalAllocIn(seg, LHND, 8);
+  UINT size = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"peek", [&] { LocalPeekIn(seg, m, &size); }, false},
+      {"lock and unlock", [&] { LocalLockIn(seg, m), LocalUnlockIn(seg, m); }, false},
+      {"size and flags", [&] { LocalSizeIn(seg, f), LocalFlagsIn(seg, m); }, false},
+      {"allocation that fits", [&] { LocalAllocIn(seg, LHND, 8); }, false},
+      {"another block's global lock", [&] { GlobalLock(other), GlobalUnlock(other); }, false},
+      {"modify", [&] { LocalReAllocIn(seg, m, 0, LMEM_MODIFY | LMEM_DISCARDABLE); }, false},
+      {"realloc in place", [&] { LocalReAllocIn(seg, m, 24, LMEM_MOVEABLE); }, true},
+      {"realloc that moves", [&] { LocalReAllocIn(seg, m, 200, LMEM_MOVEABLE); }, true},
+      {"free", [&] { LocalFreeIn(seg, gone); }, true},
+      {"compact", [&] { LocalCompactIn(seg, 0); }, true},
+      {"discard", [&] { LocalReAllocIn(seg, m, 0, LMEM_MOVEABLE); }, true},
+      {"heap growth", [&] { LocalAllocIn(seg, LHND, 2000); }, true},
+      {"segment reallocation", [&] { GlobalReAlloc(seg, 30000, GMEM_MOVEABLE); }, true},
+      {"another global block freed", [&] { GlobalFree(other); }, true},
+      {"heap made anew", [&] { LocalInit(seg, 16, 0); }, true},
+  };
+  for (const Step& s : steps) {
+    uint64_t before = LocalHeapSerial();
+    s.run();
+    EXPECT_EQ(s.moves, LocalHeapSerial() != before) << s.what;
+  }
 }
 
 // Lock, size and unlock of one block in a row are checked against what the
