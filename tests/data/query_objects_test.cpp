@@ -161,6 +161,30 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   EXPECT_EQ(124, PanelRect(table).right - PanelRect(table).left);
 }
 
+// A window made from an item that holds a query definition takes the
+// query's font in either mode; one made before any object keeps its item's.
+TEST_F(QueryObjects, AWindowMadeFromItsItemTakesTheQueryFont) {
+  auto face = [](HWND w) {
+    LOGFONT lf{};
+    GetObject(static_cast<HGDIOBJ>(SendMessage(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return std::string(lf.lfFaceName);
+  };
+  HWND table = Build(query, FALSE);
+  ASSERT_TRUE(table);
+  std::string own = face(table);
+  ASSERT_NE("Helv", own);
+  QryPanelPress(table, 4);
+  tarn::user::pump_until_idle();
+  DestroyWindow(table);
+  for (BOOL run : {FALSE, TRUE}) {
+    SCOPED_TRACE(run ? "user mode" : "design mode");
+    table = Build(query, run);
+    ASSERT_TRUE(table);
+    EXPECT_EQ("Helv", face(table));
+    DestroyWindow(table);
+  }
+}
+
 TEST_F(QueryObjects, TheItemKeepsWhatTheServerGave) {
   struct Case {
     const char* definition;
