@@ -17,6 +17,7 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
 #include "platform/numlib/number.h"
+#include "platform/user/menus.h"
 #include "builtins/tev.h"
 #include "table/tbl_messages.h"
 #include "platform/oleobj/oleobj.h"
@@ -233,7 +234,8 @@ HWND RptOpen(const RptOpenArgs& a, LONG* errorVar) {
   HWND window = parent ? CreateWindow(tarn::report::kDisplayClass, "", WS_CHILD, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                                       parent, 0, 0, params)
                        : CreateWindow(tarn::report::kDisplayClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                                      CW_USEDEFAULT, 0, a.owner, 0, 0, params);
+                                      CW_USEDEFAULT, 0, a.owner, LoadMenu(tarn::ProgramInstance(), "rptview"), 0,
+                                      params);
   if (!window) {
     CloseTemplate(params);
     return fail(RPT_ErrRptWindow);

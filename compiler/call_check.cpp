@@ -217,6 +217,12 @@ WORD AddressCode(WORD read) {
   return 0;
 }
 
+constexpr BYTE kCTypeLong = 27, kCTypeTemplate = 53;
+
+// A built-in's parameter that takes a template or an id: the template's
+// type with the Long C type.
+BOOL IsTemplateOrId(const ParamDescriptor& p) { return p.valueKind == kValueTemplate && p.cType == kCTypeLong; }
+
 BYTE CountArguments(WORD call, std::vector<WORD>* args) {
   for (WORD e = CmpNodeWord(call, ptn::Link2); e && args->size() < static_cast<size_t>(kMaxCallParameters);
        e = CmpNodeWord(e, ptn::Link2))
@@ -281,6 +287,15 @@ void CmpBuildParamList(WORD call, std::vector<ParamDescriptor>* d, std::vector<W
         (*d)[0].cType = 34;
         (*d)[0].flags &= static_cast<BYTE>(~kParamBoolean);
       }
+      continue;
+    }
+    if ((flags & ptn::fCallBuiltin) && i < d->size() && IsTemplateOrId((*d)[i])) {
+      // A template, or a Number that names a system object by its id.
+      CmpCheckExpr(&a, 0, FALSE);
+      (*args)[i] = a;
+      BOOL id = Kind(a) == kValueNumber;
+      (*d)[i].valueKind = id ? kValueNumber : kValueTemplate;
+      (*d)[i].cType = id ? kCTypeLong : kCTypeTemplate;
       continue;
     }
     if (i < d->size()) {

@@ -31,6 +31,8 @@ TYPES = {
     'String': ('a', 34), 'HString': ('a', 33), 'String[]': ('a', 54),
     'DateTime': ('O', 32), 'Window': ('c', 35), 'SqlHandle': ('`', 36),
     'FileHandle': ('P', 55), 'Template': ('b', 53),
+    # A template, or a Number that names a system object by its id.
+    'TemplateOrLong': ('b', 27),
 }
 RECEIVE_TYPES = {
     'Boolean': ('X', 38), 'Byte': ('\\', 40), 'Int': ('\\', 41), 'Word': ('\\', 42),

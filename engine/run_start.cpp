@@ -34,6 +34,7 @@
 #include "platform/kernel/module.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "windows/fed_validating.h"
+#include "windows/vbx_controls.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ BOOL RunStartApplication() {
   // The start's own unwinding (a stop or fatal error in the startup
   // actions) ends here; the main loop then ends the run.
   RunGuarded([] { RunSendToActions(0, TVM_AppStartup, 0, 0); });
+  // Controls loaded from here on report the declared events under their atoms.
+  VbxRegisterEventAtoms();
   NotifyRtSupport(TQ_ORD_APPSTARTED, 1);
   if (!RunState.stopRequested) RunGuarded([] { CreateAutoWindows(); });
   return TRUE;

@@ -35,9 +35,6 @@ int TblGetClassKind(HWND window);
 // the program's top-level windows), with sample values when the low word
 // is TRUE: the table's last answer.
 LONG TblClearWindow(DWORD fillAndWindow);
-// Each column's sample value into the context row (the row-header column
-// of a query table keeps its text): the last answer.
-LONG TblFillSampleValues(HWND table);
 
 // Writes the texts of the context row's first count cells at once, as
 // TBL_SetCellText for each would (a fill's fetched row).

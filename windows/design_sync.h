@@ -107,6 +107,10 @@ BOOL WndDesignSampleText(HWND window);
 // The sample for a data type into buffer; its length, 0 for a type with
 // no sample.
 int WndSampleValueText(HWND window, WORD dataType, LPCSTR mask, int maxLength, LPSTR buffer, int size);
+// A table's first row, made once and used again, with every column's
+// sample (a query table's ROWID column keeps its text) or with every cell
+// empty; 0 when the table has no row set, else the last cell's answer.
+LONG WndTableFirstRow(HWND table, BOOL samples);
 // Every field of a design form, and every column of its tables, gets its
 // sample; a design table window's columns get theirs in a first row of the
 // table's own.

@@ -53,25 +53,14 @@ bool IsTable(HWND window) {
          t == itype::VantorTableWindow;
 }
 
-// A design table shows its columns' samples in a first row of its own,
-// made once and used again.
+// A design table shows its columns' samples in a first row of its own.
 void TableSamples(HWND table) {
   if (WndIsRunMode(table)) return;
-  if (!SendMessage(table, TBL_IsLive, 0, 0) && !SendMessage(table, TBL_MakeRowSet, 0, 0)) return;
-  if (!SendMessage(table, TBL_QueryRowFlags, ROW_New, 0)) {
-    SendMessage(table, TBL_InsertRow, 0, 0);
-    SendMessage(table, TBL_SetContextRowFetched, 0, 0);
-  }
-  WORD n = static_cast<WORD>(SendMessage(table, TBL_GetColumnCount, 0, 0));
-  for (WORD i = 0; i < n; ++i) {
-    HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, i, 0));
-    // A query table's last column, which holds the row's ROWID, shows none.
-    if (!column || (i + 1 == n && ItemColumnTableIsQuery(column))) continue;
-    // A column with no sample is cleared.
-    if (!WndDesignSampleText(column)) SendMessage(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(""));
-  }
+  WndTableFirstRow(table, TRUE);
   InvalidateRect(table, nullptr, TRUE);
 }
+
+LRESULT Send(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendMessage(w, msg, wp, lp); }
 
 }  // namespace
 
@@ -126,6 +115,31 @@ BOOL WndDesignSampleText(HWND window) {
   }
   SetWindowText(window, text);
   return TRUE;
+}
+
+LONG WndTableFirstRow(HWND table, BOOL samples) {
+  // A live table has its row set; the row-set message answers FALSE there.
+  if (!Send(table, TBL_IsLive) && !Send(table, TBL_MakeRowSet)) return 0;
+  LRESULT answer = TRUE;
+  // A first row made earlier is used again.
+  if (!Send(table, TBL_QueryRowFlags, ROW_New, 0)) {
+    Send(table, TBL_InsertRow, 0, 0);
+    answer = Send(table, TBL_SetContextRowFetched, 0, 0);
+  }
+  if (samples) answer = TRUE;
+  WORD n = static_cast<WORD>(Send(table, TBL_GetColumnCount));
+  for (WORD i = 0; i < n; ++i) {
+    if (!samples) {
+      answer = Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(""));
+      continue;
+    }
+    HWND column = static_cast<HWND>(Send(table, TBL_GetColumnWindow, i));
+    // A query table's last column, which holds the row's ROWID, keeps its text.
+    if (!column || (i + 1 == n && ItemColumnTableIsQuery(column))) continue;
+    // A column with no sample is cleared.
+    answer = WndDesignSampleText(column) || Send(table, TBL_SetCellText, i, reinterpret_cast<LPARAM>(""));
+  }
+  return static_cast<LONG>(answer);
 }
 
 void WndDesignSampleTexts(HWND window) {

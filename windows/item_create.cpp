@@ -43,6 +43,7 @@
 #include "windows/vantor_hooks.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/vantor_font.h"
 #include "windows/vbx_controls.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -464,6 +465,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
   }
   if (!run) EnableWindow(window, TRUE);
+  BOOL queryFont = FALSE;
   if (type == 2 || type == 3) {
     WndCreateTableColumns(outline, item, window);
     TblInstallItemHooks(window, run);
@@ -474,6 +476,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     // A design query table shows its stored object and the panel that inserts or opens one.
     if (query && !run && WndGetVantorHooks().createObject) WndGetVantorHooks().createObject(window);
     if (query && !run && WndGetVantorHooks().createPanel) WndGetVantorHooks().createPanel(window);
+    // Its colours and font come from its query definition.
+    if (query) queryFont = WndApplyVantorFont(window);
   }
 
   SetFormFlags(outline, item, window, type);
@@ -483,7 +487,9 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
     return WndCreateFailed(2106);
   }
   ItemPropCacheFill(outline, item);
-  if (type != 19) {
+  // A query table whose definition holds no font yet (one made without a
+  // query object) keeps its item's colours and font.
+  if (type != 19 && !queryFont) {
     WndApplyItemColors(window, outline, item, run, FALSE);
     WndApplyItemFont(window, outline, item, run, FALSE);
   }

@@ -20,6 +20,22 @@ namespace {
 
 constexpr UINT kNoMemoryForItem = 2103;
 
+VbxConstantServices services{};
+
+// An edit of the shown outline repaints its views from the changed line,
+// once, after the edit; another outline's edit repaints nothing.
+struct ViewUpdate {
+  explicit ViewUpdate(WORD outline)
+      : on(services.isShownOutline && services.isShownOutline(outline) && services.beginViewUpdate &&
+           services.endViewUpdate) {
+    if (on) services.beginViewUpdate();
+  }
+  ~ViewUpdate() {
+    if (on) services.endViewUpdate(1);
+  }
+  bool on;
+};
+
 HITEM SystemSection() {
   return ItemFindByTypePath(0, itype::Application, itype::Globals, itype::Constants, itype::SystemConstants);
 }
@@ -41,6 +57,8 @@ HITEM Find(LPCSTR name) {
 
 }  // namespace
 
+void VbxSetConstantServices(const VbxConstantServices* s) { services = s ? *s : VbxConstantServices{}; }
+
 HITEM VbxFindEventConstant(WORD outline, LPCSTR name) {
   if (!name || !*name) return 0;
   return OutlCall(outline, Find, name);
@@ -48,6 +66,7 @@ HITEM VbxFindEventConstant(WORD outline, LPCSTR name) {
 
 BOOL VbxAddEventConstant(WORD outline, LPCSTR name, int number) {
   if (!name || !*name) return FALSE;
+  ViewUpdate update(outline);
   return OutlCall(outline, [&]() -> BOOL {
     HITEM system = SystemSection();
     HITEM made = system ? ItemInsert(system, ItemLastChild(system), itype::NumberVar, nullptr, TRUE, FALSE, FALSE) : 0;
@@ -58,6 +77,7 @@ BOOL VbxAddEventConstant(WORD outline, LPCSTR name, int number) {
       ErrBox(0, kNoMemoryForItem);
       return FALSE;
     }
+    if (update.on && services.changedLine && services.invalidateViews) services.invalidateViews(services.changedLine(made));
     return TRUE;
   });
 }
@@ -65,5 +85,11 @@ BOOL VbxAddEventConstant(WORD outline, LPCSTR name, int number) {
 BOOL VbxDeleteEventConstant(WORD outline, LPCSTR name) {
   HITEM item = VbxFindEventConstant(outline, name);
   if (!item) return FALSE;
-  return OutlCall(outline, ItemDelete, item);
+  ViewUpdate update(outline);
+  return OutlCall(outline, [&]() -> BOOL {
+    WORD line = update.on && services.changedLine ? services.changedLine(item) : 0;
+    BOOL deleted = services.itemDeleted ? services.itemDeleted(outline, item) : ItemDelete(item);
+    if (deleted && update.on && services.invalidateViews) services.invalidateViews(line);
+    return deleted;
+  });
 }

@@ -197,6 +197,10 @@ LRESULT DisplayProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == 2) r->fetchInput = reinterpret_cast<RPTFETCHINPUTPROC>(lp);
       return 1;
     case RPT_MSG_COMMAND: return Command(w, r, wp);
+    // Its menu's entries carry the command codes.
+    case WM_COMMAND:
+      if (!lp) SendMessage(w, RPT_MSG_COMMAND, LOWORD(wp), 0);
+      return 0;
     case RPT_MSG_OPENPRINT: return r->loaded;
     case RPT_MSG_PRINT:
       if (block) Print(r, block);

@@ -3,6 +3,7 @@
 #include "shell/app/engine_handlers.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/table_outline_services.h"
+#include "shell/app/vbx_constant_services.h"
 #include "shell/app/startup.h"
 #include "shell/app/options_box_services.h"
 #include "shell/app/options_bar.h"
@@ -358,6 +359,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
   MaiInstallEngineHandlerServices();
   OedInstallDesignWindowProc();
   MaiInstallTableOutlineServices();
+  MaiInstallVbxConstantServices();
   MaiInstallOutlineBuiltinServices();
   LibInstallDdeHandler();
   MaiInstallClassEditorServices();

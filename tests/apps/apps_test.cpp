@@ -57,6 +57,8 @@ const App kApps[] = {
     // Colours taken apart and set on a form, its font, no drag running, and
     // an Open dialog refused for filters that are no pairs.
     {"presentation", "", 0},
+    // A form's cursor set from a system cursor's id, as a constant and as a number.
+    {"cursor_set", "", 0},
     // Table windows filled from the database of table_fill.sql completely,
     // on demand and in the background; rows copied, pasted, sorted, summed,
     // edited and written back with an UPDATE through bind variables.

@@ -26,6 +26,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_run.h"
 #include "platform/report/template_file.h"
+#include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
 #include "tests/platform/kernel/scratch_dir.h"
@@ -280,6 +281,29 @@ TEST_F(ReportTest, CommandsReachTheEngineByTheirCodes) {
   char caption[32] = "";
   GetWindowText(w, caption, sizeof caption);
   EXPECT_STREQ(caption, "Caption");
+}
+
+// A report viewed in a window of its own has the engine's page and print
+// commands in its menu; one shown in a form has no menu.
+TEST_F(ReportTest, AViewedReportsMenuSendsTheEnginesCommands) {
+  std::string tpl = WriteFile("empty.rpt", "HEADER none\n");
+  LONG error = 0;
+  HWND w = TevReportView(owner, 0, tpl.c_str(), "", "", &error);
+  ASSERT_TRUE(w);
+  HMENU menu = GetMenu(w);
+  ASSERT_TRUE(menu);
+  std::vector<UINT> ids;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    HMENU popup = GetSubMenu(menu, i);
+    for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) ids.push_back(GetMenuItemID(popup, j));
+  }
+  EXPECT_EQ(ids, (std::vector<UINT>{29, 23, 98, 26, 24}));
+  engineProc = SetWindowProc(w, RecordCommands);
+  commands.clear();
+  SendMessage(w, WM_COMMAND, 26, 0);
+  SendMessage(w, WM_COMMAND, 98, 0);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{26, 98}));
+  TevReportClose(w);
 }
 
 TEST_F(ReportTest, PrintingEndsTheReportAndTellsTheOwner) {

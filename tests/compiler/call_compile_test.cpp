@@ -118,6 +118,19 @@ TEST_F(CallCompileTest, WindowCreationByNameBecomesItsStringForm) {
   EXPECT_EQ(3154u, Compile("TevCreateWindow(sName, hWndSaved, 1)", {}, &block));
 }
 
+// A cursor is set from a template or from a system cursor's id; text is neither.
+TEST_F(CallCompileTest, ACursorComesFromATemplateOrAnId) {
+  std::string byTemplate = ShapeOf("TevCursorSet(hWndSaved, frmB, 1)");
+  EXPECT_NE(std::string::npos, byTemplate.find(Expand("CNVTEMPTEMP/0(GETHITEM/0(k))"))) << byTemplate;
+  std::string byId = ShapeOf("TevCursorSet(hWndSaved, 32512, 1)");
+  EXPECT_NE(std::string::npos, byId.find(Expand("CNVNUMLONG/0(k#32512)"))) << byId;
+  std::string byVariable = ShapeOf("TevCursorSet(hWndSaved, nTotal, 1)");
+  EXPECT_NE(std::string::npos, byVariable.find(Expand("CNVNUMLONG/0(GETVNUM/85(k@nTotal.0))"))) << byVariable;
+  std::vector<BYTE> block;
+  EXPECT_EQ(3113u, Compile("TevCursorSet(hWndSaved, sName, 1)", {}, &block));
+  EXPECT_EQ(3110u, Compile("TevCursorSet(hWndSaved, 32512)", {}, &block));
+}
+
 TEST_F(CallCompileTest, CallErrorsAtTheirIds) {
   const struct {
     const char* text;

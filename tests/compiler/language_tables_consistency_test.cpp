@@ -122,6 +122,7 @@ TEST_F(LanguageTablesConsistencyTest, SignaturesUseOnlyTheLanguagesTypePairs) {
   const std::set<std::pair<WORD, WORD>> pairs = {
       {'N', 22}, {'U', 24}, {'U', 25}, {'U', 26}, {'U', 27}, {'U', 28}, {'U', 31}, {'U', 54},
       {'a', 33}, {'a', 34}, {'a', 54}, {'O', 32}, {'c', 35}, {'`', 36}, {'P', 55}, {'b', 53},
+      {'b', 27},
       {'\\', 40}, {'\\', 41}, {'\\', 42}, {'\\', 43}, {'\\', 44}, {'\\', 47}, {'X', 38},
       {'Y', 48}, {'^', 57}, {'_', 51}, {']', 52}, {'Z', 56}};
   for (const auto& [n, b] : builtins) {

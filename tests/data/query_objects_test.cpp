@@ -25,6 +25,8 @@
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/support/screen_compare.h"
 #include "tests/windows/app_fixture.h"
+#include "table/tbl_internal.h"
+#include "windows/design_sync.h"
 #include "windows/item_attrs.h"
 #include "windows/ole_objects.h"
 #include "windows/vantor_query_data.h"
@@ -159,6 +161,63 @@ TEST_F(QueryObjects, ThePanelInsertsAnObjectWhoseServerGivesTheRecords) {
   // Deleted, the window offers to insert one again.
   ASSERT_TRUE(OleDeleteItemObject(outline_));
   EXPECT_EQ(124, PanelRect(table).right - PanelRect(table).left);
+}
+
+// A window made from an item that holds a query definition takes the
+// query's font in either mode; one made before any object keeps its item's.
+TEST_F(QueryObjects, AWindowMadeFromItsItemTakesTheQueryFont) {
+  auto face = [](HWND w) {
+    LOGFONT lf{};
+    GetObject(static_cast<HGDIOBJ>(SendMessage(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return std::string(lf.lfFaceName);
+  };
+  HWND table = Build(query, FALSE);
+  ASSERT_TRUE(table);
+  std::string own = face(table);
+  ASSERT_NE("Helv", own);
+  QryPanelPress(table, 4);
+  tarn::user::pump_until_idle();
+  DestroyWindow(table);
+  for (BOOL run : {FALSE, TRUE}) {
+    SCOPED_TRACE(run ? "user mode" : "design mode");
+    table = Build(query, run);
+    ASSERT_TRUE(table);
+    EXPECT_EQ("Helv", face(table));
+    DestroyWindow(table);
+  }
+}
+
+// A design query table's first row shows its columns' samples; the
+// hidden ROWID column keeps its text.
+TEST_F(QueryObjects, TheSampleRowLeavesTheRowIdColumn) {
+  HWND table = Build(query, FALSE);
+  ASSERT_TRUE(table);
+  QryPanelPress(table, 4);
+  tarn::user::pump_until_idle();
+  ASSERT_EQ(3, Columns(table));
+  // Every column of the query holds text.
+  WndDesignSyncHooks hooks = WndGetDesignSyncHooks();
+  WndDesignSyncHooks saved = hooks;
+  hooks.queryColumnKind = [](HWND, WORD* kind) -> BOOL {
+    *kind = 2;
+    return TRUE;
+  };
+  WndSetDesignSyncHooks(&hooks);
+  ASSERT_TRUE(WndTableFirstRow(table, FALSE));
+  SendMessage(table, TBL_SetCellText, 2, reinterpret_cast<LPARAM>("ROW1"));
+  WndTableFirstRow(table, TRUE);
+  auto cell = [&](WORD index) {
+    char text[160] = {};
+    TblGetCellText(table, static_cast<WORD>(TBL_ColumnId + index), text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_FALSE(cell(0).empty());
+  EXPECT_EQ(std::string::npos, cell(0).find_first_not_of('A')) << cell(0);
+  EXPECT_EQ("ROW1", cell(2));
+  WndTableFirstRow(table, FALSE);
+  EXPECT_EQ("", cell(0));
+  EXPECT_EQ("", cell(2));
+  WndSetDesignSyncHooks(&saved);
 }
 
 TEST_F(QueryObjects, TheItemKeepsWhatTheServerGave) {

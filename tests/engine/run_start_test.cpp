@@ -8,6 +8,9 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/run_globals.h"
+#include "model/item_find.h"
+#include "model/value_text.h"
+#include "platform/kernel/atoms.h"
 #include "tests/engine/run_world.h"
 
 namespace {
@@ -81,6 +84,23 @@ TEST_F(RunStartTest, WindowsWithParametersAreNotCreatedAtStart) {
   EXPECT_FALSE(RunCanAutoCreate(form));
   EXPECT_EQ(1, modeltest::BoxCount());
   EXPECT_TRUE(RunState.stopRequested);
+}
+
+// A VBX control reports an event under its name's atom only when the atom
+// exists before the control's file is loaded: the start adds one for each
+// declared event constant, after the startup actions.
+TEST_F(RunStartTest, TheStartAddsAnAtomForEachDeclaredVbxEvent) {
+  HITEM globals = ItemFindByTypePath(0, itype::Application, itype::Globals);
+  HITEM system = modeltest::AppendChild(modeltest::AppendChild(globals, itype::Constants), itype::SystemConstants);
+  const char* texts[] = {"VBX_OrbitStart = 1030", "VBX_OrbitEnd=1031", "nOrbitOther = 5"};
+  for (const char* t : texts) ASSERT_TRUE(ItemSetDataFromText(modeltest::AppendChild(system, itype::NumberVar), 0xF00, t, 1, FALSE));
+  ASSERT_FALSE(FindAtom("OrbitStart"));
+  ASSERT_TRUE(RunStartApplication());
+  EXPECT_TRUE(FindAtom("OrbitStart"));
+  EXPECT_TRUE(FindAtom("ORBITEND"));
+  EXPECT_FALSE(FindAtom("nOrbitOther"));
+  EXPECT_FALSE(FindAtom("OrbitEnd=1031"));
+  RunStopApplication();
 }
 
 }  // namespace

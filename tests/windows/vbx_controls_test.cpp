@@ -13,6 +13,7 @@
 #include "model/item_find.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
+#include "platform/kernel/atoms.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/rtsupport/rtsupport.h"
@@ -208,6 +209,30 @@ TEST_F(VbxControls, UserModeEventsReachTheHolderWithTheirParameters) {
   LONG n = 0;
   EXPECT_FALSE(VbxGetNumParam(holder, 1, &n, 0));
   WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
+}
+
+// Registered before the file loads, a declared event's atom comes with
+// each of its messages; an event with neither constant nor atom has none.
+TEST_F(VbxControls, ADeclaredEventArrivesWithItsAtom) {
+  g_delivered.clear();
+  Open("tests/windows/apps/vbx.apt");
+  ASSERT_TRUE(VbxRebuildEventCache(outline_));
+  VbxRegisterEventAtoms();
+  ATOM scroll = FindAtom("SCROLL");
+  ASSERT_TRUE(scroll);
+  WndSetHostCallback(0, RecordLanguageMessages);
+  HWND holder = Holder(TRUE);
+  HWND control = GetWindow(holder, GW_CHILD);
+  ASSERT_TRUE(control);
+  SendMessage(control, WM_LBUTTONUP, 0, 0);
+  VbxAddItem(holder, "two", -1);
+  WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
+  ASSERT_EQ(3u, g_delivered.size());
+  EXPECT_EQ(1027u, g_delivered[0].message);
+  EXPECT_EQ(scroll, g_delivered[0].wParam);
+  EXPECT_EQ(FindAtom("CLICK"), g_delivered[1].wParam);
+  EXPECT_EQ(0x2039u, g_delivered[2].message);
+  EXPECT_EQ(FindAtom("NOTIFY"), g_delivered[2].wParam);
 }
 
 TEST_F(VbxControls, DesignModeMouseGoesToTheHolder) {
