@@ -32,6 +32,7 @@
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_mouse.h"
+#include "shell/frame/view_dialogs.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
@@ -156,6 +157,9 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    case 816: OedNewViewCommand(hwnd); return 1;
+    case 608: OedHideShowCommand(hwnd, TRUE); return 1;
+    case 609: OedHideShowCommand(hwnd, FALSE); return 1;
     // The Libraries commands.
     case 517: IncRefreshAll(); return 1;
     case 521: IncMergeIntoApplication(); return 1;
