@@ -277,6 +277,8 @@ void MakeClassOk(HWND dialog) {
 BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return InitNewClass(dialog);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return OedDrawClassEntry(dialog, message, lParam);
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kNewGrid:
@@ -307,6 +309,14 @@ BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL OEDDLGFNMAKECLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return InitMakeClass(dialog);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: {
+      UINT id = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID
+                                       : reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID;
+      if (id != kFromObjects) return OedDrawClassEntry(dialog, message, lParam);
+      UINT at = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemID : UINT(-1);
+      return OedDrawItemEntry(dialog, message, lParam, at < objects.size() ? objects[at] : 0);
+    }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kFromObjects:

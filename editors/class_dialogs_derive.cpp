@@ -69,10 +69,12 @@ BOOL Init(HWND dialog) {
   HWND bases = GetDlgItem(s.editor, ced::Bases);
   for (int k = 0, n = bases ? Count(bases) : 0; k < n; ++k) {
     std::string name = OedListText(bases, k);
-    if (SendMessage(selected, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str())) < 0) {
+    LRESULT at = SendMessage(selected, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (at < 0) {
       EndDialog(dialog, 0);
       return TRUE;
     }
+    SendMessage(selected, LB_SETITEMDATA, at, SendMessage(bases, LB_GETITEMDATA, k, 0));
   }
   OutlCall(s.outline, [&] {
     HITEM own = s.cls;
@@ -100,7 +102,8 @@ void Ok(HWND dialog) {
     SendMessage(bases, LB_RESETCONTENT, 0, 0);
     for (int k = 0, n = Count(selected); k < n; ++k) {
       std::string name = OedListText(selected, k);
-      SendMessage(bases, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      LRESULT at = SendMessage(bases, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      if (at >= 0) SendMessage(bases, LB_SETITEMDATA, at, SendMessage(selected, LB_GETITEMDATA, k, 0));
     }
   }
   EndDialog(dialog, 1);
@@ -111,6 +114,8 @@ void Ok(HWND dialog) {
 BOOL OEDDLGFNDERIVECLASSES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return Init(dialog);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return OedDrawClassEntry(dialog, message, lParam);
     case WM_COMMAND: {
       HWND available = Item(dialog, kAvailable), selected = Item(dialog, kSelected);
       switch (LOWORD(wParam)) {

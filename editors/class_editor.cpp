@@ -432,6 +432,8 @@ BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   switch (message) {
     case WM_INITDIALOG: return InitEditor(dialog);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return OedDrawClassEntry(dialog, message, lParam);
     case WM_COMMAND: return Command(dialog, LOWORD(wParam), HIWORD(lParam), lParam);
     case kOedEndLineEditPosted: EndLineEdit(); return TRUE;
     case kOedClassListRightClick: {

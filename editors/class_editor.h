@@ -30,6 +30,12 @@ struct ClassEditorShellServices {
   BOOL (*pinHitTest)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // The Tools palette's picture of an object tool (FedToolCellBitmap).
   HBITMAP (*toolBitmap)(WORD type) = nullptr;
+  // The outline's owner-drawn lists: an entry of a class type with its
+  // icon (OedTypeListOwnerDraw), an entry of an outline item
+  // (OedItemListOwnerDraw). Without them entries are drawn as plain text.
+  void (*typeListOwnerDraw)(HWND list, UINT message, LPARAM structure, WORD type, int level, BOOL included,
+                            WORD flags) = nullptr;
+  void (*itemListOwnerDraw)(HWND list, UINT message, LPARAM structure, HITEM item, int level, WORD flags) = nullptr;
 };
 void OedSetClassEditorServices(const ClassEditorShellServices* services);
 

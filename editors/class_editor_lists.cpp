@@ -20,6 +20,8 @@
 #include "platform/kernel/bytes.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
+#include "platform/user/owner_draw.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/winhelp.h"
 #include "windows/containers.h"
 
@@ -159,6 +161,63 @@ void OedSetClassDescription(HITEM cls, LPCSTR text) {
 BOOL OedDialogHelp(LPARAM lParam, DWORD context) {
   auto help = reinterpret_cast<BOOL (*)(UINT, LPARAM)>(lParam);
   if (help) help(HELP_CONTEXT, static_cast<LPARAM>(context));
+  return TRUE;
+}
+
+namespace {
+
+// The entry of a plain-text list, for a shell that draws no icons.
+void DrawPlain(const DRAWITEMSTRUCT* d) {
+  if (d->itemID == static_cast<UINT>(-1)) return;
+  std::string text = OedListText(d->hwndItem, static_cast<int>(d->itemID));
+  bool selected = (d->itemState & ODS_SELECTED) != 0;
+  HBRUSH b = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  FillRect(d->hDC, &d->rcItem, b);
+  DeleteObject(b);
+  COLORREF old = SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  int mode = SetBkMode(d->hDC, TRANSPARENT);
+  TextOut(d->hDC, d->rcItem.left + 2, d->rcItem.top + 1, text.c_str(), static_cast<int>(text.size()));
+  SetBkMode(d->hDC, mode);
+  SetTextColor(d->hDC, old);
+  if (d->itemState & ODS_FOCUS) DrawFocusRect(d->hDC, &d->rcItem);
+}
+
+HWND ListOf(HWND dialog, UINT message, LPARAM structure) {
+  if (message == WM_DRAWITEM) return reinterpret_cast<const DRAWITEMSTRUCT*>(structure)->hwndItem;
+  return GetDlgItem(dialog, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(structure)->CtlID));
+}
+
+}  // namespace
+
+BOOL OedDrawClassEntry(HWND dialog, UINT message, LPARAM structure) {
+  if ((message != WM_DRAWITEM && message != WM_MEASUREITEM) || !structure) return FALSE;
+  const ClassEditorShellServices& s = OedClassServices();
+  HWND list = ListOf(dialog, message, structure);
+  if (!s.typeListOwnerDraw) {
+    if (message == WM_DRAWITEM) DrawPlain(reinterpret_cast<const DRAWITEMSTRUCT*>(structure));
+    return TRUE;
+  }
+  DWORD data = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(structure)->itemData : 0;
+  WORD type = LOWORD(data) ? LOWORD(data) : OedClassEditor().classType;
+  OutlCall(OedClassEditor().outline ? OedClassEditor().outline : OutlCurrentIndex(), [&] {
+    s.typeListOwnerDraw(list, message, structure, type, 0, HIWORD(data) != 0, 0);
+    return 0;
+  });
+  return TRUE;
+}
+
+BOOL OedDrawItemEntry(HWND dialog, UINT message, LPARAM structure, HITEM item) {
+  if ((message != WM_DRAWITEM && message != WM_MEASUREITEM) || !structure) return FALSE;
+  const ClassEditorShellServices& s = OedClassServices();
+  if (!s.itemListOwnerDraw) {
+    if (message == WM_DRAWITEM) DrawPlain(reinterpret_cast<const DRAWITEMSTRUCT*>(structure));
+    return TRUE;
+  }
+  HWND list = ListOf(dialog, message, structure);
+  OutlCall(OedClassEditor().outline ? OedClassEditor().outline : OutlCurrentIndex(), [&] {
+    s.itemListOwnerDraw(list, message, structure, item, 0, 0x04);
+    return 0;
+  });
   return TRUE;
 }
 

@@ -58,6 +58,11 @@ void OedSetClassDescription(HITEM cls, LPCSTR text);
 std::string OedClassDescription(HITEM cls);
 // Shows the dialog's help context when the F1 message asks for it.
 BOOL OedDialogHelp(LPARAM lParam, DWORD context);
+// WM_MEASUREITEM and WM_DRAWITEM of a class list (entry data as above; a
+// type of 0 is the selected class's); TRUE when answered.
+BOOL OedDrawClassEntry(HWND dialog, UINT message, LPARAM structure);
+// The same for an entry that stands for an outline item.
+BOOL OedDrawItemEntry(HWND dialog, UINT message, LPARAM structure, HITEM item);
 // Runs one of the program's dialogs modally.
 int OedRunDialog(int id, HWND owner, DLGPROC proc);
 

@@ -16,6 +16,7 @@
 #include "shell/loop/dialogs.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/item_lists.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void MaiInstallClassEditorServices() {
   s.pinningMode = [] { return MaiPrefGetInt(kPrefDesignWindowPinning); };
   s.paintPinButton = [](HWND window) { MaiPaintPinButton(window, FALSE); };
   s.pinHitTest = MaiPinHitTest;
+  s.typeListOwnerDraw = OedTypeListOwnerDraw;
+  s.itemListOwnerDraw = OedItemListOwnerDraw;
   OedSetClassEditorServices(&s);
 
   RunShellServices host = RunShell();

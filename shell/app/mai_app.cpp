@@ -37,6 +37,7 @@
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
 #include "shell/frame/frame_services.h"
+#include "shell/frame/view_dialogs.h"
 #include "shell/frame/view_set.h"
 #include "model/grammar/item_type_grammar.h"
 #include "shell/loop/help.h"
@@ -120,6 +121,8 @@ void MaiConnectShellLibraries() {
   edcLinks.pendingGoTo = PendingGoTo;
   edcLinks.removeItemViews = OedRemoveItemViews;
   edcLinks.releaseObject = OleReleaseItemObject;
+  edcLinks.viewNumber = OedViewNumber;
+  edcLinks.viewListEntryName = OedViewListEntryName;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
   MaiLoopWindows.mdiClient = &hwndMdiClient;
   MaiLoopWindows.inPlaceEdit = &inPlaceEdit;

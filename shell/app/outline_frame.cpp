@@ -36,6 +36,7 @@
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_mouse.h"
+#include "shell/frame/view_dialogs.h"
 #include "shell/frame/help_word.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
@@ -173,6 +174,9 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 868: MaiRunModalDialog(MAKEINTRESOURCE(kPrefOutlineTextDialog), hwnd, OEDDLGFNOUTLINETEXT); return 1;
     case 865: MaiRunModalDialog(MAKEINTRESOURCE(kPrefGridDialog), GetActiveWindow(), OEDDLGFNGRID); return 1;
     case 866: MaiRunModalDialog(MAKEINTRESOURCE(kOptSettingsDialog), hwnd, OEDDLGFNOPTSSETTINGSBOX); return 1;
+    case 816: OedNewViewCommand(hwnd); return 1;
+    case 608: OedHideShowCommand(hwnd, TRUE); return 1;
+    case 609: OedHideShowCommand(hwnd, FALSE); return 1;
     // The Libraries commands.
     case 517: IncRefreshAll(); return 1;
     case 521: IncMergeIntoApplication(); return 1;

@@ -13,6 +13,7 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/view_dialogs.h"
 #include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
@@ -165,16 +166,6 @@ void OedSaveViewLayout(BOOL forText) {
   BYTE sizeBytes[2];
   tarn::put16(sizeBytes, size);
   if (ItemStoreAttr(item, DK_VIEWINFO, block.data(), size)) ItemStoreAttr(item, DK_VIEWSIZE, sizeBytes, 2);
-}
-
-HITEM OedFindItemByName(LPCSTR name, WORD type, WORD) {
-  HITEM app = ItemFindByTypePath(0, itype::Application);
-  if (!app || !name) return 0;
-  if (type == itype::Application || type == 0) return app;
-  WORD len = static_cast<WORD>(std::strlen(name) + 1);
-  if (HITEM globals = ItemFindByTypePath(0, itype::Application, itype::Globals))
-    if (HITEM found = ItemFindChildWithAttr(globals, type, DK_TEXT, name, len, TRUE)) return found;
-  return ItemFindChildWithAttr(app, type, DK_TEXT, name, len, TRUE);
 }
 
 HWND OedCreateViewFromRecord(const BYTE* r) {

@@ -52,9 +52,6 @@ void OedSaveViewLayout(BOOL forText);
 HWND OedCreateViewFromRecord(const BYTE* record);
 HITEM OedViewRootFromTitle(HWND view);
 void OedDropOrphanViews();
-// The item a view's title names (least form of the New View dialog's
-// lookup: an item of that type and name anywhere in the application).
-HITEM OedFindItemByName(LPCSTR name, WORD type, WORD flags);
 void OedRemoveItemViews(HITEM item, int kind);
 void OedSectionViewsFollow();
 extern BOOL sectionFollowSuspended;
