@@ -38,6 +38,7 @@
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/prefs/pref_keys.h"
+#include "shell/print/print_outline.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
@@ -156,6 +157,8 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 407: OedNewTopLevelWindowItem(19); return 1;
     case 408: OedNewTopLevelWindowItem(274); return 1;
     case 861: OedDefineToolbar(); return 1;
+    case 518: OedPrintOutlineCommand(hwnd); return 1;
+    case 803: OedPrinterSetup(hwnd); return 1;
     // The Libraries commands.
     case 517: IncRefreshAll(); return 1;
     case 521: IncMergeIntoApplication(); return 1;
