@@ -174,5 +174,5 @@ BOOL OedPrintOutline(HWND owner) {
   OedPrintReleaseField();
   std::remove(path.c_str());
   SetCursor(old);
-  return TRUE;
+  return window != 0;
 }

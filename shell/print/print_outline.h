@@ -10,7 +10,7 @@ BOOL DLGPRINTOUTLINE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 constexpr WORD kPrintOutlineDialog = 10;
 
 // Prints the current outline with the record's settings; FALSE when the
-// template or the engine cannot be had (nothing is shown then).
+// template, the engine or its window cannot be had (nothing is shown then).
 BOOL OedPrintOutline(HWND owner);
 // The frame command: the dialog, then the print.
 void OedPrintOutlineCommand(HWND frame);
