@@ -5,7 +5,10 @@
 
 #include "platform/kernel/profile.h"
 #include "platform/kernel/msgbox.h"
+#include "model/error_box.h"
 #include "platform/user/controls.h"
+#include "platform/printer/printer.h"
+#include "windows/prt_device.h"
 
 namespace {
 
@@ -60,32 +63,24 @@ void CloseAbortBox(HWND owner) {
   abortBox = 0;
 }
 
-void ReportFailure(HWND owner, LPCSTR what) {
-  if (!aborted) MessageBox(owner, what, "Print", MB_OK | MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
-HDC PrtCreateDefaultDC() {
-  char entry[256];
-  GetProfileString("windows", "device", "", entry, sizeof entry);
-  std::string text = entry;
-  size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
-  if (b == std::string::npos) return 0;
-  auto trim = [](std::string s) {
-    size_t f = s.find_first_not_of(' ');
-    return f == std::string::npos ? std::string() : s.substr(f, s.find_last_not_of(' ') - f + 1);
-  };
-  std::string device = trim(text.substr(0, a)), driver = trim(text.substr(a + 1, b - a - 1)),
-              port = trim(text.substr(b + 1));
-  if (device.empty() || driver.empty()) return 0;
-  return CreateDC(driver.c_str(), device.c_str(), port.c_str(), nullptr);
+void PrtJobError(HWND owner, int code) {
+  aborted = TRUE;
+  if (abortBox) CloseAbortBox(owner);
+  if (!(code & SP_NOTREPORTED)) return;
+  UINT message = 2012;  // "Cannot print."
+  if (code == SP_OUTOFMEMORY) message = 2113;
+  else if (code == SP_OUTOFDISK) message = 2011;
+  else if (code == SP_USERABORT || code == SP_APPABORT) return;
+  ErrMessageBox(owner, message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL PrtRunJob(HWND owner, PrtPageProc page) {
-  HDC dc = PrtCreateDefaultDC();
+  HDC dc = PrtCreatePrinterDC();
   if (!dc) {
-    MessageBox(owner, "Cannot print: no default printer.", "Print", MB_OK | MB_ICONEXCLAMATION);
+    aborted = FALSE;
+    PrtJobError(owner, -1);
     return FALSE;
   }
   char title[128] = "";
@@ -94,16 +89,19 @@ BOOL PrtRunJob(HWND owner, PrtPageProc page) {
   aborted = FALSE;
   abortBox = CreateAbortBox(owner, document.c_str());
   // The escape takes the procedure itself as its input.
-  BOOL ok = Escape(dc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(PumpAbort), nullptr) > 0 &&
-            Escape(dc, STARTDOC, static_cast<int>(document.size()), document.c_str(), nullptr) > 0;
+  int result = Escape(dc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(PumpAbort), nullptr);
+  if (result > 0) result = Escape(dc, STARTDOC, static_cast<int>(document.size()), document.c_str(), nullptr);
+  BOOL ok = result > 0;
   if (!ok) {
-    ReportFailure(owner, "Cannot start printing.");
+    PrtJobError(owner, result);
     CloseAbortBox(owner);
     DeleteDC(dc);
     return FALSE;
   }
   RECT bandRect{};
-  ok = Escape(dc, NEXTBAND, 0, nullptr, &bandRect) > 0;
+  result = Escape(dc, NEXTBAND, 0, nullptr, &bandRect);
+  ok = result > 0;
+  if (!ok) PrtJobError(owner, result);
   RECT whole{0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
   BOOL more = ok && page(dc, PRT_PAGE_START, &whole);
   bool started = ok;
@@ -117,8 +115,9 @@ BOOL PrtRunJob(HWND owner, PrtPageProc page) {
       PumpAbort(dc, 0);
     }
     if (aborted) break;
-    ok = Escape(dc, NEXTBAND, 0, nullptr, &bandRect) > 0;
-    if (!ok) ReportFailure(owner, "Printing failed.");
+    result = Escape(dc, NEXTBAND, 0, nullptr, &bandRect);
+    ok = result > 0;
+    if (!ok) PrtJobError(owner, result);
   }
   if (started) page(dc, PRT_PAGE_END, &whole);
   BOOL done = ok && !aborted;

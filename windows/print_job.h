@@ -20,5 +20,9 @@ typedef BOOL (*PrtPageProc)(HDC dc, int code, const RECT* rect);
 // aborted (each reported, the job abandoned).
 BOOL PrtRunJob(HWND owner, PrtPageProc page);
 
-// Makes a context for the default printer of WIN.INI, 0 when none.
-HDC PrtCreateDefaultDC();
+// Ends the job after an escape failed (its result) or no printer exists
+// (-1): the abort flag is set and the abort box closed. Only a code with
+// bit 0x4000 (one the spooler has not reported yet) shows a message:
+// -5 no memory, -4 no disk space, -3 and -2 none (cancelled), others
+// "Cannot print.".
+void PrtJobError(HWND owner, int code);

@@ -14,6 +14,7 @@
 #include "platform/oleobj/oleobj.h"
 #include "platform/report/report.h"
 #include "platform/report/report_run.h"
+#include "platform/report/template_objects.h"
 #include "platform/user/user.h"
 
 namespace tarn::report {
@@ -38,6 +39,7 @@ void Load(Report* r, const BYTE* params) {
   if (file != HFILE_ERROR) _lclose(file);
   int bad = 0;
   r->loaded = ParseTemplate(text, &r->tpl, &bad);
+  r->objectFonts.assign(r->tpl.objects.size(), ObjectFont{});
 }
 
 int VariableId(const Report* r, LPCSTR name) {
@@ -108,8 +110,9 @@ void Paint(HWND w, Report* r) {
   if (r && r->current < static_cast<int>(r->pages.size())) {
     int y = 4;
     SetBkMode(dc, TRANSPARENT);
-    for (const std::string& line : r->pages[static_cast<size_t>(r->current)]) {
-      TextOut(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
+    for (const Line& line : r->pages[static_cast<size_t>(r->current)]) {
+      std::string text = line.Text();
+      TextOut(dc, 4, y, text.c_str(), static_cast<int>(text.size()));
       y += 16;
     }
   }
@@ -179,6 +182,7 @@ LRESULT DisplayProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
   }
   if (!r) return DefWindowProc(w, msg, wp, lp);
+  if (LRESULT result = 0; ObjectMessage(r, msg, wp, lp, &result)) return result;
   switch (msg) {
     case RPT_MSG_ENGINE: return MAKELONG(w, 0);
     case RPT_MSG_INFO:

@@ -10,9 +10,13 @@
 #define RPT_MSG_ENGINE 1031       // answer: MAKELONG(engine handle, 0)
 #define RPT_MSG_INFO 1042         // lParam: 32-byte block, +16 the input count
 #define RPT_MSG_COMMAND 1050      // wParam: command code
+#define RPT_MSG_ENUMFIELDS 1036   // lParam: {kind 16, procedure 8 bytes, engine handle 16}
+#define RPT_MSG_READOBJECT 1040   // wParam object id; lParam: object record
 #define RPT_MSG_OPENPRINT 1053    // lParam: 44-byte block; 0 = no template
 #define RPT_MSG_SETFETCH 1058     // wParam 1 record, 2 input; lParam the procedure
 #define RPT_MSG_PRINT 1060        // lParam: 20-byte print block
+#define RPT_MSG_MARGINS 1061      // lParam: left, top, right, bottom in thousandths of an inch
+#define RPT_MSG_WRITEOBJECT 1079  // wParam object id; lParam: object record (font only)
 #define RPT_MSG_INPUTBYNAME 1083  // lParam: name; answer the input id
 #define RPT_MSG_TEXT 1086
 #define RPT_MSG_CAPTION 1087
@@ -42,6 +46,9 @@
 #define RPT_TYPE_STRING 4
 #define RPT_TYPE_OBJECT 5
 
+// Template objects of this kind are the detail line's fields.
+#define RPT_KIND_FIELD 64
+
 // Command codes.
 #define RPT_CODE_START 21
 #define RPT_CODE_FIRST 23
@@ -64,9 +71,20 @@
 // closes it), +284 flags, +288 the notify procedure (8 bytes).
 #define RPT_CREATE_BYTES 588
 #define RPT_CREATE_NAME 2
+#define RPT_CREATE_OFSTRUCT 146
 #define RPT_CREATE_FILE 282
 #define RPT_CREATE_FLAGS 284
 #define RPT_CREATE_NOTIFY 288
+
+// Object record of 1040 and 1079 (156 bytes): +24 the far address of a
+// buffer for the name, +28 its size, +94 the font size in hundredths of a
+// point, +112 the face (32 bytes, zero-padded).
+#define RPT_OBJECT_BYTES 156
+#define RPT_OBJECT_NAME 24
+#define RPT_OBJECT_NAMESIZE 28
+#define RPT_OBJECT_FONTSIZE 94
+#define RPT_OBJECT_FACE 112
+#define RPT_OBJECT_FACE_BYTES 32
 
 typedef LRESULT (*RPTNOTIFYPROC)(HWND window, UINT code);
 typedef BOOL (*RPTFETCHRECORDPROC)(HWND engine, WORD unused, WORD code);
@@ -74,6 +92,8 @@ typedef BOOL (*RPTFETCHRECORDPROC)(HWND engine, WORD unused, WORD code);
 // a 13-byte Number, a String's 16-bit global block or a 32-bit object.
 typedef BOOL (*RPTFETCHINPUTPROC)(HWND engine, WORD unused1, WORD unused2, BYTE* value, WORD input);
 typedef BOOL (*RPTENUMOBJECTSPROC)(WORD unused, WORD id, WORD kind, WORD* found);
+// The display window's enumeration hands each object to the engine handle.
+typedef BOOL (*RPTENUMFIELDSPROC)(WORD unused, WORD id, WORD kind, HWND engine);
 
 namespace tarn::report {
 

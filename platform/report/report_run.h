@@ -16,6 +16,35 @@ struct Value {
   std::vector<BYTE> bytes;  // Date/Time and Number: 13 bytes; String: the text; Object: 4 bytes
 };
 
+// One piece of a laid-out line: x in thousandths of an inch from the left
+// margin (left-aligned parts), or a part centred on the page or aligned
+// to the right margin; font is the template object whose font it takes
+// (-1 the report's own).
+enum RunAlign { kAlignLeft, kAlignCentre, kAlignRight };
+struct Run {
+  std::string text;
+  int x = 0;
+  RunAlign align = kAlignLeft;
+  int font = -1;
+};
+struct Line {
+  std::vector<Run> runs;
+  // The parts as one text, two blanks between them.
+  std::string Text() const;
+};
+
+// What the program set of a template object: its font (size in hundredths
+// of a point, 0 the report's own font).
+struct ObjectFont {
+  int size = 0;
+  std::string face;
+};
+
+// Margins in thousandths of an inch.
+struct Margins {
+  int left = 500, top = 500, right = 500, bottom = 500;
+};
+
 struct Report {
   HWND window = 0;
   bool loaded = false;
@@ -24,7 +53,9 @@ struct Report {
   RPTFETCHRECORDPROC fetchRecord = nullptr;
   RPTFETCHINPUTPROC fetchInput = nullptr;
   std::map<int, Value> variables;  // by variable id (index + 1)
-  std::vector<std::vector<std::string>> pages;
+  std::vector<ObjectFont> objectFonts;  // by template object
+  Margins margins;
+  std::vector<std::vector<Line>> pages;
   int current = 0;
   bool ran = false;
 };
@@ -42,5 +73,14 @@ Value ReadValueRecord(const BYTE* record, int type);
 int PrintPages(Report* r, LPCSTR document, int first, int last, int copies, bool draft);
 // The pages as text, a form feed between pages; 0 when written.
 int WritePages(const Report& r, LPCSTR file, int first, int last);
+
+// The texts the last print drew, in order: its page (from 1, counting
+// copies), where it went in printer pixels, and the text.
+struct PrintedText {
+  int page = 0;
+  int x = 0, y = 0;
+  std::string text;
+};
+const std::vector<PrintedText>& LastPrintedTexts();
 
 }  // namespace tarn::report

@@ -57,6 +57,18 @@ bool ParseTemplate(const std::string& text, Template* out, int* badLine) {
       out->footer = Rest(in);
     } else if (key == "PAGEFOOTER") {
       out->pageFooter = Rest(in);
+    } else if (key == "OBJECT") {
+      TemplateObject o;
+      in >> o.kind >> o.name >> o.x;
+      if (!in || o.kind < 1 || o.name.empty()) {
+        *badLine = number;
+        return false;
+      }
+      if (in >> o.indentVariable && !(in >> o.step)) {
+        *badLine = number;
+        return false;
+      }
+      out->objects.push_back(o);
     } else if (key == "LINES") {
       in >> out->lines;
       if (!in || out->lines < 1 || out->lines > 500) {
@@ -83,6 +95,11 @@ std::string WriteTemplate(const Template& t) {
   put("DETAIL", t.detail);
   put("FOOTER", t.footer);
   put("PAGEFOOTER", t.pageFooter);
+  for (const TemplateObject& o : t.objects) {
+    out << "OBJECT " << o.kind << ' ' << o.name << ' ' << o.x;
+    if (!o.indentVariable.empty()) out << ' ' << o.indentVariable << ' ' << o.step;
+    out << "\r\n";
+  }
   out << "LINES " << t.lines << "\r\n";
   return out.str();
 }

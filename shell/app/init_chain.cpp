@@ -15,18 +15,6 @@
 #include "shell/app/toolbar_config.h"
 #include "shell/find/dialog_state.h"
 
-LPBYTE OedPrintSettings = nullptr;
-
-BOOL OedAllocPrintSettings() {
-  if (!OedPrintSettings) OedPrintSettings = static_cast<LPBYTE>(MemAllocFar(kOedPrintSettingsBytes));
-  return OedPrintSettings != nullptr;
-}
-void OedFreePrintSettings() {
-  MemFarFree(OedPrintSettings);
-  OedPrintSettings = nullptr;
-}
-
-
 namespace {
 
 BOOL DragCursorLink() { return OedToolBarLoadDragCursor(maiInstance); }
@@ -43,8 +31,8 @@ struct Link {
 // Allocation order. The frees run in the clean-up's own order below.
 const Link kLinks[kMaiChainLinks] = {
     {"application record", RunAllocAppRecord, [] { return BOOL(RunAppRecord != nullptr); }, RunFreeAppRecord},
-    {"print settings", OedAllocPrintSettings, [] { return BOOL(OedPrintSettings != nullptr); },
-     OedFreePrintSettings},
+    {"print settings", OedPrintSettingsInit, [] { return BOOL(OedPrintSettings != nullptr); },
+     OedPrintSettingsFree},
     {"SQL cursor table", DbAllocCursorBlock, [] { return BOOL(DbCursorBlock != nullptr); }, DbFreeCursorBlock},
     {"outline edit state", EditStateCreate, [] { return BOOL(EditState != nullptr); }, EditStateFree},
     {"tool bar configuration", OedToolBarInitDefaults, [] { return BOOL(OedToolBarConfig != nullptr); },

@@ -44,6 +44,7 @@
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/prefs/pref_keys.h"
+#include "shell/print/print_outline.h"
 #include "shell/prefs/prefs.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
 #include "shell/views/view_state.h"
@@ -177,6 +178,8 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 816: OedNewViewCommand(hwnd); return 1;
     case 608: OedHideShowCommand(hwnd, TRUE); return 1;
     case 609: OedHideShowCommand(hwnd, FALSE); return 1;
+    case 518: OedPrintOutlineCommand(hwnd); return 1;
+    case 803: OedPrinterSetup(hwnd); return 1;
     // The Libraries commands.
     case 517: IncRefreshAll(); return 1;
     case 521: IncMergeIntoApplication(); return 1;
