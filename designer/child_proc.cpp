@@ -101,6 +101,8 @@ LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC 
   BOOL self = window == object;
   switch (message) {
     case WM_NCCREATE:
+      // A design object draws with its own context; running puts the style back.
+      if (self) SetClassWord(object, GCW_STYLE, static_cast<WORD>(GetClassWord(object, GCW_STYLE) & ~CS_PARENTDC));
       if (self && WndGetItemType(object) != 9)
         SetWindowLong(object, GWL_STYLE, GetWindowLong(object, GWL_STYLE) | WS_CLIPSIBLINGS);
       if (self && WndGetItemType(object) == 22 && WndTestCustomFlags(object, 1))

@@ -2,9 +2,13 @@
 #include "designer/designer.h"
 
 #include "designer/caption_edit.h"
+#include "designer/class_style.h"
+#include "designer/combo_parts.h"
 #include "designer/design_filter.h"
 #include "designer/drag_drop.h"
+#include "designer/gray_text.h"
 #include "designer/input_mask.h"
+#include "designer/line_drawing.h"
 #include "designer/run_cursor.h"
 #include "designer/run_validation.h"
 #include "designer/selection.h"
@@ -13,6 +17,7 @@
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/design_pieces.h"
 #include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
 
@@ -92,6 +97,13 @@ void FedInstallDesigner() {
   p.setItemCursor = FedSetItemCursor;
   p.inputMaskFormat = FedInputMaskFormat;
   WndInstallUserModeServices(&p);
+  WndDesignPieces pieces{};
+  pieces.placeComboList = FedKeepComboList;
+  pieces.paintGrayText = FedPaintGrayText;
+  pieces.classStyle = FedClassStyle;
+  pieces.drawLine = FedDrawLine;
+  pieces.drawFrameLine = FedDrawFrameLine;
+  WndInstallDesignPieces(&pieces);
 }
 
 BOOL FedRegisterPaletteClasses(HINSTANCE instance) {

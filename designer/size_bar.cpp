@@ -23,10 +23,10 @@ void FedDrawSizeBar(HWND window, WORD side, BOOL highlighted) {
     FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   } else {
-    // Back to the bar's face: nothing of the lit band stays.
-    HBRUSH face = wndShared.btnFaceBrush ? wndShared.btnFaceBrush : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    FillRect(dc, &band, face);
-    FillRect(dc, &line, face);
+    // Unlit the bar is one border wide: the line in the frame colour at
+    // the very edge, where the band lies for the top and left sides.
+    HBRUSH frame = wndShared.windowFrameBrush ? wndShared.windowFrameBrush : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FillRect(dc, side == 128 || side == 16 ? &band : &line, frame);
   }
   ReleaseDC(window, dc);
 }

@@ -1,5 +1,6 @@
-// The size bar along the inner edge of a docked form tool bar: a line and
-// a band one border wide, lit while the bar is being sized.
+// The size bar along the inner edge of a docked form tool bar: lit, a
+// black line and a white band one border wide each; unlit, the line alone
+// in the window-frame colour at the edge.
 #pragma once
 
 #include "platform/user/user.h"

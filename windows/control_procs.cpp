@@ -11,10 +11,12 @@
 #include "windows/accessory_frames.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
+#include "windows/combo_children.h"
 #include "windows/drawn_objects.h"
 #include "windows/containers.h"
 #include "windows/ctl3d_frames.h"
 #include "windows/design_hooks.h"
+#include "windows/design_pieces.h"
 #include "windows/lib_startup.h"
 #include "windows/palette_manager.h"
 #include "windows/drawing.h"
@@ -147,6 +149,14 @@ LRESULT EtchedFrame(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
   return -1;
 }
 
+// A disabled background text on a background of the system's gray-text
+// colour would vanish if greyed by colour: it is painted grayed instead.
+bool GraysByColour(HWND text) {
+  if (!wndShared.grayText) return false;
+  COLORREF fore, back;
+  return FrmGetWindowColors(text, &fore, &back) && back == wndShared.grayText;
+}
+
 // The additions of each control type between the two common steps; -1
 // goes on to the default step.
 LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -228,7 +238,13 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
       if (user && (message == WM_HSCROLL || message == WM_VSCROLL))
         FrmScrollBarScroll(window, static_cast<WORD>(wParam), lParam);
       return -1;
+    case 12:
+      if (message == WM_PAINT && (style & WS_DISABLED) && GraysByColour(window) && WndPaintGrayText(window)) return 0;
+      return -1;
     case 15: {
+      if (message == WM_CTLCOLOR && static_cast<HWND>(LOWORD(lParam)) == WndGetComboEditWindow(window))
+        if (HBRUSH brush = FrmSetControlColors(window, reinterpret_cast<HDC>(wParam)))
+          return static_cast<LRESULT>(brush);
       if (!user) return -1;
       bool dropList = (style & 3) == CBS_DROPDOWNLIST;
       switch (message) {
@@ -247,7 +263,7 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
           if (dropList && !ValidateAndForget(window)) return 0;
           break;
         case WM_LBUTTONDOWN:
-          return PressAfterValidation(window, message, wParam, lParam, WndItemQuery(window, 2) != 0);
+          return FrmValidatedPress(window, window, message, wParam, lParam);
         default: break;
       }
       return -1;
@@ -291,6 +307,29 @@ bool PrefixMatches(LPCSTR item, LPCSTR text, size_t n) {
 
 }  // namespace
 
+int FrmValidateClick(HWND control) {
+  return WndItemQuery(control, 2) ? SetPending(control, 0) : ValidateAndForget(control);
+}
+
+LRESULT FrmValidatedPress(HWND control, HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+  focusLost = false;
+  if (!FrmValidateClick(control)) return 0;
+  if (focusLost && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN))
+    PostMessage(target, message == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, wParam, lParam);
+  return -1;
+}
+
+HBRUSH FrmSetControlColors(HWND control, HDC dc) {
+  COLORREF text, back;
+  HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
+  if (!brush) return 0;
+  WORD type = WndGetItemType(control);
+  if (type == 12 || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+  SetBkColor(dc, back);
+  SetTextColor(dc, text);
+  return brush;
+}
+
 BOOL FrmPushPendingPair(HWND field, LONG value) {
   if (pairCount >= kPairCapacity) return FALSE;
   pairs[pairCount++] = {field, value};
@@ -298,7 +337,11 @@ BOOL FrmPushPendingPair(HWND field, LONG value) {
 }
 
 void FrmPopPendingPair(BOOL pushed) {
-  if (pushed && pairCount > 0) --pairCount;
+  if (!pushed || pairCount <= 0) return;
+  // Whatever the validation made pending meanwhile, the field it was about
+  // is the pending one again.
+  --pairCount;
+  WndSetPendingField(pairs[pairCount].field, pairs[pairCount].value);
 }
 
 BOOL FrmPendingPairStacked(HWND field) {
@@ -376,6 +419,10 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
         focusLost = true;
         if (type != 15) WndItemEvent(window, 5, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
         break;
+      case WM_NCCREATE:
+        // The style design mode changed for the class is put back.
+        if (WORD recorded = WndRecordedClassStyle(window)) SetClassWord(window, GCW_STYLE, recorded);
+        break;
       default: break;
     }
   }
@@ -419,7 +466,8 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     LRESULT own = TypeMessage(type, window, message, wParam, lParam);
     if (own != -1) return own;
   }
-  return FrmControlDefault(type, window, message, wParam, lParam);
+  result = FrmControlDefault(type, window, message, wParam, lParam);
+  return type == 15 && IsWindow(window) ? FrmComboAfterDefault(window, message, wParam, lParam, result) : result;
 }
 
 BOOL FrmControlNotify(HWND form, WORD code, HWND control) {
@@ -670,20 +718,10 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (item && item->CtlType == ODT_BUTTON && PicButtonDraw(window, static_cast<WORD>(item->CtlID), item)) return TRUE;
       break;
     }
-    case WM_CTLCOLOR: {
-      HWND control = static_cast<HWND>(LOWORD(lParam));
-      COLORREF text, back;
-      HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
-      if (brush) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        WORD type = WndGetItemType(control);
-        if (type == 12 || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
-        SetBkColor(dc, back);
-        SetTextColor(dc, text);
+    case WM_CTLCOLOR:
+      if (HBRUSH brush = FrmSetControlColors(static_cast<HWND>(LOWORD(lParam)), reinterpret_cast<HDC>(wParam)))
         return static_cast<LRESULT>(brush);
-      }
       break;
-    }
     case WM_KEYDOWN:
       if (wParam == VK_NEXT || wParam == VK_PRIOR) {
         POINT units;

@@ -26,7 +26,8 @@ BOOL FrmControlNotify(HWND form, WORD code, HWND control);
 // focus: 1 when the move may go on.
 int FrmValidatePending(HWND window);
 // The pairs kept while validations run (at most 10); a push past them is
-// not kept and its pop takes nothing off.
+// not kept and its pop takes nothing off. A pop makes the popped pair the
+// pending field again.
 BOOL FrmPushPendingPair(HWND field, LONG value);
 void FrmPopPendingPair(BOOL pushed);
 BOOL FrmPendingPairStacked(HWND field);
@@ -36,4 +37,13 @@ int FrmPendingPairDepth();
 HWND FrmPendingPairTop();
 void FrmResetPendingPairs();
 HWND FrmFocusPartner(HWND window);
+// A click on a control validates first: an editable control becomes the
+// pending field, any other validates the pending one and forgets it.
+int FrmValidateClick(HWND control);
+// A press on target (the control or one of its parts) after the click's
+// validation: 0 when refused; -1 goes on, the button-up posted to target
+// when the validation moved the focus away and back.
+LRESULT FrmValidatedPress(HWND control, HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+// The control's colours set into the context; its brush, 0 when it has none.
+HBRUSH FrmSetControlColors(HWND control, HDC dc);
 int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL combo);

@@ -7,6 +7,7 @@
 #include "platform/user/controls.h"
 #include "windows/child_clipping.h"
 #include "windows/colours.h"
+#include "windows/design_pieces.h"
 #include "windows/drawing.h"
 #include "windows/frame_painter.h"
 #include "windows/geometry.h"
@@ -284,8 +285,7 @@ BOOL PaintShape(HWND form, FrmDrawnRecord* rec, const RECT* rect, LPARAM param) 
     if (!*p->region) *p->region = WndClientMinusChildren(form);
     FrmPaintFrame(0, 0, *p->region, brush, os, rect, form, p->dc);
   } else {
-    if (!brush) SetTextColor(p->dc, GetSysColor(COLOR_WINDOWTEXT));
-    FrmDrawLine(p->dc, rect->left, rect->top, rect->right, rect->bottom, os);
+    WndDrawLineObject(p->dc, POINT{rect->right, rect->bottom}, POINT{rect->left, rect->top}, os, brush != 0);
   }
   if (!p->noExclude) {
     ExcludeClipRect(p->dc, cover.left, cover.top, cover.right, cover.bottom);

@@ -14,6 +14,7 @@
 #include "windows/frame_print.h"
 #include "windows/ole_objects.h"
 #include "windows/pic_commands.h"
+#include "windows/design_pieces.h"
 #include "windows/pic_content.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -407,8 +408,8 @@ void PaintLineInto(HWND w, const FrmPaintRecord* rec) {
   int saved = SaveDC(rec->dc);
   HWND parent = GetParent(w);
   LRESULT answer = parent ? SendMessage(parent, WM_CTLCOLOR, rec->dc, MAKELPARAM(w, CTLCOLOR_STATIC)) : 0;
-  if (!answer) SetTextColor(rec->dc, GetSysColor(COLOR_WINDOWTEXT));
-  FrmDrawLine(rec->dc, rec->left + e.a.x, rec->top + e.a.y, rec->left + e.b.x, rec->top + e.b.y, Style(w));
+  WndDrawLineObject(rec->dc, POINT{rec->left + e.b.x, rec->top + e.b.y}, POINT{rec->left + e.a.x, rec->top + e.a.y},
+                    Style(w), answer != 0);
   RestoreDC(rec->dc, saved);
   if (rec->marks) FrmDrawObjectMarks(w, rec->dc, rec->clip, rec->left, rec->top);
 }

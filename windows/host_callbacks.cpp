@@ -50,7 +50,7 @@ LONG WndHostFormChanged(HWND topLevel) {
 LONG WndSendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto f = slot<HostSendItemMessageProc>(10);
   if (f) return static_cast<SHORT>(f(window, message, wParam, lParam));
-  return static_cast<LONG>(SendMessage(window, message, wParam, lParam));
+  return static_cast<SHORT>(SendMessage(window, message, wParam, lParam));
 }
 
 void WndHostFormExtent(HWND form, WORD* pages, WORD* width, WORD* height) {

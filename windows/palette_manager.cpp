@@ -9,6 +9,7 @@
 #include "windows/lib_startup.h"
 #include "windows/pic_content.h"
 #include "windows/pic_palette.h"
+#include "windows/pic_queries.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
@@ -29,12 +30,6 @@ BYTE Green(COLORREF c) { return static_cast<BYTE>(c >> 8); }
 BYTE Blue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
 
 WORD CountWord(HWND window) { return WndIsTableClass(window) ? kTableCount : kCount; }
-
-bool HasPictureContent(HWND w) {
-  WORD t = WndGetItemType(w);
-  // Without a content the query answers -1 (0xFFFF from a button).
-  return (t == 6 || t == 18 || t == 20) && static_cast<WORD>(SendMessage(w, PIC_GETKIND, 0, 0)) != 0xFFFF;
-}
 
 // The inner window of a frame: an MDI window's active child (the form of
 // an accessory frame that is one), an accessory frame's client.
@@ -65,7 +60,7 @@ void Count(HWND w, HPALETTE* palette, HWND* source, BOOL* owned, int* n) {
   if (!WndIsFormClass(w)) return;
   for (HWND c : Children(w)) {
     if (*n >= 2) return;
-    if (!HasPictureContent(c)) continue;
+    if (!FedHasPictureContent(c)) continue;
     WORD copy = 0;
     HPALETTE p = static_cast<HPALETTE>(SendMessage(c, PIC_GETPALETTE, 0, reinterpret_cast<LPARAM>(&copy)));
     if (!p) continue;
@@ -87,7 +82,7 @@ HWND Winner(HWND w) {
   std::vector<HWND> kids = Children(w);
   HWND other = 0;
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    if (!HasPictureContent(*it)) continue;
+    if (!FedHasPictureContent(*it)) continue;
     WORD copy = 0;
     HPALETTE p = static_cast<HPALETTE>(SendMessage(*it, PIC_GETPALETTE, 0, reinterpret_cast<LPARAM>(&copy)));
     if (!p) continue;
@@ -177,7 +172,7 @@ void SetRealized(HWND window, HPALETTE p) { WndSetPropWord(window, kRealized, st
 
 void RepaintChildren(HWND form, BOOL flush) {
   for (HWND c : Children(form)) {
-    if (!HasPictureContent(c)) continue;
+    if (!FedHasPictureContent(c)) continue;
     if (flush) SendMessage(c, PIC_FLUSH, 0, 0);
     RECT pending{};
     BOOL had = GetUpdateRect(form, &pending, FALSE);

@@ -7,6 +7,7 @@
 
 #include "platform/user/controls.h"
 #include "table/tbl_messages.h"
+#include "windows/design_pieces.h"
 #include "windows/drawn_objects.h"
 #include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
@@ -324,8 +325,7 @@ BOOL PrintDrawn(HWND form, FrmDrawnRecord* rec, const RECT*, LPARAM param) {
     }
   } else if (walk->layer < 0 || static_cast<int>(rec->Layer()) == walk->layer) {
     if (rec->Type() == 17) {
-      MoveTo(dc, r.left, r.top);
-      LineTo(dc, r.right, r.bottom);
+      WndDrawFrameLine(dc, POINT{r.right, r.bottom}, POINT{r.left, r.top}, rec->ObjectStyle());
     } else {
       Outline(dc, r);
     }

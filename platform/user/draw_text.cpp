@@ -154,19 +154,45 @@ int DrawText(HDC dc, LPCSTR str, int count, RECT* r, UINT flags) {
   return total;
 }
 
+// The text is drawn into a bitmap of its own, origin at its top left, and
+// what was drawn comes out on every other pixel in the text colour: dimmed
+// by pattern, so that it shows on any background, also on the gray-text
+// colour itself.
 BOOL GrayString(HDC dc, HBRUSH, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy) {
-  COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
-  COLORREF old = SetTextColor(dc, gray);
-  BOOL ok = TRUE;
-  if (proc) {
-    ok = proc(dc, data, count);
-  } else {
-    auto* s = reinterpret_cast<const char*>(data);
-    int n = count ? count : static_cast<int>(strlen(s));
-    (void)cx;
-    (void)cy;
-    TextOut(dc, x, y, s, n);
+  auto* s = reinterpret_cast<const char*>(data);
+  if (!proc && !s) return FALSE;
+  int n = proc ? count : (count ? count : static_cast<int>(strlen(s)));
+  if ((cx <= 0 || cy <= 0) && !proc) {
+    DWORD extent = GetTextExtent(dc, s, n);
+    cx = LOWORD(extent);
+    cy = HIWORD(extent);
   }
-  SetTextColor(dc, old);
+  if (cx <= 0 || cy <= 0) return TRUE;
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = mem ? CreateCompatibleBitmap(dc, cx, cy) : 0;
+  if (!bitmap) {
+    if (mem) DeleteDC(mem);
+    return FALSE;
+  }
+  HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+  RECT all{0, 0, cx, cy};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  // The context's font, read by swapping a stock font in and back.
+  HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(dc, font);
+  HGDIOBJ oldFont = SelectObject(mem, font);
+  SetTextColor(mem, RGB(0, 0, 0));
+  SetBkMode(mem, TRANSPARENT);
+  BOOL ok = proc ? proc(mem, data, count) : TextOut(mem, 0, 0, s, n);
+  if (ok) {
+    COLORREF ink = GetTextColor(dc);
+    for (int py = 0; py < cy; ++py)
+      for (int px = (x + py + y) & 1; px < cx; px += 2)
+        if (GetPixel(mem, px, py) != RGB(255, 255, 255)) SetPixel(dc, x + px, y + py, ink);
+  }
+  SelectObject(mem, oldFont);
+  SelectObject(mem, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
   return ok;
 }

@@ -115,6 +115,9 @@ TEST_F(EditBuiltinsTest, CommandsReachTheFocusField) {
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
   EXPECT_FALSE(Call(kCanCut));
   WndSetPropWordAt(combo, WND_EXT_FIELD_STATE, 1);
+  // The edit of a box that cannot be edited gave the focus to its list.
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
   EXPECT_TRUE(Call(kCanCut));
   EXPECT_TRUE(Call(kCut));
   EXPECT_EQ(Text(edit), "wi");

@@ -1,5 +1,5 @@
 // The size bar of a docked tool bar: lit white on black at the inner edge
-// of each side, and the bar's face again when not lit.
+// of each side; unlit one line in the window-frame colour at the edge.
 #include "designer/size_bar.h"
 #include "tests/designer/design_fixture.h"
 #include "windows/lib_startup.h"
@@ -27,8 +27,11 @@ TEST_F(SizeBarTest, TheBandAndLineLieAtTheInnerEdgeOfTheSide) {
     ReleaseDC(bar, dc);
     FedDrawSizeBar(bar, k.side, FALSE);
     dc = GetWindowDC(bar);
-    EXPECT_EQ(wndShared.btnFace, GetPixel(dc, k.band.x, k.band.y)) << k.side;
-    EXPECT_EQ(wndShared.btnFace, GetPixel(dc, k.line.x, k.line.y)) << k.side;
+    bool bandOutside = k.side == 128 || k.side == 16;
+    POINT edge = bandOutside ? k.band : k.line, inside = bandOutside ? k.line : k.band;
+    EXPECT_EQ(wndShared.windowFrame, GetPixel(dc, edge.x, edge.y)) << k.side;
+    EXPECT_EQ(bandOutside ? RGB(0, 0, 0) : RGB(255, 255, 255), GetPixel(dc, inside.x, inside.y))
+        << k.side << ": the row inside is the tool bar's own";
     ReleaseDC(bar, dc);
   }
   DestroyWindow(bar);

@@ -73,6 +73,20 @@ TEST_F(ControlProcs, PairsPastTenAreNotKeptAndTheirPopsTakeNothing) {
   EXPECT_EQ(0, FrmPendingPairDepth());
 }
 
+TEST_F(ControlProcs, APopMakesItsFieldPendingAgain) {
+  HWND form = Form();
+  HWND a = Control(form, "Tarn:Text", 4, WS_CHILD | WS_VISIBLE, 1), b = Control(form, "Tarn:Text", 4, WS_CHILD, 2);
+  WndSetPendingField(a, 7);
+  BOOL pushed = FrmPushPendingPair(a, 7);
+  ASSERT_TRUE(pushed);
+  WndSetPendingField(b, 0);  // what the validation's own actions made pending
+  FrmPopPendingPair(pushed);
+  LONG value = 0;
+  EXPECT_EQ(a, WndGetPendingField(&value));
+  EXPECT_EQ(7, value);
+  WndClearPendingField();
+}
+
 TEST_F(ControlProcs, TabInAFieldMovesOnAndComboTextsFollowTheList) {
   Open("tests/windows/apps/create.apt");
   HWND form = Build(Find("Form Window:", "frmMain"), TRUE);

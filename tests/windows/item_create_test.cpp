@@ -60,6 +60,14 @@ void ExpectDrawnText(HWND form, const ChildCase& k) {
   EXPECT_EQ(k.visible, (found.style & FRM_DRAWN_VISIBLE) != 0);
 }
 
+// The next item window: a design combo box's drop-down list lives beside
+// it in the form.
+HWND skipLists(HWND w) {
+  while (w && AppWindowsTest::Class(w) == "ComboLBox") w = GetWindow(w, GW_HWNDNEXT);
+  return w;
+}
+HWND NextItem(HWND w) { return skipLists(GetWindow(w, GW_HWNDNEXT)); }
+
 void ExpectFormTree(HWND form, bool run) {
   ASSERT_EQ(16, wndSys.charSize.y);
   ASSERT_EQ(7, wndSys.charSize.x);
@@ -73,7 +81,7 @@ void ExpectFormTree(HWND form, bool run) {
   EXPECT_EQ(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE | (run ? 0 : WS_HSCROLL | WS_VSCROLL),
             style & ~(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
   EXPECT_EQ(run, static_cast<bool>(WndIsRunMode(form)));
-  HWND c = GetWindow(form, GW_CHILD);
+  HWND c = skipLists(GetWindow(form, GW_CHILD));
   WORD id = 0;
   for (const ChildCase& k : kChildren) {
     // A user-mode form draws its background texts itself.
@@ -94,7 +102,7 @@ void ExpectFormTree(HWND form, bool run) {
       EXPECT_GT(GetDlgCtrlID(c), id) << k.cls;
       id = static_cast<WORD>(GetDlgCtrlID(c));
     }
-    c = GetWindow(c, GW_HWNDNEXT);
+    c = skipLists(GetWindow(c, GW_HWNDNEXT));
   }
   EXPECT_FALSE(c);
 }
@@ -110,7 +118,7 @@ TEST_F(ItemCreate, AFormAndItsControlsInBothModes) {
     ExpectFormTree(form, run);
     EXPECT_EQ(item, WndGetPropLongAt(form, WND_EXT_ITEM));
     EXPECT_EQ(outline_, WndGetPropWordAt(form, WND_EXT_OUTLINE));
-    HWND field = run ? GetWindow(form, GW_CHILD) : GetWindow(GetWindow(form, GW_CHILD), GW_HWNDNEXT);
+    HWND field = run ? skipLists(GetWindow(form, GW_CHILD)) : NextItem(skipLists(GetWindow(form, GW_CHILD)));
         // Colours: the form's own background, the field's red text.
     DWORD text = 0, back = 0;
     WndGetItemColors(form, &text, &back);
@@ -120,15 +128,15 @@ TEST_F(ItemCreate, AFormAndItsControlsInBothModes) {
     // The form's font is the system font: every control shares it.
     EXPECT_EQ(0, SendMessage(field, WM_GETFONT, 0, 0));
     // List contents from the list initialization.
-    HWND combo = GetWindow(field, GW_HWNDNEXT);
+    HWND combo = NextItem(field);
     ASSERT_EQ(3, SendMessage(combo, CB_GETCOUNT, 0, 0));
     char entry[16];
     SendMessage(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(entry));
     EXPECT_STREQ("Rome", entry);
-    HWND list = GetWindow(GetWindow(GetWindow(GetWindow(combo, GW_HWNDNEXT), GW_HWNDNEXT), GW_HWNDNEXT), GW_HWNDNEXT);
+    HWND list = NextItem(NextItem(NextItem(NextItem(combo))));
     EXPECT_EQ(2, SendMessage(list, LB_GETCOUNT, 0, 0));
     // The first radio button of a run is checked in user mode only.
-    HWND radio = GetWindow(combo, GW_HWNDNEXT);
+    HWND radio = NextItem(combo);
     EXPECT_EQ(run ? 1 : 0, SendMessage(radio, BM_GETCHECK, 0, 0));
     DestroyWindow(form);
   }
