@@ -369,11 +369,9 @@ BOOL TblRegisterTableClasses(HINSTANCE instance) {
 }
 
 int TblGetClassKind(HWND window) {
-  WNDCLASS wc{};
-  char name[64] = {};
-  if (!GetClassName(window, name, sizeof name) || !GetClassInfo(GetWindowInstance(window), name, &wc) ||
-      wc.cbClsExtra < 4)
-    return 0;
+  // The window's own class: asked of every message some hooks see, so no
+  // look-up of the class by its name.
+  if (!IsWindow(window) || GetClassWord(window, GCW_CBCLSEXTRA) < 4) return 0;
   DWORD tag = static_cast<DWORD>(GetClassLong(window, 0));
   return tag == kTagTable ? 1 : tag == kTagColumn ? 2 : 0;
 }

@@ -6,11 +6,14 @@
 #include "windows/prop_block.h"
 
 namespace {
-// One-entry caches keyed by window; cleared together by every block
-// release and every fixed-part write.
-HWND ownKey = 0;
-HWND typeKey = 0;
-WORD typeValue = 0;
+// Caches keyed by window; cleared together by every block release and
+// every fixed-part write. Own windows and item types keep two entries: a
+// table's hooks ask of the table and of its columns in turn.
+HWND ownKey[2] = {};
+int ownNext = 0;
+HWND typeKey[2] = {};
+WORD typeValue[2] = {};
+int typeNext = 0;
 HWND runKey = 0;
 BOOL runValue = FALSE;
 HWND formKey = 0;
@@ -34,30 +37,32 @@ bool RawIsTopLevelKind(WORD t) {
 }  // namespace
 
 void WndClearPropCaches() {
-  ownKey = typeKey = runKey = formKey = 0;
+  ownKey[0] = ownKey[1] = typeKey[0] = typeKey[1] = runKey = formKey = 0;
 }
 
 BOOL WndIsOwnWindow(HWND window) {
   if (!window || !IsWindow(window)) return FALSE;
-  if (window == ownKey) return TRUE;
+  if (window == ownKey[0] || window == ownKey[1]) return TRUE;
   if (WndGetClassExtraLong(window, 6) == WND_CLASS_TAG || TblGetClassKind(window)) {
-    ownKey = window;
+    ownKey[ownNext] = window;
+    ownNext ^= 1;
     return TRUE;
   }
-  ownKey = 0;
   return FALSE;
 }
 
 WORD WndGetItemTypeRaw(HWND window) {
-  if (window && window == typeKey) return typeValue;
+  if (window && window == typeKey[0]) return typeValue[0];
+  if (window && window == typeKey[1]) return typeValue[1];
   if (!window || !IsWindow(window)) return 0;
-  typeValue = WndGetClassExtraWord(window, 2);
-  typeKey = window;
-  return typeValue;
+  WORD type = WndGetClassExtraWord(window, 2);
+  typeKey[typeNext] = window;
+  typeValue[typeNext] = type;
+  typeNext ^= 1;
+  return type;
 }
 
 WORD WndGetItemType(HWND window) {
-  if (window && window == typeKey && WndIsOwnWindow(window)) return typeValue;
   if (!WndIsOwnWindow(window)) return 0;
   return WndGetItemTypeRaw(window);
 }

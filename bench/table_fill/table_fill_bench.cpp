@@ -3,6 +3,11 @@
 // scrolling fetches on demand; a complete fill against the plain client
 // fetch of the same rows (FillOverClient: the time ratio). The table
 // numbers rows in 16 bits, so a complete fill holds its first 0x7FF0 rows.
+//
+// The table is made as an application's item table is: the designer's run
+// hooks take its notices (a discarded row's among them), so its owner, a
+// plain form window, never sees them. CompleteFillBare keeps the table
+// without those hooks, its notices sent to an owner that records them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,6 +23,7 @@
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
+#include "designer/table_hooks.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "engine/run_state.h"
@@ -68,7 +74,13 @@ class World {
     tarn::user::reset_for_tests();
     TblRegisterTableClasses(tarn::ProgramInstance());
     tarn::user::register_recording_class("Owner");
-    owner_ = CreateWindow("Owner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    recorder_ = CreateWindow("Owner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "Form";
+    RegisterClass(&wc);
+    form_ = CreateWindow("Form", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
     WORD cursor = 0;
     tarn::dbclient::DbwConnectParts(&cursor, "BENCH", "", "", FALSE);
     client_ = cursor;
@@ -83,16 +95,18 @@ class World {
     return w;
   }
 
-  // A table of 20 rows on the screen, filled as asked.
-  HWND Fill(LONG method) {
+  // A table of 20 rows on the screen, filled as asked; bare: without the
+  // designer's hooks, on the recording owner.
+  HWND Fill(LONG method, bool bare = false) {
     TblCreateRecord r{};
     r.viewKind = TBL_ViewColumns;
     r.flagsA = TCR_Live | TCR_Discard;
     r.rowSetSize = 100;
     r.rowHeaderColumn = 0xFFFF;
-    HWND t = CreateWindow(TBL_ChildTableClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, owner_, 0,
-                          tarn::ProgramInstance(), &r);
+    HWND t = CreateWindow(TBL_ChildTableClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400,
+                          bare ? recorder_ : form_, 0, tarn::ProgramInstance(), &r);
     TblInstallItemHooks(t, TRUE);
+    if (!bare) FedAttachTableHooks(t, TRUE, FALSE, 3);
     SendMessage(t, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&CountingFetch));
     WORD h = 0;
     DbConnectAs(&h, "BENCH", "", "");
@@ -123,7 +137,8 @@ class World {
 
   BenchItemDatabase items_;
   HGLOBAL globals_ = 0;
-  HWND owner_ = 0;
+  HWND recorder_ = 0;
+  HWND form_ = 0;
   WORD client_ = 0;
 };
 
@@ -167,6 +182,17 @@ void CompleteFill(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTableRows);
 }
 BENCHMARK(CompleteFill)->Unit(benchmark::kMillisecond);
+
+void CompleteFillBare(benchmark::State& state) {
+  World& w = World::get();
+  for (auto _ : state) {
+    HWND t = w.Fill(TBL_FillAll, true);
+    state.counters["rows_fetched"] = fetched;
+    w.Done(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kTableRows);
+}
+BENCHMARK(CompleteFillBare)->Unit(benchmark::kMillisecond);
 
 void ClientFetch(benchmark::State& state) {
   World& w = World::get();
