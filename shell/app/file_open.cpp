@@ -33,6 +33,8 @@
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
 #include "shell/app/db_library_store.h"
+#include "shell/app/frame_status.h"
+#include "windows/windows.h"
 #include "shell/app/file_dialogs.h"
 #include "shell/frame/frame_services.h"
 #include "shell/app/file_filters.h"
@@ -57,6 +59,7 @@ constexpr UINT kSaveAsTitle = 2062;
 constexpr UINT kNoWriteAccess = 2035;
 constexpr DWORD kOpenHelp = 515;
 constexpr DWORD kSaveAsHelp = 3;
+constexpr UINT kUpdatingClasses = 5053;
 
 // The name is kept as the file system spells it, whichever form it came
 // in (a relative name, the file dialogs' DOS form, a mix of the two).
@@ -106,6 +109,17 @@ WORD MakeEmptyApplication() {
   HITEM app = ItemInsert(root, 0, itype::Application, nullptr, TRUE, FALSE, FALSE);
   if (app) tarn::put32(OutlCurrentHeader() + ohdr::ApplicationItem, app);
   return index;
+}
+
+// A text form brings its items without their classes' values: those are
+// resolved before the windows that show them are made.
+void MakeTextDesignWindows(WORD index) {
+  OedSetStatusTextId(kUpdatingClasses);
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  WndRefreshClassInfo(index, 0, 1);
+  SetCursor(old);
+  OedSetStatusText("");
+  OedCreateDesignWindows();
 }
 
 }  // namespace
@@ -291,11 +305,13 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   SetCurrentName(name, untitled);
 
   WORD index = 0;
+  bool textLoaded = false;
   if (file && file->hFile != HFILE_ERROR) {
     LONG r = AppFileLoad(hwndOutlineFrame, file, MaiSwitches.runOnlyFiles, FALSE);
     if (r == kAppFileNotBinary && !RunState.executeOnly) {
       _llseek(file->hFile, 0, FILE_BEGIN);
       r = AppFileReadText(hwndOutlineFrame, file, TRUE);
+      textLoaded = r > 0;
       // A text-loaded application is shown expanded.
       if (r > 0) OutlResetDisplay(2);
     }
@@ -307,8 +323,12 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
       OutlMakeCurrent(index);
     }
     MarkLoaded(index, untitled);
+    // A binary file's windows come with it; a text form's once its
+    // libraries and classes are in.
+    if (!textLoaded) OedCreateDesignWindows();
     // Libraries that changed since they were merged come in afresh.
     if (!RunState.executeOnly) IncCheckFilesChanged(TRUE, FALSE);
+    if (textLoaded) MakeTextDesignWindows(index);
     ClearModified(index);
   } else if (previous && OutlIsOpen(previous)) {
     OutlSetApplicationOutline(previous);

@@ -1,6 +1,6 @@
-// Loading an application into the environment: File Open's loader and New
-// from the template application, in their least forms (no save prompt
-// beyond "has changed", no include checks, no design windows yet).
+// Loading an application into the environment and saving it: File Open's
+// loader (which shows the loaded application's design windows), New from
+// the template application, the save prompt, Save and Save As.
 #pragma once
 
 #include "model/files/app_load.h"
