@@ -9,6 +9,9 @@
 // Set by User Mode around its save prompt: with the preference AutoSave
 // a titled application is then saved without asking.
 extern BOOL autoSaveOnRun;
+// A binary save compiles first and keeps the compiled code; chosen in Save
+// As, and the default for a file that was written compiled. A load resets it.
+extern BOOL saveCompiled;
 // 0 = cancel, else go on. Yes saves, and a save that fails or is
 // cancelled cancels.
 int OedQuerySave(UINT promptId);
