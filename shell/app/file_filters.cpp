@@ -56,7 +56,7 @@ std::string MaiOpenFileFilters() {
 }
 
 std::string MaiSaveFileFilters() {
-  return Build({{kNormalLabel, kAppKind}, {kTextLabel, kAptKind}, {kIndentedLabel, kAptKind}});
+  return Build({{kNormalLabel, kAppKind}, {kCompiledLabel, kAppKind}, {kTextLabel, kAptKind}, {kIndentedLabel, kAptKind}});
 }
 
 std::string MaiBuildFileFilter(BOOL executable) {

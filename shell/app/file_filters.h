@@ -8,11 +8,11 @@
 #include "platform/kernel/wintypes.h"
 
 // Save As entries, in list order (the dialog's filter index less one).
-enum class MaiSaveFormat { Normal = 0, Text = 1, IndentedText = 2 };
+enum class MaiSaveFormat { Normal = 0, Compiled = 1, Text = 2, IndentedText = 3 };
 
 // Normal, Compiled, Text, Indented Text and Libraries.
 std::string MaiOpenFileFilters();
-// Normal, Text and Indented Text.
+// Normal, Compiled, Text and Indented Text.
 std::string MaiSaveFileFilters();
 // Executable, or Runtime: Make Executable's and Make Runtime's one type.
 std::string MaiBuildFileFilter(BOOL executable);

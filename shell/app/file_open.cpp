@@ -32,7 +32,10 @@
 #include "platform/kernel/strings.h"
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
+#include "compiler/compiler.h"
 #include "shell/app/db_library_store.h"
+#include "shell/app/frame_status.h"
+#include "windows/windows.h"
 #include "shell/app/file_dialogs.h"
 #include "shell/frame/frame_services.h"
 #include "shell/app/file_filters.h"
@@ -57,6 +60,7 @@ constexpr UINT kSaveAsTitle = 2062;
 constexpr UINT kNoWriteAccess = 2035;
 constexpr DWORD kOpenHelp = 515;
 constexpr DWORD kSaveAsHelp = 3;
+constexpr UINT kUpdatingClasses = 5053;
 
 // The name is kept as the file system spells it, whichever form it came
 // in (a relative name, the file dialogs' DOS form, a mix of the two).
@@ -108,9 +112,21 @@ WORD MakeEmptyApplication() {
   return index;
 }
 
+// A text form brings its items without their classes' values: those are
+// resolved before the windows that show them are made.
+void MakeTextDesignWindows(WORD index) {
+  OedSetStatusTextId(kUpdatingClasses);
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  WndRefreshClassInfo(index, 0, 1);
+  SetCursor(old);
+  OedSetStatusText("");
+  OedCreateDesignWindows();
+}
+
 }  // namespace
 
 BOOL autoSaveOnRun = FALSE;
+BOOL saveCompiled = FALSE;
 
 int OedQuerySave(UINT promptId) {
   BYTE* hdr = OutlHeaderOf(OutlApplicationIndex());
@@ -142,11 +158,13 @@ BOOL OedSaveApplication(BOOL saveAs) {
   size_t n = std::strlen(path);
   auto isText = [&] { return n > 4 && lstrcmpi(path + n - 4, ".apt") == 0; };
   BOOL indented = SaveTextIndented;
+  // A file that was written compiled is saved compiled again.
+  if (hdr[ohdr::Flags] & ohdr::fExeImage) saveCompiled = TRUE;
   if (saveAs || untitled || !path[0]) {
     char title[64] = "";
     LoadString(maiInstance, kSaveAsTitle, title, sizeof title);
     const std::string filters = MaiSaveFileFilters();
-    MaiSaveFormat format = !isText() ? MaiSaveFormat::Normal
+    MaiSaveFormat format = !isText()   ? (saveCompiled ? MaiSaveFormat::Compiled : MaiSaveFormat::Normal)
                            : indented ? MaiSaveFormat::IndentedText
                                       : MaiSaveFormat::Text;
     int filterIndex = static_cast<int>(format) + 1;
@@ -164,6 +182,8 @@ BOOL OedSaveApplication(BOOL saveAs) {
     // type chosen decides plain or indented, and later saves keep it.
     if (filterIndex == static_cast<int>(MaiSaveFormat::Text) + 1) indented = FALSE;
     if (filterIndex == static_cast<int>(MaiSaveFormat::IndentedText) + 1) indented = TRUE;
+    if (filterIndex == static_cast<int>(MaiSaveFormat::Normal) + 1) saveCompiled = FALSE;
+    if (filterIndex == static_cast<int>(MaiSaveFormat::Compiled) + 1) saveCompiled = TRUE;
   } else {
     // A file that may not be written, or that is marked read-only (no one
     // may write it), is left as it is.
@@ -181,7 +201,21 @@ BOOL OedSaveApplication(BOOL saveAs) {
   HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
   // Through a temporary file beside the target, renamed over it when whole.
   OedSaveViewLayout(text);
+  // The compiled form holds the code of a fresh compile; the design
+  // windows are made again from what the compile leaves.
+  const bool compiled = !text && saveCompiled;
+  if (compiled) {
+    OedDestroyDesignWindows();
+    WORD work = 0;
+    if (!CmpCompileApplication(&work)) {
+      OedCreateDesignWindows();
+      SetCursor(old);
+      return FALSE;
+    }
+  }
   BOOL saved = OutlSaveToFile(index, path, text ? FALSE : TRUE, text ? indented : FALSE);
+  // A run that saves first makes its own windows.
+  if (compiled && !autoSaveOnRun) OedCreateDesignWindows();
   if (saved && text) SaveTextIndented = indented;
   SetCursor(old);
   if (!saved) {
@@ -291,11 +325,13 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
   SetCurrentName(name, untitled);
 
   WORD index = 0;
+  bool textLoaded = false;
   if (file && file->hFile != HFILE_ERROR) {
     LONG r = AppFileLoad(hwndOutlineFrame, file, MaiSwitches.runOnlyFiles, FALSE);
     if (r == kAppFileNotBinary && !RunState.executeOnly) {
       _llseek(file->hFile, 0, FILE_BEGIN);
       r = AppFileReadText(hwndOutlineFrame, file, TRUE);
+      textLoaded = r > 0;
       // A text-loaded application is shown expanded.
       if (r > 0) OutlResetDisplay(2);
     }
@@ -307,8 +343,13 @@ BOOL OedLoadApplication(AppFileRecord* file, LPCSTR name, BOOL untitled, BOOL re
       OutlMakeCurrent(index);
     }
     MarkLoaded(index, untitled);
+    saveCompiled = FALSE;
+    // A binary file's windows come with it; a text form's once its
+    // libraries and classes are in.
+    if (!textLoaded) OedCreateDesignWindows();
     // Libraries that changed since they were merged come in afresh.
     if (!RunState.executeOnly) IncCheckFilesChanged(TRUE, FALSE);
+    if (textLoaded) MakeTextDesignWindows(index);
     ClearModified(index);
   } else if (previous && OutlIsOpen(previous)) {
     OutlSetApplicationOutline(previous);

@@ -1,6 +1,6 @@
-// Loading an application into the environment: File Open's loader and New
-// from the template application, in their least forms (no save prompt
-// beyond "has changed", no include checks, no design windows yet).
+// Loading an application into the environment and saving it: File Open's
+// loader (which shows the loaded application's design windows), New from
+// the template application, the save prompt, Save and Save As.
 #pragma once
 
 #include "model/files/app_load.h"
@@ -9,6 +9,9 @@
 // Set by User Mode around its save prompt: with the preference AutoSave
 // a titled application is then saved without asking.
 extern BOOL autoSaveOnRun;
+// A binary save compiles first and keeps the compiled code; chosen in Save
+// As, and the default for a file that was written compiled. A load resets it.
+extern BOOL saveCompiled;
 // 0 = cancel, else go on. Yes saves, and a save that fails or is
 // cancelled cancels.
 int OedQuerySave(UINT promptId);

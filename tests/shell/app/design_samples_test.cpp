@@ -47,7 +47,6 @@ class DesignSamples : public AppTest {
 TEST_F(DesignSamples, TableAndQueryColumnsShowSamplesOfTheirTypes) {
   ASSERT_TRUE(WriteProfileString("Tarnwick", "ShowDesignText", "1"));
   ASSERT_TRUE(Start("design_samples.apt"));
-  OedCreateDesignWindows();
   HWND table = ItemWindow(TopItem(itype::TableWindow));
   HITEM formItem = TopItem(itype::FormWindow);
   ASSERT_TRUE(table && formItem);
@@ -79,7 +78,6 @@ TEST_F(DesignSamples, TableAndQueryColumnsShowSamplesOfTheirTypes) {
 TEST_F(DesignSamples, DesignTablesPaintTheirSampleRow) {
   ASSERT_TRUE(WriteProfileString("Tarnwick", "ShowDesignText", "1"));
   ASSERT_TRUE(Start("design_samples.apt"));
-  OedCreateDesignWindows();
   tarn::user::pump_until_idle();
   struct Shot {
     WORD type;

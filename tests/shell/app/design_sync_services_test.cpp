@@ -46,7 +46,6 @@ TEST_F(DesignSyncServices, AnEditedTitleRenamesTheDesignWindow) {
   for (HITEM h = ItemFirstRealChild(ItemFindByTypePath(0, 29)); h && !form; h = ItemNextRealSibling(h))
     if (ItemGetType(h) == itype::FormWindow) form = h;
   ASSERT_TRUE(form);
-  OedCreateDesignWindows();
   HWND window = ItemWindow(form);
   ASSERT_TRUE(window && IsWindow(window));
   // The title is a field of the form: the attribute box stores it.

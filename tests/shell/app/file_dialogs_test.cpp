@@ -1,6 +1,10 @@
 // File Open and Save As offer the application file types as pairs of a
 // label and a pattern, and list the folder's files of the type chosen.
 #include "app_fixture.h"
+#include "model/outline.h"
+#include "model/outline_header.h"
+#include "model/item_find.h"
+#include "model/data_records.h"
 
 #include <functional>
 
@@ -74,12 +78,12 @@ TEST_F(FileDialogsTest, SaveAsStartsOnTheFormOfTheFileAndKeepsTheFormChosen) {
   const std::string original = apptest::ReadFile(Path("sample.apt"));
   OnDialog([](HWND dlg) {
     EXPECT_EQ(Items(dlg, cmb1, true),
-              (std::vector<std::string>{"Normal (*.app)", "Text (*.apt)", "Indented Text (*.apt)"}));
+              (std::vector<std::string>{"Normal (*.app)", "Compiled (*.app)", "Text (*.apt)", "Indented Text (*.apt)"}));
     char type[64] = "";
     GetDlgItemText(dlg, cmb1, type, sizeof type);
     EXPECT_STREQ(type, "Text (*.apt)");
     EXPECT_EQ(Items(dlg, lst1, false), (std::vector<std::string>{"broken.apt", "sample.apt"}));
-    ChooseType(dlg, 2);
+    ChooseType(dlg, 3);
     SetDlgItemText(dlg, edt1, "indented.apt");
     PostMessage(dlg, WM_COMMAND, IDOK, 0);
   });
@@ -97,6 +101,32 @@ TEST_F(FileDialogsTest, SaveAsStartsOnTheFormOfTheFileAndKeepsTheFormChosen) {
   ASSERT_EQ(1, OedFileOpen(Path("indented.apt").c_str(), FALSE, FALSE));
   ASSERT_TRUE(OedSaveApplication(FALSE));
   EXPECT_EQ(indented, apptest::ReadFile(Path("indented.apt")));
+}
+
+TEST_F(FileDialogsTest, TheCompiledFormKeepsTheCodeOfAFreshCompile) {
+  ASSERT_TRUE(Start("sample.apt"));
+  OnDialog([](HWND dlg) {
+    ChooseType(dlg, 1);
+    SetDlgItemText(dlg, edt1, "compiled.app");
+    PostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(OedSaveApplication(TRUE));
+  EXPECT_TRUE(seen_);
+  EXPECT_TRUE(saveCompiled) << "later saves keep the form chosen";
+  ASSERT_TRUE(ItemWindow(ItemFindByTypePath(0, 29, 1))) << "the design windows are made again";
+  ASSERT_EQ(1, OedFileOpen(Path("compiled.app").c_str(), FALSE, FALSE));
+  EXPECT_TRUE(OutlHeaderOf(OutlApplicationIndex())[ohdr::Flags] & ohdr::fCompiled);
+  EXPECT_FALSE(saveCompiled) << "a load starts again from the normal form";
+
+  // A broken application is not saved: the compile fails first.
+  ASSERT_EQ(1, OedFileOpen(Path("broken.apt").c_str(), FALSE, FALSE));
+  saveCompiled = TRUE;
+  OnDialog([](HWND dlg) {
+    SetDlgItemText(dlg, edt1, "broken.app");
+    PostMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_FALSE(OedSaveApplication(TRUE));
+  EXPECT_FALSE(std::filesystem::exists(Path("broken.app")));
 }
 
 }  // namespace

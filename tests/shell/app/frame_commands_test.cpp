@@ -44,7 +44,6 @@ class FrameCommandsTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_TRUE(Start("sample.apt"));
-    OedCreateDesignWindows();
     tarn::user::pump_until_idle();
     form = ItemFindByTypePath(0, 29, 1);
     ASSERT_TRUE(form);

@@ -3,6 +3,8 @@
 // only when a view reaches outside it.
 #include "app_fixture.h"
 
+#include "shell/frame/frame_services.h"
+
 #include <cstring>
 
 #include "model/item_nav.h"
@@ -113,6 +115,8 @@ bool ScreenShowsIcon(const RECT& r, HICON icon) {
 TEST_F(AppTest, IconsShowTheirPictureAndOpenToTheStateTheyLeft) {
   ASSERT_TRUE(Start("sample.apt"));
   ASSERT_TRUE(hwndMainView);
+  // The icons are looked at on the screen: the sample's form would cover them.
+  OedDestroyDesignWindows();
   ShowWindow(hwndMainView, SW_RESTORE);
   ShowWindow(hwndOutlineFrame, SW_RESTORE);
   tarn::user::pump_until_idle();

@@ -54,7 +54,11 @@ class MenuStateTest : public AppTest {
 TEST_F(MenuStateTest, EveryRuleFollowsTheStateOfTheOutlineAndTheRun) {
   const std::vector<Situation> situations = {
       {"nothing marked, unchanged",
-       [] { OutlClearSelection(); },
+       // The opened sample's form is the current object until forgotten.
+       [] {
+         OutlClearSelection();
+         hItemCurWindow = 0;
+       },
        {800, 514, 515, 519, 520, 770, 525, 526, 580, 602, 801, 848, 862},
        {509, 522, 523, 806, 807, 808, 809, 517, 521, 765, 815, 859},
        {846, 862},
@@ -108,6 +112,8 @@ TEST_F(MenuStateTest, VariableTextsNameTheirTargetsAndTheArrangePopupsAreBuilt) 
   HMENU bar = GetMenu(hwndOutlineFrame);
   char text[200];
   OutlClearSelection();
+  // The opened sample's form is the current object until forgotten.
+  hItemCurWindow = 0;
   OedUpdateMenuState(2);
   // Without a current window item or local section, the plain texts.
   GetMenuString(bar, 859, text, sizeof text, MF_BYCOMMAND);

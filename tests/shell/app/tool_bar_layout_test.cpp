@@ -3,6 +3,9 @@
 // the bar's height with and without captions, and the bar as it looks.
 #include "app_fixture.h"
 
+#include "model/data_records.h"
+#include "model/item_find.h"
+
 #include <cstring>
 #include <vector>
 
@@ -47,6 +50,8 @@ class ToolBarLayoutTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_TRUE(Start("sample.apt"));
+    // The shots are of the bar alone: the sample's form would cover it.
+    if (HWND form = ItemWindow(ItemFindByTypePath(0, 29, 1))) ShowWindow(form, SW_HIDE);
     WNDCLASS wc{};
     wc.lpfnWndProc = RecorderProc;
     wc.lpszClassName = "TbRecorder";
