@@ -162,6 +162,22 @@ bool common_message(HWND dialog, UINT message, UINT* answer) {
   }
 }
 
+// What the Open and Save dialogs are given alike; `ext` must outlive the call.
+void fill_common(OPENFILENAME& o, HWND owner, LPCSTR filters, int index, LPSTR path, int pathSize,
+                 LPSTR fileTitle, int fileTitleSize, LPCSTR title, const std::string& ext) {
+  o.lStructSize = sizeof o;
+  o.hwndOwner = owner;
+  o.hInstance = instance();
+  o.lpstrFilter = filters;
+  o.nFilterIndex = static_cast<DWORD>(index);
+  o.lpstrFile = path;
+  o.nMaxFile = static_cast<DWORD>(pathSize);
+  o.lpstrFileTitle = fileTitle;
+  o.nMaxFileTitle = static_cast<DWORD>(fileTitleSize);
+  o.lpstrTitle = title;
+  o.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+}
+
 }  // namespace
 
 int OedOpenFileDialogs() { return openCount; }
@@ -318,18 +334,8 @@ BOOL OedGetOpenFileName(const OedOpenArgs& a) {
     lstrcpyn(a.path, start.c_str(), a.pathSize);
     char fileTitle[128] = "";
     OPENFILENAME& o = r->ofn;
-    o.lStructSize = sizeof o;
-    o.hwndOwner = a.owner;
-    o.hInstance = instance();
-    o.lpstrFilter = a.filters;
-    o.nFilterIndex = static_cast<DWORD>(index);
-    o.lpstrFile = a.path;
-    o.nMaxFile = static_cast<DWORD>(a.pathSize);
-    o.lpstrFileTitle = fileTitle;
-    o.nMaxFileTitle = sizeof fileTitle;
+    fill_common(o, a.owner, a.filters, index, a.path, a.pathSize, fileTitle, sizeof fileTitle, a.title, ext);
     o.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    o.lpstrTitle = a.title;
-    o.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
     o.Flags = OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     if (!a.checkBoxText) o.Flags |= OFN_HIDEREADONLY;
     if (a.flags & kOedNoChangeDir) o.Flags |= OFN_NOCHANGEDIR;
@@ -371,17 +377,7 @@ BOOL OedGetSaveFileName(const OedSaveArgs& a) {
   std::string ext = default_extension(a.filters, index);
   char fileTitle[128] = "";
   OPENFILENAME& o = r->ofn;
-  o.lStructSize = sizeof o;
-  o.hwndOwner = a.owner;
-  o.hInstance = instance();
-  o.lpstrFilter = a.filters;
-  o.nFilterIndex = static_cast<DWORD>(index);
-  o.lpstrFile = a.path;
-  o.nMaxFile = static_cast<DWORD>(a.pathSize);
-  o.lpstrFileTitle = fileTitle;
-  o.nMaxFileTitle = sizeof fileTitle;
-  o.lpstrTitle = a.title;
-  o.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  fill_common(o, a.owner, a.filters, index, a.path, a.pathSize, fileTitle, sizeof fileTitle, a.title, ext);
   o.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_SHAREAWARE | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
   if (a.helpButtonText) o.Flags |= OFN_SHOWHELP;
   // A run without a user keeps the template's box as it is.
