@@ -26,6 +26,7 @@
 #include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/frame/view_set.h"
 #include "shell/views/view_redraw.h"
@@ -114,7 +115,7 @@ LRESULT OedDesignSysCommand(HWND window, WPARAM id) {
         if (frame && frame != HWND(-1)) BringWindowToTop(frame), SetActiveWindow(frame);
         break;
       }
-      case kDesignAttributes: OedPopupMenuButtonUp(window, 0); break;
+      case kDesignAttributes: OedPopupMenuButtonUpFwd(window, 0); break;
       case kDesignPinned: MaiPinDesignWindow(window, TRUE); break;
       default: {
         LRESULT ignored = 0;
@@ -202,6 +203,8 @@ void OedInstallDesignWindowProc() {
   services.designWindowProc = OedAppWindowProc;
   services.designWindowDestroyed = [](HWND window) { OedDesignWindowEvent(window, 2); };
   services.tabOrderEnded = OedTabOrderEnded;
+  // The designer's Duplicate gesture, for windows of the current outline.
+  services.selectionMoved = OedDuplicateObjectsFwd;
   services.designWindowActivated = [](HWND window, BOOL active) {
     if (of_current_outline(window)) OedDesignWindowEvent(window, active ? 4 : 3);
   };

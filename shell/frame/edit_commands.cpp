@@ -25,7 +25,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/ole_edit_commands.h"
+#include "windows/containers.h"
 #include "windows/host_callbacks.h"
+#include "windows/window_identity.h"
 #include "windows/ole_objects.h"
 #include <string>
 #include <vector>
@@ -76,9 +78,19 @@ HWND frame_of(HWND hwnd) {
 
 BOOL editor_writable() { return inPlaceEdit && IsWindow(inPlaceEdit) && IsWindowEnabled(inPlaceEdit); }
 
-BOOL editor_has_selection() {
-  DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+BOOL has_selection(HWND edit) {
+  DWORD sel = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
   return LOWORD(sel) != HIWORD(sel);
+}
+
+BOOL editor_has_selection() { return has_selection(inPlaceEdit); }
+
+// The designer's caption edit, when one is open and the command comes
+// from one of the program's item windows: the commands are its own then.
+HWND designer_edit(HWND hwnd) {
+  HWND edit = WndGetInPlaceEdit();
+  if (!edit || !IsWindow(edit) || !WndIsOwnWindow(hwnd)) return 0;
+  return edit;
 }
 
 // The item the removed items followed: the previous sibling of the first
@@ -184,7 +196,11 @@ void OedDeleteMarked(HWND) {
   OedRefreshActiveView();
 }
 
-BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing) {
+namespace {
+
+// Places the block (see OedPasteBlock); the pasted objects stand `offset`
+// pixels off their copies.
+BOOL place_block(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing, POINT offset) {
   HITEM parent = 0, after = 0;
   bool placed = !undoing && is_design_window(hwnd) ? design_place(hwnd, block, &parent, &after)
                                                    : frame_place(block, undoing, &parent, &after);
@@ -199,18 +215,25 @@ BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing) {
     for (HITEM h : pasted) ItemSetMarkTree(h, TRUE, parent);
     tarn::put32(OutlCurrentHeader() + ohdr::hItemMarkParent, parent);
     OedForgetUndo();
-    OedAfterPasteItems(pasted, undoing ? POINT{0, 0} : pasteOffset);
-    if (!undoing) {
-      POINT step = paste_step();
-      pasteOffset.x += step.x;
-      pasteOffset.y += step.y;
-    }
+    OedAfterPasteItems(pasted, offset);
     children_changed(parent);
   }
   OedRepaintAllViews();
   OedEndViewUpdate(0);
   OedRefreshActiveView();
   SetCursor(old);
+  return ok;
+}
+
+}  // namespace
+
+BOOL OedPasteBlock(HWND hwnd, HGLOBAL block, BOOL perform, BOOL undoing) {
+  BOOL ok = place_block(hwnd, block, perform, undoing, undoing ? POINT{0, 0} : pasteOffset);
+  if (ok && perform && !undoing) {
+    POINT step = paste_step();
+    pasteOffset.x += step.x;
+    pasteOffset.y += step.y;
+  }
   return ok;
 }
 
@@ -301,16 +324,19 @@ HITEM FirstMarked() {
 
 BOOL OedCanCutOrCopy(HWND hwnd, BOOL cut) {
   if (inPlaceEdit) return hwnd == frame_of(hwnd) && editor_writable() && editor_has_selection();
+  if (HWND edit = designer_edit(hwnd)) return has_selection(edit);
   return marked_can_go(cut);
 }
 
 BOOL OedCanPaste(HWND hwnd) {
   if (inPlaceEdit) return hwnd == frame_of(hwnd) && editor_writable() && IsClipboardFormatAvailable(CF_TEXT);
+  if (designer_edit(hwnd)) return IsClipboardFormatAvailable(CF_TEXT);
   return OedPasteFromClipboard(hwnd, FALSE, 0, kPasteKinds);
 }
 
-BOOL OedCanUndo(HWND) {
+BOOL OedCanUndo(HWND hwnd) {
   if (inPlaceEdit) return static_cast<BOOL>(SendMessage(inPlaceEdit, EM_CANUNDO, 0, 0));
+  if (HWND edit = designer_edit(hwnd)) return static_cast<BOOL>(SendMessage(edit, EM_CANUNDO, 0, 0));
   return undoKind != 0 || lineUndo.item != 0;
 }
 
@@ -341,6 +367,10 @@ void OedForgetPasteUndo() {
 void OedCopyOrCut(HWND hwnd, BOOL cut) {
   if (!OedCanCutOrCopy(hwnd, cut)) {
     MessageBeep(0);
+    return;
+  }
+  if (HWND edit = designer_edit(hwnd)) {
+    SendMessage(edit, cut ? WM_CUT : WM_COPY, 0, 0);
     return;
   }
   if (inPlaceEdit) {
@@ -379,6 +409,10 @@ void OedClear(HWND hwnd) {
     MessageBeep(0);
     return;
   }
+  if (HWND edit = designer_edit(hwnd)) {
+    SendMessage(edit, WM_CLEAR, 0, 0);
+    return;
+  }
   if (inPlaceEdit) {
     SendMessage(inPlaceEdit, WM_CLEAR, 0, 0);
     return;
@@ -402,6 +436,10 @@ void OedPaste(HWND hwnd) {
     MessageBeep(0);
     return;
   }
+  if (HWND edit = designer_edit(hwnd)) {
+    SendMessage(edit, WM_PASTE, 0, 0);
+    return;
+  }
   if (inPlaceEdit) {
     SendMessage(inPlaceEdit, WM_PASTE, 0, 0);
     return;
@@ -412,6 +450,10 @@ void OedPaste(HWND hwnd) {
 void OedUndo(HWND hwnd) {
   if (!OedCanUndo(hwnd)) {
     MessageBeep(0);
+    return;
+  }
+  if (HWND edit = designer_edit(hwnd)) {
+    SendMessage(edit, WM_UNDO, 0, 0);
     return;
   }
   if (inPlaceEdit) {
@@ -468,7 +510,7 @@ UINT OedUndoLabelId(HWND hwnd) {
     case kUndoClear: return 2737;
     case kUndoCut: return 2738;
     case kUndoPaste: return 2736;
-    default: return inPlaceEdit && OedCanUndo(hwnd) ? 2739 : 2740;
+    default: return (inPlaceEdit || designer_edit(hwnd)) && OedCanUndo(hwnd) ? 2739 : 2740;
   }
 }
 
@@ -513,4 +555,26 @@ BOOL OedClipboardOwnerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     default: return FALSE;
   }
+}
+
+void OedDuplicateObjects(HWND hwnd, LONG offset) {
+  if (RunState.running || !is_design_window(hwnd)) return;
+  // Only this window's objects are duplicated: they are what it shows
+  // selected.
+  HITEM first = FirstMarked();
+  if (!first) return;
+  for (HITEM h = first; h; h = ItemNextMarked(h)) {
+    HWND w = ItemWindow(h);
+    if (!w || !IsWindow(w) || !IsChild(hwnd, w)) return;
+  }
+  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+  HGLOBAL block = OutlCopySelection();
+  SetCursor(old);
+  if (!block) {
+    ErrMessageBox(frame_of(hwnd), kNoClipboardMemory, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  POINT shift{static_cast<SHORT>(LOWORD(offset)), static_cast<SHORT>(HIWORD(offset))};
+  place_block(hwnd, block, TRUE, FALSE, shift);
+  OutlFreeSharedBlock(block);
 }

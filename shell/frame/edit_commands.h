@@ -22,14 +22,20 @@ BOOL OedCanCutOrCopy(HWND hwnd, BOOL cut);
 BOOL OedCanPaste(HWND hwnd);
 BOOL OedCanUndo(HWND hwnd);
 
-// Each beeps when its enabling test fails; with the line editor open they
-// go to it. `hwnd` is the frame, or the design window whose menu chose the
+// Each beeps when its enabling test fails; with the line editor open, or
+// from a design window while an object's caption is being typed, they go
+// to that edit. `hwnd` is the frame, or the design window whose menu chose the
 // command: a paste there goes into that window's contents.
 void OedCopyOrCut(HWND hwnd, BOOL cut);
 void OedClear(HWND hwnd);
 void OedPaste(HWND hwnd);
 void OedUndo(HWND hwnd);
 void OedForgetUndo();
+// The designer's Duplicate: copies of the marked objects of the design
+// window go after the last of them, `offset` pixels away (signed x in the
+// low word, y in the high word). Nothing unless every marked object lies
+// in that window.
+void OedDuplicateObjects(HWND hwnd, LONG offset);
 // Deletes the marked items with their design windows; the item after the
 // last of them (else the one before, else their parent) is selected.
 void OedDeleteMarked(HWND hwnd);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "builtins/dialogs.h"
+#include "editors/attr_menu_popup.h"
 #include "model/change_notify.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
@@ -26,6 +27,7 @@
 #include "platform/user/user.h"
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/edit_commands.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/view_set.h"
 #include "shell/views/outline_view.h"
@@ -207,6 +209,8 @@ BOOL OedItemInsertedHook(WORD outline, HITEM item) {
 
 LRESULT OedReturnZero() { return 0; }
 void OedAttributeMenuHook() {}
+void OedPopupMenuButtonUpFwd(HWND window, int trackFlags) { OedPopupMenuButtonUp(window, trackFlags); }
+void OedDuplicateObjectsFwd(HWND window, LONG offset) { OedDuplicateObjects(window, offset); }
 void OedTabOrderClosedHook() {}
 BOOL OedIsAnyOutlineView(HWND window) { return OedIsOutlineView(window, kViewMaskAny); }
 

@@ -45,6 +45,10 @@ BOOL OedNoMessageFilter(const void* msg);
 BOOL OedItemInsertedHook(WORD outline, HITEM item);
 LRESULT OedReturnZero();
 void OedAttributeMenuHook();
+// What the design windows' callbacks reach: the attribute popup of a
+// design window, and the designer's Duplicate.
+void OedPopupMenuButtonUpFwd(HWND window, int trackFlags);
+void OedDuplicateObjectsFwd(HWND window, LONG offset);
 void OedTabOrderClosedHook();
 BOOL OedIsAnyOutlineView(HWND window);
 void OedRepaintItemLabelFor(WORD outline, HITEM item);

@@ -1,11 +1,16 @@
 // The frame's commands on the sample application's design windows and
-// views: pasted and typed objects get their design windows, Show Current
+// views: pasted, duplicated and typed objects get their design windows,
+// the Edit commands go to a caption being typed, Show Current
 // Window brings a hidden one back, the Window menu's go-to commands open
 // section views, a read-only file is not saved over, and the push pins.
 #include "app_fixture.h"
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <string>
+
+#include "designer/caption_edit.h"
 #include "editors/class_editor.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
@@ -17,6 +22,8 @@
 #include "model/marks.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/controls.h"
 #include "shell/app/file_dialogs.h"
 #include "shell/app/file_open.h"
@@ -33,7 +40,9 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "windows/containers.h"
 #include "windows/design_sync.h"
+#include "windows/host_callbacks.h"
 
 namespace {
 
@@ -275,6 +284,108 @@ TEST_F(FrameCommandsTest, AThirdNestedFileDialogIsRefused) {
   EXPECT_EQ(2, depth);
   EXPECT_TRUE(refused);
   EXPECT_EQ(0, OedOpenFileDialogs());
+}
+
+std::string ClipboardText() {
+  std::string s;
+  if (!OpenClipboard(hwndOutlineFrame)) return s;
+  if (HGLOBAL text = GetClipboardData(CF_TEXT)) {
+    s = static_cast<const char*>(GlobalLock(text));
+    GlobalUnlock(text);
+  }
+  CloseClipboard();
+  return s;
+}
+
+void PutClipboardText(const char* text) {
+  ASSERT_TRUE(OpenClipboard(hwndOutlineFrame));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, std::strlen(text) + 1);
+  std::strcpy(static_cast<char*>(GlobalLock(block)), text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
+std::string TextOf(HWND w) {
+  char text[256] = "";
+  GetWindowText(w, text, sizeof text);
+  return text;
+}
+
+TEST_F(FrameCommandsTest, DuplicatingPlacesShiftedCopiesAfterTheLastObject) {
+  HWND formWindow = ItemWindow(form);
+  auto duplicate = reinterpret_cast<HostSelectionMovedProc>(WndGetHostCallback(26));
+  ASSERT_TRUE(duplicate) << "the designer reaches Duplicate through the window layer";
+  PutClipboardText("kept");
+  Select(button);
+  int before = Children(contents);
+  RECT from;
+  GetWindowRect(ItemWindow(button), &from);
+  POINT client{from.left, from.top};
+  ScreenToClient(formWindow, &client);
+  // Up when there is room, to see the offset's sign kept.
+  int dx = 24, dy = client.y > 16 ? -8 : 8;
+  duplicate(formWindow, MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
+  tarn::user::pump_until_idle();
+  ASSERT_EQ(before + 1, Children(contents));
+  HITEM copy = ItemNextSibling(button);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(6, ItemGetType(copy));
+  EXPECT_TRUE(ItemIsMarked(copy)) << "the copy becomes the selection";
+  EXPECT_FALSE(ItemIsMarked(button));
+  HWND made = ItemWindow(copy);
+  ASSERT_TRUE(Live(made));
+  EXPECT_TRUE(IsChild(formWindow, made));
+  RECT to;
+  GetWindowRect(made, &to);
+  EXPECT_NEAR(from.left + dx, to.left, 1);
+  EXPECT_NEAR(from.top + dy, to.top, 1);
+  EXPECT_EQ("kept", ClipboardText()) << "duplicating leaves the clipboard alone";
+
+  // A selection that is not the window's own objects duplicates nothing.
+  Select(form);
+  duplicate(formWindow, MAKELONG(8, 8));
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(before + 1, Children(contents));
+}
+
+TEST_F(FrameCommandsTest, WhileACaptionIsTypedTheEditCommandsGoToItsEdit) {
+  HWND formWindow = ItemWindow(form);
+  HWND object = ItemWindow(button);
+  FedBeginCaptionEdit(object, TRUE);
+  ASSERT_EQ(object, FedCaptionEditObject());
+  HWND edit = WndGetInPlaceEdit();
+  ASSERT_TRUE(Live(edit));
+  std::string caption = TextOf(edit);
+  ASSERT_FALSE(caption.empty());
+  int before = Children(contents);
+  WORD undoBefore = undoKind;
+
+  EXPECT_TRUE(OedCanCutOrCopy(formWindow, TRUE)) << "the caption's text is selected";
+  OedCopyOrCut(formWindow, TRUE);
+  EXPECT_EQ("", TextOf(edit));
+  EXPECT_EQ(caption, ClipboardText()) << "the text went to the clipboard, not the items";
+  EXPECT_EQ(before, Children(contents));
+  EXPECT_EQ(undoBefore, undoKind);
+
+  EXPECT_TRUE(OedCanPaste(formWindow));
+  OedPaste(formWindow);
+  EXPECT_EQ(caption, TextOf(edit));
+
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  OedClear(formWindow);
+  EXPECT_EQ("", TextOf(edit));
+  EXPECT_TRUE(OedCanUndo(formWindow));
+  OedUndo(formWindow);
+  EXPECT_EQ(caption, TextOf(edit)) << "Undo is the edit's own";
+
+  // Nothing selected in the edit: Cut and Copy are off there.
+  SendMessage(edit, EM_SETSEL, 0, 0);
+  EXPECT_FALSE(OedCanCutOrCopy(formWindow, FALSE));
+  EXPECT_EQ(before, Children(contents));
+  EXPECT_TRUE(FedEndCaptionEdit());
+  EXPECT_EQ(caption, TextOf(object));
 }
 
 }  // namespace
