@@ -13,6 +13,7 @@
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_record.h"
+#include "model/marks.h"
 #include "model/outline.h"
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
@@ -198,9 +199,36 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
   }
 }
 
+namespace {
+
+// The designer's events that reach the outline: an object clicked while
+// selected shows its item (and selects it alone when it is not marked);
+// a message the designer left alone refreshes the active view.
+LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
+  switch (kind) {
+    case 2: OedRefreshActiveView(); return 0;
+    case 4: {
+      HITEM item = of_current_outline(window) ? ItemOfWindow(window) : 0;
+      if (!item || !hwndMainView) return 0;
+      if (ItemIsMarked(item)) {
+        OedShowItem(item, TRUE, FALSE);
+        OedSetActiveViewCaret(item);
+      } else {
+        OedSelectItem(item, 1, 0);
+      }
+      OedRefreshActiveView();
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 void OedInstallDesignWindowProc() {
   RunShellServices services = RunShell();
   services.designWindowProc = OedAppWindowProc;
+  services.designEvent = design_event;
   services.designWindowDestroyed = [](HWND window) { OedDesignWindowEvent(window, 2); };
   services.tabOrderEnded = OedTabOrderEnded;
   // The designer's Duplicate gesture, for windows of the current outline.

@@ -313,6 +313,20 @@ std::string TextOf(HWND w) {
   return text;
 }
 
+TEST_F(FrameCommandsTest, ClickingASelectedObjectShowsItsItemInTheOutline) {
+  auto event = reinterpret_cast<HostEventProc>(WndGetHostCallback(14));
+  ASSERT_TRUE(event);
+  OutlUnmarkAll();
+  ASSERT_FALSE(ItemIsMarked(button));
+  // The designer raises event 4 for a press on an object it has selected.
+  event(ItemWindow(button), 4, 0, 0, 0, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_TRUE(ItemIsMarked(button)) << "an item not marked is selected";
+  event(ItemWindow(button), 4, 0, 0, 0, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_TRUE(ItemIsMarked(button)) << "a marked one stays the selection";
+}
+
 TEST_F(FrameCommandsTest, DuplicatingPlacesShiftedCopiesAfterTheLastObject) {
   HWND formWindow = ItemWindow(form);
   auto duplicate = reinterpret_cast<HostSelectionMovedProc>(WndGetHostCallback(26));
