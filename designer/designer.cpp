@@ -17,7 +17,6 @@
 #include "designer/tool_box.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
-#include "windows/design_pieces.h"
 #include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
 
@@ -83,6 +82,11 @@ void FedInstallDesigner() {
   r.tableDesignHook = FedTableDesignHook;
   r.tablePaintMark = PaintTableMark;
   r.attachTableHooks = FedAttachTableHooks;
+  r.placeComboList = FedKeepComboList;
+  r.paintGrayText = FedPaintGrayText;
+  r.classStyle = FedClassStyle;
+  r.drawLine = FedDrawLine;
+  r.drawFrameLine = FedDrawFrameLine;
   WndInstallDesignerRoutines(&r);
   VbxPropEditorInstall();
   WndUserModeRoutines p{};
@@ -97,13 +101,6 @@ void FedInstallDesigner() {
   p.setItemCursor = FedSetItemCursor;
   p.inputMaskFormat = FedInputMaskFormat;
   WndInstallUserModeServices(&p);
-  WndDesignPieces pieces{};
-  pieces.placeComboList = FedKeepComboList;
-  pieces.paintGrayText = FedPaintGrayText;
-  pieces.classStyle = FedClassStyle;
-  pieces.drawLine = FedDrawLine;
-  pieces.drawFrameLine = FedDrawFrameLine;
-  WndInstallDesignPieces(&pieces);
 }
 
 BOOL FedRegisterPaletteClasses(HINSTANCE instance) {

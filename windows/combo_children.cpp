@@ -5,7 +5,6 @@
 #include "windows/containers.h"
 #include "windows/control_procs.h"
 #include "windows/design_hooks.h"
-#include "windows/design_pieces.h"
 #include "windows/form_services.h"
 #include "windows/host_callbacks.h"
 #include "windows/user_mode_services.h"

@@ -16,7 +16,6 @@
 #include "windows/containers.h"
 #include "windows/ctl3d_frames.h"
 #include "windows/design_hooks.h"
-#include "windows/design_pieces.h"
 #include "windows/lib_startup.h"
 #include "windows/palette_manager.h"
 #include "windows/drawing.h"

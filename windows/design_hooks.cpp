@@ -2,6 +2,7 @@
 
 #include "table/tbl_messages.h"
 #include "windows/containers.h"
+#include "windows/frame_painter.h"
 #include "windows/host_callbacks.h"
 #include "windows/table_prehook.h"
 
@@ -28,10 +29,25 @@ LRESULT ChildToBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WND
   return base ? CallWindowProc(base, window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
 }
 
+void PlaceNothing(HWND) {}
+WORD NoStyle(HWND) { return 0; }
+void PlainLine(HDC dc, POINT end, POINT start, DWORD style, BOOL keepColour) {
+  COLORREF old = keepColour ? 0 : SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  FrmDrawLine(dc, start.x, start.y, end.x, end.y, style);
+  if (!keepColour) SetTextColor(dc, old);
+}
+// With the context's pen.
+void PlainFrameLine(HDC dc, POINT end, POINT start, DWORD) {
+  MoveTo(dc, start.x, start.y);
+  LineTo(dc, end.x, end.y);
+}
+
 const WndDesignerRoutines kLeast{NoTabOrder,     CannotAct,     NotSelected,      SelectNothing,
                                  MarkNothing,    NoMark,        PaintNothing,     NoStrips,
                                  NoBand,         TableUnhandled, TableNoMark,     AttachLayerHooks,
-                                 FilterNothing,  WndPaintDesignWindowLeast,       ChildToBase};
+                                 FilterNothing,  WndPaintDesignWindowLeast,       ChildToBase,
+                                 PlaceNothing,   nullptr,       NoStyle,          PlainLine,
+                                 PlainFrameLine};
 WndDesignerRoutines designer = kLeast;
 
 // MDI clients share one set of scroll flags: only one is scrolled at a time.
@@ -81,10 +97,32 @@ void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
   Take(designer.designModeFilter, from.designModeFilter, kLeast.designModeFilter);
   Take(designer.paintDesignWindow, from.paintDesignWindow, kLeast.paintDesignWindow);
   Take(designer.childDesignProc, from.childDesignProc, kLeast.childDesignProc);
+  Take(designer.placeComboList, from.placeComboList, kLeast.placeComboList);
+  designer.paintGrayText = from.paintGrayText;
+  Take(designer.classStyle, from.classStyle, kLeast.classStyle);
+  Take(designer.drawLine, from.drawLine, kLeast.drawLine);
+  Take(designer.drawFrameLine, from.drawFrameLine, kLeast.drawFrameLine);
   thumbTracking = clientKnown = changingColumns = FALSE;
 }
 
 const WndDesignerRoutines& WndDesigner() { return designer; }
+
+void WndPlaceComboList(HWND combo) { designer.placeComboList(combo); }
+
+BOOL WndPaintGrayText(HWND window) {
+  if (!designer.paintGrayText) return FALSE;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (dc) designer.paintGrayText(window, dc);
+  EndPaint(window, &ps);
+  return TRUE;
+}
+
+WORD WndRecordedClassStyle(HWND object) { return designer.classStyle(object); }
+void WndDrawLineObject(HDC dc, POINT end, POINT start, DWORD style, BOOL keepColour) {
+  designer.drawLine(dc, end, start, style, keepColour);
+}
+void WndDrawFrameLine(HDC dc, POINT end, POINT start, DWORD style) { designer.drawFrameLine(dc, end, start, style); }
 
 BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND mdi = GetParent(client);

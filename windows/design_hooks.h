@@ -3,6 +3,7 @@
 // each answers as if no design window were open and nothing selected.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 struct WndDesignerRoutines {
@@ -26,6 +27,19 @@ struct WndDesignerRoutines {
   void (*paintDesignWindow)(const RECT* paint, HDC dc, HWND window);
   // Design-mode procedure of controls (FedChildDesignProc).
   LRESULT (*childDesignProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC base, HWND object);
+  // Places a design combo box's list under its box; least: where its box put it.
+  void (*placeComboList)(HWND combo);
+  // Paints a disabled text grayed; least: none, the base class paints it.
+  void (*paintGrayText)(HWND window, HDC dc);
+  // The class style recorded for an object's type; 0 when none was.
+  WORD (*classStyle)(HWND object);
+  // A line object between two points in the context's text colour; without
+  // keepColour (no colour was set for it) in the window-text colour.
+  // Least: drawn plainly in its width.
+  void (*drawLine)(HDC dc, POINT end, POINT start, DWORD style, BOOL keepColour);
+  // A printed line: black, of the style's border width; least: the
+  // context's pen.
+  void (*drawFrameLine)(HDC dc, POINT end, POINT start, DWORD style);
 };
 
 // Installs the designer's routines; null entries (or a null record) keep
@@ -38,6 +52,14 @@ BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM w
 void WndInstallTableDesignHooks(HWND table);
 LRESULT WndTableDesignNotify(HWND table, WORD notification, int columnId);
 BOOL WndTableDesignScroll(HWND table, POINT* delta, RECT* rect);
+
+void WndPlaceComboList(HWND combo);
+// Answers WM_PAINT of a disabled text grayed; FALSE (nothing painted) when
+// no painter is installed.
+BOOL WndPaintGrayText(HWND window);
+WORD WndRecordedClassStyle(HWND object);
+void WndDrawLineObject(HDC dc, POINT end, POINT start, DWORD style, BOOL keepColour);
+void WndDrawFrameLine(HDC dc, POINT end, POINT start, DWORD style);
 
 // What a design window shows without the designer: its palette, the grid
 // when its grid flag is on and no tiled child covers it, its drawn objects.

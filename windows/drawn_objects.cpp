@@ -7,7 +7,7 @@
 #include "platform/user/controls.h"
 #include "windows/child_clipping.h"
 #include "windows/colours.h"
-#include "windows/design_pieces.h"
+#include "windows/design_hooks.h"
 #include "windows/drawing.h"
 #include "windows/frame_painter.h"
 #include "windows/geometry.h"

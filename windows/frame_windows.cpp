@@ -14,7 +14,7 @@
 #include "windows/frame_print.h"
 #include "windows/ole_objects.h"
 #include "windows/pic_commands.h"
-#include "windows/design_pieces.h"
+#include "windows/design_hooks.h"
 #include "windows/pic_content.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"

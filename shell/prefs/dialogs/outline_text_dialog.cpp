@@ -163,18 +163,18 @@ void Init(HWND dlg) {
 
 BOOL Accept(HWND dlg) {
   HWND faces = GetDlgItem(dlg, kOtsFaceList), sizes = GetDlgItem(dlg, kOtsSizeList);
-  char face[kFaceBytes] = "", size[12] = "", spec[kFaceBytes + 16] = "";
+  char face[kFaceBytes] = "", size[12] = "", fontText[kFaceBytes + 16] = "";
   HFONT font = 0;
   LRESULT sel = SendMessage(faces, CB_GETCURSEL, 0, 0);
   if (sel >= 0 && SendMessage(faces, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < kFaceBytes) {
     SendMessage(faces, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(face));
-    lstrcpy(spec, face);
+    lstrcpy(fontText, face);
     int points = 0;
     LRESULT at = SendMessage(sizes, CB_GETCURSEL, 0, 0);
     if (at >= 0 && SendMessage(sizes, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < static_cast<LRESULT>(sizeof size)) {
       SendMessage(sizes, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(size));
-      lstrcat(spec, ", ");
-      lstrcat(spec, size);
+      lstrcat(fontText, ", ");
+      lstrcat(fontText, size);
       points = std::atoi(size);
     }
     FrameDc dc;
@@ -187,7 +187,7 @@ BOOL Accept(HWND dlg) {
   }
   HCURSOR previous = MaiSetWaitCursor();
   if (font) {
-    EdcWriteProfileString(kPrefOutlineFont, spec);
+    EdcWriteProfileString(kPrefOutlineFont, fontText);
     DeleteObject(font);
   }
   int rows = 0;

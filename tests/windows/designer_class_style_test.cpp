@@ -1,31 +1,31 @@
-// The pieces the designer lends the window layer, seen from the layer: a
+// The designer's recorded class styles, seen from the window layer: a
 // running control puts back the class style recorded for its type.
 #include "tests/windows/library_fixture.h"
 
 #include "platform/user/window_styles.h"
 #include "windows/class_table.h"
-#include "windows/design_pieces.h"
+#include "windows/design_hooks.h"
 #include "windows/window_identity.h"
 
 namespace {
 
 WORD Recorded(HWND object) { return wndClassStyles[WndGetItemType(object)]; }
 
-class DesignPieces : public WindowLibraryTest {
+class DesignerClassStyle : public WindowLibraryTest {
  protected:
   void SetUp() override {
     WindowLibraryTest::SetUp();
-    WndDesignPieces p{};
-    p.classStyle = Recorded;
-    WndInstallDesignPieces(&p);
+    WndDesignerRoutines r{};
+    r.classStyle = Recorded;
+    WndInstallDesignerRoutines(&r);
   }
   void TearDown() override {
-    WndInstallDesignPieces(nullptr);
+    WndInstallDesignerRoutines(nullptr);
     WindowLibraryTest::TearDown();
   }
 };
 
-TEST_F(DesignPieces, ARunningControlPutsBackItsTypesClassStyle) {
+TEST_F(DesignerClassStyle, ARunningControlPutsBackItsTypesClassStyle) {
   HWND form = Form();
   HWND first = Control(form, "Tarn:Push", 6);
   ASSERT_TRUE(first);

@@ -1,4 +1,4 @@
-// The pieces the designer lends the window layer: lines drawn by their
+// What the designer draws and places for the window layer: lines drawn by their
 // style, a design combo box's list kept under its box and its edit acting
 // for it, the class style of design objects, and a design form showing a
 // disabled text grayed on the gray-text colour (reference tests/designer/refs).
@@ -13,7 +13,7 @@
 
 namespace {
 
-using RunPieces = designtest::DesignTest;
+using RunDrawing = designtest::DesignTest;
 
 constexpr COLORREF kInk = RGB(0, 0, 255), kPaper = RGB(0, 255, 0), kWhite = RGB(255, 255, 255);
 
@@ -63,7 +63,7 @@ const LineCase kLines[] = {
     {"drop shadow", 0x0401, {5, 10}, {30, 10}, false},
 };
 
-TEST_F(RunPieces, LinesAreDrawnByTheirStyle) {
+TEST_F(RunDrawing, LinesAreDrawnByTheirStyle) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.what);
     Canvas canvas;
@@ -96,7 +96,7 @@ TEST_F(RunPieces, LinesAreDrawnByTheirStyle) {
   EXPECT_EQ(0, printed.Count(kInk));
 }
 
-TEST_F(RunPieces, ADesignComboKeepsItsListUnderItsBoxAndItsEditSelectsIt) {
+TEST_F(RunDrawing, ADesignComboKeepsItsListUnderItsBoxAndItsEditSelectsIt) {
   HWND combo = Place(15, POINT{40, 40}, POINT{200, 140});
   ASSERT_TRUE(combo);
   HWND list = WndGetLinkedWindow(combo), edit = WndGetComboEditWindow(combo);
@@ -115,7 +115,7 @@ TEST_F(RunPieces, ADesignComboKeepsItsListUnderItsBoxAndItsEditSelectsIt) {
   EXPECT_TRUE(Marked(combo)) << "a press on the edit is one on its combo box";
 }
 
-TEST_F(RunPieces, DesignObjectsDrawWithTheirOwnContext) {
+TEST_F(RunDrawing, DesignObjectsDrawWithTheirOwnContext) {
   HWND first = Click(6, POINT{10, 10});
   ASSERT_TRUE(first);
   SetClassWord(first, GCW_STYLE, static_cast<WORD>(GetClassWord(first, GCW_STYLE) | CS_PARENTDC));
@@ -124,7 +124,7 @@ TEST_F(RunPieces, DesignObjectsDrawWithTheirOwnContext) {
   EXPECT_FALSE(GetClassWord(second, GCW_STYLE) & CS_PARENTDC);
 }
 
-TEST_F(RunPieces, ADisabledTextOnTheGrayTextColourShowsGrayed) {
+TEST_F(RunDrawing, ADisabledTextOnTheGrayTextColourShowsGrayed) {
   SetWindowPos(form, 0, 260, 220, 300, 120, SWP_NOZORDER | SWP_NOACTIVATE);
   WndSetGlobalFlags(1, TRUE);
   HWND label = Place(12, POINT{16, 16}, POINT{200, 40});
@@ -140,8 +140,8 @@ TEST_F(RunPieces, ADisabledTextOnTheGrayTextColourShowsGrayed) {
   RECT r;
   GetWindowRect(form, &r);
   testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                     testsupport::SourcePath("tests/designer/refs/run_pieces.png"),
-                                     "run_pieces.png");
+                                     testsupport::SourcePath("tests/designer/refs/run_drawing.png"),
+                                     "run_drawing.png");
 }
 
 }  // namespace
