@@ -47,9 +47,9 @@ class AttrObjectTest : public apptest::AppTest {
                        ".head 4 -  MS Windows Class Name: Knob\n");
     ASSERT_TRUE(Start("objects.apt"));
     outline = OutlCurrentIndex();
-    form = ItemOf("Form Window:", "frmMain");
-    picture = ItemOf("Picture:", "picOne");
-    knob = ItemOf("Custom Control:", "ccKnob");
+    form = apptest::FindItem("Form Window:", "frmMain");
+    picture = apptest::FindItem("Picture:", "picOne");
+    knob = apptest::FindItem("Custom Control:", "ccKnob");
     ASSERT_TRUE(form && picture && knob);
     ASSERT_TRUE(WndCreateItemWindow(outline, form, 0, FALSE, nullptr));
   }
@@ -58,16 +58,6 @@ class AttrObjectTest : public apptest::AppTest {
     AttrReleaseBuiltChoices();
     AppTest::TearDown();
     tarn::oleobj::reset_servers();
-  }
-  HITEM ItemOf(const std::string& label, const std::string& value) {
-    for (HITEM h = tarn::get32(OutlCurrentHeader() + ohdr::ApplicationItem); h; h = ItemNextInTree(h)) {
-      int n = 0;
-      LPCSTR l = ItemGetLabelText(h, &n, nullptr, nullptr);
-      char v[128] = {};
-      ItemTextCopy(h, 0xF00, v, sizeof v, FALSE, nullptr);
-      if (std::string(l, static_cast<size_t>(n)) == label && value == v) return h;
-    }
-    return 0;
   }
   // The popup of an item, built as a popup run builds it, the item marked.
   std::vector<Entry> Build(HITEM item) {

@@ -17,8 +17,13 @@
 #include "data/data_access.h"
 #include "engine/run_state.h"
 #include "model/error_box.h"
+#include "model/item_labels.h"
+#include "model/item_nav.h"
 #include "model/outline.h"
+#include "model/outline_header.h"
 #include "model/status_box_hooks.h"
+#include "model/value_text.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/kernel_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
@@ -49,6 +54,20 @@ inline void CollectMenuCommands(HMENU menu, std::vector<UINT>* ids) {
     UINT id = GetMenuItemID(menu, i);
     if (id && id != 0xFFFF) ids->push_back(id);
   }
+}
+
+// The first item of the current outline, in outline order, whose label
+// and value are these; 0 when none is.
+inline HITEM FindItem(const std::string& label, const std::string& value) {
+  BYTE* header = OutlCurrentHeader();
+  for (HITEM h = header ? tarn::get32(header + ohdr::ApplicationItem) : 0; h; h = ItemNextInTree(h)) {
+    int n = 0;
+    LPCSTR l = ItemGetLabelText(h, &n, nullptr, nullptr);
+    char v[128] = {};
+    ItemTextCopy(h, 0xF00, v, sizeof v, FALSE, nullptr);
+    if (std::string(l, static_cast<size_t>(n)) == label && value == v) return h;
+  }
+  return 0;
 }
 
 inline std::string SourcePath(const std::string& rel) {

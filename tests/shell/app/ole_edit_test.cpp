@@ -47,19 +47,9 @@ class OleEditTest : public AppTest {
     AppTest::TearDown();
     tarn::oleobj::reset_servers();
   }
-  HITEM Find(const std::string& label, const std::string& value) {
-    for (HITEM h = tarn::get32(OutlCurrentHeader() + ohdr::ApplicationItem); h; h = ItemNextInTree(h)) {
-      int n = 0;
-      LPCSTR l = ItemGetLabelText(h, &n, nullptr, nullptr);
-      char v[128] = {};
-      ItemTextCopy(h, 0xF00, v, sizeof v, FALSE, nullptr);
-      if (std::string(l, static_cast<size_t>(n)) == label && value == v) return h;
-    }
-    return 0;
-  }
   void ShowForm() {
-    form = Find("Form Window:", "frmMain");
-    picture = Find("Picture:", "picOne");
+    form = apptest::FindItem("Form Window:", "frmMain");
+    picture = apptest::FindItem("Picture:", "picOne");
     ASSERT_TRUE(form && picture);
     ASSERT_TRUE(WndCreateItemWindow(OutlCurrentIndex(), form, 0, FALSE, nullptr));
   }
