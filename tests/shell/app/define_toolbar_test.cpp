@@ -2,6 +2,7 @@
 // lists and buttons: the groups and tools it includes, its new rows, the
 // caption switch, and what OK stores and Cancel puts back.
 #include "app_fixture.h"
+#include "tests/support/idle_steps.h"
 
 #include <functional>
 #include <vector>
@@ -29,23 +30,20 @@ class DefineToolbarTest : public AppTest {
   // Opens the dialog with command 861 and runs the steps in it, one each
   // time the loop is idle; the last step closes it.
   int Run(std::vector<Step> steps, bool byDoubleClick = false) {
-    size_t next = 0;
     int result = -1;
-    tarn::user::set_idle_hook([&] {
-      HWND active = GetActiveWindow();
-      if (next >= steps.size() || !active || active == hwndOutlineFrame) return false;
-      steps[next++](active);
-      return true;
-    });
-    if (byDoubleClick) {
-      HWND bar = GetDlgItem(hwndOutlineFrame, kOedToolBarId);
-      SendMessage(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(630, 5));
-    } else {
-      result = static_cast<int>(SendMessage(hwndOutlineFrame, WM_COMMAND, 861, 0));
-    }
-    tarn::user::set_idle_hook(nullptr);
-    tarn::user::pump_until_idle();
-    EXPECT_EQ(next, steps.size()) << "every step ran";
+    size_t count = steps.size();
+    size_t ran = testsupport::RunStepsWhile(
+        hwndOutlineFrame,
+        [&] {
+          if (byDoubleClick) {
+            HWND bar = GetDlgItem(hwndOutlineFrame, kOedToolBarId);
+            SendMessage(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(630, 5));
+          } else {
+            result = static_cast<int>(SendMessage(hwndOutlineFrame, WM_COMMAND, 861, 0));
+          }
+        },
+        std::move(steps));
+    EXPECT_EQ(ran, count) << "every step ran";
     return result;
   }
   static void Press(HWND dialog, int id) {

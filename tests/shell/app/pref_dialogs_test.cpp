@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "tests/support/idle_steps.h"
 #include "designer/designer.h"
 #include "editors/options_box.h"
 #include "platform/commdlg/dlg_ids.h"
@@ -43,20 +44,12 @@ class PrefDialogsTest : public AppTest {
   }
   // The steps that ran; all of them unless `mayEndEarly`.
   size_t RunWhile(const std::function<void()>& open, std::vector<Step> steps, bool mayEndEarly = false) {
-    size_t next = 0;
-    tarn::user::set_idle_hook([&] {
-      HWND active = GetActiveWindow();
-      if (next >= steps.size() || !active || active == hwndOutlineFrame) return false;
-      steps[next++](active);
-      return true;
-    });
-    open();
-    tarn::user::set_idle_hook(nullptr);
-    tarn::user::pump_until_idle();
+    size_t count = steps.size();
+    size_t ran = testsupport::RunStepsWhile(hwndOutlineFrame, open, std::move(steps));
     if (!mayEndEarly) {
-      EXPECT_EQ(next, steps.size()) << "every step ran";
+      EXPECT_EQ(ran, count) << "every step ran";
     }
-    return next;
+    return ran;
   }
   // Whether the focus is on the dialog's control (or inside it).
   static bool FocusOn(HWND dialog, int id) {

@@ -2,6 +2,7 @@
 // report engine onto the PDF printer, read back as the texts drawn on its
 // pages; the dialog's settings stored in WIN.INI and shown again.
 #include "app_fixture.h"
+#include "tests/support/idle_steps.h"
 
 #include <algorithm>
 #include <functional>
@@ -70,17 +71,12 @@ class PrintOutlineTest : public AppTest {
   }
   int Pages() const { return printtest::PdfPages(Path("Printed")); }
   int RunDialog(std::vector<Step> steps) {
-    size_t next = 0;
-    tarn::user::set_idle_hook([&] {
-      HWND active = GetActiveWindow();
-      if (next >= steps.size() || !active || active == hwndOutlineFrame) return false;
-      steps[next++](active);
-      return true;
-    });
-    auto result = static_cast<int>(SendMessage(hwndOutlineFrame, WM_COMMAND, 518, 0));
-    tarn::user::set_idle_hook(nullptr);
-    tarn::user::pump_until_idle();
-    EXPECT_EQ(next, steps.size()) << "every step ran";
+    int result = 0;
+    size_t count = steps.size();
+    size_t ran = testsupport::RunStepsWhile(
+        hwndOutlineFrame, [&] { result = static_cast<int>(SendMessage(hwndOutlineFrame, WM_COMMAND, 518, 0)); },
+        std::move(steps));
+    EXPECT_EQ(ran, count) << "every step ran";
     return result;
   }
   static void Press(HWND dialog, int id) {
