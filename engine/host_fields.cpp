@@ -206,8 +206,9 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
     case 1: case 2: case 4: case 8: {
       // A window of another outline counts only for the message event.
       if (kind != 8 && window && OutlOfWindow(window) != OutlCurrentIndex()) return 0;
-      if (kind == 8 && c == WM_CHAR && b == 0) return RunShell().designEvent(window, 4098, a, b, c, 0);
-      return RunShell().designEvent(window, kind == 8 ? 2 : kind, a, b, c, 0);
+      if (kind == kDesignEventObjectMessage && c == WM_CHAR && b == 0)
+        return RunShell().designEvent(window, kDesignEventObjectKey, a, b, c, 0);
+      return RunShell().designEvent(window, kind, a, b, c, 0);
     }
     default: return 0;
   }

@@ -4,6 +4,7 @@
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
 #include "designer/tab_order.h"
+#include "editors/attr_menu_popup.h"
 #include "editors/editors.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
@@ -26,6 +27,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
+#include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
@@ -201,13 +203,20 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 
 namespace {
 
-// The designer's events that reach the outline: an object clicked while
-// selected shows its item (and selects it alone when it is not marked);
-// a message the designer left alone refreshes the active view.
+// The designer's events that reach the outline. A gesture's bracket
+// begins with the pending update range cleared and ends with the outline
+// refreshed; an object clicked while selected shows its item (and selects
+// it alone when it is not marked); a message the designer left alone on
+// an object opens the object's attribute menu: Enter at the object's
+// centre, a click at the pointer.
 LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
   switch (kind) {
-    case 2: OedRefreshActiveView(); return 0;
-    case 4: {
+    case kDesignEventBegin: EdcResetUpdateRange(); return 0;
+    case kDesignEventEnd:
+      EdcRefreshOutline(0);
+      OedRefreshActiveView();
+      return 0;
+    case kDesignEventClicked: {
       HITEM item = of_current_outline(window) ? ItemOfWindow(window) : 0;
       if (!item || !hwndMainView) return 0;
       if (ItemIsMarked(item)) {
@@ -219,6 +228,17 @@ LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
       OedRefreshActiveView();
       return 0;
     }
+    case kDesignEventObjectKey: {
+      if (!window || !IsWindow(window)) return 0;
+      RECT r;
+      GetWindowRect(window, &r);
+      AttrMenuSetPopupPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      OedPopupMenuButtonUpFwd(window, static_cast<int>(kAttrTrackAtStoredPoint | TPM_RIGHTBUTTON));
+      return 0;
+    }
+    case kDesignEventObjectMessage:
+      if (window && IsWindow(window)) OedPopupMenuButtonUpFwd(window, TPM_RIGHTBUTTON);
+      return 0;
     default: return 0;
   }
 }
