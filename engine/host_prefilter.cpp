@@ -119,7 +119,9 @@ BOOL RunHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam,
     }
     return FALSE;
   }
-  if (message == kTableOwnMessage && RunShell().tableOwnMessage) {
+  // The window query is a table's own; other windows' messages of that
+  // number go on as any other.
+  if (message == kTableOwnMessage && RunShell().tableOwnMessage && WndIsTableClass(window)) {
     *result = RunShell().tableOwnMessage(window, message, wParam, lParam);
     return TRUE;
   }

@@ -19,7 +19,6 @@
 #include "shell/views/view_redraw.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
-#include "windows/window_identity.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ void InstallRunShellServices() {
   services.endSession = MaiExitAll;
   services.deferredFocusCell = [](HWND table, LPARAM deferred) { LibTblDeferredFocusCell(table, deferred); };
   services.tableOwnMessage = [](HWND window, UINT, WPARAM kind, LPARAM record) -> LRESULT {
-    return WndIsTableClass(window) && TblWindowQuery(window, kind, record);
+    return TblWindowQuery(window, kind, record);
   };
   services.frameSysCommand = [](LRESULT* result, HWND window, WPARAM wParam, LPARAM lParam) {
     return OedAppWindowProc(result, window, WM_SYSCOMMAND, wParam, lParam);
