@@ -1,7 +1,7 @@
 // What the running application's windows hand the environment: a table
 // focus change that a validation deferred, the window query of a table,
-// a table's system commands, Windows ending; and the help key on a design
-// window.
+// a table's system commands, Windows ending (also at the outline frame);
+// and the help key on a design window.
 #include <cstring>
 #include <string>
 
@@ -105,6 +105,23 @@ TEST_F(RunShellServicesTest, WindowsEndingWhileTheApplicationRunsCleansUpTheProg
   ASSERT_FALSE(shutdownSteps.empty());
   EXPECT_EQ("user windows", shutdownSteps.front());
   EXPECT_FALSE(IsWindow(table));
+}
+
+// Without a run the frame hears Windows end and cleans up the program;
+// told that the session goes on, it changes nothing.
+TEST_F(AppTest, WindowsEndingCleansUpTheProgramThroughTheFrame) {
+  ASSERT_TRUE(Start("sample.apt"));
+  shutdownSteps.clear();
+  MaiShutdownSetObserver([](const char* step) { shutdownSteps.push_back(step); });
+  SendMessage(hwndOutlineFrame, WM_ENDSESSION, FALSE, 0);
+  EXPECT_TRUE(shutdownSteps.empty());
+  ASSERT_TRUE(IsWindow(hwndOutlineFrame));
+  HWND frame = hwndOutlineFrame;
+  SendMessage(frame, WM_ENDSESSION, TRUE, 0);
+  MaiShutdownSetObserver(nullptr);
+  ASSERT_FALSE(shutdownSteps.empty());
+  EXPECT_EQ("user windows", shutdownSteps.front());
+  EXPECT_FALSE(IsWindow(frame));
 }
 
 TEST_F(AppTest, TheHelpKeyOnADesignWindowOpensTheHelpAtItsContents) {
