@@ -4,6 +4,9 @@
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
 #include "designer/tab_order.h"
+#include "designer/tool_box.h"
+#include "designer/tool_cells.h"
+#include "designer/tool_grid.h"
 #include "editors/attr_menu_popup.h"
 #include "editors/editors.h"
 #include "engine/engine.h"
@@ -50,6 +53,7 @@ constexpr int kPinningNone = 2;
 constexpr WORD kChoiceNo = 0;
 constexpr UINT kFirstToolCommand = 200;
 constexpr UINT kLastToolCommand = 225;
+constexpr WORD kColumnTool = 13;
 
 bool of_current_outline(HWND window) { return OedIsOfCurrentOutline(window) != 0; }
 
@@ -203,13 +207,33 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 
 namespace {
 
+// The designer's tool changes (it is set once the event has been heard):
+// the frame menu checks the new tool's command instead of the old one's,
+// and the Tools box shows the new tool as selected.
+void show_tool_change(WORD tool, WORD sub, WORD oldTool) {
+  HWND frame = hwndOutlineFrame;
+  if (HMENU menu = frame && frame != HWND(-1) ? GetMenu(frame) : 0) {
+    if (oldTool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + oldTool, false);
+    if (tool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + tool, true);
+  }
+  HWND box = FedToolsBox();
+  if (!box) return;
+  BOOL pointer = FALSE;
+  int cell = FedToolCellOf(tool, sub, tool == kColumnTool, &pointer);
+  HWND holds = GetDlgItem(box, pointer ? FED_TOOLS_POINTERS : FED_TOOLS_OBJECTS);
+  HWND other = GetDlgItem(box, pointer ? FED_TOOLS_OBJECTS : FED_TOOLS_POINTERS);
+  int selected = static_cast<int>(SendMessage(other, FED_GRID_GETSEL, 0, 0));
+  if (selected >= 0) SendMessage(other, FED_GRID_SELECT, selected, 0);
+  if (cell >= 0) SendMessage(holds, FED_GRID_SELECT, cell, 1);
+}
+
 // The designer's events that reach the outline. A gesture's bracket
 // begins with the pending update range cleared and ends with the outline
 // refreshed; an object clicked while selected shows its item (and selects
 // it alone when it is not marked); a message the designer left alone on
 // an object opens the object's attribute menu: Enter at the object's
-// centre, a click at the pointer.
-LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
+// centre, a click at the pointer; a tool change shows the new tool.
+LONG design_event(HWND window, WORD kind, WORD a, WORD b, WORD, WORD d) {
   switch (kind) {
     case kDesignEventBegin: EdcResetUpdateRange(); return 0;
     case kDesignEventEnd:
@@ -239,6 +263,7 @@ LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
     case kDesignEventObjectMessage:
       if (window && IsWindow(window)) OedPopupMenuButtonUpFwd(window, TPM_RIGHTBUTTON);
       return 0;
+    case kDesignEventToolChanged: show_tool_change(b, a, d); return 0;
     default: return 0;
   }
 }

@@ -1,13 +1,17 @@
 // The designer's events on a design window as the outline frame answers
 // them: a gesture's bracket clears the pending update range, a message the
 // designer leaves alone opens the object's attribute menu (a click at the
-// pointer, Enter at the object's centre), and a caption edit without
-// memory says so.
+// pointer, Enter at the object's centre), a new tool shows in the frame
+// menu and the Tools box, and a caption edit without memory says so.
 #include "app_fixture.h"
 
 #include "designer/selection.h"
+#include "designer/tool_box.h"
+#include "designer/tool_cells.h"
+#include "designer/tool_grid.h"
 #include "platform/user/menus.h"
 #include "platform/user/test_support.h"
+#include "shell/app/options_bar.h"
 #include "shell/app/outline_frame.h"
 #include "shell/frame/frame_services.h"
 #include "shell/prefs/prefs.h"
@@ -85,6 +89,27 @@ TEST_F(DesignEventsTest, AMessageTheDesignerLeavesOpensTheAttributeMenu) {
   POINT byKey = PopupOf([&] { SendMessage(form, WM_CHAR, VK_RETURN, 0); });
   EXPECT_EQ(byKey.x, (r.left + r.right) / 2);
   EXPECT_EQ(byKey.y, (r.top + r.bottom) / 2);
+}
+
+TEST_F(DesignEventsTest, AToolChosenFromTheFrameMenuShowsInTheMenuAndTheToolsBox) {
+  OedShowToolsBox();
+  HWND box = FedToolsBox();
+  ASSERT_TRUE(box);
+  HMENU menu = GetMenu(hwndOutlineFrame);
+  auto shown = [&](WORD tool) {
+    BOOL pointer = FALSE;
+    int cell = FedToolCellOf(tool, 0, FALSE, &pointer);
+    HWND grid = GetDlgItem(box, pointer ? FED_TOOLS_POINTERS : FED_TOOLS_OBJECTS);
+    return cell >= 0 && SendMessage(grid, FED_GRID_GETSEL, 0, 0) == cell;
+  };
+  for (WORD tool : {6, 4, 23}) {
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 200 + tool, 0);
+    tarn::user::pump_until_idle();
+    EXPECT_TRUE(shown(tool)) << tool;
+    EXPECT_TRUE(GetMenuState(menu, 200 + tool, MF_BYCOMMAND) & MF_CHECKED) << tool;
+  }
+  EXPECT_FALSE(shown(6));
+  EXPECT_FALSE(GetMenuState(menu, 206, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 TEST_F(DesignEventsTest, ACaptionEditWithoutMemoryShowsItsBox) {
