@@ -167,7 +167,7 @@ LONG RunHostItemEvent(HWND window, WORD kind, WORD word, LONG value) {
   return r == kNoReturnValue ? 0 : static_cast<LONG>(r);
 }
 
-LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
+LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d) {
   switch (kind) {
     case 3: return 0;
     case 5:
@@ -199,15 +199,16 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
       WndSetPropWord(window, WND_FIX_OBJECT_FLAGS, edited ? (flags | WND_OF_EDITED) : flags);
       return 0;
     }
-    case 10: return RunShell().designEvent(window, kind, a, b, c, 0);
+    case kDesignEventToolChanged: return RunShell().designEvent(window, kind, a, b, c, d);
     case 11:
       if (window && OutlOfWindow(window) != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, 0x2029, 0);
       return 0;
     case 1: case 2: case 4: case 8: {
       // A window of another outline counts only for the message event.
       if (kind != 8 && window && OutlOfWindow(window) != OutlCurrentIndex()) return 0;
-      if (kind == 8 && c == WM_CHAR && b == 0) return RunShell().designEvent(window, 4098, a, b, c, 0);
-      return RunShell().designEvent(window, kind == 8 ? 2 : kind, a, b, c, 0);
+      if (kind == kDesignEventObjectMessage && c == WM_CHAR && b == 0)
+        return RunShell().designEvent(window, kDesignEventObjectKey, a, b, c, 0);
+      return RunShell().designEvent(window, kind, a, b, c, 0);
     }
     default: return 0;
   }

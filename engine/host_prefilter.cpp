@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT kFocusPost = 0x3007;
-constexpr UINT kRectPost = 0x300E;
+constexpr UINT kDeferredFocusPost = 0x300E;
 constexpr UINT kTableOwnMessage = 0x2040;
 constexpr WORD kPropEditSegment = 26;
 
@@ -38,8 +38,8 @@ BOOL RunModeMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, L
     *result = 0;
     return TRUE;
   }
-  if (message == kRectPost) {
-    RunShell().invalidateRect(static_cast<HWND>(wParam), lParam);
+  if (message == kDeferredFocusPost) {
+    RunShell().deferredFocusCell(static_cast<HWND>(wParam), lParam);
     *result = 0;
     return TRUE;
   }
@@ -119,7 +119,9 @@ BOOL RunHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam,
     }
     return FALSE;
   }
-  if (message == kTableOwnMessage && RunShell().tableOwnMessage) {
+  // The window query is a table's own; other windows' messages of that
+  // number go on as any other.
+  if (message == kTableOwnMessage && RunShell().tableOwnMessage && WndIsTableClass(window)) {
     *result = RunShell().tableOwnMessage(window, message, wParam, lParam);
     return TRUE;
   }

@@ -46,9 +46,8 @@ BOOL NoLineEdit(BOOL* boxShown) {
 }
 LONG NoOwner(HWND, WORD, LPARAM) { return 1; }
 void Nothing() {}
-void NoRect(HWND window, LPARAM rect) {
-  if (window && IsWindow(window)) InvalidateRect(window, reinterpret_cast<const RECT*>(rect), TRUE);
-}
+// Without the table built-ins no focus change can have been deferred.
+void NoDeferredFocus(HWND, LPARAM) {}
 void NoModeless(HWND, BOOL) {}
 BOOL NoMessage(LRESULT*, HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 BOOL NoSysCommand(LRESULT*, HWND, WPARAM, LPARAM) { return FALSE; }
@@ -64,7 +63,7 @@ void NoWindowDestroyed(HWND) {}
 void NoActivation(HWND, BOOL) {}
 void NoMenuInit(HWND, HMENU, BOOL) {}
 
-const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoRect, nullptr,
+const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, NoDeferredFocus, nullptr,
                                       NoMessage, NoSysCommand, NoModeless, Nothing, NoDesignEvent, NoMessage,
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
                                       NoTabOrderEnd, NoTableEdit, NoWindowDestroyed, NoActivation, NoMenuInit,
@@ -183,7 +182,7 @@ void RunSetShellServices(const RunShellServices& s) {
   Keep(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
   Keep(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
   Keep(shell.endSession, s.endSession, kShellDefaults.endSession);
-  Keep(shell.invalidateRect, s.invalidateRect, kShellDefaults.invalidateRect);
+  Keep(shell.deferredFocusCell, s.deferredFocusCell, kShellDefaults.deferredFocusCell);
   shell.tableOwnMessage = s.tableOwnMessage;
   Keep(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
   Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);

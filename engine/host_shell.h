@@ -7,6 +7,18 @@
 #include "model/item.h"
 #include "platform/user/user.h"
 
+// The design events that reach the outline frame: a gesture's bracket
+// (begin, end), a click on a selected object, a message the designer does
+// not handle on a design object (the message in the third word; Enter
+// comes as its own kind, whose menu opens at the object's centre) and a
+// tool change (10).
+constexpr WORD kDesignEventBegin = 1;
+constexpr WORD kDesignEventEnd = 2;
+constexpr WORD kDesignEventClicked = 4;
+constexpr WORD kDesignEventObjectMessage = 8;
+constexpr WORD kDesignEventToolChanged = 10;
+constexpr WORD kDesignEventObjectKey = 4098;
+
 struct RunShellServices {
   // Ends the outline's in-place line edit; FALSE when it cannot end.
   // boxShown tells whether a message box ran meanwhile.
@@ -15,20 +27,23 @@ struct RunShellServices {
   BOOL (*pinHitTest)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Tells the owner of a design window opened by the application.
   LONG (*notifyDesignOwner)(HWND window, WORD code, LPARAM value);
-  // The end-of-Windows handling of the outline frame.
+  // The end-of-Windows handling of the outline frame: the program's
+  // shutdown clean-up.
   void (*endSession)();
-  // A rectangle posted for a window by the language's built-ins.
-  void (*invalidateRect)(HWND window, LPARAM rect);
-  // A table window's own handler of message 0x2040.
+  // A table's focus change that a field validation deferred, posted to its
+  // top-level window as 0x300E (wParam the table, lParam what names it).
+  void (*deferredFocusCell)(HWND table, LPARAM deferred);
+  // A table window's own handler of message 0x2040 (the window query).
   LRESULT (*tableOwnMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // The shell's design-window procedure and system-command handler.
+  // The shell's design-window procedure, and its system commands for a
+  // running table (as containers pass theirs to that procedure).
   BOOL (*designWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*frameSysCommand)(LRESULT* result, HWND window, WPARAM wParam, LPARAM lParam);
   // A modeless dialog of the main loop registered (TRUE) or removed.
   void (*registerModeless)(HWND window, BOOL on);
+  // The program's help at its contents (0x83FF on a design container).
   void (*helpContents)();
-  // A design event of the layer for the outline frame (kinds 1, 2, 4, 8,
-  // 10 and 4098).
+  // A design event of the layer for the outline frame (kinds below).
   LONG (*designEvent)(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d);
   // The built-ins' DDE window procedure.
   BOOL (*ddeWindowProc)(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 
 #include "builtins/tev.h"
 #include "compiler/compile_scopes.h"
+#include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
@@ -177,6 +178,9 @@ BOOL RunApplication(WORD* work) {
     return FALSE;
   }
   if (frame.refreshActiveView) frame.refreshActiveView();
+  // The compile's working storage (the stored variable list it built is
+  // the outline's now) is not kept through the run.
+  CmpClearConstantArea();
   HstrFlush();
   // The compile binds the system variables when it ran; binding again
   // costs five lookups and keeps the places right in either case.

@@ -4,6 +4,10 @@
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
 #include "designer/tab_order.h"
+#include "designer/tool_box.h"
+#include "designer/tool_cells.h"
+#include "designer/tool_grid.h"
+#include "editors/attr_menu_popup.h"
 #include "editors/editors.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
@@ -26,6 +30,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
+#include "shell/edc/edc.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
@@ -48,6 +53,7 @@ constexpr int kPinningNone = 2;
 constexpr WORD kChoiceNo = 0;
 constexpr UINT kFirstToolCommand = 200;
 constexpr UINT kLastToolCommand = 225;
+constexpr WORD kColumnTool = 13;
 
 bool of_current_outline(HWND window) { return OedIsOfCurrentOutline(window) != 0; }
 
@@ -201,13 +207,40 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 
 namespace {
 
-// The designer's events that reach the outline: an object clicked while
-// selected shows its item (and selects it alone when it is not marked);
-// a message the designer left alone refreshes the active view.
-LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
+// The designer's tool changes (it is set once the event has been heard):
+// the frame menu checks the new tool's command instead of the old one's,
+// and the Tools box shows the new tool as selected.
+void show_tool_change(WORD tool, WORD sub, WORD oldTool) {
+  HWND frame = hwndOutlineFrame;
+  if (HMENU menu = frame && frame != HWND(-1) ? GetMenu(frame) : 0) {
+    if (oldTool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + oldTool, false);
+    if (tool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + tool, true);
+  }
+  HWND box = FedToolsBox();
+  if (!box) return;
+  BOOL pointer = FALSE;
+  int cell = FedToolCellOf(tool, sub, tool == kColumnTool, &pointer);
+  HWND holds = GetDlgItem(box, pointer ? FED_TOOLS_POINTERS : FED_TOOLS_OBJECTS);
+  HWND other = GetDlgItem(box, pointer ? FED_TOOLS_OBJECTS : FED_TOOLS_POINTERS);
+  int selected = static_cast<int>(SendMessage(other, FED_GRID_GETSEL, 0, 0));
+  if (selected >= 0) SendMessage(other, FED_GRID_SELECT, selected, 0);
+  if (cell >= 0) SendMessage(holds, FED_GRID_SELECT, cell, 1);
+}
+
+// The designer's events that reach the outline. A gesture's bracket
+// begins with the pending update range cleared and ends with the outline
+// refreshed; an object clicked while selected shows its item (and selects
+// it alone when it is not marked); a message the designer left alone on
+// an object opens the object's attribute menu: Enter at the object's
+// centre, a click at the pointer; a tool change shows the new tool.
+LONG design_event(HWND window, WORD kind, WORD a, WORD b, WORD, WORD d) {
   switch (kind) {
-    case 2: OedRefreshActiveView(); return 0;
-    case 4: {
+    case kDesignEventBegin: EdcResetUpdateRange(); return 0;
+    case kDesignEventEnd:
+      EdcRefreshOutline(0);
+      OedRefreshActiveView();
+      return 0;
+    case kDesignEventClicked: {
       HITEM item = of_current_outline(window) ? ItemOfWindow(window) : 0;
       if (!item || !hwndMainView) return 0;
       if (ItemIsMarked(item)) {
@@ -219,6 +252,18 @@ LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
       OedRefreshActiveView();
       return 0;
     }
+    case kDesignEventObjectKey: {
+      if (!window || !IsWindow(window)) return 0;
+      RECT r;
+      GetWindowRect(window, &r);
+      AttrMenuSetPopupPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      OedPopupMenuButtonUpFwd(window, static_cast<int>(kAttrTrackAtStoredPoint | TPM_RIGHTBUTTON));
+      return 0;
+    }
+    case kDesignEventObjectMessage:
+      if (window && IsWindow(window)) OedPopupMenuButtonUpFwd(window, TPM_RIGHTBUTTON);
+      return 0;
+    case kDesignEventToolChanged: show_tool_change(b, a, d); return 0;
     default: return 0;
   }
 }

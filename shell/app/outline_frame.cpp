@@ -23,6 +23,7 @@
 #include "shell/app/make_executable.h"
 #include "shell/app/minimize_all.h"
 #include "shell/app/menu_state.h"
+#include "shell/app/shutdown.h"
 #include "shell/app/startup_state.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
@@ -309,6 +310,11 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       if (OedRefuseWhileStopped()) return 0;
       return OedQuerySave(2006);
+    case WM_ENDSESSION:
+      // Windows ends: the program's clean-up runs now, the frame with it.
+      if (wParam) MaiExitAll();
+      if (!IsWindow(hwnd)) return 0;
+      break;
     case WM_WININICHANGE: OedFrameIniChange(hwnd, reinterpret_cast<LPCSTR>(lParam)); break;
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:

@@ -1,17 +1,24 @@
 // What the run's start and stop do in the outline frame.
 #include "shell/app/run_hooks.h"
 
+#include "engine/host_shell.h"
 #include "engine/run_globals.h"
 #include "engine/run_start.h"
 #include "model/files/app_header.h"
 #include "model/files/blob_store.h"
 #include "platform/user/menus.h"
+#include "platform/user/winhelp.h"
+#include "shell/app/design_window_proc.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/shutdown.h"
 #include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
 #include "shell/frame/frame_services.h"
+#include "shell/loop/help.h"
 #include "shell/loop/services.h"
 #include "shell/views/view_redraw.h"
+#include "table/run_builtins.h"
+#include "table/run_fetch.h"
 
 namespace {
 
@@ -23,9 +30,28 @@ void ShowUserMode(BOOL on) {
   OedNotifyRunState(on);
 }
 
+// What the application's windows hand the environment while it runs:
+// Windows ending, a table focus change that a validation deferred, the
+// window query of a table, a table's system commands and the help key of
+// a design container.
+void InstallRunShellServices() {
+  RunShellServices services = RunShell();
+  services.endSession = MaiExitAll;
+  services.deferredFocusCell = [](HWND table, LPARAM deferred) { LibTblDeferredFocusCell(table, deferred); };
+  services.tableOwnMessage = [](HWND window, UINT, WPARAM kind, LPARAM record) -> LRESULT {
+    return TblWindowQuery(window, kind, record);
+  };
+  services.frameSysCommand = [](LRESULT* result, HWND window, WPARAM wParam, LPARAM lParam) {
+    return OedAppWindowProc(result, window, WM_SYSCOMMAND, wParam, lParam);
+  };
+  services.helpContents = [] { MAIWINHELP(HELP_CONTENTS, 0); };
+  RunSetShellServices(services);
+}
+
 }  // namespace
 
 void MaiInstallRunHooks() {
+  InstallRunShellServices();
   RunFrameHooks hooks;
   hooks.setWaitCursor = MaiSetWaitCursor;
   hooks.refreshActiveView = OedRefreshActiveView;
