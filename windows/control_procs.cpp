@@ -1,9 +1,13 @@
 #include "windows/control_procs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "model/type_info.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/text.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
@@ -626,7 +630,27 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;
+  // Cleared for what the form's own handling leaves to no default.
+  bool passOn = true;
   switch (message) {
+    case WM_NCCALCSIZE:
+      // A form tool bar keeps a border for its size bar.
+      if (WndGetItemType(window) == itype::FormToolBar && lParam) {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        SIZE b = WndToolBarBorderSize(window);
+        r->left += b.cx;
+        r->top += b.cy;
+        r->right = std::max(r->left, r->right - b.cx);
+        r->bottom = std::max(r->top, r->bottom - b.cy);
+        passOn = false;
+      }
+      break;
+    case WM_NCPAINT:
+      if (WndGetItemType(window) == itype::FormToolBar) {
+        WndDrawToolBarSizeBar(window, WndGetToolBarSide(window), WndFormHasFlag(window, WND_FF_ETCHED_BAR));
+        passOn = false;
+      }
+      break;
     case WM_CREATE:
       if (user) NotifyFormShown(window, TRUE);
       if (GetWindowLong(window, GWL_STYLE) & DS_MODALFRAME) TrimModalSystemMenu(window);
@@ -739,6 +763,7 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
+  if (!passOn) return 0;
   if (WndIsMdiChildItem(window) &&
       (message == WM_MOVE || message == WM_SIZE || message == WM_SETTEXT || message == WM_CHILDACTIVATE ||
        message == WM_GETMINMAXINFO || message == WM_MENUCHAR || message == WM_SYSCOMMAND))
