@@ -12,6 +12,7 @@
 #include "designer/run_cursor.h"
 #include "designer/run_validation.h"
 #include "designer/selection.h"
+#include "designer/size_bar.h"
 #include "designer/tab_order.h"
 #include "designer/table_hooks.h"
 #include "designer/tool_box.h"
@@ -87,6 +88,7 @@ void FedInstallDesigner() {
   r.classStyle = FedClassStyle;
   r.drawLine = FedDrawLine;
   r.drawFrameLine = FedDrawFrameLine;
+  r.drawSizeBar = FedDrawSizeBar;
   WndInstallDesignerRoutines(&r);
   VbxPropEditorInstall();
   WndUserModeRoutines p{};

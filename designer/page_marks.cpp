@@ -2,6 +2,7 @@
 
 #include "designer/designer.h"
 #include "designer/grid.h"
+#include "windows/drawing.h"
 #include "windows/geometry.h"
 #include "windows/lib_startup.h"
 #include "windows/window_identity.h"
@@ -61,7 +62,7 @@ void FedPaintPageMarks(HWND form, HDC dc) {
   if (!n) return;
   HBRUSH brush = wndShared.patternBrushes[1] ? wndShared.patternBrushes[1]
                                              : static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-  HGDIOBJ old = SelectObject(dc, brush);
+  HGDIOBJ old = WndSelectPatternBrush(form, dc, brush, TRUE);
   for (int i = 0; i < n; ++i) {
     const RECT& r = lines[i];
     PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);

@@ -39,12 +39,6 @@ WORD FrameOutline(HWND frame) {
 
 HITEM FrameItem(HWND frame) { return static_cast<HITEM>(WndGetPropLongAt(frame, WND_EXT_ITEM)); }
 
-SIZE Border(HWND toolBar) {
-  SIZE b{GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
-  if (WndFormHasFlag(toolBar, kEtchedToolBar)) b.cx *= 2, b.cy *= 2;
-  return b;
-}
-
 HITEM ToolBarItem(WORD outline, HITEM item) {
   HITEM bar = item ? OutlItemFindChildOfType(outline, item, itype::FormToolBar, FALSE) : 0;
   return bar && OutlItemGetType(outline, bar) == itype::FormToolBar ? bar : 0;
@@ -125,6 +119,12 @@ void WndShowFormBars(HWND frame) {
   if (status) ShowWindow(status, showStatus ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
+SIZE WndToolBarBorderSize(HWND toolBar) {
+  SIZE b{GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
+  if (WndFormHasFlag(toolBar, kEtchedToolBar)) b.cx *= 2, b.cy *= 2;
+  return b;
+}
+
 int WndToolBarThickness(WORD outline, HITEM item, WORD side, const POINT* charSize) {
   bool across = side == kSideLeft || side == kSideRight;
   LONG units = 0;
@@ -141,7 +141,7 @@ void WndLayoutToolBar(HWND toolBar, RECT* out) {
   GetClientRect(frame, &client);
   int W = client.right, H = client.bottom;
   if (HWND status = StatusBar(frame); Visible(status)) H -= StatusHeight();
-  SIZE b = Border(toolBar);
+  SIZE b = WndToolBarBorderSize(toolBar);
   WORD side = WndGetToolBarSide(toolBar);
   POINT chars{0, 0};
   WndGetFontCharSize(static_cast<HFONT>(SendMessage(toolBar, WM_GETFONT, 0, 0)), &chars);

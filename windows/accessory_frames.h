@@ -24,6 +24,9 @@ void WndShowFormBars(HWND frame);
 void WndLayoutFormBars(HWND frame);
 // Places the tool bar on its side of its frame and answers its rectangle.
 void WndLayoutToolBar(HWND toolBar, RECT* out);
+// The tool bar's border on each side: the system border sizes, doubled
+// for an etched tool bar (form flag 0x400).
+SIZE WndToolBarBorderSize(HWND toolBar);
 int WndToolBarThickness(WORD outline, HITEM item, WORD side, const POINT* charSize);
 void WndFitClientWindow(HWND inner, const RECT* toolBar, const RECT* statusBar);
 void WndUpdateFormBars(HWND frame);

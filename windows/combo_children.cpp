@@ -1,6 +1,9 @@
 #include "windows/combo_children.h"
 
+#include <string>
+
 #include "platform/gdi/gdi.h"
+#include "platform/numlib/text.h"
 #include "platform/user/controls.h"
 #include "windows/containers.h"
 #include "windows/control_procs.h"
@@ -32,6 +35,27 @@ bool DragMessage(UINT message) {
 bool MaskedMessage(UINT message) {
   return message == WM_SETTEXT || message == WM_KEYDOWN || message == WM_CHAR || message == WM_PASTE ||
          message == WM_CLEAR || message == kKillEdit || message == kSetCellText;
+}
+
+// On a multi-byte system the list's own search folds the case of every
+// byte, trail bytes that look like letters too; the layer's search keeps
+// each double-byte character whole. Non-empty texts only.
+bool MultiByteSearch(UINT message, LPARAM lParam) {
+  LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+  return TxtIsMultiByte() && (message == LB_SELECTSTRING || message == LB_FINDSTRING) && text && *text;
+}
+
+// The search starts after the item that wParam names, as the list's own.
+int SearchStart(WPARAM wParam) { return static_cast<short>(wParam) + 1; }
+
+// On a multi-byte system the edit shows the selected item's text whole.
+LRESULT SetEditText(HWND edit, HWND combo, WPARAM wParam, LPARAM lParam) {
+  int sel = TxtIsMultiByte() ? static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0)) : -1;
+  int length = sel >= 0 ? static_cast<int>(SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0)) : -1;
+  if (length < 0) return Old(oldEditProc, edit, WM_SETTEXT, wParam, lParam);
+  std::string item(static_cast<size_t>(length) + 1, '\0');
+  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(item.data()));
+  return Old(oldEditProc, edit, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
 void ForgetPending(HWND combo) {
@@ -67,6 +91,7 @@ LRESULT EditUserMode(HWND edit, HWND combo, UINT message, WPARAM wParam, LPARAM 
         return 0;
       }
       break;
+    case WM_SETTEXT: return SetEditText(edit, combo, wParam, lParam);
     case WM_NCDESTROY: ForgetPending(combo); break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -80,6 +105,9 @@ LRESULT EditUserMode(HWND edit, HWND combo, UINT message, WPARAM wParam, LPARAM 
 LRESULT ListUserMode(HWND list, HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (PartFilters(&result, list, combo, message, wParam, lParam, false)) return result;
+  if (MultiByteSearch(message, lParam))
+    return FrmFindListString(list, SearchStart(wParam), reinterpret_cast<LPCSTR>(lParam), message == LB_SELECTSTRING,
+                             FALSE);
   switch (message) {
     case WM_KILLFOCUS:
       // A simple box that cannot be edited loses the focus with its list.

@@ -1,9 +1,13 @@
 #include "windows/control_procs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "model/type_info.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/text.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
@@ -294,12 +298,19 @@ BOOL UserModeMessage(LRESULT* result, WORD type, HWND window, UINT message, WPAR
   return field && edit && services.inputMaskFormat(result, window, window, message, wParam, lParam, type);
 }
 
+// The first n bytes of the item against the text, letters without regard
+// to case. On a multi-byte system a lead byte and its trail byte are one
+// character and compared as they stand: a trail byte that looks like a
+// letter is no letter.
 bool PrefixMatches(LPCSTR item, LPCSTR text, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    char a = item[i], b = text[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-    if (a != b) return false;
+    BYTE a = static_cast<BYTE>(item[i]), b = static_cast<BYTE>(text[i]);
+    if (TxtIsLeadByte(b) && i + 1 < n) {
+      if (a != b || item[i + 1] != text[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (TxtToUpperChar(a) != TxtToUpperChar(b)) return false;
   }
   return true;
 }
@@ -521,13 +532,14 @@ int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL co
   int count = static_cast<int>(SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   size_t n = std::strlen(text);
   if (start < 0) start = 0;
+  std::string item;
   for (int k = 0; k < count; ++k) {
     int i = (start + k) % count;
-    char item[256] = {};
     int len = static_cast<int>(SendMessage(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0));
-    if (len < 0 || len >= static_cast<int>(sizeof item)) continue;
-    SendMessage(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
-    if (PrefixMatches(item, text, n)) {
+    if (len < static_cast<int>(n)) continue;
+    item.assign(static_cast<size_t>(len) + 1, '\0');
+    SendMessage(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    if (PrefixMatches(item.c_str(), text, n)) {
       if (select) SendMessage(control, combo ? CB_SETCURSEL : LB_SETCURSEL, i, 0);
       return i;
     }
@@ -626,7 +638,27 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;
+  // Cleared for what the form's own handling leaves to no default.
+  bool passOn = true;
   switch (message) {
+    case WM_NCCALCSIZE:
+      // A form tool bar keeps a border for its size bar.
+      if (WndGetItemType(window) == itype::FormToolBar && lParam) {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        SIZE b = WndToolBarBorderSize(window);
+        r->left += b.cx;
+        r->top += b.cy;
+        r->right = std::max(r->left, r->right - b.cx);
+        r->bottom = std::max(r->top, r->bottom - b.cy);
+        passOn = false;
+      }
+      break;
+    case WM_NCPAINT:
+      if (WndGetItemType(window) == itype::FormToolBar) {
+        WndDrawToolBarSizeBar(window, WndGetToolBarSide(window), WndFormHasFlag(window, WND_FF_ETCHED_BAR));
+        passOn = false;
+      }
+      break;
     case WM_CREATE:
       if (user) NotifyFormShown(window, TRUE);
       if (GetWindowLong(window, GWL_STYLE) & DS_MODALFRAME) TrimModalSystemMenu(window);
@@ -739,6 +771,7 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
     return result;
   }
+  if (!passOn) return 0;
   if (WndIsMdiChildItem(window) &&
       (message == WM_MOVE || message == WM_SIZE || message == WM_SETTEXT || message == WM_CHILDACTIVATE ||
        message == WM_GETMINMAXINFO || message == WM_MENUCHAR || message == WM_SYSCOMMAND))

@@ -4,6 +4,7 @@
 #include "windows/containers.h"
 #include "windows/frame_painter.h"
 #include "windows/host_callbacks.h"
+#include "windows/lib_startup.h"
 #include "windows/table_prehook.h"
 
 namespace {
@@ -42,12 +43,29 @@ void PlainFrameLine(HDC dc, POINT end, POINT start, DWORD) {
   LineTo(dc, end.x, end.y);
 }
 
+// The whole border in the bar brush: for a plain bar that is the size bar,
+// the other edges lying outside the frame's client area.
+void PlainSizeBar(HWND toolBar, WORD, BOOL) {
+  RECT w, c;
+  GetWindowRect(toolBar, &w);
+  GetClientRect(toolBar, &c);
+  MapWindowPoints(toolBar, 0, reinterpret_cast<POINT*>(&c), 2);
+  OffsetRect(&c, -w.left, -w.top);
+  OffsetRect(&w, -w.left, -w.top);
+  HDC dc = GetWindowDC(toolBar);
+  if (!dc) return;
+  ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
+  HBRUSH bar = wndShared.windowFrameBrush ? wndShared.windowFrameBrush : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  FillRect(dc, &w, bar);
+  ReleaseDC(toolBar, dc);
+}
+
 const WndDesignerRoutines kLeast{NoTabOrder,     CannotAct,     NotSelected,      SelectNothing,
                                  MarkNothing,    NoMark,        PaintNothing,     NoStrips,
                                  NoBand,         TableUnhandled, TableNoMark,     AttachLayerHooks,
                                  FilterNothing,  WndPaintDesignWindowLeast,       ChildToBase,
                                  PlaceNothing,   nullptr,       NoStyle,          PlainLine,
-                                 PlainFrameLine};
+                                 PlainFrameLine, PlainSizeBar};
 WndDesignerRoutines designer = kLeast;
 
 // MDI clients share one set of scroll flags: only one is scrolled at a time.
@@ -102,6 +120,7 @@ void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
   Take(designer.classStyle, from.classStyle, kLeast.classStyle);
   Take(designer.drawLine, from.drawLine, kLeast.drawLine);
   Take(designer.drawFrameLine, from.drawFrameLine, kLeast.drawFrameLine);
+  Take(designer.drawSizeBar, from.drawSizeBar, kLeast.drawSizeBar);
   thumbTracking = clientKnown = changingColumns = FALSE;
 }
 
@@ -123,6 +142,9 @@ void WndDrawLineObject(HDC dc, POINT end, POINT start, DWORD style, BOOL keepCol
   designer.drawLine(dc, end, start, style, keepColour);
 }
 void WndDrawFrameLine(HDC dc, POINT end, POINT start, DWORD style) { designer.drawFrameLine(dc, end, start, style); }
+void WndDrawToolBarSizeBar(HWND toolBar, WORD side, BOOL highlighted) {
+  if (toolBar && IsWindow(toolBar)) designer.drawSizeBar(toolBar, side, highlighted);
+}
 
 BOOL WndMdiClientDesignHook(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND mdi = GetParent(client);

@@ -40,6 +40,9 @@ struct WndDesignerRoutines {
   // A printed line: black, of the style's border width; least: the
   // context's pen.
   void (*drawFrameLine)(HDC dc, POINT end, POINT start, DWORD style);
+  // The size bar along a docked form tool bar's inner edge, on its whole
+  // window (FedDrawSizeBar); least: its border in the bar brush.
+  void (*drawSizeBar)(HWND toolBar, WORD side, BOOL highlighted);
 };
 
 // Installs the designer's routines; null entries (or a null record) keep
@@ -60,6 +63,7 @@ BOOL WndPaintGrayText(HWND window);
 WORD WndRecordedClassStyle(HWND object);
 void WndDrawLineObject(HDC dc, POINT end, POINT start, DWORD style, BOOL keepColour);
 void WndDrawFrameLine(HDC dc, POINT end, POINT start, DWORD style);
+void WndDrawToolBarSizeBar(HWND toolBar, WORD side, BOOL highlighted);
 
 // What a design window shows without the designer: its palette, the grid
 // when its grid flag is on and no tiled child covers it, its drawn objects.

@@ -105,6 +105,10 @@ void WndApplyDisplayStyle(HWND window) {
   bool bar = WndGetItemType(window) == itype::FormToolBar;
   BOOL etched = item && WndGetItemDisplayStyle(OutlOfWindow(window), item) == 2;
   WndSetFormFlags(window, static_cast<WORD>(kEtchedFormFlags | (bar ? kEtchedBarFlag : 0)), etched);
+  // An etched bar's border is twice as wide: its frame is measured and
+  // painted again even where the layout keeps its rectangle.
+  if (bar)
+    SetWindowPos(window, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (bar) WndRelayoutFormBars(GetParent(window));
   InvalidateRect(window, nullptr, TRUE);
 }

@@ -1,7 +1,9 @@
 #include "windows/drawing.h"
 
 #include "platform/user/mdi.h"
+#include "table/tbl_messages.h"
 #include "windows/design_hooks.h"
+#include "windows/geometry.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/window_identity.h"
@@ -51,17 +53,37 @@ void WndDrawFrameBorder(DWORD style, const RECT* rect, HDC dc) {
   DeleteObject(pen);
 }
 
-void WndAlignBrush(HWND window, HDC dc, HBRUSH brush) {
-  POINT origin{0, 0};
-  if (WndGetItemType(window) == 1) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    if (GetWindowLong(window, GWL_STYLE) & WS_HSCROLL) origin.x = -GetScrollPos(window, SB_HORZ) * tm.tmAveCharWidth;
-    if (GetWindowLong(window, GWL_STYLE) & WS_VSCROLL) origin.y = -GetScrollPos(window, SB_VERT) * ((tm.tmHeight + 1) & ~1);
-  }
+namespace {
+
+void SetScreenBrushOrg(HWND window, HDC dc, HBRUSH brush, POINT origin) {
   ClientToScreen(window, &origin);
   SetBrushOrg(dc, origin.x, origin.y);
   UnrealizeObject(brush);
+}
+
+}  // namespace
+
+// A pattern keeps to the form's canvas: scrolled by the form's scroll
+// units, whatever font the context holds.
+void WndAlignBrush(HWND window, HDC dc, HBRUSH brush) {
+  POINT scroll{0, 0};
+  if (WndGetItemType(window) == 1) WndGetScrollOffset(window, 1, &scroll);
+  SetScreenBrushOrg(window, dc, brush, POINT{-scroll.x, -scroll.y});
+}
+
+HBRUSH WndSelectPatternBrush(HWND window, HDC dc, HBRUSH brush, BOOL align) {
+  // A combo box's list lies over other windows: it keeps the screen's origin.
+  HWND parent = window ? GetParent(window) : 0;
+  if (align && window && !WndIsComboListBox(window) && !(parent && WndIsComboBoxClass(parent))) {
+    WORD type = WndGetItemType(window);
+    if (type == 2 || type == 3) {
+      int scrolled = static_cast<short>(SendMessage(window, TBL_GetScrollOrigin, 0, 0));
+      SetScreenBrushOrg(window, dc, brush, POINT{-scrolled, 0});
+    } else {
+      WndAlignBrush(window, dc, brush);
+    }
+  }
+  return static_cast<HBRUSH>(SelectObject(dc, brush));
 }
 
 BOOL WndInvalidateAll(HWND window) {

@@ -17,6 +17,10 @@ void WndGetBorderMetrics(WORD frameFlags, WORD borderStyle, WndBorderMetrics* ou
 int WndGetCornerSize(const RECT* rect);
 void WndDrawFrameBorder(DWORD style, const RECT* rect, HDC dc);
 void WndAlignBrush(HWND window, HDC dc, HBRUSH brush);
+// Selects the brush and answers the one it replaces; with align, aligned
+// to the window's canvas (a table's by its column scroll), except in a
+// combo box's list.
+HBRUSH WndSelectPatternBrush(HWND window, HDC dc, HBRUSH brush, BOOL align);
 BOOL WndInvalidateAll(HWND window);
 HICON WndLoadItemIcon(HWND window);
 void WndPaintIconic(HWND window, HDC dc);

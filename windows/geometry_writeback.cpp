@@ -15,6 +15,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
+#include "windows/accessory_frames.h"
 #include "windows/containers.h"
 #include "windows/design_sync.h"
 #include "windows/fonts.h"
@@ -195,11 +196,11 @@ BOOL WndStoreToolBarSize(HWND bar) {
   LONG units = 0;
   OutlCall(outline, [](HITEM i, LONG* u) { return WndAttrCoord(i, itype::FormToolBarSize, u); }, item, &units);
   int old = units > 0 ? WndUnitsToPixels(cs.x, cs.y, vertical, units) : 3 * GetSystemMetrics(SM_CYMENU);
-  POINT border{};
-  WndGetToolBarBorder(bar, &border);
+  // A plain bar's border counts too: the layout adds it to the thickness.
+  SIZE border = WndToolBarBorderSize(bar);
   RECT r;
   GetWindowRect(bar, &r);
-  int now = vertical ? (r.bottom - r.top) - border.y : (r.right - r.left) - border.x;
+  int now = vertical ? (r.bottom - r.top) - border.cy : (r.right - r.left) - border.cx;
   return WndStoreCoordinate(outline, item, itype::FormToolBarSize, now, vertical ? 1 : 0, old, &cs);
 }
 

@@ -54,6 +54,7 @@ BOOL WndIsScrollBarClass(HWND window);
 #define WND_FF_GRID 0x0002
 #define WND_FF_SNAP 0x0004
 #define WND_FF_ETCHED 0x0100
+#define WND_FF_ETCHED_BAR 0x0400  // form tool bars
 #define WND_FF_NO_DESIGN_SCROLL 0x0800
 BOOL WndFormHasFlag(HWND window, WORD mask);
 LRESULT WndSetFormFlags(HWND window, WORD mask, BOOL set);

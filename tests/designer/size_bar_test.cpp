@@ -3,6 +3,8 @@
 #include "designer/size_bar.h"
 #include "tests/designer/design_fixture.h"
 #include "windows/lib_startup.h"
+#include "windows/prop_block.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -32,6 +34,31 @@ TEST_F(SizeBarTest, TheBandAndLineLieAtTheInnerEdgeOfTheSide) {
     EXPECT_EQ(wndShared.windowFrame, GetPixel(dc, edge.x, edge.y)) << k.side;
     EXPECT_EQ(bandOutside ? RGB(0, 0, 0) : RGB(255, 255, 255), GetPixel(dc, inside.x, inside.y))
         << k.side << ": the row inside is the tool bar's own";
+    ReleaseDC(bar, dc);
+  }
+  DestroyWindow(bar);
+}
+
+// A form tool bar's frame is its size bar: lit on an etched bar, plain on
+// another, along the side the bar is docked on.
+TEST_F(SizeBarTest, AFormToolBarPaintsItsSizeBarWithItsFrame) {
+  WndCreateParams params{270, WND_CREATE_USER};
+  HWND bar = CreateWindow("Tarn:FormToolBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 160, 40, form,
+                          static_cast<HMENU>(32754), 0, &params);
+  ASSERT_TRUE(bar);
+  int c = GetSystemMetrics(SM_CYBORDER);
+  for (BOOL etched : {TRUE, FALSE}) {
+    WndSetFormFlags(bar, WND_FF_ETCHED_BAR, etched);
+    WndSetToolBarSide(bar, 128);
+    SetWindowPos(bar, HWND_TOP, 0, 0, 160, 40, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    tarn::user::pump_until_idle();
+    HDC dc = GetWindowDC(bar);
+    if (etched) {
+      EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, 80, 40 - c)) << "the band at the edge";
+      EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 80, 40 - 2 * c)) << "the line inside it";
+    } else {
+      EXPECT_EQ(wndShared.windowFrame, GetPixel(dc, 80, 40 - c));
+    }
     ReleaseDC(bar, dc);
   }
   DestroyWindow(bar);

@@ -4,6 +4,7 @@
 // beside its box in the form.
 #include "tests/windows/app_fixture.h"
 
+#include "platform/numlib/text.h"
 #include "platform/user/controls.h"
 #include "windows/combo_children.h"
 #include "windows/containers.h"
@@ -20,6 +21,7 @@ class ComboChildren : public AppWindowsTest {
     Open("tests/windows/apps/combos.apt");
   }
   void TearDown() override {
+    TxtSetMultiByte(FALSE);
     WndInstallUserModeServices(nullptr);
     AppWindowsTest::TearDown();
   }
@@ -141,6 +143,59 @@ TEST_F(ComboChildren, InDesignModeTheDropDownListIsTheFormsChild) {
   EXPECT_EQ(simple, GetParent(WndGetLinkedWindow(simple))) << "a shown list stays in its box";
   DestroyWindow(combo);
   EXPECT_FALSE(IsWindow(list)) << "the list goes with its box";
+}
+
+// 0x82 is a lead byte of the default multi-byte code page: the letter-like
+// byte after it is its trail byte, no letter.
+TEST_F(ComboChildren, OnAMultiByteSystemAListSearchKeepsDoubleByteCharactersWhole) {
+  ASSERT_TRUE(BuildCombos(TRUE));
+  HWND list = WndGetLinkedWindow(simple);
+  ASSERT_TRUE(list);
+  SendMessage(simple, CB_RESETCONTENT, 0, 0);
+  const std::string items[] = {"\x82" "a small", "\x82" "A capital", "plain", std::string(300, 'x') + " long"};
+  for (const std::string& item : items) SendMessage(simple, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  auto find = [&](UINT message, int start, const char* text) {
+    return static_cast<int>(SendMessage(list, message, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
+  };
+  EXPECT_EQ(0, find(LB_FINDSTRING, -1, "\x82" "A")) << "single-byte: the second byte is a letter like any";
+
+  TxtSetMultiByte(TRUE);
+  struct Case {
+    int start;
+    const char* text;
+    int found;
+  } cases[] = {{-1, "\x82" "A", 1}, {-1, "\x82" "a", 0}, {-1, "\x82" "b", -1}, {-1, "PLA", 2},
+               {-1, "xxxxxxxx", 3},  {1, "\x82", 0},       {0, "\x82", 1}};
+  for (const Case& k : cases) EXPECT_EQ(k.found, find(LB_FINDSTRING, k.start, k.text)) << k.text << " after " << k.start;
+  EXPECT_EQ(-1, SendMessage(list, LB_GETCURSEL, 0, 0)) << "finding selects nothing";
+  EXPECT_EQ(1, find(LB_SELECTSTRING, -1, "\x82" "A"));
+  EXPECT_EQ(1, SendMessage(list, LB_GETCURSEL, 0, 0));
+  EXPECT_EQ(0, SendMessage(simple, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\x82" "a")))
+      << "the box searches through its list";
+  EXPECT_EQ(0, SendMessage(simple, CB_GETCURSEL, 0, 0));
+}
+
+TEST_F(ComboChildren, OnAMultiByteSystemTheEditShowsTheSelectedItemWhole) {
+  ASSERT_TRUE(BuildCombos(TRUE));
+  HWND edit = WndGetComboEditWindow(combo);
+  ASSERT_TRUE(edit);
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (const char* item : {"one", "\x82" "A two"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  auto text = [&] {
+    char buffer[32] = {};
+    GetWindowText(edit, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\x82"));
+  EXPECT_EQ("\x82", text()) << "single-byte: the text as given";
+  TxtSetMultiByte(TRUE);
+  // The typed text chose the item it begins; nothing is selected now.
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\x82"));
+  EXPECT_EQ("\x82", text()) << "nothing selected: the text as given";
+  SendMessage(combo, CB_SETCURSEL, 1, 0);
+  SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\x82"));
+  EXPECT_EQ("\x82" "A two", text()) << "a cut lead byte gives way to the whole item";
 }
 
 }  // namespace

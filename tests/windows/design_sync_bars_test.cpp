@@ -10,6 +10,7 @@
 #include "windows/accessory_frames.h"
 #include "windows/child_clipping.h"
 #include "windows/design_sync.h"
+#include "windows/geometry_writeback.h"
 #include "windows/item_attrs.h"
 #include "windows/window_identity.h"
 
@@ -117,6 +118,49 @@ TEST_F(DesignSyncBars, ATiledPictureGoesBeneathTheOtherGraphics) {
   EXPECT_FALSE(WndIsTiledToParent(pic));
   // Untiled graphics follow the outline: the picture comes after the frame.
   EXPECT_TRUE(below(frame, pic));
+}
+
+TEST_F(DesignSyncBars, AnEtchedToolBarKeepsTheWiderBorder) {
+  HWND inner = Build(Find("Form Window:", "frmMain"), FALSE);
+  ASSERT_TRUE(inner);
+  HWND tool = GetDlgItem(GetParent(inner), WND_TOOLBAR_ID);
+  HITEM barItem = Find("Tool Bar", "");
+  ASSERT_TRUE(tool && barItem);
+  auto inset = [&] {
+    RECT w;
+    GetWindowRect(tool, &w);
+    POINT p{0, 0};
+    ClientToScreen(tool, &p);
+    return p.y - w.top;
+  };
+  int by = GetSystemMetrics(SM_CYBORDER);
+  EXPECT_EQ(by, inset());
+  Change(barItem, itype::FormDispStyle, "Etched");
+  EXPECT_EQ(2 * by, inset());
+  Change(barItem, itype::FormDispStyle, "Standard");
+  EXPECT_EQ(by, inset());
+}
+
+// The layout adds the border to the bar's thickness; storing it back takes
+// it off again, so an unchanged bar stores nothing and never grows.
+TEST_F(DesignSyncBars, StoringAnUnchangedToolBarKeepsItsSize) {
+  HWND inner = Build(Find("Form Window:", "frmMain"), FALSE);
+  ASSERT_TRUE(inner);
+  HWND tool = GetDlgItem(GetParent(inner), WND_TOOLBAR_ID);
+  HITEM barItem = Find("Tool Bar", "");
+  ASSERT_TRUE(tool && barItem);
+  for (const char* side : {"Top", "Left"}) {
+    SCOPED_TRACE(side);
+    Change(barItem, itype::FormToolBarSide, side);
+    RECT before = ChildRect(tool);
+    ASSERT_TRUE(WndStoreWindowGeometry(tool));
+    LONG units = 0;
+    EXPECT_FALSE(WndAttrCoord(barItem, itype::FormToolBarSize, &units)) << "still the default size";
+    WndLayoutFormBars(GetParent(inner));
+    RECT after = ChildRect(tool);
+    EXPECT_EQ(before.right - before.left, after.right - after.left);
+    EXPECT_EQ(before.bottom - before.top, after.bottom - after.top);
+  }
 }
 
 TEST_F(DesignSyncBars, ALeftToolBarAsItLooks) {

@@ -4,6 +4,8 @@
 
 #include "tests/windows/library_fixture.h"
 #include "windows/child_clipping.h"
+#include "windows/geometry.h"
+#include "windows/lib_startup.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -55,6 +57,48 @@ TEST_F(Drawing, BorderWidthsFollowFrameFlagsAndStyle) {
   }
   RECT r{0, 0, 40, 20};
   EXPECT_EQ(5, WndGetCornerSize(&r));
+}
+
+// The origin of a pattern follows the form's scrolled canvas, so that what
+// is painted after a scroll meets what the scroll moved.
+TEST_F(Drawing, APatternBrushKeepsToTheScrolledCanvas) {
+  HWND form = Form();
+  HWND list = Control(form, "ListBox", 14);
+  // Scrolled as a form too small for its objects.
+  SetWindowLong(form, GWL_STYLE, GetWindowLong(form, GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
+  for (int bar : {SB_HORZ, SB_VERT}) SetScrollRange(form, bar, 0, 10, FALSE);
+  SetScrollPos(form, SB_HORZ, 3, FALSE);
+  SetScrollPos(form, SB_VERT, 2, FALSE);
+  POINT units{};
+  WndGetScrollUnits(form, &units);
+  ASSERT_GT(units.x, 0);
+  HBRUSH pattern = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+  auto origin = [](HDC dc) {
+    DWORD o = GetBrushOrg(dc);
+    return POINT{static_cast<short>(LOWORD(o)), static_cast<short>(HIWORD(o))};
+  };
+  HDC dc = GetDC(form);
+  HGDIOBJ was = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(GetStockObject(WHITE_BRUSH), WndSelectPatternBrush(form, dc, pattern, TRUE));
+  POINT want{-3 * units.x, -2 * units.y};
+  ClientToScreen(form, &want);
+  EXPECT_EQ(want.x, origin(dc).x);
+  EXPECT_EQ(want.y, origin(dc).y);
+  SetBrushOrg(dc, 5, 7);
+  EXPECT_EQ(pattern, WndSelectPatternBrush(form, dc, pattern, FALSE));
+  EXPECT_EQ(5, origin(dc).x) << "without align the origin stays";
+  SelectObject(dc, was);
+  ReleaseDC(form, dc);
+
+  dc = GetDC(list);
+  WndSelectPatternBrush(list, dc, pattern, TRUE);
+  POINT own{0, 0};
+  ClientToScreen(list, &own);
+  EXPECT_EQ(own.x, origin(dc).x) << "a control's canvas does not scroll";
+  EXPECT_EQ(own.y, origin(dc).y);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  ReleaseDC(list, dc);
+  DeleteObject(pattern);
 }
 
 TEST_F(Drawing, AnMdiClientAsksTheHostFirst) {
