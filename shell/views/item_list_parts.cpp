@@ -62,10 +62,9 @@ int ListText(HWND list, const DRAWITEMSTRUCT* d, char* buffer) {
   if (!d || d->itemID == static_cast<UINT>(-1)) return 0;
   UINT index = d->itemID;
   bool combo = d->CtlType == ODT_COMBOBOX;
-  LRESULT n = combo ? SendMessage(list, CB_GETLBTEXTLEN, index, 0) : OedListMessage(list, LB_GETTEXTLEN, index, 0);
+  LRESULT n = SendMessage(list, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, index, 0);
   if (n < 0 || n >= kTextBytes) return 0;
-  if (combo) SendMessage(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer));
-  else OedListMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
+  SendMessage(list, combo ? CB_GETLBTEXT : LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
   return static_cast<int>(std::strlen(buffer));
 }
 

@@ -21,8 +21,9 @@ void FillEntry(HDC dc, const RECT& r, bool selected);
 // gray would not show against the text or the background.
 void DrawUnavailable(HDC dc, int x, int y, LPCSTR text, int n, int tab, int origin, const RECT& r);
 // The list's (or combo's) own string of an entry; its length. The owner's
-// record says which the control is; the window style alone can mistake an
-// owner-drawn combo box for a list, whose text messages would empty it.
+// record says which the control is: the window style alone can take a
+// combo box for a list (or a borderless list for a combo box), and a list's
+// text messages sent to a combo box empty it.
 int ListText(HWND list, const DRAWITEMSTRUCT* d, char* buffer);
 
 }  // namespace itemlist
