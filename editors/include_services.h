@@ -18,6 +18,14 @@ struct IncShellServices {
   void (*registerDialog)(HWND dialog, BOOL on);  // the frame's list of dialogs
   void (*classesChanged)();  // the tool palette and the windows' class information
   BOOL (*canAsk)();          // a developer is there to answer a dialog
+  // The outline's item icons (OedItemIcon) and its icon list entries
+  // (OedDrawItemLine): the browser's objects list. Without them the list
+  // shows no icons and draws nothing.
+  BOOL (*itemIcon)(HITEM item, POINT* cell);
+  void (*drawItemLine)(HWND list, UINT message, LPARAM structure, LPCSTR text, COLORREF color, BOOL withIcon,
+                       POINT cell, BOOL included, int level, WORD flags);
+  // Selects the first row that begins with the edit's text (OedComboSelectText).
+  BOOL (*comboSelectText)(HWND edit, HWND list);
 };
 
 void IncSetShellServices(const IncShellServices* services);

@@ -13,6 +13,7 @@
 #include "platform/kernel/system.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
+#include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
 
 HWND libraryBrowser = 0;
@@ -141,6 +142,24 @@ void ChooseLibraries(HWND dialog, bool automatic) {
   if (chosen == 1) ListObjects(dialog, !automatic);
 }
 
+// The objects list: each row with its item's icon, through the outline's
+// list drawing.
+BOOL DrawObject(HWND dialog, UINT message, LPARAM lParam) {
+  bool measure = message == WM_MEASUREITEM;
+  UINT id = measure ? reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID
+                    : reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID;
+  if (id != kObjects || !IncServices().drawItemLine) return FALSE;
+  HWND list = Item(dialog, kObjects);
+  const BrowseObject* o = nullptr;
+  if (!measure) {
+    auto data = static_cast<size_t>(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData);
+    o = data < rowObjects.size() ? rowObjects[data] : nullptr;
+  }
+  IncServices().drawItemLine(list, message, lParam, o ? o->row.c_str() : "", GetSysColor(COLOR_WINDOWTEXT),
+                             o && o->withIcon, o ? o->cell : POINT{0, 0}, FALSE, 0, 0);
+  return TRUE;
+}
+
 void IncludeSelected(HWND dialog) {
   if (const BrowseObject* o = Selected(dialog)) IncAddSelection(*o->library, *o);
 }
@@ -192,13 +211,9 @@ BOOL Command(HWND dialog, WPARAM id, WORD code) {
       if (code == LBN_SELCHANGE) SetFocus(Item(dialog, kObjectsButton));
       return TRUE;
     case kNameEdit:
-      if (code == EN_CHANGE && !settingName) {
-        char typed[256] = "";
-        GetDlgItemText(dialog, kNameEdit, typed, sizeof typed);
+      if (code == EN_CHANGE && !settingName && IncServices().comboSelectText &&
+          IncServices().comboSelectText(Item(dialog, kNameEdit), Item(dialog, kObjects))) {
         settingName = true;
-        LRESULT row = SendDlgItemMessage(dialog, kObjects, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                         reinterpret_cast<LPARAM>(typed));
-        SendDlgItemMessage(dialog, kObjects, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
         ShowSelection(dialog);
         settingName = false;
       }
@@ -219,6 +234,8 @@ BOOL DLGFNBROWSEINC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       Open(dialog);
       return TRUE;
     case WM_COMMAND: return Command(dialog, wParam, HIWORD(static_cast<DWORD>(lParam)));
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return DrawObject(dialog, message, lParam);
     case WM_CLOSE: DestroyWindow(dialog); return TRUE;
     case WM_DESTROY: Close(dialog); return TRUE;
     case kMsgEmptyLibraries:

@@ -31,6 +31,8 @@ struct BrowseObject {
   BrowseLibrary* library;
   WORD selector;  // the selector type that includes it
   WORD itemType;
+  POINT cell;     // the icon of its item
+  bool withIcon;
   std::string name;  // empty for kinds without names
   std::string row;
   std::string description;

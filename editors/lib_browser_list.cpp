@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "editors/include_internal.h"
+#include "editors/include_services.h"
 #include "editors/lib_browser.h"
 #include "model/grammar/item_type_codes.h"
 #include "model/item_find.h"
@@ -67,7 +68,11 @@ struct Lister {
                  k.selector == itype::IncTableWindow || k.selector == itype::IncDialogBox ||
                  k.selector == itype::IncIntFunction;
     HITEM description = ItemFindChildOfType(item, itype::Description, FALSE);
-    library->objects.push_back({library, k.selector, ItemGetType(item), named ? inc::Text(item) : std::string(), row,
+    // The icon is taken while the library's outline is current.
+    POINT cell{0, 0};
+    bool withIcon = IncServices().itemIcon && IncServices().itemIcon(item, &cell);
+    library->objects.push_back({library, k.selector, ItemGetType(item), cell, withIcon,
+                                named ? inc::Text(item) : std::string(), row,
                                 description ? inc::Text(description) : std::string()});
   }
   void Children(HITEM parent, int kind) {

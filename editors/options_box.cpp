@@ -619,14 +619,10 @@ void on_edit(Pane& pane, WORD code) {
     SendMessage(state.box, DM_SETDEFID, pane.button, 0);
     return;
   }
-  if (code != EN_CHANGE || state.copying) return;
+  if (code != EN_CHANGE || state.copying || !services.comboSelectText) return;
   HWND list = item_of(pane.list);
-  char typed[200] = "";
-  GetWindowText(item_of(pane.edit), typed, sizeof typed);
-  LRESULT at = *typed ? SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed))
-                      : LB_ERR;
-  if (at < 0) return;
-  SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  if (!services.comboSelectText(item_of(pane.edit), list)) return;
+  LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
   show_description(pane, SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
@@ -663,18 +659,22 @@ BOOL on_command(HWND box, WPARAM id, LPARAM lParam) {
   }
 }
 
-void draw_category(const DRAWITEMSTRUCT* d) {
-  if (d->itemID == UINT(-1)) return;
-  char text[64] = "";
-  SendMessage(d->hwndItem, CB_GETLBTEXT, d->itemID, reinterpret_cast<LPARAM>(text));
-  WORD value = static_cast<WORD>(d->itemData);
-  bool usable = OptCategoryUsable(value, OptionsBoxSettings[0]);
-  bool selected = d->itemState & ODS_SELECTED;
-  SetBkColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  SetTextColor(d->hDC, !usable ? GetSysColor(COLOR_GRAYTEXT)
-                               : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  ExtTextOut(d->hDC, d->rcItem.left + 2, d->rcItem.top, ETO_OPAQUE, &d->rcItem, text,
-             static_cast<UINT>(std::strlen(text)), nullptr);
+// The category combos are drawn by the frame's list drawing: an entry that
+// can list nothing under the content bits is drawn unavailable.
+BOOL category_owner_draw(HWND box, UINT message, LPARAM lParam) {
+  bool measure = message == WM_MEASUREITEM;
+  UINT id = measure ? reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID
+                    : reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID;
+  if ((id != kOptLeftCombo && id != kOptRightCombo) || !services.optionsListOwnerDraw) return FALSE;
+  BOOL enabled = TRUE;
+  HWND combo = GetDlgItem(box, static_cast<int>(id));
+  if (!measure) {
+    const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    enabled = OptCategoryUsable(static_cast<WORD>(d->itemData), OptionsBoxSettings[0]);
+    combo = d->hwndItem;
+  }
+  services.optionsListOwnerDraw(combo, message, lParam, enabled);
+  return TRUE;
 }
 
 void help(HWND box) {
@@ -709,12 +709,8 @@ BOOL ITEMBOX(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (services.runModal) services.runModal(kOptSettingsDialog, frame_of_box(), OEDDLGFNOPTSSETTINGSBOX);
       return TRUE;
-    case WM_DRAWITEM: {
-      auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (d->CtlID != kOptLeftCombo && d->CtlID != kOptRightCombo) return FALSE;
-      draw_category(d);
-      return TRUE;
-    }
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return category_owner_draw(hwnd, message, lParam);
     case WM_ACTIVATEAPP: {
       HWND frame = frame_of_box();
       if (wParam && !state.bar && frame && !IsIconic(frame)) ShowWindow(hwnd, SW_SHOWNA);

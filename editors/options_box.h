@@ -95,6 +95,12 @@ struct OptBoxServices {
   void (*boxGone)(HWND box, BOOL wasBar);
   // The frame makes the box again (after its style changed).
   void (*showBox)();
+  // The frame's drawing and measuring of text-only entries
+  // (OedOptionsListOwnerDraw): the category combos.
+  void (*optionsListOwnerDraw)(HWND list, UINT message, LPARAM structure, BOOL enabled);
+  // Selects the first entry that begins with the edit's text; TRUE when
+  // the selection changed (OedComboSelectText).
+  BOOL (*comboSelectText)(HWND edit, HWND list);
 };
 void OptBoxSetServices(const OptBoxServices* services);
 // Through the services: the frame makes the box again, lays itself out.

@@ -26,12 +26,13 @@
 #include "shell/loop/help.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/item_lists.h"
 
 namespace {
 
 constexpr int kPinningManual = 1;
-constexpr int kCheckSize = 12;
 constexpr int kCellWidth = 21, kCellHeight = 18;
+constexpr int kFaceWidth = 20, kFaceHeight = 17;
 constexpr int kFirstArrangeName = 4300;
 
 // The copy of the button table that Cancel puts back.
@@ -240,9 +241,14 @@ void defaults(HWND dialog) {
   preview(dialog, false);
 }
 
-int tool_item_height() {
-  int h = metrics().buttonHeight + 2;
-  return h > maiDisplay.listLineHeight ? h : maiDisplay.listLineHeight;
+void owner_draw(HWND dialog, UINT message, LPARAM lParam);
+
+int tool_item_height(HWND dialog) {
+  MEASUREITEMSTRUCT m{};
+  m.CtlType = ODT_LISTBOX;
+  m.CtlID = kTbdToolList;
+  owner_draw(dialog, WM_MEASUREITEM, reinterpret_cast<LPARAM>(&m));
+  return static_cast<int>(m.itemHeight);
 }
 
 void display_text(HWND dialog) {
@@ -251,7 +257,7 @@ void display_text(HWND dialog) {
   oedToolBarMetrics = metrics().captions ? &kOedMetricsPlain : &kOedMetricsWithCaptions;
   preview(dialog, true);
   OedBrowserBarRebuild();
-  SendMessage(list_of(dialog, kTbdToolList), LB_SETITEMHEIGHT, 0, tool_item_height());
+  SendMessage(list_of(dialog, kTbdToolList), LB_SETITEMHEIGHT, 0, tool_item_height(dialog));
   fill_tools(dialog);
   repaint_lists(dialog);
 }
@@ -281,80 +287,55 @@ void init(HWND dialog) {
   } else {
     OedUnpinDesignWindows(TRUE);
   }
-  SendMessage(list_of(dialog, kTbdToolList), LB_SETITEMHEIGHT, 0, tool_item_height());
+  SendMessage(list_of(dialog, kTbdToolList), LB_SETITEMHEIGHT, 0, tool_item_height(dialog));
   fill_groups(dialog, oedToolGroupList);
   CheckDlgButton(dialog, kTbdDisplayText, MaiPrefGetInt(kPrefShowTextInToolBars) ? 1 : 0);
   MemFarFree(savedButtons);
   savedButtons = oedToolButtons ? OedToolBarCopy(oedToolButtons, kOedToolButtons * kOedToolButtonBytes) : nullptr;
 }
 
-void blit(HDC dc, HBITMAP bitmap, int x, int y, int w, int h, int sx, int sy, DWORD rop) {
-  if (!bitmap) return;
-  HDC mem = CreateCompatibleDC(dc);
-  if (!mem) return;
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  BitBlt(dc, x, y, w, h, mem, sx, sy, rop);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+// The tool's button as it looks on the bar: the up frame and its face,
+// with the caption when captions are shown.
+OedListPicture tool_picture(int i, UINT* captionId, RECT* captionRect) {
+  const OedToolBarMetrics& m = metrics();
+  OedListPicture p{};
+  p.frame = oedToolBitmaps[tbmFrames];
+  p.frameAt = m.captions ? POINT{4, 3} : POINT{61, 5};
+  p.size = SIZE{m.buttonWidth, m.buttonHeight};
+  p.face = oedToolBitmaps[tbmFaces];
+  if (oedToolButtons)
+    p.faceAt = POINT{OedToolButtonGet(oedToolButtons, i, tbCell) * kCellWidth,
+                     OedToolButtonGet(oedToolButtons, i, tbStrip) * kCellHeight};
+  int fx = m.captions ? 13 : 2, fy = m.captions ? 4 : 2;
+  p.faceRect = RECT{fx, fy, fx + kFaceWidth, fy + kFaceHeight};
+  *captionId = m.captions && oedToolButtons ? OedToolButtonGet(oedToolButtons, i, tbCaption) : 0;
+  *captionRect = RECT{2, m.buttonHeight - 3 - maiDisplay.listLineHeight, m.buttonWidth - 2, m.buttonHeight - 3};
+  return p;
 }
 
-// A check mark, then for a tool its button as on the bar, then the name.
-void draw_entry(HWND dialog, const DRAWITEMSTRUCT& di) {
-  if (di.itemID == UINT(-1)) return;
-  bool selected = di.itemState & ODS_SELECTED;
-  HDC dc = di.hDC;
-  RECT r = di.rcItem;
-  HBRUSH back = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  FillRect(dc, &r, back);
-  DeleteObject(back);
-  SetBkMode(dc, TRANSPARENT);
-  // The black-and-white check mark takes the entry's own colours.
-  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  HGDIOBJ oldFont = maiDisplay.hfontList ? SelectObject(dc, maiDisplay.hfontList) : 0;
-  DWORD d = di.itemData;
-  bool tool = di.CtlID == kTbdToolList;
-  bool checked;
+// A group entry: its check mark and name; a New Line entry nothing. A tool
+// entry: its check mark, its button and its name.
+void owner_draw(HWND dialog, UINT message, LPARAM lParam) {
+  UINT id = message == WM_MEASUREITEM ? reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID
+                                      : reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID;
+  HWND list = list_of(dialog, static_cast<int>(id));
+  DWORD d = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData : 0;
   char name[101] = "";
-  if (tool) {
-    checked = selected_group_included(dialog) && tool_included(HIWORD(d));
-  } else {
-    if (is_new_line(d)) {
-      if (oldFont) SelectObject(dc, oldFont);
-      return;
-    }
-    checked = HIWORD(d) & kTgIncluded;
-    LoadString(maiInstance, OedGroupNameId(LOWORD(d)), name, sizeof name);
+  if (id != kTbdToolList) {
+    bool entry = message == WM_DRAWITEM && !is_new_line(d);
+    if (entry) LoadString(maiInstance, OedGroupNameId(LOWORD(d)), name, sizeof name);
+    OedPictureListOwnerDraw(list, message, lParam, name, FALSE, nullptr, 0, nullptr, 0,
+                            entry && (HIWORD(d) & kTgIncluded));
+    return;
   }
-  int x = r.left + 2;
-  int cy = (r.top + r.bottom) / 2;
-  if (checked) blit(dc, maiPictures.bitmaps[0], x, cy - kCheckSize / 2, kCheckSize, kCheckSize, 0, 0, SRCCOPY);
-  x += kCheckSize + 4;
-  if (tool) {
-    const OedToolBarMetrics& m = metrics();
-    int i = button_index(HIWORD(d));
-    int top = r.top + 1;
-    POINT up = m.captions ? POINT{4, 3} : POINT{61, 5};
-    blit(dc, oedToolBitmaps[tbmFrames], x, top, m.buttonWidth, m.buttonHeight, up.x, up.y, SRCCOPY);
-    if (i >= 0) {
-      int px = x + (m.captions ? 13 : 2), py = top + (m.captions ? 4 : 2);
-      blit(dc, oedToolBitmaps[tbmFaces], px, py, 20, 17, OedToolButtonGet(oedToolButtons, i, tbCell) * kCellWidth,
-           OedToolButtonGet(oedToolButtons, i, tbStrip) * kCellHeight, SRCCOPY);
-      if (m.captions) {
-        char caption[13] = "";
-        LoadString(maiInstance, OedToolButtonGet(oedToolButtons, i, tbCaption), caption, sizeof caption);
-        RECT cr{x + 2, top + m.buttonHeight - 3 - maiDisplay.listLineHeight, x + m.buttonWidth - 2, top + m.buttonHeight - 3};
-        COLORREF old = SetTextColor(dc, RGB(0, 0, 0));
-        DrawText(dc, caption, -1, &cr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-        SetTextColor(dc, old);
-      }
-    }
-    x += m.buttonWidth + 4;
-    tool_name(HIWORD(d), name, sizeof name);
-  }
-  RECT tr{x, r.top, r.right, r.bottom};
-  DrawText(dc, name, -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  if (oldFont) SelectObject(dc, oldFont);
+  // Every tool entry is as high as a button, so any record measures it.
+  int i = message == WM_MEASUREITEM ? 0 : button_index(HIWORD(d));
+  UINT captionId = 0;
+  RECT captionRect{};
+  OedListPicture picture = tool_picture(i < 0 ? 0 : i, &captionId, &captionRect);
+  bool checked = message == WM_DRAWITEM && selected_group_included(dialog) && tool_included(HIWORD(d));
+  if (message == WM_DRAWITEM) tool_name(HIWORD(d), name, sizeof name);
+  OedPictureListOwnerDraw(list, message, lParam, name, i >= 0, &picture, captionId, &captionRect, 0, checked);
 }
 
 }  // namespace
@@ -379,12 +360,8 @@ LPBYTE OedDefineToolbarReadGroups(HWND dialog) {
 BOOL OedDefineToolbarDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: init(dialog); return TRUE;
-    case WM_MEASUREITEM: {
-      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      mi->itemHeight = static_cast<UINT>(mi->CtlID == kTbdToolList ? tool_item_height() : maiDisplay.listLineHeight);
-      return TRUE;
-    }
-    case WM_DRAWITEM: draw_entry(dialog, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: owner_draw(dialog, message, lParam); return TRUE;
     case WM_COMMAND: {
       WORD code = HIWORD(lParam);
       switch (wParam) {

@@ -8,6 +8,8 @@
 #include "shell/edc/edc.h"
 #include "shell/loop/modeless_list.h"
 #include "shell/prefs/prefs.h"
+#include "shell/icons/item_icons.h"
+#include "shell/views/item_lists.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/design_sync.h"
@@ -38,7 +40,8 @@ BOOL CanAsk() { return !MaiRunOnlyFlag && !MaiSwitches.build; }
 
 const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
                                  nullptr,        EdcEndLineEdit,     CreateDesignWindow, EditorSetting,
-                                 MaiPrefsSection, RegisterDialog,    ClassesChanged,     CanAsk};
+                                 MaiPrefsSection, RegisterDialog,    ClassesChanged,     CanAsk,
+                                 OedItemIcon,     OedDrawItemLine,   OedComboSelectText};
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/loop/modeless_list.h"
+#include "shell/views/item_lists.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
@@ -78,6 +79,7 @@ const OptBoxServices kServices = {
     line_editor,     EdcSetEditorText, EdcEndLineEdit, register_modeless, OedCreateStatusBar, set_status,
     frame_command,   frame_layout,     OedBeginViewUpdate, end_view_update, show_new_item,  list_font,
     run_modal,       help_on_keyword,  help_context,   box_gone,       OedShowOptionsBox,
+    OedOptionsListOwnerDraw, OedComboSelectText,
 };
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "shell/loop/dialogs.h"
 #include "shell/loop/help.h"
 #include "shell/loop/modeless_list.h"
+#include "platform/user/owner_draw.h"
+#include "shell/views/item_lists.h"
 #include "shell/views/line_text.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
@@ -201,18 +203,37 @@ void EnableAdd(HWND d) {
   EnableWindow(GetDlgItem(d, kAddOne), at >= 0 && !Listed(GetDlgItem(d, kWatchList), ListText(vars, at)));
 }
 
+// The scope list shows each scope as the outline does: its item's icon
+// and its name.
+BOOL DrawScope(HWND d, UINT msg, LPARAM lParam) {
+  bool measure = msg == WM_MEASUREITEM;
+  UINT id = measure ? reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID
+                    : reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID;
+  if (id != kScopeList) return FALSE;
+  HITEM scope = 0;
+  if (!measure) {
+    const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (di->itemID != static_cast<UINT>(-1)) scope = static_cast<HITEM>(di->itemData);
+  }
+  OedItemListOwnerDraw(GetDlgItem(d, kScopeList), msg, lParam, scope, 0, kItemListOwnText);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL DLGFNUSERDEBUGSELECT(HWND d, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND vars = GetDlgItem(d, kScopeVars), watches = GetDlgItem(d, kWatchList);
   switch (msg) {
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return DrawScope(d, msg, lParam);
     case WM_INITDIALOG:
     {
       CollectScopes();
       HWND list = GetDlgItem(d, kScopeList);
       for (HITEM scope : scopes) {
         std::string name = ScopeName(scope);
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (at >= 0) SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(scope));
       }
       HITEM stopped = StoppedScope();
       auto at = std::find(scopes.begin(), scopes.end(), stopped);

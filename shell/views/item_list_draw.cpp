@@ -15,62 +15,19 @@
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
 #include "shell/icons/item_icons.h"
+#include "shell/views/item_list_parts.h"
 #include "shell/views/item_lists.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 
+using itemlist::kTextBytes;
+using itemlist::ListText;
+
 namespace {
-
-constexpr int kTextBytes = 256;
-
-struct GrayText {
-  LPCSTR text;
-  int tab;
-  int origin;
-};
-
-BOOL DrawGray(HDC dc, LPARAM data, int count) {
-  const auto* g = reinterpret_cast<const GrayText*>(data);
-  TabbedTextOut(dc, 0, 0, g->text, count, 1, &g->tab, g->origin);
-  return TRUE;
-}
-
-bool HasStyle(HWND window, LONG style) { return (GetWindowLong(window, GWL_STYLE) & style) != 0; }
-
-int ItemHeight() { return std::max(iconCellHeight + 2, maiDisplay.listLineHeight); }
 
 void Measure(LPARAM structure) {
   auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(structure);
-  if (m) m->itemHeight = static_cast<UINT>(ItemHeight());
-}
-
-// The focus rectangle of an entry, reaching past the right edge of a list
-// that scrolls sideways.
-void DrawListFocus(HWND list, HDC dc, RECT r) {
-  if (HasStyle(list, WS_HSCROLL)) r.right = 30000;
-  DrawFocusRect(dc, &r);
-}
-
-// Text in the gray of unavailable entries; GrayString where that gray
-// would not show.
-void DrawUnavailable(HDC dc, int x, int y, LPCSTR text, int n, int tab, int origin, const RECT& r) {
-  COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
-  if (gray && gray != GetTextColor(dc) && gray != GetBkColor(dc)) {
-    COLORREF old = SetTextColor(dc, gray);
-    TabbedTextOut(dc, x, y, text, n, 1, &tab, origin);
-    SetTextColor(dc, old);
-    return;
-  }
-  GrayText g{text, tab, origin - x};
-  GrayString(dc, 0, DrawGray, reinterpret_cast<LPARAM>(&g), n, x, y, r.right - x, r.bottom - y);
-}
-
-int ListText(HWND list, UINT index, char* buffer) {
-  buffer[0] = 0;
-  LRESULT n = OedListMessage(list, LB_GETTEXTLEN, index, 0);
-  if (n < 0 || n >= kTextBytes) return 0;
-  OedListMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
-  return static_cast<int>(std::strlen(buffer));
+  if (m) m->itemHeight = static_cast<UINT>(itemlist::EntryHeight());
 }
 
 }  // namespace
@@ -93,19 +50,11 @@ void OedDrawItemLine(HWND list, UINT message, LPARAM structure, LPCSTR text, COL
   RECT r = d->rcItem;
   // A combo box's selection field does not start at the left edge.
   bool field = r.left != 0;
-  bool focusOnly = !HasStyle(list, WS_BORDER) && (d->itemState & ODS_FOCUS);
+  bool focusOnly = !itemlist::HasStyle(list, WS_BORDER) && (d->itemState & ODS_FOCUS);
   bool selected = (d->itemState & ODS_SELECTED) != 0;
   if (!field && level > 0) r.left += level * iconCellWidth;
 
-  if ((action & (ODA_DRAWENTIRE | ODA_SELECT)) && !focusOnly) {
-    if (selected) {
-      HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-    } else {
-      PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
-    }
-  }
+  if ((action & (ODA_DRAWENTIRE | ODA_SELECT)) && !focusOnly) itemlist::FillEntry(dc, r, selected);
   if (action & (ODA_DRAWENTIRE | ODA_SELECT)) {
     HFONT font = (flags & kItemListBold) ? maiDisplay.hfontListBold
                  : included              ? maiDisplay.hfontListIncluded
@@ -116,26 +65,14 @@ void OedDrawItemLine(HWND list, UINT message, LPARAM structure, LPCSTR text, COL
     COLORREF oldText = SetTextColor(dc, focusOnly || selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color);
     int oldMode = SetBkMode(dc, TRANSPARENT);
 
-    int top = r.top + std::max(0, (maiDisplay.outlineLineHeight - iconCellHeight - 2) / 2) + 1;
-    int x = r.left;
-    HDC strip = OedItemIconContext();
-    if (withIcon) {
-      if (strip) OedDrawIconCell(dc, r.left + iconCellWidth / 4, top, iconCellWidth, iconCellHeight, strip, cell.x,
-                                 cell.y, iconTransparentColor);
-      x = r.left + iconCellWidth * 3 / 2;
-    }
-    if ((flags & kItemListFixedCell) && !field) {
-      if (strip) OedDrawIconCell(dc, x, top, iconCellWidth, iconCellHeight, strip, iconFixedCell.x, iconFixedCell.y,
-                                 iconTransparentColor);
-      x += withIcon ? iconCellWidth * 5 / 4 : iconCellWidth * 3 / 2;
-    }
+    int x = OedDrawItemIcons(dc, &r, withIcon, cell, !field, flags);
     int n = text ? static_cast<int>(std::strlen(text)) : 0;
     int tab = 8 * maiDisplay.outlineCharWidth;
     if (n) {
-      if (flags & kItemListBold) DrawUnavailable(dc, x, r.top + 2, text, n, tab, r.left, r);
+      if (flags & kItemListBold) itemlist::DrawUnavailable(dc, x, r.top + 2, text, n, tab, r.left, r);
       else TabbedTextOut(dc, x, r.top + 2, text, n, 1, &tab, r.left);
     }
-    if (d->itemState & ODS_FOCUS) DrawListFocus(list, dc, r);
+    if (d->itemState & ODS_FOCUS) OedDrawListFocus(list, dc, &r);
 
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldText);
@@ -144,7 +81,7 @@ void OedDrawItemLine(HWND list, UINT message, LPARAM structure, LPCSTR text, COL
   } else if ((action & ODA_FOCUS) && !focusOnly) {
     int saved = field ? SaveDC(dc) : 0;
     if (field) IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    DrawListFocus(list, dc, r);
+    OedDrawListFocus(list, dc, &r);
     if (field) RestoreDC(dc, saved);
   }
 }
@@ -163,7 +100,7 @@ void OedItemListOwnerDraw(HWND list, UINT message, LPARAM structure, HITEM item,
   } else {
     color = OedItemTextColor(item);
     const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(structure);
-    if (flags & kItemListOwnText) ListText(list, d ? d->itemID : 0, text);
+    if (flags & kItemListOwnText) ListText(list, d, text);
     else OedItemListText(item, text, sizeof text, OedListShowsLabel(item));
   }
   POINT cell{0, 0};
@@ -178,7 +115,7 @@ void OedTypeListOwnerDraw(HWND list, UINT message, LPARAM structure, WORD type, 
   BOOL withIcon = FALSE;
   if (message == WM_DRAWITEM) {
     const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(structure);
-    if (d && d->itemID != static_cast<UINT>(-1)) ListText(list, d->itemID, text);
+    ListText(list, d, text);
     withIcon = OedItemIconCell(type, &cell);
   }
   COLORREF color = included ? maiDisplay.includedColor : GetSysColor(COLOR_WINDOWTEXT);
@@ -200,7 +137,7 @@ void OedOptionsListOwnerDraw(HWND list, UINT message, LPARAM structure, BOOL ena
   // property.
   HWND box = GetParent(list);
   while (box && !GetProp(box, "TQ:OptionsBox")) box = GetParent(box);
-  bool bar = box && HasStyle(box, WS_CHILD);
+  bool bar = box && itemlist::HasStyle(box, WS_CHILD);
   if (action & (ODA_DRAWENTIRE | ODA_SELECT)) {
     COLORREF textColor;
     if (selected) {
@@ -218,20 +155,20 @@ void OedOptionsListOwnerDraw(HWND list, UINT message, LPARAM structure, BOOL ena
       textColor = GetSysColor(COLOR_WINDOWTEXT);
     }
     char text[kTextBytes];
-    int n = ListText(list, d->itemID, text);
+    int n = ListText(list, d, text);
     HGDIOBJ oldFont = maiDisplay.hfontList ? SelectObject(dc, maiDisplay.hfontList) : 0;
     COLORREF oldText = SetTextColor(dc, textColor);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     if (n) {
       if (enabled) TextOut(dc, r.left, r.top + 2, text, n);
-      else DrawUnavailable(dc, r.left, r.top + 2, text, n, 8 * maiDisplay.outlineCharWidth, r.left, r);
+      else itemlist::DrawUnavailable(dc, r.left, r.top + 2, text, n, 8 * maiDisplay.outlineCharWidth, r.left, r);
     }
-    if (d->itemState & ODS_FOCUS) DrawListFocus(list, dc, r);
+    if (d->itemState & ODS_FOCUS) OedDrawListFocus(list, dc, &r);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldText);
     if (oldFont) SelectObject(dc, oldFont);
   } else if (action & ODA_FOCUS) {
-    DrawListFocus(list, dc, r);
+    OedDrawListFocus(list, dc, &r);
   }
 }
 

@@ -32,6 +32,30 @@ void OedTypeListOwnerDraw(HWND list, UINT message, LPARAM structure, WORD type, 
 // entries are black on light gray, elsewhere in the window colours.
 void OedOptionsListOwnerDraw(HWND list, UINT message, LPARAM structure, BOOL enabled);
 
+// The icons of an entry at its left edge: the given cell and, for a list
+// row asked for it, the fixed cell after it. Answers where the text starts.
+int OedDrawItemIcons(HDC dc, const RECT* entry, BOOL withIcon, POINT cell, BOOL listRow, WORD flags);
+// The focus rectangle of an entry, reaching past the right edge of a list
+// that scrolls sideways.
+void OedDrawListFocus(HWND list, HDC dc, const RECT* entry);
+
+// A button picture in a picture list: a frame of `size` taken from the
+// frame bitmap, the face drawn into it, and the caption in its rectangle
+// (both relative to the picture's top left).
+struct OedListPicture {
+  HBITMAP frame;
+  POINT frameAt;
+  SIZE size;
+  HBITMAP face;
+  POINT faceAt;
+  RECT faceRect;
+};
+// Entries with a check mark, a button picture and a text (the Define
+// Toolbar dialog's lists). Flags bit 0: bold font and no text.
+void OedPictureListOwnerDraw(HWND list, UINT message, LPARAM structure, LPCSTR text, BOOL withPicture,
+                             const OedListPicture* picture, UINT captionId, const RECT* captionRect, WORD flags,
+                             BOOL withCheck);
+
 // The entry text of an item: with the label, the line label and a blank;
 // then the first line of its display text. Answers the length written.
 int OedItemListText(HITEM item, LPSTR buffer, int size, BOOL withLabel);

@@ -27,6 +27,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/prefs/prefs.h"
 #include "tests/shell/app/app_fixture.h"
+#include "tests/support/list_entry_icons.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/list_rows.h"
 
@@ -143,6 +144,56 @@ TEST_F(LibBrowserTest, ItOpensOnEveryLibraryOfTheDirectoryWithTheKindsShown) {
   GetDlgItemText(browser, 2910, text, sizeof text);
   EXPECT_STREQ("util.apl", text);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(browser, 2913)));
+}
+
+TEST_F(LibBrowserTest, EachObjectRowShowsItsItemsIcon) {
+  Show("IncludeShowIntFunctions");
+  HWND browser = Open();
+  ASSERT_TRUE(browser);
+  HWND list = GetDlgItem(browser, 2909);
+  auto row = [&](const char* text) {
+    return static_cast<int>(
+        SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+  };
+  // The icons of a form window and of an internal function.
+  const POINT form{153, 149}, function{172, 41};
+  ASSERT_GE(row("Form Window: frmCustomer"), 0);
+  ASSERT_GE(row("Function: LibDouble"), 0);
+  EXPECT_TRUE(testsupport::EntryShowsIcon(browser, 2909, row("Form Window: frmCustomer"), form));
+  EXPECT_TRUE(testsupport::EntryShowsIcon(browser, 2909, row("Function: LibDouble"), function));
+  EXPECT_FALSE(testsupport::EntryShowsIcon(browser, 2909, row("Function: LibDouble"), form));
+}
+
+TEST_F(LibBrowserTest, TypingANameSelectsTheFirstRowThatBeginsWithIt) {
+  Show("IncludeShowIntFunctions");
+  HWND browser = Open();
+  ASSERT_TRUE(browser);
+  HWND list = GetDlgItem(browser, 2909);
+  auto selected = [&] {
+    LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
+    char text[128] = "";
+    if (at >= 0) SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  const struct {
+    const char* typed;
+    const char* row;  // the selection afterwards
+  } kCases[] = {
+      {"function: lib", "Function: LibDouble"},
+      {"Function: LibT", "Function: LibTriple"},
+      // No row begins with it: the selection stays.
+      {"Dialog", "Function: LibTriple"},
+  };
+  for (const auto& c : kCases) {
+    SetDlgItemText(browser, 2917, c.typed);
+    SendMessage(browser, WM_COMMAND, 2917, MAKELONG(GetDlgItem(browser, 2917), EN_CHANGE));
+    EXPECT_EQ(c.row, selected()) << c.typed;
+  }
+  char text[64] = "";
+  GetDlgItemText(browser, 2910, text, sizeof text);
+  EXPECT_STREQ("util.apl", text);
+  GetDlgItemText(browser, 2917, text, sizeof text);
+  EXPECT_STREQ("Dialog", text) << "the typed text is left as typed";
 }
 
 TEST_F(LibBrowserTest, IncludingObjectsAddsOneSelectorEachUnderOneSelectFrom) {

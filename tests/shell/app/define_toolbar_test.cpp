@@ -3,6 +3,7 @@
 // caption switch, and what OK stores and Cancel puts back.
 #include "app_fixture.h"
 #include "tests/support/idle_steps.h"
+#include "tests/support/screen_compare.h"
 
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "shell/app/define_toolbar.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/toolbar_config.h"
+#include "shell/display/display_resources.h"
 #include "shell/prefs/prefs.h"
 #include "windows/button_bar.h"
 
@@ -160,6 +162,39 @@ TEST_F(DefineToolbarTest, DefaultsBringTheBuiltInSetsBack) {
        },
        [&](HWND d) { Press(d, IDOK); }});
   EXPECT_NE(Ini().find("ToolBarTools=514,515,519,"), std::string::npos) << Ini();
+}
+
+TEST_F(DefineToolbarTest, ToolEntriesAreAsHighAsAButtonInEitherCaptionMode) {
+  auto expected = [](const OedToolBarMetrics& m) {
+    int h = m.buttonHeight + 2;
+    return h > maiDisplay.listLineHeight ? h : maiDisplay.listLineHeight;
+  };
+  Run({[&](HWND d) {
+         HWND tools = GetDlgItem(d, kTbdToolList);
+         const OedToolBarMetrics& before = *oedToolBarMetrics;
+         EXPECT_EQ(expected(before), SendMessage(tools, LB_GETITEMHEIGHT, 0, 0));
+         Press(d, kTbdDisplayText);
+         ASSERT_NE(&before, oedToolBarMetrics);
+         EXPECT_EQ(expected(*oedToolBarMetrics), SendMessage(tools, LB_GETITEMHEIGHT, 0, 0));
+         // Group entries carry no picture: one line of the list font.
+         EXPECT_EQ(maiDisplay.listLineHeight, SendMessage(GetDlgItem(d, kTbdGroupList), LB_GETITEMHEIGHT, 0, 0));
+       },
+       [&](HWND d) { Press(d, IDCANCEL); }});
+}
+
+// The groups with their check marks, and the tools of the first group
+// with their buttons as on the bar.
+TEST_F(DefineToolbarTest, TheDialogAsItLooks) {
+  Run({[&](HWND d) {
+         Pick(d, kTbdGroupList, 1);
+         UpdateWindow(d);
+         RECT r;
+         GetWindowRect(d, &r);
+         testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                            apptest::SourcePath("tests/shell/app/refs/define_toolbar.png"),
+                                            "define_toolbar.png");
+       },
+       [&](HWND d) { Press(d, IDCANCEL); }});
 }
 
 }  // namespace

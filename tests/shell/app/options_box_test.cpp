@@ -4,6 +4,7 @@
 // the refresh delay and the settings it keeps.
 #include "app_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "model/grammar/data_kinds.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/owner_draw.h"
 #include "platform/user/dialogs.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/options_bar.h"
@@ -338,6 +341,89 @@ TEST_F(OptionsBoxTest, AnEditedVisibleLineReachesTheBoxThroughTheDesignWindows) 
   ItemRefreshViews(visible, kOwnTypeProperty);
   box = hwndOptionsBox;
   EXPECT_TRUE(box && IsWindow(box));
+}
+
+// A category entry of the right combo drawn into a bitmap: the colour
+// behind it and the darkest pixel of its text.
+struct DrawnCategory {
+  COLORREF background;
+  int darkest;  // the lowest channel sum of any pixel, 765 for none
+};
+
+DrawnCategory DrawCategory(HWND box, WORD category) {
+  HWND combo = GetDlgItem(box, kOptRightCombo);
+  int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (SendMessage(combo, CB_GETITEMDATA, i, 0) == category) at = i;
+  EXPECT_GE(at, 0);
+  constexpr int w = 150, h = 18;
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(0, screen);
+  HGDIOBJ old = SelectObject(dc, bm);
+  PatBlt(dc, 0, 0, w, h, BLACKNESS);
+  DRAWITEMSTRUCT d{};
+  d.CtlType = ODT_COMBOBOX;
+  d.CtlID = kOptRightCombo;
+  d.itemID = static_cast<UINT>(at);
+  d.itemAction = ODA_DRAWENTIRE;
+  d.hwndItem = combo;
+  d.hDC = dc;
+  d.rcItem = RECT{0, 0, w, h};
+  d.itemData = category;
+  SendMessage(box, WM_DRAWITEM, kOptRightCombo, reinterpret_cast<LPARAM>(&d));
+  // Reading the entry's text leaves the combo's entries as they were.
+  EXPECT_EQ(n, SendMessage(combo, CB_GETCOUNT, 0, 0));
+  DrawnCategory out{GetPixel(dc, w - 1, h - 1) & 0xFFFFFF, 765};
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      COLORREF c = GetPixel(dc, x, y);
+      out.darkest = std::min(out.darkest, GetRValue(c) + GetGValue(c) + GetBValue(c));
+    }
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST_F(OptionsBoxTest, CategoryEntriesAreGrayedWithoutTheirContentAndLightGrayOnTheBar) {
+  // Only Globals: parameters can list nothing.
+  OptionsBoxSettings[0] = static_cast<WORD>((OptionsBoxSettings[0] & ~0x18C0) | kOptContentGlobals);
+  const struct {
+    bool bar;
+    WORD category;
+    COLORREF background;
+    bool grayed;
+  } kCases[] = {
+      {false, kOptCatVariables, GetSysColor(COLOR_WINDOW), false},
+      {false, kOptCatParameters, GetSysColor(COLOR_WINDOW), true},
+      {true, kOptCatVariables, RGB(192, 192, 192), false},
+      {true, kOptCatParameters, RGB(192, 192, 192), true},
+  };
+  for (bool bar : {false, true}) {
+    if (bar) {
+      DestroyWindow(box);
+      OptionsBoxSettings[3] = kOptDockedBar | kOptStyleVertical | kOptDockLeft;
+      SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
+      box = hwndOptionsBox;
+      ASSERT_TRUE(box);
+    }
+    for (const auto& c : kCases) {
+      if (c.bar != bar) continue;
+      SCOPED_TRACE(::testing::Message() << bar << " " << c.category);
+      DrawnCategory d = DrawCategory(box, c.category);
+      EXPECT_EQ(c.background & 0xFFFFFF, d.background);
+      // Some text is drawn: black, or the gray of unavailable entries.
+      if (c.grayed) {
+        EXPECT_GE(d.darkest, 3 * 0x60);
+        EXPECT_LT(d.darkest, 3 * 0xB0);
+      } else {
+        EXPECT_LT(d.darkest, 3 * 0x40);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shell/views/line_text.h"
 #include "table/tbl_messages.h"
 #include "tests/shell/app/app_fixture.h"
+#include "tests/support/list_entry_icons.h"
 #include "tests/support/screen_compare.h"
 
 namespace {
@@ -357,6 +358,7 @@ TEST_F(DebuggerTest, SelectWatchVariablesOffersTheScopesVariables) {
   };
   std::string firstScope;
   std::vector<std::string> functionVars, globalVars;
+  bool variablesIcon = false, functionIcon = false, wrongIcon = true;
   int stage = 0;
   tarn::user::set_idle_hook([&] {
     if (!DbgIsStopped()) return false;
@@ -368,6 +370,11 @@ TEST_F(DebuggerTest, SelectWatchVariablesOffersTheScopesVariables) {
       std::vector<std::string> all = texts(scopes);
       LRESULT at = SendMessage(scopes, LB_GETCURSEL, 0, 0);
       if (at >= 0) firstScope = all[static_cast<size_t>(at)];
+      // Each scope shows its item's icon: the Variables section's, the
+      // internal function's.
+      variablesIcon = testsupport::EntryShowsIcon(active, 3701, 0, POINT{78, 23});
+      functionIcon = at > 0 && testsupport::EntryShowsIcon(active, 3701, static_cast<int>(at), POINT{172, 41});
+      wrongIcon = testsupport::EntryShowsIcon(active, 3701, 0, POINT{172, 41});
       functionVars = texts(GetDlgItem(active, 3705));
       SendMessage(scopes, LB_SETCURSEL, 0, 0);
       SendMessage(active, WM_COMMAND, 3701, MAKELONG(scopes, LBN_SELCHANGE));
@@ -386,6 +393,9 @@ TEST_F(DebuggerTest, SelectWatchVariablesOffersTheScopesVariables) {
   });
   SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
   EXPECT_EQ("F", firstScope);
+  EXPECT_TRUE(variablesIcon);
+  EXPECT_TRUE(functionIcon);
+  EXPECT_FALSE(wrongIcon);
   EXPECT_TRUE(functionVars.empty());
   ASSERT_FALSE(globalVars.empty());
   EXPECT_EQ("n", globalVars[0]);
