@@ -167,7 +167,7 @@ LONG RunHostItemEvent(HWND window, WORD kind, WORD word, LONG value) {
   return r == kNoReturnValue ? 0 : static_cast<LONG>(r);
 }
 
-LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
+LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d) {
   switch (kind) {
     case 3: return 0;
     case 5:
@@ -199,7 +199,8 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD) {
       WndSetPropWord(window, WND_FIX_OBJECT_FLAGS, edited ? (flags | WND_OF_EDITED) : flags);
       return 0;
     }
-    case 10: return RunShell().designEvent(window, kind, a, b, c, 0);
+    // The tool changed: sub-tool, tool, old sub-tool, old tool.
+    case 10: return RunShell().designEvent(window, kind, a, b, c, d);
     case 11:
       if (window && OutlOfWindow(window) != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, 0x2029, 0);
       return 0;

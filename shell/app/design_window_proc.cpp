@@ -204,8 +204,11 @@ namespace {
 // The designer's events that reach the outline: an object clicked while
 // selected shows its item (and selects it alone when it is not marked);
 // a message the designer left alone refreshes the active view.
-LONG design_event(HWND window, WORD kind, WORD, WORD, WORD, WORD) {
+LONG design_event(HWND window, WORD kind, WORD a, WORD b, WORD, WORD d) {
   switch (kind) {
+    // Asked before the tool changes: what shows checked now is the tool
+    // in effect (the column tool over the grabber).
+    case 10: OedCheckToolMenu(b, d, 0, WndGetEffectiveDesignTool(), a); return 0;
     case 2: OedRefreshActiveView(); return 0;
     case 4: {
       HITEM item = of_current_outline(window) ? ItemOfWindow(window) : 0;

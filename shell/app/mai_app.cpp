@@ -72,8 +72,9 @@ HWND MdiClient() { return hwndMdiClient; }
 // Find shows what it found through the views: selected and scrolled into view.
 BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
 const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
+BOOL LineEditorWritable() { return lineEditWritable; }
 const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
-                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
+                                    LineEditorWritable, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
 // Compile and run-time errors at items show the item's line with the
