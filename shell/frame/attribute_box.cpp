@@ -21,6 +21,7 @@
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/find/find.h"
 #include "shell/edc/line_edit_words.h"
 #include "shell/frame/line_editor.h"
 #include "model/display_lines.h"
@@ -139,7 +140,13 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   switch (message) {
+    case WM_LBUTTONDOWN: EdcClearFindMatch(); break;
     case WM_KEYDOWN:
+      if (wParam == VK_PRIOR || wParam == VK_NEXT) {
+        OedPageEditorView(wParam);
+        return 0;
+      }
+      if (wParam != VK_SHIFT && wParam != VK_CONTROL) EdcClearFindMatch();
       if (wParam == VK_RETURN && !(GetKeyState(VK_CONTROL) & 0x8000)) return Commit(b, TRUE, TRUE), 0;
       // Escape stores like Enter: there is no cancel.
       if (wParam == VK_ESCAPE) return Commit(b, TRUE, TRUE), 0;

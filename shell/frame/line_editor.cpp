@@ -245,6 +245,8 @@ BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdi
   }
   if (HFONT font = OedItemFont(item)) SendMessage(editor, WM_SETFONT, font, FALSE);
   editClassProc = SetWindowProc(editor, OEDEDITWNDPROC);
+  // A new edit: what Find selected before is not what the developer has.
+  EdcClearFindMatch();
   editedType = ItemGetType(item);
   editLabelled = labelled;
   editInserted = newLineFlag;
@@ -440,11 +442,14 @@ POINT top_left_in(HWND view, HWND window) {
   return at;
 }
 
-// PgUp and PgDn page the editor's view; the editor stays over its line,
-// also when the view repaints a whole page instead of moving its pixels.
-void page_view(HWND editor, WPARAM key) {
+}  // namespace
+
+// The editor stays over its line, also when the view repaints a whole
+// page instead of moving its pixels.
+void OedPageEditorView(WPARAM key) {
+  HWND editor = inPlaceEdit;
   HWND view = hwndEditView;
-  if (!view || !IsWindow(view)) return;
+  if (!editor || !view || !IsWindow(view)) return;
   LONG before = OedViewTopLine(view);
   POINT at = top_left_in(view, editor);
   SendMessage(view, WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
@@ -455,6 +460,8 @@ void page_view(HWND editor, WPARAM key) {
     SetWindowPos(editor, 0, at.x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
 LRESULT edit_key(HWND hwnd, WPARAM wParam, const std::function<LRESULT()>& pass) {
   if (wParam == VK_SHIFT || wParam == VK_CONTROL) return pass();
   if (wParam == VK_CLEAR) {
@@ -462,7 +469,7 @@ LRESULT edit_key(HWND hwnd, WPARAM wParam, const std::function<LRESULT()>& pass)
     return 0;
   }
   if (wParam == VK_PRIOR || wParam == VK_NEXT) {
-    page_view(hwnd, wParam);
+    OedPageEditorView(wParam);
     return 0;
   }
   // What the Find dialog selected is no longer what the developer has.

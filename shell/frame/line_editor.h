@@ -69,6 +69,8 @@ HWND OedLineEditorTextWindow();
 // Keeps part of the editor's text in sight in its view: 0 the caret (only
 // while the text window has the focus), 1 the selection, -1 all of it.
 void OedTrackEditorCaret(int mode);
+// PgUp (VK_PRIOR) or PgDn pages the editor's view, the editor with it.
+void OedPageEditorView(WPARAM key);
 // When the edited text takes another number of rows than the item's own
 // lines: the item takes that many lines, the views show the lines below
 // it moved, and the editor grows or shrinks with them.

@@ -450,40 +450,69 @@ TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
   HWND dialog = hwndChangeDialog;
   ASSERT_TRUE(dialog);
   HWND change = GetDlgItem(dialog, kChangeButton);
-  auto findNext = [&] {
-    SetDlgItemText(dialog, kFindTextEdit, "nVisits");
-    SetDlgItemText(dialog, kChangeTextEdit, "nCount");
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
-    Pump();
+  // Clear of the lines that are pressed.
+  RECT d;
+  GetWindowRect(dialog, &d);
+  MoveWindow(dialog, GetSystemMetrics(SM_CXSCREEN) - (d.right - d.left), GetSystemMetrics(SM_CYSCREEN) - (d.bottom - d.top),
+             d.right - d.left, d.bottom - d.top, TRUE);
+  auto editSet = [&] {
+    Select(set);
+    Key(VK_TAB);
+  };
+  auto command = [&](UINT id) {
+    return [this, id, set] {
+      Select(set);
+      SendMessage(hwndOutlineFrame, WM_COMMAND, id, 0);
+      Pump();
+    };
   };
   struct Case {
     const char* what;
+    bool editing;  // the match is found in the open editor
     std::function<void()> moveOn;
   };
   const Case cases[] = {
-      {"typing in the line editor",
+      {"a key in the line editor", true, [&] { Key(VK_END); }},
+      {"a press in the line editor", true,
        [&] {
-         Select(set);
-         Key(VK_TAB);
-         ASSERT_TRUE(inPlaceEdit);
-         Key(VK_END);
-       }},
-      {"a press in the line editor", [&] { SendMessage(inPlaceEdit, WM_LBUTTONDOWN, MK_LBUTTON, 0); }},
-      {"Set Breakpoint",
-       [&] {
-         Select(set);
-         SendMessage(hwndOutlineFrame, WM_COMMAND, 764, 0);
+         RECT r;
+         GetWindowRect(inPlaceEdit, &r);
+         POINT p{r.left + 2, (r.top + r.bottom) / 2};
+         // A design window shown over the outline steps aside.
+         for (HWND over = WindowFromPoint(p); over && over != inPlaceEdit; over = WindowFromPoint(p)) {
+           HWND below = over;
+           while (GetParent(below) && GetParent(below) != hwndOutlineFrame) below = GetParent(below);
+           if (below == hwndMDIClient || below == hwndOutlineFrame) break;
+           ShowWindow(below, SW_HIDE);
+         }
+         tarn::user::inject_click(r.left + 2, (r.top + r.bottom) / 2);
          Pump();
        }},
+      {"another line opened for editing", false, editSet},
+      {"Set Breakpoint", false, command(764)},
+      {"Clear Breakpoint", false, command(761)},
+      {"Clear All Breakpoints", false, command(762)},
+      {"Find Next Breakpoint", false, command(763)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    findNext();
+    if (c.editing) editSet();
+    else if (inPlaceEdit) Key(VK_ESCAPE);
+    ASSERT_EQ(c.editing, inPlaceEdit != 0);
+    SetDlgItemText(dialog, kFindTextEdit, "+ 1");
+    SetDlgItemText(dialog, kChangeTextEdit, "- 1");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    Pump();
     ASSERT_TRUE(edcSearch.matchSelected);
     ASSERT_TRUE(IsWindowEnabled(change));
+    if (c.editing) {
+      ASSERT_TRUE(inPlaceEdit) << "the match is shown in the edited line";
+      DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+      EXPECT_EQ("+ 1", EditorText().substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
+    }
     c.moveOn();
     EXPECT_FALSE(edcSearch.matchSelected);
-    EXPECT_FALSE(IsWindowEnabled(change)) << "Change would replace what the developer selected";
+    EXPECT_FALSE(IsWindowEnabled(change)) << "Change would replace what the developer has selected";
   }
   if (inPlaceEdit) Key(VK_ESCAPE);
   EXPECT_EQ("nVisits = nVisits + 1", Text(set)) << "nothing was changed";
@@ -491,16 +520,18 @@ TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
 
 TEST_F(LineEditorTest, RepeatLastFindGivesTheOpenEditorTheFocusBack) {
   ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
   SendMessage(hwndOutlineFrame, WM_COMMAND, 800, 0);
   Pump();
   ASSERT_TRUE(hwndFindDialog);
-  SetDlgItemText(hwndFindDialog, kFindTextEdit, "nVisits");
+  SetDlgItemText(hwndFindDialog, kFindTextEdit, "+ 1");
   SendMessage(hwndFindDialog, WM_COMMAND, IDOK, 0);
   Pump();
-  HITEM visible = apptest::FindItem("Visible?", "Yes");
-  Select(visible);
-  Key(VK_TAB);
-  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_TRUE(inPlaceEdit) << "found in the edited line";
   SetFocus(hwndFindDialog);
   SendMessage(hwndOutlineFrame, WM_COMMAND, 802, 0);
   Pump();
