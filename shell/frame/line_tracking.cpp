@@ -114,17 +114,25 @@ void OedTrackEditorCaret(int mode) {
     r.left = 0;
     r.right = std::max(static_cast<int>(r.right), longest * cw);
   }
+  InflateRect(&r, cw, 0);
+  OffsetRect(&r, 0, -edit_number(text, EM_GETFIRSTVISIBLELINE, 0) * lh);
+  // The control scrolls its own text: what shows of it lies within it.
+  RECT inside;
+  GetClientRect(text, &inside);
+  r.left = std::clamp(r.left, inside.left, inside.right);
+  r.right = std::clamp(r.right, r.left, inside.right);
+  r.top = std::clamp(r.top, inside.top, inside.bottom);
+  r.bottom = std::clamp(r.bottom, r.top, inside.bottom);
   // From the text's own rows to the view, through where the text lies in it.
   POINT origin{0, 0};
   MapWindowPoints(text, view, &origin, 1);
   OffsetRect(&r, origin.x, origin.y);
-  InflateRect(&r, cw, 0);
   keepVisibleView = view;
   keepVisibleRect[0] = r.left;
   keepVisibleRect[1] = r.top;
   keepVisibleRect[2] = r.right;
   keepVisibleRect[3] = r.bottom;
-  // The editor's text may run past the view's right edge: sideways too.
+  // The editor may lie past the view's edges: sideways too.
   DWORD scroll = keepVisibleScroll;
   keepVisibleScroll = WS_VSCROLL | WS_HSCROLL;
   OedApplyUpdateRange();

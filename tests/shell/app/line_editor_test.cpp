@@ -76,6 +76,15 @@ class LineEditorTest : public AppTest {
       Pump();
     }
   }
+  // Ctrl+Enter: a new row in a line that may hold several.
+  static void CtrlEnter() {
+    tarn::user::inject_key_down(VK_CONTROL);
+    tarn::user::inject_key_down(VK_RETURN);
+    tarn::user::inject_char('\n');
+    tarn::user::inject_key_up(VK_RETURN);
+    tarn::user::inject_key_up(VK_CONTROL);
+    Pump();
+  }
   static void Select(HITEM h) {
     ASSERT_TRUE(OedSelectItem(h, 1, 0));
     SetFocus(hwndActiveView);
@@ -421,12 +430,7 @@ TEST_F(LineEditorTest, ARowTypedIntoALineGivesItALineInEveryView) {
   const WORD line = ItemLineNumber(below);
   const int lh = maiDisplay.outlineLineHeight;
   Type("first");
-  tarn::user::inject_key_down(VK_CONTROL);
-  tarn::user::inject_key_down(VK_RETURN);
-  tarn::user::inject_char('\n');
-  tarn::user::inject_key_up(VK_RETURN);
-  tarn::user::inject_key_up(VK_CONTROL);
-  Pump();
+  CtrlEnter();
   Type("second");
   ASSERT_TRUE(inPlaceEdit);
   EXPECT_EQ(2, SendMessage(inPlaceEdit, EM_GETLINECOUNT, 0, 0));
@@ -439,6 +443,41 @@ TEST_F(LineEditorTest, ARowTypedIntoALineGivesItALineInEveryView) {
   EXPECT_FALSE(inPlaceEdit);
   EXPECT_EQ("first\r\nsecond", Text(description));
   EXPECT_EQ(2, ItemOwnLines(description));
+}
+
+TEST_F(LineEditorTest, TheCaretStaysInSightAsRowsAreTypedBelowTheView) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HWND view = hwndActiveView;
+  Select(ItemFindByTypePath(0, 29));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 586, 0);
+  Pump();
+  HITEM description = apptest::FindItem("Description:", "");
+  ASSERT_TRUE(description);
+  // The line is near the view's last whole row.
+  const int lh = maiDisplay.outlineLineHeight;
+  RECT client;
+  GetClientRect(view, &client);
+  const LONG rows = client.bottom / lh;
+  OedScrollViewTo(view, ItemLineNumberLong(description) - rows);
+  Select(description);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  const LONG top = OedViewTopLine(view);
+  Type("first");
+  EXPECT_EQ(top, OedViewTopLine(view)) << "the caret shows already";
+  for (const char* row : {"second", "third", "fourth"}) {
+    CtrlEnter();
+    Type(row);
+  }
+  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_EQ(4, SendMessage(inPlaceEdit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_GT(OedViewTopLine(view), top) << "the view scrolled to the new row";
+  RECT r;
+  GetWindowRect(inPlaceEdit, &r);
+  POINT bottom{r.left, r.bottom};
+  ScreenToClient(view, &bottom);
+  EXPECT_LE(bottom.y, client.bottom) << "the caret's row shows";
+  Key(VK_ESCAPE);
 }
 
 TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
