@@ -171,6 +171,18 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
       }
     }
   }
+  BYTE* hdr = OutlCurrentHeader();
+  if (stored && hdr && ItemPtr(item)) tarn::put16(hdr + kEditOwnLines, static_cast<WORD>(ItemOwnLines(item)));
+  // Rows typed but not stored: the line keeps the lines of its text.
+  if (close && !stored && hdr && item && ItemPtr(item)) {
+    int before = tarn::get16(hdr + kEditOwnLines);
+    if (before > 0 && ItemOwnLines(item) != before) {
+      OedBeginViewUpdate();
+      ItemSetOwnLines(item, before);
+      OedInvalidateViews(ItemLineNumber(item));
+      OedEndViewUpdate(0);
+    }
+  }
   if (!close) {
     SendMessage(editor, EM_SETMODIFY, FALSE, 0);
     if (stored) after_store(item, startType);
@@ -249,7 +261,9 @@ BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdi
   EdcClearFindMatch();
   editedType = ItemGetType(item);
   editLabelled = labelled;
-  editInserted = newLineFlag;
+  // Insert Line marks its own line once the edit is open; any other edit
+  // is of a line that exists, whatever the edit before it was.
+  editInserted = FALSE;
   editedText = line_text(item, labelled);
   SetWindowText(editor, editedText.c_str());
   SendMessage(editor, EM_SETMODIFY, FALSE, 0);

@@ -445,6 +445,36 @@ TEST_F(LineEditorTest, ARowTypedIntoALineGivesItALineInEveryView) {
   EXPECT_EQ(2, ItemOwnLines(description));
 }
 
+TEST_F(LineEditorTest, RowsThatAreNotStoredLeaveTheLineItsLines) {
+  ASSERT_TRUE(Start(""));
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  Select(functions);
+  Key(VK_ADD);
+  Type("! note");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM remark = ItemFirstChild(functions);
+  ASSERT_TRUE(remark);
+  ASSERT_EQ(188, ItemGetType(remark));
+  ASSERT_TRUE(ItemIsMultiLine(remark));
+  Select(remark);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  Key(VK_END);
+  CtrlEnter();
+  Type("more");
+  ASSERT_EQ(2, ItemOwnLines(remark));
+  // Typed over with a keyword that is not known here, and not kept.
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 1));
+  Type("Nonsense");
+  answer = IDNO;
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("Unknown item name or not allowed here, save anyway?"));
+  EXPECT_FALSE(inPlaceEdit) << "Enter on a line that was there opens no new one";
+  EXPECT_EQ("note", Text(remark));
+  EXPECT_EQ(1, ItemOwnLines(remark)) << "one row, one line";
+}
+
 TEST_F(LineEditorTest, TheCaretStaysInSightAsRowsAreTypedBelowTheView) {
   ASSERT_TRUE(Start("sample.apt"));
   HWND view = hwndActiveView;
