@@ -123,15 +123,18 @@ void FillClassList(HWND box) {
   SendMessage(list, LB_SETCURSEL, 0, 0);
 }
 
-void Refresh(HWND box) {
+void ShowCell(HWND box, WORD tool, WORD sub, BOOL column) {
   BOOL pointer = FALSE;
-  int cell = FedToolCellOf(FedCurrentTool(), static_cast<WORD>(WndGetDesignTool()),
-                           WndGetEffectiveDesignTool() == 13, &pointer);
+  int cell = FedToolCellOf(tool, sub, column, &pointer);
   HWND holds = GetDlgItem(box, pointer ? FED_TOOLS_POINTERS : FED_TOOLS_OBJECTS);
   HWND other = GetDlgItem(box, pointer ? FED_TOOLS_OBJECTS : FED_TOOLS_POINTERS);
   int selected = static_cast<int>(SendMessage(other, FED_GRID_GETSEL, 0, 0));
   if (selected >= 0) SendMessage(other, FED_GRID_SELECT, selected, 0);
   if (cell >= 0) SendMessage(holds, FED_GRID_SELECT, cell, 1);
+}
+
+void Refresh(HWND box) {
+  ShowCell(box, FedCurrentTool(), static_cast<WORD>(WndGetDesignTool()), WndGetEffectiveDesignTool() == 13);
   FillClassList(box);
 }
 
@@ -255,6 +258,10 @@ BOOL FedRegisterToolBoxClasses(HINSTANCE instance) {
 HWND FedCreateToolsBox(HWND owner) {
   if (toolsBox && IsWindow(toolsBox)) return toolsBox;
   return CreateDialog(Program(), MAKEINTRESOURCE(FED_TOOLS_DIALOG), owner, DLGFNTOOLSBOX);
+}
+
+void FedToolsBoxShowTool(WORD tool, WORD sub) {
+  if (toolsBox && IsWindow(toolsBox)) ShowCell(toolsBox, tool, sub, tool == 13);
 }
 
 HWND FedToolsBox() { return toolsBox && IsWindow(toolsBox) ? toolsBox : 0; }

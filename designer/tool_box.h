@@ -22,6 +22,9 @@ BOOL FedRegisterToolBoxClasses(HINSTANCE instance);
 HWND FedCreateToolsBox(HWND owner);
 // The open Tools box, 0 when none.
 HWND FedToolsBox();
+// Shows that tool (13: the table-column tool) as the selected cell of the
+// open Tools box; nothing when none is open.
+void FedToolsBoxShowTool(WORD tool, WORD sub);
 // The shape of the palettes: five cells a row when wide, else four.
 void FedSetWidePalette(HWND box, BOOL wide);
 BOOL FedIsWidePalette();

@@ -199,6 +199,7 @@ LONG RunHostEvent(HWND window, WORD kind, WORD a, WORD b, WORD c, WORD d) {
       WndSetPropWord(window, WND_FIX_OBJECT_FLAGS, edited ? (flags | WND_OF_EDITED) : flags);
       return 0;
     }
+    // The tool changed: sub-tool, tool, old sub-tool, old tool.
     case kDesignEventToolChanged: return RunShell().designEvent(window, kind, a, b, c, d);
     case 11:
       if (window && OutlOfWindow(window) != OutlCurrentIndex()) RunShell().notifyDesignOwner(window, 0x2029, 0);

@@ -8,6 +8,7 @@
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/frame_services.h"
+#include "shell/frame/outline_commands.h"
 #include "shell/frame/view_set.h"
 #include "shell/loop/dialogs.h"
 #include "shell/views/outline_view.h"
@@ -25,7 +26,7 @@ void OpenItemView(HITEM item, UINT code) {
   HITEM section = ItemFindChildOfType(item, code == 849 ? 118 : 173, FALSE);
   OedShowFoundItem(section ? section : item);
 }
-void ShowItem(HITEM item) { OedShowItem(item, FALSE, TRUE); }
+void ShowItem(HITEM item) { OedRevealItem(item); }
 HWND OutlineFrame() { return hwndOutlineFrame; }
 // An item of the class being edited stands for its sample's item.
 HITEM ItemOrSample(WORD outline, HITEM item) {

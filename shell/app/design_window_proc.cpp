@@ -207,26 +207,6 @@ BOOL OedAppWindowProc(LRESULT* result, HWND window, UINT message, WPARAM wParam,
 
 namespace {
 
-// The designer's tool changes (it is set once the event has been heard):
-// the frame menu checks the new tool's command instead of the old one's,
-// and the Tools box shows the new tool as selected.
-void show_tool_change(WORD tool, WORD sub, WORD oldTool) {
-  HWND frame = hwndOutlineFrame;
-  if (HMENU menu = frame && frame != HWND(-1) ? GetMenu(frame) : 0) {
-    if (oldTool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + oldTool, false);
-    if (tool <= kLastToolCommand - kFirstToolCommand) check(menu, kFirstToolCommand + tool, true);
-  }
-  HWND box = FedToolsBox();
-  if (!box) return;
-  BOOL pointer = FALSE;
-  int cell = FedToolCellOf(tool, sub, tool == kColumnTool, &pointer);
-  HWND holds = GetDlgItem(box, pointer ? FED_TOOLS_POINTERS : FED_TOOLS_OBJECTS);
-  HWND other = GetDlgItem(box, pointer ? FED_TOOLS_OBJECTS : FED_TOOLS_POINTERS);
-  int selected = static_cast<int>(SendMessage(other, FED_GRID_GETSEL, 0, 0));
-  if (selected >= 0) SendMessage(other, FED_GRID_SELECT, selected, 0);
-  if (cell >= 0) SendMessage(holds, FED_GRID_SELECT, cell, 1);
-}
-
 // The designer's events that reach the outline. A gesture's bracket
 // begins with the pending update range cleared and ends with the outline
 // refreshed; an object clicked while selected shows its item (and selects
@@ -263,7 +243,9 @@ LONG design_event(HWND window, WORD kind, WORD a, WORD b, WORD, WORD d) {
     case kDesignEventObjectMessage:
       if (window && IsWindow(window)) OedPopupMenuButtonUpFwd(window, TPM_RIGHTBUTTON);
       return 0;
-    case kDesignEventToolChanged: show_tool_change(b, a, d); return 0;
+    // Asked before the tool changes: what shows checked now is the tool
+    // in effect (the column tool over the grabber).
+    case kDesignEventToolChanged: OedCheckToolMenu(b, d, 0, WndGetEffectiveDesignTool(), a); return 0;
     default: return 0;
   }
 }

@@ -1,5 +1,6 @@
 #include "shell/app/mai_app.h"
 #include "shell/frame/line_editor.h"
+#include "model/marks.h"
 
 #include "compiler/compile_errors.h"
 #include "engine/catch_frame.h"
@@ -69,11 +70,21 @@ const OutlSelectionServices kSelectionServices{EndLineEdit, DesignWindowOf, OedT
 BOOL IsAnyView(HWND window) { return OedIsOutlineView(window, 0xFF); }
 HWND ActiveView() { return hwndActiveView; }
 HWND MdiClient() { return hwndMdiClient; }
-// Find shows what it found through the views: selected and scrolled into view.
-BOOL ShowFoundItem(HITEM item, WORD, int, int) { return OedShowFoundItem(item); }
+// Find shows what it found through the views: selected and scrolled into
+// view; a match in the line being edited is selected in the editor.
+BOOL ShowFoundItem(HITEM item, WORD type, int position, int length) {
+  if (inPlaceEdit && OutlIsCurrentItem(item, type)) return OedSelectItemTextRange(item, type, position, length);
+  return OedShowFoundItem(item);
+}
 const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
+BOOL LineEditorWritable() { return lineEditWritable; }
+// The editor's text begins with the line's keyword; Find counts from the value.
+BOOL LineEditorShowsLabel() {
+  HITEM item = inPlaceEdit ? OutlCurrentItem() : 0;
+  return item && !OutlCurrentItemTypeDiffers() && OedLineShowsKeyword(item);
+}
 const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
-                                    nullptr, nullptr, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
+                                    LineEditorWritable, LineEditorShowsLabel, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
 // Compile and run-time errors at items show the item's line with the

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "designer/designer.h"
+#include "designer/tool_box.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
 #include "engine/run_state.h"
@@ -323,6 +324,16 @@ BOOL OedUpdateMenuState(WORD flags) {
   }
   if (flags & 2) OedInitFrameMenu(frame, bar);
   return result;
+}
+
+void OedCheckToolMenu(WORD newTool, WORD oldTool, WORD newShown, WORD oldShown, WORD sub) {
+  constexpr UINT kFirstToolCommand = 200;
+  HWND frame = hwndOutlineFrame;
+  if (HMENU bar = frame && frame != HWND(-1) ? GetMenu(frame) : 0) {
+    if (WORD old = oldShown ? oldShown : oldTool) Check(bar, kFirstToolCommand + old, false);
+    if (WORD now = newShown ? newShown : newTool) Check(bar, kFirstToolCommand + now, true);
+  }
+  FedToolsBoxShowTool(newShown ? newShown : newTool, sub);
 }
 
 void OedShowUserMode(BOOL on) {

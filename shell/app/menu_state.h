@@ -26,5 +26,9 @@ BOOL OedAppHasLibraries();
 void OedMarkedCommentState(BOOL* canComment, BOOL* canUncomment);
 // Window items are marked and every one is a Frame, Line or Picture.
 BOOL OedMarkedFrontBack();
+// The tool commands (200 + tool) of the frame menu follow a change of
+// tool: the old one (its shown tool when not 0) loses its check, the new
+// one gets it, and the Tools box shows the new tool (of sub-tool `sub`).
+void OedCheckToolMenu(WORD newTool, WORD oldTool, WORD newShown, WORD oldShown, WORD sub = 0);
 // Checks or unchecks User Mode and repaints the caption.
 void OedShowUserMode(BOOL on);

@@ -150,13 +150,7 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case kCmdSaveAs: OedSaveApplication(TRUE); return 1;
     case kCmdExit: SendMessage(hwnd, WM_CLOSE, 0, 0); return 1;
     case kCmdAbout: MaiRunModalDialog(MAKEINTRESOURCE(kAboutDialog), hwnd, EDCDLGFNABOUT); return 1;
-    case kCmdFind: EdcShowFindDialog(hwnd, OEDDLGFNSEARCH); return 1;
-    case kCmdChange:
-      // Nothing is changed in what runs.
-      if (RunState.running) MessageBeep(0);
-      else EdcShowChangeDialog(hwnd, OEDDLGFNREPLACE);
-      return 1;
-    case kCmdRepeatFind: EdcRepeatFind(hwnd); return 1;
+    case kCmdFind: case kCmdChange: case kCmdRepeatFind: return OedFindCommand(hwndActiveView, id);
     case kCmdStatistics: MaiRunModalDialog(MAKEINTRESOURCE(kStatsDialog), hwnd, EDCDLGFNSTATS); return 1;
     case kCmdTileHorizontally: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); return 1;
     case kCmdTileVertically: SendMessage(hwndMdiClient, WM_MDITILE, MDITILE_VERTICAL, 0); return 1;

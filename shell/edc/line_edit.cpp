@@ -11,6 +11,7 @@
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
+#include "shell/edc/line_edit_words.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
 #include "platform/user/controls.h"
@@ -24,10 +25,10 @@
 namespace {
 
 // The line editor's words in the outline header.
-constexpr int kRawLong = ohdr::EditorState + 0;    // 32-bit free value
-constexpr int kRawWord = ohdr::EditorState + 4;    // 16-bit free value
-constexpr int kEditType = ohdr::EditorState + 8;   // type whose value is edited
-constexpr int kChoiceIndex = ohdr::EditorState + 10;
+constexpr int kRawLong = ohdr::EditRawLong;    // 32-bit free value
+constexpr int kRawWord = ohdr::nEditDataValue;  // 16-bit free value
+constexpr int kChoiceList = ohdr::EditChoiceList;
+constexpr int kChoiceIndex = ohdr::EditChoiceIndex;
 
 // The line editor's private messages.
 constexpr UINT kEndEdit = 0x3002;
@@ -86,7 +87,7 @@ int EdcCycleValue(int step) {
   HWND editor = line_editor();
   BYTE* hdr = OutlCurrentHeader();
   if (!editor || !hdr) return 0;
-  int list = ItemTypeChoiceList(tarn::get16(hdr + kEditType));
+  int list = tarn::get16(hdr + kChoiceList);
   char text[80];
   text[0] = 0;
   GetWindowText(editor, text, sizeof(text));

@@ -30,6 +30,12 @@ void EnableChangeButtons(HWND dialog) {
 
 }  // namespace edcfind
 
+void EdcClearFindMatch() {
+  if (!edcSearch.matchSelected) return;
+  edcSearch.matchSelected = FALSE;
+  if (hwndChangeDialog) EnableChangeButtons(hwndChangeDialog);
+}
+
 void EdcReadFindFields(HWND dialog, BOOL withChange) {
   char text[eds::kTextBytes];
   GetDlgItemText(dialog, kFindTextEdit, text, sizeof text);

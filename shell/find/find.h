@@ -53,6 +53,10 @@ void OedRefreshSearchViews();
 void EdcRepeatFind(HWND window);
 BOOL EdcHaveFindText();
 void EdcResetSearch();
+// The selected match is no longer what the developer has (the editor was
+// typed in or clicked, a breakpoint moved the selection): Change waits for
+// the next Find Next.
+void EdcClearFindMatch();
 BOOL EdcFindNext(BOOL changeAll);
 BOOL EdcFindText(HITEM item, WORD field, WORD* position);
 void EdcShowFound();

@@ -21,6 +21,12 @@
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/find/find.h"
+#include "shell/edc/line_edit_words.h"
+#include "shell/frame/line_editor.h"
+#include "model/display_lines.h"
+#include "model/outline.h"
+#include "platform/kernel/bytes.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
@@ -103,6 +109,7 @@ LRESULT Commit(HWND b, BOOL close, BOOL reselect) {
   DestroyWindow(b);
   destroyingLineEditor = FALSE;
   inPlaceEdit = 0;
+  lineEditWritable = FALSE;
   hItemAttrBox = 0;
   hwndAttrBoxView = 0;
   OutlSetCurrentItem(0, 0);
@@ -121,7 +128,7 @@ LRESULT Commit(HWND b, BOOL close, BOOL reselect) {
 LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC base = box.editProc;
   HWND b = GetParent(edit);
-  if (!box.writable) {
+  if (!lineEditWritable) {
     switch (message) {
       case WM_CHAR: case WM_CUT: case WM_PASTE: case WM_CLEAR: case WM_UNDO: case EM_REPLACESEL: case EM_CANUNDO:
       case EM_GETMODIFY:
@@ -133,7 +140,13 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   switch (message) {
+    case WM_LBUTTONDOWN: EdcClearFindMatch(); break;
     case WM_KEYDOWN:
+      if (wParam == VK_PRIOR || wParam == VK_NEXT) {
+        OedPageEditorView(wParam);
+        return 0;
+      }
+      if (wParam != VK_SHIFT && wParam != VK_CONTROL) EdcClearFindMatch();
       if (wParam == VK_RETURN && !(GetKeyState(VK_CONTROL) & 0x8000)) return Commit(b, TRUE, TRUE), 0;
       // Escape stores like Enter: there is no cancel.
       if (wParam == VK_ESCAPE) return Commit(b, TRUE, TRUE), 0;
@@ -276,6 +289,14 @@ BOOL OedOpenAttributeBox(HWND view, HITEM item, WORD type, int start, int end, B
   }
   inPlaceEdit = b;
   hwndEditView = view;
+  lineEditWritable = box.writable;
+  char shown[256] = "";
+  GetWindowText(EditOf(b), shown, sizeof shown);
+  OedRecordEditValue(item, type, shown);
+  if (BYTE* hdr = OutlCurrentHeader()) {
+    tarn::put16(hdr + ohdr::nEditLine, ItemLineNumber(item));
+    tarn::put16(hdr + ohdr::EditOwnLines, static_cast<WORD>(ItemOwnLines(item)));
+  }
   hItemAttrBox = item;
   hwndAttrBoxView = view;
   SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -8,6 +8,7 @@
 #include "model/type_info.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
+#include "shell/find/find.h"
 #include "shell/frame/view_set.h"
 #include "shell/views/view_state.h"
 #include "shell/frame/edit_commands.h"
@@ -55,6 +56,9 @@ void OedSetAnimation(BOOL animate, BOOL slow, BOOL other) {
 BOOL OedAnimationOn() { return animateOn || animateOther; }
 
 LRESULT OedBreakpointCommand(HWND, UINT id) {
+  // The breakpoint commands move the selection: a match the Find dialog
+  // selected is no longer the one shown.
+  if (id >= 761 && id <= 764) EdcClearFindMatch();
   switch (id) {
     case 754: OedSetAnimation(TRUE, FALSE, FALSE); return 1;
     case 755: OedSetAnimation(TRUE, TRUE, FALSE); return 1;

@@ -3,6 +3,7 @@
 #include "shell/frame/value_checks.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/run_state.h"
@@ -33,6 +34,8 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/edc/line_edit_words.h"
+#include "shell/find/find.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/line_stored.h"
 #include "shell/frame/line_label.h"
@@ -42,9 +45,12 @@
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
+#include "shell/display/display_resources.h"
 #include "windows/design_sync.h"
 
 BOOL newLineFlag = FALSE;
+BOOL lineEditWritable = FALSE;
 
 namespace {
 
@@ -57,8 +63,8 @@ constexpr UINT kUnknownItem = 2014;
 constexpr UINT kTypeNotAllowed = 2015;
 constexpr UINT kValueNotAllowed = 2016;
 
-constexpr int kEditLine = ohdr::EditorState + 12;
-constexpr int kEditOwnLines = ohdr::EditorState + 14;
+constexpr int kEditLine = ohdr::nEditLine;
+constexpr int kEditOwnLines = ohdr::EditOwnLines;
 
 
 WNDPROC editClassProc = nullptr;
@@ -165,6 +171,18 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
       }
     }
   }
+  BYTE* hdr = OutlCurrentHeader();
+  if (stored && hdr && ItemPtr(item)) tarn::put16(hdr + kEditOwnLines, static_cast<WORD>(ItemOwnLines(item)));
+  // Rows typed but not stored: the line keeps the lines of its text.
+  if (close && !stored && hdr && item && ItemPtr(item)) {
+    int before = tarn::get16(hdr + kEditOwnLines);
+    if (before > 0 && ItemOwnLines(item) != before) {
+      OedBeginViewUpdate();
+      ItemSetOwnLines(item, before);
+      OedInvalidateViews(ItemLineNumber(item));
+      OedEndViewUpdate(0);
+    }
+  }
   if (!close) {
     SendMessage(editor, EM_SETMODIFY, FALSE, 0);
     if (stored) after_store(item, startType);
@@ -175,6 +193,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   DestroyWindow(editor);
   destroyingLineEditor = FALSE;
   inPlaceEdit = 0;
+  lineEditWritable = FALSE;
   if (BYTE* hdr = OutlCurrentHeader()) tarn::put16(hdr + kEditLine, 0);
   OutlSetCurrentItem(0, 0);
   if (item) {
@@ -238,18 +257,24 @@ BOOL OedEditItemInPlace(HWND view, HITEM item, int start, int end, BOOL allowEdi
   }
   if (HFONT font = OedItemFont(item)) SendMessage(editor, WM_SETFONT, font, FALSE);
   editClassProc = SetWindowProc(editor, OEDEDITWNDPROC);
+  // A new edit: what Find selected before is not what the developer has.
+  EdcClearFindMatch();
   editedType = ItemGetType(item);
   editLabelled = labelled;
-  editInserted = newLineFlag;
+  // Insert Line marks its own line once the edit is open; any other edit
+  // is of a line that exists, whatever the edit before it was.
+  editInserted = FALSE;
   editedText = line_text(item, labelled);
   SetWindowText(editor, editedText.c_str());
   SendMessage(editor, EM_SETMODIFY, FALSE, 0);
   OutlSetCurrentItem(item, editedType);
+  OedRecordEditValue(item, editedType, line_text(item, FALSE).c_str());
   if (BYTE* hdr = OutlCurrentHeader()) {
     tarn::put16(hdr + kEditLine, ItemLineNumber(item));
     tarn::put16(hdr + kEditOwnLines, static_cast<WORD>(rows));
   }
   inPlaceEdit = editor;
+  lineEditWritable = TRUE;
   hwndEditView = view;
   int len = static_cast<int>(editedText.size());
   int s = start < 0 ? 0 : start > len ? len : start, e = end < 0 || end > len ? len : end;
@@ -410,37 +435,107 @@ BOOL OedStoreLineText(HITEM item, LPCSTR text) {
   return TRUE;
 }
 
+namespace {
+
+// The messages that change the text: a read-only editor answers them 0.
+bool changes_text(UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_CHAR: case WM_CUT: case WM_COPY: case WM_PASTE: case WM_CLEAR: case WM_UNDO:
+    case EM_GETMODIFY: case EM_REPLACESEL: case EM_CANUNDO:
+      return true;
+    case WM_KEYDOWN: return wParam == VK_INSERT || wParam == VK_DELETE;
+    default: return false;
+  }
+}
+
+POINT top_left_in(HWND view, HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  POINT at{r.left, r.top};
+  ScreenToClient(view, &at);
+  return at;
+}
+
+}  // namespace
+
+// The editor stays over its line, also when the view repaints a whole
+// page instead of moving its pixels.
+void OedPageEditorView(WPARAM key) {
+  HWND editor = inPlaceEdit;
+  HWND view = hwndEditView;
+  if (!editor || !view || !IsWindow(view)) return;
+  LONG before = OedViewTopLine(view);
+  POINT at = top_left_in(view, editor);
+  SendMessage(view, WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
+  LONG moved = OedViewTopLine(view) - before;
+  int lh = maiDisplay.outlineLineHeight > 0 ? maiDisplay.outlineLineHeight : 16;
+  int top = at.y - static_cast<int>(moved) * lh;
+  if (IsWindow(editor) && top_left_in(view, editor).y != top)
+    SetWindowPos(editor, 0, at.x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+LRESULT edit_key(HWND hwnd, WPARAM wParam, const std::function<LRESULT()>& pass) {
+  if (wParam == VK_SHIFT || wParam == VK_CONTROL) return pass();
+  if (wParam == VK_CLEAR) {
+    OedTrackEditorCaret(-1);
+    return 0;
+  }
+  if (wParam == VK_PRIOR || wParam == VK_NEXT) {
+    OedPageEditorView(wParam);
+    return 0;
+  }
+  // What the Find dialog selected is no longer what the developer has.
+  EdcClearFindMatch();
+  if (wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
+    // Enter on a new line opens the next one once this one is stored.
+    if (newLineFlag || editInserted) PostMessage(frame_window(), WM_COMMAND, kInsertLine, 0);
+    EdcEndLineEdit(TRUE);
+    return 0;
+  }
+  if (wParam == VK_ESCAPE) {
+    // Escape stores like Enter; Undo brings the old line back.
+    EdcEndLineEdit(TRUE);
+    return 0;
+  }
+  if (OutlCurrentItem() && ItemTypeValueKind(ItemGetType(OutlCurrentItem())) == 5 &&
+      (wParam == VK_UP || wParam == VK_DOWN)) {
+    EdcCycleValue(wParam == VK_UP ? -1 : 1);
+    return 0;
+  }
+  if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_SHIFT) >= 0 && step_to_line(hwnd, wParam == VK_DOWN))
+    return 0;
+  return pass();
+}
+
+}  // namespace
+
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC base = editClassProc;
-  auto pass = [&] { return base ? base(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam); };
+  std::function<LRESULT()> pass = [&] {
+    return base ? base(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  if (!lineEditWritable && changes_text(message, wParam)) return 0;
+  LRESULT result = 0;
   switch (message) {
     case kEndEdit: return commit(hwnd, TRUE, wParam != 0);
     case kCommitEdit: return commit(hwnd, FALSE, FALSE);
-    case kShowSelection: return pass();
+    case kShowSelection:
+      OedTrackEditorCaret(1);
+      return pass();
     case WM_ERASEBKGND: return 0;
+    case WM_LBUTTONDOWN:
+      EdcClearFindMatch();
+      return pass();
+    case WM_DESTROY:
+      EdcClearFindMatch();
+      SendMessage(hwnd, EM_SETTABSTOPS, 0, 0);
+      return pass();
     case WM_NCDESTROY:
       if (inPlaceEdit == hwnd) inPlaceEdit = 0;
       return pass();
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
-        // Enter on a new line opens the next one once this one is stored.
-        if (newLineFlag || editInserted) PostMessage(frame_window(), WM_COMMAND, kInsertLine, 0);
-        EdcEndLineEdit(TRUE);
-        return 0;
-      }
-      if (wParam == VK_ESCAPE) {
-        // Escape stores like Enter; Undo brings the old line back.
-        EdcEndLineEdit(TRUE);
-        return 0;
-      }
-      if (OutlCurrentItem() && ItemTypeValueKind(ItemGetType(OutlCurrentItem())) == 5 &&
-          (wParam == VK_UP || wParam == VK_DOWN)) {
-        EdcCycleValue(wParam == VK_UP ? -1 : 1);
-        return 0;
-      }
-      if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_SHIFT) >= 0 && step_to_line(hwnd, wParam == VK_DOWN))
-        return 0;
-      return pass();
+    case WM_KEYDOWN: result = edit_key(hwnd, wParam, pass); break;
     case WM_LBUTTONDBLCLK: {
       // The word at the caret, between the outline's delimiters.
       int len = GetWindowTextLength(hwnd);
@@ -463,11 +558,26 @@ LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // Ctrl+Enter breaks a line that may hold several rows.
         HITEM item = OutlCurrentItem();
         if (!item || !ItemIsMultiLine(item)) return 0;
-        return base ? base(hwnd, WM_CHAR, '\r', lParam) : 0;
+        result = base ? base(hwnd, WM_CHAR, '\r', lParam) : 0;
+      } else {
+        result = pass();
       }
-      return pass();
+      break;
+    case WM_MOUSEMOVE:
+      result = pass();
+      if (!(wParam & MK_LBUTTON)) return result;
+      break;
+    case WM_PASTE: case WM_CUT: case WM_CLEAR: case WM_UNDO: case EM_REPLACESEL:
+      result = pass();
+      OedLineEditorLinesChanged(hwnd);
+      return result;
     default: return pass();
   }
+  // The editor may have gone with the key (Enter, Escape, Up, Down).
+  if (!IsWindow(hwnd) || inPlaceEdit != hwnd) return result;
+  if (message != WM_MOUSEMOVE) OedLineEditorLinesChanged(hwnd);
+  OedTrackEditorCaret(0);
+  return result;
 }
 
 void OedCommentItems(BOOL comment) {

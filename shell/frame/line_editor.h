@@ -8,6 +8,9 @@
 
 // Set after Insert Line opened a new line; Enter on it opens the next one.
 extern BOOL newLineFlag;
+// The open editor's text may be changed; a read-only editor lets the
+// caret move but takes no typing, Delete, Insert, paste or undo.
+extern BOOL lineEditWritable;
 
 // Starts editing the item's line in `view` with the characters from
 // `start` to `end` selected (0x7FFF: the end); without editing allowed,
@@ -55,6 +58,23 @@ BOOL OedEditAttributeRange(HWND view, HITEM item, WORD type, int start, int end,
 BOOL OedSelectItemTextRange(HITEM item, WORD type, int start, int length);
 
 LRESULT OEDEDITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Records in the outline header what an edit of the item's `type` (its
+// own type, or an attribute) edits: the value kind, the value, and for a
+// choice its list and the index of the shown text.
+void OedRecordEditValue(HITEM item, WORD type, LPCSTR shown);
+// The window that holds the editor's text: the attribute box's Edit while
+// an attribute is edited, else the editor itself; 0 when none is open.
+HWND OedLineEditorTextWindow();
+// Keeps part of the editor's text in sight in its view: 0 the caret (only
+// while the text window has the focus), 1 the selection, -1 all of it.
+void OedTrackEditorCaret(int mode);
+// PgUp (VK_PRIOR) or PgDn pages the editor's view, the editor with it.
+void OedPageEditorView(WPARAM key);
+// When the edited text takes another number of rows than the item's own
+// lines: the item takes that many lines, the views show the lines below
+// it moved, and the editor grows or shrinks with them.
+void OedLineEditorLinesChanged(HWND edit);
 
 // Comments (TRUE) or uncomments the marked lines, each stored as if typed;
 // stops at the first line the typing refuses.

@@ -31,6 +31,8 @@
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/find/find.h"
+#include "shell/frame/view_set.h"
 
 #include <vector>
 
@@ -138,6 +140,41 @@ BOOL OedMoveItems(UINT id) {
     OedRefreshActiveView();
   }
   return moved;
+}
+
+BOOL OedFindCommand(HWND view, UINT id) {
+  HWND frame = frame_window();
+  switch (id) {
+    case 800: EdcShowFindDialog(frame, OEDDLGFNSEARCH); return TRUE;
+    case 801:
+      // Nothing is changed in what runs.
+      if (running()) MessageBeep(0);
+      else EdcShowChangeDialog(frame, OEDDLGFNREPLACE);
+      return TRUE;
+    case 802:
+      EdcRepeatFind(view ? view : frame);
+      // The match is shown in the line editor; typing goes on there.
+      if (inPlaceEdit && IsWindow(inPlaceEdit)) SetFocus(inPlaceEdit);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+void OedRevealItem(HITEM item) {
+  if (!item) return;
+  BOOL wasIconic = hwndActiveView && IsIconic(hwndActiveView);
+  OedShowItem(item, TRUE, TRUE);
+  // A view that came back from an icon takes its place in the tiling.
+  if (wasIconic && hwndActiveView && !IsIconic(hwndActiveView)) OedAutoTile();
+  OedSelectItem(item, 1, 0);
+  if (ItemTotalLines(item) < 2 && ItemFirstLineChild(item)) {
+    OedBeginViewUpdate();
+    ItemRecountLines(item, kLinesExpandOne);
+    OedInvalidateViews(ItemLineNumber(item));
+    OedEndViewUpdate(0);
+  }
+  OedUnpinDesignWindows(FALSE);
+  OedRefreshActiveView();
 }
 
 LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {

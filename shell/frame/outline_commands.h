@@ -2,6 +2,7 @@
 // guards they share: nothing in user mode, the in-place edit ended first.
 #pragma once
 
+#include "model/item.h"
 #include "platform/kernel/wintypes.h"
 
 // 1 when the command is one of these (and was handled, or refused as its
@@ -24,3 +25,14 @@ void OedShowFrameBar(HWND frame, int controlId, BOOL show);
 void OedExpandCollapse(int mode);
 // Move Left, Right, Down, Up (580..583); FALSE when nothing moved.
 BOOL OedMoveItems(UINT id);
+
+// Find (800), Change (801; a beep while the application runs) and Repeat
+// Last Find (802, which gives an open line editor the focus back); FALSE
+// for any other command.
+BOOL OedFindCommand(HWND view, UINT id);
+
+// Brings an item into sight for its attribute menu: a view that shows it
+// comes forward (restored when minimised; none is opened), the item is
+// selected alone, and an item showing no more than its own line opens one
+// level.
+void OedRevealItem(HITEM item);

@@ -21,6 +21,20 @@
 #include "shell/frame/help_word.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/line_editor.h"
+#include "shell/frame/outline_commands.h"
+#include "designer/tool_box.h"
+#include "designer/tool_cells.h"
+#include "designer/tool_grid.h"
+#include "model/display_lines.h"
+#include "model/item_record.h"
+#include "model/outline_order.h"
+#include "shell/views/outline_view.h"
+#include "model/grammar/choice_lists.h"
+#include "shell/app/options_bar.h"
+#include "shell/display/display_resources.h"
+#include "shell/edc/line_edit_words.h"
+#include "shell/find/find.h"
+#include "shell/views/view_top_line.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
@@ -61,6 +75,15 @@ class LineEditorTest : public AppTest {
       tarn::user::inject_key_up(kAnyKey);
       Pump();
     }
+  }
+  // Ctrl+Enter: a new row in a line that may hold several.
+  static void CtrlEnter() {
+    tarn::user::inject_key_down(VK_CONTROL);
+    tarn::user::inject_key_down(VK_RETURN);
+    tarn::user::inject_char('\n');
+    tarn::user::inject_key_up(VK_RETURN);
+    tarn::user::inject_key_up(VK_CONTROL);
+    Pump();
   }
   static void Select(HITEM h) {
     ASSERT_TRUE(OedSelectItem(h, 1, 0));
@@ -324,6 +347,302 @@ TEST_F(LineEditorTest, OnlyAnOpenEditOfATypedLineIsATypedLine) {
   EXPECT_TRUE(OedEditIsTypedLine());
   Key(VK_ESCAPE);
   EXPECT_FALSE(OedEditIsTypedLine());
+}
+
+TEST_F(LineEditorTest, UpAndDownStepAChoiceFromWhatTheEditRecorded) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM visible = apptest::FindItem("Visible?", "Yes");
+  ASSERT_TRUE(visible);
+  WORD type = ItemGetType(visible);
+  ASSERT_EQ(5, ItemTypeValueKind(type));
+  Select(visible);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_EQ("Yes", EditorText());
+  // What the edit edits is in the outline header, as it is stored.
+  const BYTE* hdr = OutlCurrentHeader();
+  int list = ItemTypeChoiceList(type);
+  EXPECT_EQ(5, tarn::get16(hdr + ohdr::nEditDataType));
+  EXPECT_EQ(list, tarn::get16(hdr + ohdr::EditChoiceList));
+  EXPECT_EQ(ItemLineNumber(visible), tarn::get16(hdr + ohdr::nEditLine));
+  int yes = tarn::get16(hdr + ohdr::EditChoiceIndex);
+  ASSERT_STREQ("Yes", ItemChoiceListNth(list, yes)->text);
+
+  Key(VK_DOWN);
+  ASSERT_TRUE(inPlaceEdit) << "a choice steps; the edit stays on its line";
+  ChoiceEntry* next = ItemChoiceListNth(list, yes + 1);
+  const std::string stepped = next ? next->text : ItemChoiceListNth(list, 0)->text;
+  EXPECT_EQ(stepped, EditorText());
+  Key(VK_UP);
+  EXPECT_EQ("Yes", EditorText());
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ(stepped, Text(visible));
+  EXPECT_EQ(0, tarn::get16(OutlCurrentHeader() + ohdr::nEditLine)) << "no line is edited now";
+}
+
+TEST_F(LineEditorTest, PageKeysPageTheViewAndTheEditorKeepsToItsLine) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HWND view = hwndActiveView;
+  ASSERT_TRUE(view);
+  // Every level open: the outline is many pages long.
+  Select(ItemFindByTypePath(0, 29));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 586, 0);
+  Pump();
+  HITEM visible = apptest::FindItem("Visible?", "Yes");
+  ASSERT_TRUE(visible);
+  Select(visible);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  HWND editor = inPlaceEdit;
+  auto editorTop = [&] {
+    RECT r;
+    GetWindowRect(editor, &r);
+    POINT p{r.left, r.top};
+    ScreenToClient(view, &p);
+    return static_cast<int>(p.y);
+  };
+  const LONG top = OedViewTopLine(view);
+  const int at = editorTop();
+  const int lh = maiDisplay.outlineLineHeight;
+  Key(VK_NEXT);
+  ASSERT_EQ(editor, inPlaceEdit) << "the edit stays open";
+  LONG paged = OedViewTopLine(view) - top;
+  EXPECT_GT(paged, 1) << "a page of the view, not a line";
+  EXPECT_EQ(at - paged * lh, editorTop()) << "the editor moved with its line";
+  EXPECT_EQ("Yes", EditorText());
+  Key(VK_PRIOR);
+  EXPECT_EQ(top, OedViewTopLine(view));
+  EXPECT_EQ(at, editorTop());
+}
+
+TEST_F(LineEditorTest, ARowTypedIntoALineGivesItALineInEveryView) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM description = apptest::FindItem("Description:", "");
+  ASSERT_TRUE(description);
+  ASSERT_TRUE(ItemIsMultiLine(description));
+  HITEM below = ItemNextSibling(description);
+  ASSERT_TRUE(below);
+  Select(description);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  const WORD line = ItemLineNumber(below);
+  const int lh = maiDisplay.outlineLineHeight;
+  Type("first");
+  CtrlEnter();
+  Type("second");
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_EQ(2, SendMessage(inPlaceEdit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(2, ItemOwnLines(description)) << "the item takes the new row at once";
+  EXPECT_EQ(line + 1, ItemLineNumber(below)) << "the lines below moved down";
+  RECT r;
+  GetClientRect(inPlaceEdit, &r);
+  EXPECT_EQ(2 * lh, r.bottom - r.top) << "the editor covers both rows";
+  Key(VK_RETURN);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("first\r\nsecond", Text(description));
+  EXPECT_EQ(2, ItemOwnLines(description));
+}
+
+TEST_F(LineEditorTest, RowsThatAreNotStoredLeaveTheLineItsLines) {
+  ASSERT_TRUE(Start(""));
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  Select(functions);
+  Key(VK_ADD);
+  Type("! note");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM remark = ItemFirstChild(functions);
+  ASSERT_TRUE(remark);
+  ASSERT_EQ(188, ItemGetType(remark));
+  ASSERT_TRUE(ItemIsMultiLine(remark));
+  Select(remark);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  Key(VK_END);
+  CtrlEnter();
+  Type("more");
+  ASSERT_EQ(2, ItemOwnLines(remark));
+  // Typed over with a keyword that is not known here, and not kept.
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 1));
+  Type("Nonsense");
+  answer = IDNO;
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("Unknown item name or not allowed here, save anyway?"));
+  EXPECT_FALSE(inPlaceEdit) << "Enter on a line that was there opens no new one";
+  EXPECT_EQ("note", Text(remark));
+  EXPECT_EQ(1, ItemOwnLines(remark)) << "one row, one line";
+}
+
+TEST_F(LineEditorTest, TheCaretStaysInSightAsRowsAreTypedBelowTheView) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HWND view = hwndActiveView;
+  Select(ItemFindByTypePath(0, 29));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 586, 0);
+  Pump();
+  HITEM description = apptest::FindItem("Description:", "");
+  ASSERT_TRUE(description);
+  // The line is near the view's last whole row.
+  const int lh = maiDisplay.outlineLineHeight;
+  RECT client;
+  GetClientRect(view, &client);
+  const LONG rows = client.bottom / lh;
+  OedScrollViewTo(view, ItemLineNumberLong(description) - rows);
+  Select(description);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  const LONG top = OedViewTopLine(view);
+  Type("first");
+  EXPECT_EQ(top, OedViewTopLine(view)) << "the caret shows already";
+  for (const char* row : {"second", "third", "fourth"}) {
+    CtrlEnter();
+    Type(row);
+  }
+  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_EQ(4, SendMessage(inPlaceEdit, EM_GETLINECOUNT, 0, 0));
+  EXPECT_GT(OedViewTopLine(view), top) << "the view scrolled to the new row";
+  RECT r;
+  GetWindowRect(inPlaceEdit, &r);
+  POINT bottom{r.left, r.bottom};
+  ScreenToClient(view, &bottom);
+  EXPECT_LE(bottom.y, client.bottom) << "the caret's row shows";
+  Key(VK_ESCAPE);
+}
+
+TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 801, 0);
+  Pump();
+  HWND dialog = hwndChangeDialog;
+  ASSERT_TRUE(dialog);
+  HWND change = GetDlgItem(dialog, kChangeButton);
+  // Clear of the lines that are pressed.
+  RECT d;
+  GetWindowRect(dialog, &d);
+  MoveWindow(dialog, GetSystemMetrics(SM_CXSCREEN) - (d.right - d.left), GetSystemMetrics(SM_CYSCREEN) - (d.bottom - d.top),
+             d.right - d.left, d.bottom - d.top, TRUE);
+  auto editSet = [&] {
+    Select(set);
+    Key(VK_TAB);
+  };
+  auto command = [&](UINT id) {
+    return [this, id, set] {
+      Select(set);
+      SendMessage(hwndOutlineFrame, WM_COMMAND, id, 0);
+      Pump();
+    };
+  };
+  struct Case {
+    const char* what;
+    bool editing;  // the match is found in the open editor
+    std::function<void()> moveOn;
+  };
+  const Case cases[] = {
+      {"a key in the line editor", true, [&] { Key(VK_END); }},
+      {"a press in the line editor", true,
+       [&] {
+         RECT r;
+         GetWindowRect(inPlaceEdit, &r);
+         POINT p{r.left + 2, (r.top + r.bottom) / 2};
+         // A design window shown over the outline steps aside.
+         for (HWND over = WindowFromPoint(p); over && over != inPlaceEdit; over = WindowFromPoint(p)) {
+           HWND below = over;
+           while (GetParent(below) && GetParent(below) != hwndOutlineFrame) below = GetParent(below);
+           if (below == hwndMDIClient || below == hwndOutlineFrame) break;
+           ShowWindow(below, SW_HIDE);
+         }
+         tarn::user::inject_click(r.left + 2, (r.top + r.bottom) / 2);
+         Pump();
+       }},
+      {"another line opened for editing", false, editSet},
+      {"Set Breakpoint", false, command(764)},
+      {"Clear Breakpoint", false, command(761)},
+      {"Clear All Breakpoints", false, command(762)},
+      {"Find Next Breakpoint", false, command(763)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.editing) editSet();
+    else if (inPlaceEdit) Key(VK_ESCAPE);
+    ASSERT_EQ(c.editing, inPlaceEdit != 0);
+    SetDlgItemText(dialog, kFindTextEdit, "+ 1");
+    SetDlgItemText(dialog, kChangeTextEdit, "- 1");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    Pump();
+    ASSERT_TRUE(edcSearch.matchSelected);
+    ASSERT_TRUE(IsWindowEnabled(change));
+    if (c.editing) {
+      ASSERT_TRUE(inPlaceEdit) << "the match is shown in the edited line";
+      DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+      EXPECT_EQ("+ 1", EditorText().substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
+    }
+    c.moveOn();
+    EXPECT_FALSE(edcSearch.matchSelected);
+    EXPECT_FALSE(IsWindowEnabled(change)) << "Change would replace what the developer has selected";
+  }
+  if (inPlaceEdit) Key(VK_ESCAPE);
+  EXPECT_EQ("nVisits = nVisits + 1", Text(set)) << "nothing was changed";
+}
+
+TEST_F(LineEditorTest, RepeatLastFindGivesTheOpenEditorTheFocusBack) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 800, 0);
+  Pump();
+  ASSERT_TRUE(hwndFindDialog);
+  SetDlgItemText(hwndFindDialog, kFindTextEdit, "+ 1");
+  SendMessage(hwndFindDialog, WM_COMMAND, IDOK, 0);
+  Pump();
+  ASSERT_TRUE(inPlaceEdit) << "found in the edited line";
+  SetFocus(hwndFindDialog);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 802, 0);
+  Pump();
+  ASSERT_TRUE(inPlaceEdit);
+  EXPECT_EQ(inPlaceEdit, GetFocus());
+}
+
+TEST_F(LineEditorTest, TheDrawMenuAndTheToolsBoxFollowTheTool) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HMENU menu = GetMenu(hwndOutlineFrame);
+  auto checked = [&](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  OedShowToolsBox();
+  Pump();
+  HWND box = FedToolsBox();
+  ASSERT_TRUE(box);
+  HWND objects = GetDlgItem(box, FED_TOOLS_OBJECTS);
+  for (UINT id : {204u, 206u, 223u}) {
+    SCOPED_TRACE(id);
+    SendMessage(hwndOutlineFrame, WM_COMMAND, id, 0);
+    Pump();
+    for (UINT other : {204u, 206u, 223u}) EXPECT_EQ(other == id, checked(other)) << other;
+    BOOL pointer = FALSE;
+    int cell = FedToolCellOf(static_cast<WORD>(id - 200), 0, FALSE, &pointer);
+    HWND grid = pointer ? GetDlgItem(box, FED_TOOLS_POINTERS) : objects;
+    EXPECT_EQ(cell, SendMessage(grid, FED_GRID_GETSEL, 0, 0)) << "the palette shows the tool";
+  }
+}
+
+TEST_F(LineEditorTest, AnItemIsRevealedForItsAttributeMenu) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = apptest::FindItem("Form Window:", "frmCustomer");
+  ASSERT_TRUE(form);
+  ItemRecountLines(form, kLinesCollapse);
+  OedRepaintAllViews();
+  ASSERT_LT(ItemTotalLines(form), 2);
+  HITEM other = apptest::FindItem("Visible?", "Yes");
+  Select(other);
+  OedRevealItem(form);
+  EXPECT_TRUE(ItemIsMarked(form));
+  EXPECT_FALSE(ItemIsMarked(other)) << "selected alone";
+  EXPECT_GE(ItemTotalLines(form), 2) << "a collapsed item opens one level";
+  EXPECT_TRUE(OedViewShowsItem(hwndActiveView, ItemFirstLineChild(form), nullptr));
 }
 
 }  // namespace

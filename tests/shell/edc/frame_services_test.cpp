@@ -6,6 +6,7 @@
 #include "model/outline_header.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/bytes.h"
+#include "shell/edc/line_edit_words.h"
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
@@ -128,12 +129,12 @@ TEST_F(FrameServicesTest, CyclingAChoiceWrapsAtBothEnds) {
   auto entry = [&](int i) { return std::string(ItemChoiceListNth(list, i)->text); };
   inPlaceEdit = g_editor = CreateWindow("Edit", "", WS_CHILD | WS_BORDER, 0, 0, 100, 20, g_frame, 1, 0, nullptr);
   BYTE* hdr = OutlCurrentHeader();
-  tarn::put16(hdr + ohdr::EditorState + 8, type);
+  tarn::put16(hdr + ohdr::EditChoiceList, static_cast<WORD>(list));
 
   SetWindowText(g_editor, entry(0).c_str());
   EXPECT_EQ(EdcCycleValue(+1), 1);
   EXPECT_EQ(Text(g_editor), entry(1));
-  EXPECT_EQ(tarn::get16(OutlCurrentHeader() + ohdr::EditorState + 10), 1);
+  EXPECT_EQ(tarn::get16(OutlCurrentHeader() + ohdr::EditChoiceIndex), 1);
   EXPECT_TRUE(SendMessage(g_editor, EM_GETMODIFY, 0, 0));
 
   SetWindowText(g_editor, entry(0).c_str());
