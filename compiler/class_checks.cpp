@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr UINT kDuplicateClassMessage = 2059, kNotAClass = 2060, kSectionFull = 2112, kClassChildNotFound = 3198,
+constexpr UINT kDuplicateClassMessage = 2059, kDerivedTwice = 2061, kNotAClass = 2060, kSectionFull = 2112, kClassChildNotFound = 3198,
                kCircular = 3171, kContains = 3172, kDerivedFrom = 3173, kMore = 3174, kClassesFailed = 3176;
 constexpr WORD kInstanceVars = 265, kOnActions = 173, kOnMessage = 174, kDerivedFromSection = 243;
 constexpr WORD kNotComputed = 0xFFFF;
@@ -401,6 +401,14 @@ BOOL CmpNoteClassMessage(ClassMessageMerge* merge, HITEM base, WORD baseOffset, 
     if (merge->table[i].message != entry.message) continue;
     // The class's own action wins; a second base's is a conflict.
     if (i < merge->own) return TRUE;
+    // One action reached through two bases: the class that holds it is a
+    // base twice over, and its data lies twice in the object.
+    if (merge->table[i].action == entry.action) {
+      HITEM twice = ItemEnclosingClassDef(entry.action);
+      cmpCurrentItem = merge->cls;
+      CmpReportErrorText(merge->cls, 0, kDerivedTwice, Name(twice ? twice : base).c_str());
+      return FALSE;
+    }
     std::string both = (Side(merge->sideOf[i], merge->table[i].action) + ", " + Side(base, entry.action)).substr(0, 80);
     cmpCurrentItem = merge->cls;
     CmpReportErrorText(merge->cls, 0, kDuplicateClassMessage, both.c_str());

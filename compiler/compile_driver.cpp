@@ -40,6 +40,7 @@
 #include "model/status_box_hooks.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
@@ -261,18 +262,25 @@ BOOL LoadIconFile(HITEM window) {
     if (ItemGetPicture(index, window, kIconFile)) ItemClearPicture(index, window, kIconFile);
     return TRUE;
   }
-  std::FILE* f = std::fopen(path, "rb");
-  UINT error = f ? 0 : kCannotOpenIcon;
+  // The platform's open takes the DOS-style names that applications carry.
+  OFSTRUCT of{};
+  HFILE f = OpenFile(path, &of, OF_READ);
+  UINT error = f != HFILE_ERROR ? 0 : kCannotOpenIcon;
   std::vector<BYTE> bytes;
-  if (f) {
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
+  if (f != HFILE_ERROR) {
+    LONG size = _llseek(f, 0, FILE_END);
+    _llseek(f, 0, FILE_BEGIN);
     bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    if (size <= 0 || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = kBadIcon;
-    std::fclose(f);
+    if (size <= 0 || _lread(f, bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) error = kBadIcon;
+    _lclose(f);
   }
-  WORD h = error ? 0 : ItemSetPicture(index, window, kIconFile, path, 2, bytes.data(), static_cast<DWORD>(bytes.size()));
+  // A named picture keeps only the name: its bytes are read into it here,
+  // so that they go into the application with it.
+  WORD h = error ? 0 : ItemSetPicture(index, window, kIconFile, path, 2, nullptr, 0);
+  if (h && !BlobLoadObjectFile(index, h)) {
+    error = kBadIcon;
+    h = 0;
+  }
   if (!h) {
     ItemClearPicture(index, window, kIconFile);
     return error ? CmpFailAt(window, error) : FALSE;

@@ -123,7 +123,14 @@ bool ConvertOne(HWND owner, const std::string& path, WORD version) {
   bool ok = w != HFILE_ERROR && (_lwrite(w, "", 0), AppFileSaveRunOnly(w));
   OutlFree(OutlHeaderHandle(static_cast<WORD>(index)));
   OutlRestoreCurrent(saved);
-  if (!ok || !AppFileReplace(t.output, path)) return false;
+  if (!ok) return false;
+  // The original is replaced in one step, never deleted first: when that
+  // step fails the original is still whole and the developer is told.
+  if (!AppFileReplace(t.output, path)) {
+    ErrMessageBox(owner, kErrCannotReplace, kErrStopStyle, path.c_str());
+    errShownFlag = 1;
+    return false;
+  }
   t.output.clear();  // renamed into place
   return true;
 }

@@ -13,6 +13,7 @@
 #include "shell/app/shutdown.h"
 #include "shell/app/tool_windows.h"
 #include "shell/command_line.h"
+#include "shell/edc/edc.h"
 #include "shell/frame/frame_services.h"
 #include "shell/loop/help.h"
 #include "shell/loop/services.h"
@@ -25,6 +26,10 @@ namespace {
 constexpr UINT kCmdUserMode = 525;
 
 void ShowUserMode(BOOL on) {
+  // A run may change the current directory; the environment gets the one
+  // it had back when the run ends.
+  if (on) EdcSaveCurrentDir();
+  else EdcRestoreCurrentDir();
   if (!hwndOutlineFrame) return;
   if (HMENU menu = GetMenu(hwndOutlineFrame)) CheckMenuItem(menu, kCmdUserMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   OedNotifyRunState(on);
@@ -48,6 +53,19 @@ void InstallRunShellServices() {
   RunSetShellServices(services);
 }
 
+// Back in design mode the frame is the window the developer works in.
+void ActivateMainFrame() {
+  if (!hwndOutlineFrame || !IsWindow(hwndOutlineFrame)) return;
+  BringWindowToTop(hwndOutlineFrame);
+  SetActiveWindow(hwndOutlineFrame);
+  SetFocus(hwndOutlineFrame);
+}
+
+void CreateDesignWindows() {
+  OedCreateDesignWindows();
+  ActivateMainFrame();
+}
+
 }  // namespace
 
 void MaiInstallRunHooks() {
@@ -57,7 +75,7 @@ void MaiInstallRunHooks() {
   hooks.refreshActiveView = OedRefreshActiveView;
   // The design windows go while the application's own windows are up.
   hooks.destroyDesignWindows = OedDestroyDesignWindows;
-  hooks.createDesignWindows = OedCreateDesignWindows;
+  hooks.createDesignWindows = CreateDesignWindows;
   hooks.showUserMode = ShowUserMode;
   hooks.destroyToolWindows = OedDestroyRunToolWindows;
   hooks.mainFrame = [] { return hwndOutlineFrame; };

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app_compile_fixture.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
 #include "model/change_notify.h"
 #include "model/data_records.h"
+#include "model/files/blob_store.h"
 #include "model/grammar/data_kinds.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_flags.h"
@@ -249,6 +251,30 @@ TEST_F(AppCompileTest, EmptyConditionsGetEmptyBlocksAndEmptyStatementsFail) {
     Open(AppText(body));
     EXPECT_EQ("Error... Invalid expression. @ " + std::string(line), Compile());
   }
+}
+
+TEST_F(AppCompileTest, IconFilesLoadByTheirDosNamesAndEmptyOnesAreRefused) {
+  std::string folder = testing::TempDir() + "/icon_names";
+  std::filesystem::create_directories(folder + "/Icons");
+  const std::string bytes = "icon bytes, read whole";
+  std::ofstream(folder + "/Icons/App.ico", std::ios::binary) << bytes;
+  std::ofstream(folder + "/Icons/Empty.ico", std::ios::binary);
+  // Backslashes and another case, as applications written elsewhere name them.
+  Open(AppText("Form Window: frmA\n  Icon File: " + folder + "\\icons\\APP.ICO\n"));
+  ASSERT_EQ("", Compile());
+  HITEM form = Find("Form Window: frmA");
+  WORD blob = ItemGetPicture(OutlCurrentIndex(), form, 128);
+  ASSERT_TRUE(blob);
+  DWORD size = 0;
+  LPVOID copy = BlobGetData(OutlCurrentIndex(), blob, &size);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(bytes, std::string(static_cast<const char*>(copy), size));
+  BlobFreeCopy(copy);
+  OutlFreeAll();
+  Open(AppText("Form Window: frmA\n  Icon File: " + folder + "/Icons/Empty.ico\n"));
+  EXPECT_EQ("Error... Improper icon file format. @ Form Window: frmA", Compile());
+  EXPECT_FALSE(ItemGetPicture(OutlCurrentIndex(), Find("Form Window: frmA"), 128));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

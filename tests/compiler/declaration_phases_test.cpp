@@ -87,6 +87,29 @@ TEST_F(AppCompileTest, ClassMessagesFromTwoBasesConflictUnlessTheClassHandlesThe
   EXPECT_EQ(0x1001, tarn::get16(table + 2));
 }
 
+TEST_F(AppCompileTest, AClassReachedThroughTwoBasesIsDerivedTwice) {
+  // clsTop handles a message; clsLeft and clsRight both derive from it, so
+  // clsBoth holds clsTop's data twice and cannot tell which copy answers.
+  auto app = [](bool own) {
+    std::string body =
+        "Global Declarations\n  Class Definitions\n"
+        "    Form Window Class: clsTop\n      Derived From\n      Message Actions\n        On TVM_Create\n"
+        "          Return 1\n"
+        "    Form Window Class: clsLeft\n      Derived From\n        Class: clsTop\n      Message Actions\n"
+        "    Form Window Class: clsRight\n      Derived From\n        Class: clsTop\n      Message Actions\n"
+        "    Form Window Class: clsBoth\n      Derived From\n        Class: clsLeft\n        Class: clsRight\n"
+        "      Message Actions\n";
+    if (own) body += "        On TVM_Create\n          Return 3\n";
+    return AppText(body);
+  };
+  Open(app(false));
+  EXPECT_EQ(0u, Compile().rfind("Error... The current object or class is derived more than once from class, clsTop.", 0));
+  OutlFreeAll();
+  // Its own action answers the message, so no copy is asked.
+  Open(app(true));
+  EXPECT_EQ("", Compile());
+}
+
 TEST_F(AppCompileTest, BaseClassDataComesFirstInTheDerivedClass) {
   Open(AppText(
       "Global Declarations\n  Class Definitions\n"

@@ -131,4 +131,36 @@ TEST_F(ConvertTest, RefusedOrFailedConversionsLeaveTheOriginal) {
   }
 }
 
+TEST_F(ConvertTest, AConvertedFileThatCannotReplaceTheOriginalIsToldAndTheOriginalStays) {
+  // The converter hands back a real application in text form.
+  std::string text = Path("converted.txt");
+  WORD index = Build(3, 500);
+  ASSERT_TRUE(OutlSaveToFile(index, text.c_str(), FALSE, FALSE));
+  OutlFreeAll();
+  std::string script = tools + "/TQCVT421.EXE";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n"
+        << "list=${1#@}\n"
+        << "out=$(sed -n 2p \"$list\")\n"
+        << "cp '" << text << "' \"$out\"\n"
+        << "printf '0\\n' > \"$list\"\n";
+  }
+  ::chmod(script.c_str(), 0755);
+  EditState->autoConvert = 1;
+  AppFileSetBeforeReplaceHook([](const std::string&) { return false; });
+  EXPECT_EQ(0, Load());
+  AppFileSetBeforeReplaceHook(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"Couldn't delete " + original +
+                                     " to replace with converted file.  Conversion has not been completed."},
+            Texts());
+  EXPECT_TRUE(ReadAll(original) == bytes);
+  EXPECT_TRUE(NoTemporaries());
+  // Once the replacement can be made, the same file converts.
+  modeltest::Boxes().clear();
+  EXPECT_GT(Load(), 0);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(NoTemporaries());
+}
+
 }  // namespace
