@@ -17,7 +17,8 @@ int DbFetchTableRow(HWND table, WORD h, LONG row) {
   RunPushContext();
   LONG code = 0;
   BOOL fetched = FALSE;
-  if (DbIsTableFill(h)) {
+  DbCursorRecord* r = DbRecord(h);
+  if (r && (r->flags & kDbTableFill)) {
     fetched = DbFetchIntoTable(table, h, FALSE, row, &code);
   } else {
     RunRegs.hWndItem = table;

@@ -221,7 +221,10 @@ BOOL DbFetchIntoTable(HWND table, WORD h, BOOL bind, LONG row, LONG* code) {
   if (!code) code = &ignored;
   BOOL fetched = DbIsResultSetMode(h) ? SqlFetchRow(h, row, code) : SqlFetchNext(h, code);
   if (!fetched) return FALSE;
-  const std::vector<BYTE>& kinds = ColumnsShownAs(table, r->into.size(), false);
+  // The kinds the bind found, unless the table or its columns changed.
+  const std::vector<BYTE>& kinds = lastShown && lastShownTable == table && lastShown->size() == r->into.size()
+                                       ? *lastShown
+                                       : ColumnsShownAs(table, r->into.size(), false);
   // The row's texts go to the table together: one write of the row's data.
   size_t n = r->into.size();
   LPCSTR texts[kDbMaxIntoNames];

@@ -34,13 +34,25 @@ std::string ClipboardText(HWND owner) {
 
 }  // namespace
 
+namespace {
+BOOL MaskOf(HWND window, char* mask) {
+  if (!window || !WndIsRunMode(window)) return FALSE;
+  auto host = reinterpret_cast<HostInputMaskProc>(WndGetHostCallback(40));
+  if (!host || !host(window, mask, kMaskBytes) || !mask[0]) return FALSE;
+  return Tools().maskEdit != nullptr;
+}
+}  // namespace
+
+BOOL FedHasInputMask(HWND window) {
+  char mask[kMaskBytes] = {};
+  return MaskOf(window, mask);
+}
+
 BOOL FedInputMaskFormat(LRESULT* result, HWND window, HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                         WORD objectType) {
-  if (writing || message == WM_GETMINMAXINFO || !window || !edit || !WndIsRunMode(window)) return FALSE;
-  auto host = reinterpret_cast<HostInputMaskProc>(WndGetHostCallback(40));
+  if (writing || message == WM_GETMINMAXINFO || !edit) return FALSE;
   char mask[kMaskBytes] = {};
-  if (!host || !host(window, mask, sizeof mask) || !mask[0]) return FALSE;
-  if (!Tools().maskEdit) return FALSE;
+  if (!MaskOf(window, mask)) return FALSE;
   MASKEDIT me{};
   me.hwndEdit = edit;
   me.mask = mask;

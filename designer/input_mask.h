@@ -8,3 +8,6 @@
 // is the field or column whose mask applies, edit the edit control.
 BOOL FedInputMaskFormat(LRESULT* result, HWND window, HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                         WORD objectType);
+// TRUE when the field or column takes its edit messages through a mask
+// now (user mode, a mask given).
+BOOL FedHasInputMask(HWND window);

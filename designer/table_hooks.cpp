@@ -14,6 +14,7 @@
 #include "platform/user/user_constants.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_messages.h"
 #include "windows/containers.h"
 #include "windows/ctl3d_frames.h"
@@ -167,6 +168,14 @@ void EditorCreated(HWND editor, short, WORD column) {
   if (HWND c = table ? GetDlgItem(table, column) : 0) FedSetObjectFlags(c, FED_VALIDATED, FALSE);
 }
 
+// What the pre-hook below does nothing with: the table's row fetch, which
+// is below the messages it offers the host, and the cell texts of a column
+// without an input mask (a column's own cell text it never takes).
+bool LeftAlone(UINT message, HWND column) {
+  if (message == TBL_FetchRow) return true;
+  return message == TBL_SetCellText && column && !FedHasInputMask(column);
+}
+
 }  // namespace
 
 BOOL FedTableClaimsMouse(HWND table, POINT point) {
@@ -176,8 +185,13 @@ BOOL FedTableClaimsMouse(HWND table, POINT point) {
 }
 
 BOOL FedTablePreHook(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TBL_QueryHookPasses) {
+    *result = LeftAlone(static_cast<UINT>(wParam), static_cast<HWND>(lParam)) ? TBL_HookPassesAnswer : 0;
+    return *result != 0;
+  }
   if (message == TBL_SetCellText && !IsColumn(w)) {
-    HWND column = GetDlgItem(w, static_cast<WORD>(wParam));
+    // The message names its column by id or by index.
+    HWND column = TblFillColumnWindow(w, static_cast<WORD>(wParam));
     if (column && FedInputMaskFormat(result, column, column, message, wParam, lParam, itype::TableColumn))
       return TRUE;
   }
@@ -278,8 +292,6 @@ BOOL FedTableDesignHook(LRESULT* result, HWND w, UINT message, WPARAM wParam, LP
 }
 
 void FedTableNotify(HWND table, WORD code, int columnId) {
-  auto send = reinterpret_cast<HostItemEventProc>(WndGetHostCallback(32));
-  if (!send || !table || !IsWindow(table)) return;
   WORD event = 0;
   bool toColumn = false, columnAsWParam = false;
   switch (code) {
@@ -295,8 +307,10 @@ void FedTableNotify(HWND table, WORD code, int columnId) {
     case TBN_CornerClick: event = 9; break;
     case TBN_CornerDoubleClick: event = 10; break;
     case TBN_ColumnClickSelected: event = 12, toColumn = columnAsWParam = true; break;
-    default: return;
+    default: return;  // a discarded row's notice among them: one a row of a long fill
   }
+  auto send = reinterpret_cast<HostItemEventProc>(WndGetHostCallback(32));
+  if (!send || !table || !IsWindow(table)) return;
   HWND column = columnId == -1 ? 0 : GetDlgItem(table, static_cast<WORD>(columnId));
   LONG row = static_cast<SHORT>(static_cast<WORD>(WndSendItemMessage(table, TBL_GetContextRow, 0, 0)));
   if (event == 2 && SendMessage(table, TBL_GetListViewByte, 0, 0)) row = kNoRow;

@@ -112,8 +112,7 @@ LONG RunTblEndCellTab(HWND table) {
 }
 
 BOOL RunTblNotify(HWND table, WORD code, LONG, LRESULT* answer) {
-  if (!WndIsRunMode(table)) return FALSE;
-  if (code == 1830) {
+  if (code == 1830 && WndIsRunMode(table)) {
     if (RunIsQueryTableWindow(table) && !WndGetPropWordAt(table, kPropSqlHandle)) {
       *answer = 0;
       return TRUE;

@@ -52,14 +52,25 @@ WORD SqlHandleOf(HWND table) {
 LONG Dispatch(HWND table, UINT message, LONG row) {
   LRESULT result = kNoReturnValue;
   LONG number = LibRowToNumber(static_cast<short>(row));
-  if (Offered(table, message, number))
+  if (Offered(table, message, number)) {
     RunDispatchMessage(table, message, 0, static_cast<LPARAM>(number), &result);
+    // The application's actions may have changed what the hook leaves alone.
+    TblFillPassesForget(table);
+  }
   return static_cast<LONG>(result);
+}
+
+// In a fill whose table has neither offer's actions, with the message
+// monitor off, neither offer is dispatched.
+bool NoOffers(HWND table) {
+  FillOffers* f = fillOffers;
+  return f && f->table == table && f->known && f->serial == tblInstanceSerial && !f->fetchRow && !f->fetchRowDone &&
+         !RunTracesMessages();
 }
 
 }  // namespace
 
-TblFillOffersScope::TblFillOffersScope(HWND table) : outer_(fillOffers) {
+TblFillOffersScope::TblFillOffersScope(HWND table) : outer_(fillOffers), passes_(table) {
   auto* f = new FillOffers;
   f->table = table;
   fillOffers = f;
@@ -71,7 +82,8 @@ TblFillOffersScope::~TblFillOffersScope() {
 }
 
 int TblDefaultFetch(int, HWND table, LONG row) {
-  LONG answer = Dispatch(table, TVM_FetchRow, row);
+  bool offers = !NoOffers(table);
+  LONG answer = offers ? Dispatch(table, TVM_FetchRow, row) : kNoReturnValue;
   int result;
   if (answer != kNoReturnValue) {
     result = static_cast<short>(static_cast<WORD>(answer));
@@ -81,6 +93,6 @@ int TblDefaultFetch(int, HWND table, LONG row) {
     else if (!TblSql().isValidHandle(h)) result = 0;
     else result = TblSql().fetch(table, h, row);
   }
-  if (result == TBL_RowFetched) Dispatch(table, TVM_FetchRowDone, row);
+  if (result == TBL_RowFetched && offers) Dispatch(table, TVM_FetchRowDone, row);
   return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/user/user.h"
+#include "table/tbl_hook_passes.h"
 
 struct WndCreateParams;
 
@@ -15,7 +16,8 @@ constexpr UINT TVM_FetchRowDone = 0x202D;
 // The fetch callback of every item table (hook slot 9).
 int TblDefaultFetch(int controlId, HWND table, LONG row);
 // While one lives, a fill of the table fetches its rows: the offers above
-// are looked up once for it, not for each row.
+// are looked up once for it, not for each row, and so is what the table's
+// pre-hook leaves alone.
 class TblFillOffersScope {
  public:
   explicit TblFillOffersScope(HWND table);
@@ -25,6 +27,7 @@ class TblFillOffersScope {
 
  private:
   void* outer_;
+  TblFillPassesScope passes_;
 };
 // The window layer's window query (message 0x2040) of a table: wParam the
 // kind (1 type bits, 2 name, 3 child by name), lParam the query's record.

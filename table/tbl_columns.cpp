@@ -43,6 +43,8 @@ HWND TblCreateColumnWindow(HWND table, HINSTANCE instance, int index) {
 
 LRESULT COLUMNWNDPROC(HWND column, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) TblStampColumnClass(column);
+  // What keeps a table's column windows holds while the serial stands.
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) TblForgetInstances();
   HWND table = GetParent(column);
   TblInstance* inst = table ? TblGetInstance(table) : nullptr;
   if (!inst) return DefWindowProc(column, msg, wp, lp);

@@ -9,6 +9,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/user/controls.h"
 #include "table/list_view.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_internal.h"
 
 namespace {
@@ -739,12 +740,15 @@ LRESULT TblDispatch(HWND table, TblInstance* inst, UINT msg, WPARAM wp, LPARAM l
 }
 
 LRESULT TblFetchRowMessage(HWND table, short row) {
-  // A subclass, a hook that sees messages first or a view procedure other
-  // than the list view's (which leaves the message to the table) could
-  // see the message: it is sent then.
+  // A subclass, a hook that sees messages first (unless it said, for this
+  // fill, that it leaves the fetch alone) or a view procedure other than
+  // the list view's (which leaves the message to the table) could see the
+  // message: it is sent then.
   TblInstance* inst = TblGetInstance(table);
-  if (inst && inst->live() && inst->rows() && GetWindowProc(table) == TABLEWNDPROC &&
-      !inst->hook<TblPreHook>(TBL_HookPreLive)) {
+  if (inst && inst->live() && inst->rows() && GetWindowProc(table) == TABLEWNDPROC) {
+    auto pre = inst->hook<TblPreHook>(TBL_HookPreLive);
+    if (pre && (!TblFillFetchPasses(table, pre) || !(inst = TblGetInstance(table)) || !inst->live() || !inst->rows()))
+      return SendMessage(table, TBL_FetchRow, 0, static_cast<WORD>(row));
     auto view = inst->method<TblViewWndProc>(TVM_WndProc);
     if (!view || view == &TblListWndProc) return TblFetchRow(table, row);
   }

@@ -10,6 +10,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
 #include "table/table_window.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_internal.h"
 #include "table/tbl_messages.h"
 
@@ -27,7 +28,7 @@ bool FinishedByHook(HWND table, TblPreHook pre, int index, LPCSTR text) {
   auto lp = reinterpret_cast<LPARAM>(text);
   if (pre(&answer, table, TBL_SetCellText, static_cast<WPARAM>(index), lp)) return true;
   if (!IsWindow(table)) return true;
-  HWND column = GetDlgItem(table, TBL_ColumnId + index);
+  HWND column = TblFillColumnWindow(table, static_cast<WORD>(index));
   return column && pre(&answer, column, TBL_SetCellText, static_cast<WPARAM>(TBL_ColumnId + index), lp);
 }
 
@@ -143,9 +144,19 @@ BOOL TblSetRowTexts(HWND table, const LPCSTR* texts, int count) {
   if (count > static_cast<int>(sizeof finished)) count = static_cast<int>(sizeof finished);
   std::fill_n(finished, count, false);
   if (auto pre = inst->hook<TblPreHook>(inst->live() ? TBL_HookPreLive : TBL_HookPreNotLive)) {
-    for (int i = 0; i < count; ++i) finished[i] = FinishedByHook(table, pre, i, texts[i] ? texts[i] : "");
-    if (!IsWindow(table) || !(inst = TblGetInstance(table)) || !inst->rows()) return FALSE;
-    count = std::min<int>(count, inst->columnCount);
+    // A fill offers only the cells its hook does not leave alone.
+    BOOL called = FALSE;
+    if (!TblFillRowPasses(table, pre, count, &called)) {
+      for (int i = 0; i < count; ++i) {
+        if (TblFillCellPasses(table, pre, i, &called)) continue;
+        called = TRUE;
+        finished[i] = FinishedByHook(table, pre, i, texts[i] ? texts[i] : "");
+      }
+    }
+    if (called) {
+      if (!IsWindow(table) || !(inst = TblGetInstance(table)) || !inst->rows()) return FALSE;
+      count = std::min<int>(count, inst->columnCount);
+    }
   }
   RowSet* rs = inst->rows();
   short index = inst->contextRow;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/user/controls.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_internal.h"
 
 BOOL tblInFetch = FALSE;
@@ -132,6 +133,8 @@ int TblFetchRow(HWND table, short row) {
   if (!RowSetSetFlags(rs, index, old | ROW_Fetched)) return 0;
   inst = TblGetInstance(table);
   inst->flags3 |= TBF3_Fetching;
+  // A table window's end moves the serial: while it stands the table lives.
+  DWORD serial = tblInstanceSerial;
   int answer;
   auto defer = inst->hook<TblDeferHook>(TBL_HookDefer);
   if (defer && defer()) {
@@ -139,7 +142,7 @@ int TblFetchRow(HWND table, short row) {
     answer = TBL_RowFetched;
   } else if (auto fetch = inst->hook<TblFetchHook>(TBL_HookFetch)) {
     tblInFetch = TRUE;
-    answer = fetch(TblControlId(table), table, row);
+    answer = fetch(TblFillControlId(table), table, row);
     tblInFetch = wasInFetch;
   } else if (HWND parent = GetParent(table)) {
     tblInFetch = TRUE;
@@ -149,7 +152,8 @@ int TblFetchRow(HWND table, short row) {
   } else {
     answer = TBL_RowFetched;
   }
-  if (!IsWindow(table) || !(inst = TblGetInstance(table)) || inst->rows() != rs) return 0;
+  if ((serial != tblInstanceSerial && !IsWindow(table)) || !(inst = TblGetInstance(table)) || inst->rows() != rs)
+    return 0;
   inst->flags3 &= ~TBF3_Fetching;
   if (answer != TBL_RowFetched) RowSetSetFlags(rs, index, old);
   if (answer == TBL_RowDeleted) {

@@ -4,6 +4,7 @@
 #include "windows/table_prehook.h"
 
 #include "model/type_info.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
@@ -15,6 +16,11 @@ bool Offered(UINT message) { return message < 1024 || message >= 1224; }
 }  // namespace
 
 BOOL WndTablePreHookLeast(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // What it never offers a fill may do without it (the row fetch, cell texts).
+  if (message == TBL_QueryHookPasses) {
+    *result = Offered(static_cast<UINT>(wParam)) ? 0 : TBL_HookPassesAnswer;
+    return *result != 0;
+  }
   if (!Offered(message) || WndGetItemType(window) != itype::TableColumn) return FALSE;
   if (WndHostPreFilter(result, window, message, wParam, lParam)) return TRUE;
   return IsWindow(window) && WndHostPostFilter(result, window, message, wParam, lParam);

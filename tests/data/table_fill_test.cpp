@@ -16,6 +16,7 @@
 #include "table/run_fetch.h"
 #include "table/run_sql.h"
 #include "table/table_window.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
 
@@ -166,6 +167,59 @@ TEST_P(TableFillTest, ACompleteFillsRowsReachASubclassAndAHookFirst) {
   ASSERT_TRUE(TevTblPopulate(hooked, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillAll));
   EXPECT_EQ(5, fetchesSeen);
   EXPECT_EQ("fig", Cell(hooked, 1, 0));
+}
+
+// A hook that says what it leaves alone: the row fetch, and the cell texts
+// of the first column. It records what still reaches it.
+std::vector<std::pair<bool, WPARAM>> cellsSeen;  // (to a column, wParam)
+BOOL PassingHook(LRESULT* answer, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == TBL_QueryHookPasses) {
+    bool alone = wp == TBL_FetchRow || (wp == TBL_SetCellText && GetDlgCtrlID(static_cast<HWND>(lp)) == TBL_ColumnId);
+    *answer = alone ? TBL_HookPassesAnswer : 0;
+    return alone;
+  }
+  if (msg == TBL_FetchRow) ++fetchesSeen;
+  if (msg == TBL_SetCellText) cellsSeen.push_back({GetDlgCtrlID(w) >= TBL_ColumnId, wp});
+  return FALSE;
+}
+// At row 15, past the first page, the table gets a hook that answers nothing.
+int HookChangingFetch(int id, HWND t, LONG row) {
+  if (row == 15) SendMessage(t, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&CountingHook));
+  return TblDefaultFetch(id, t, row);
+}
+
+TEST_P(TableFillTest, ACompleteFillOffersAHookOnlyWhatItDoesNotLeaveAlone) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 10; i < 35; ++i) rows.push_back({"n" + std::to_string(i), std::to_string(i)});
+  Fruit(rows);
+  HWND t = Table();
+  SendMessage(t, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&PassingHook));
+  fetchesSeen = 0;
+  cellsSeen.clear();
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name, price FROM fruit ORDER BY name", TBL_FillAll));
+  // The rows came straight; only the first row's fetch after the fill is sent.
+  EXPECT_EQ(1, fetchesSeen);
+  // Each row's price, to the table and then to its column; names only of
+  // the first page's rows, fetched before the fill.
+  int names = 0, prices = 0;
+  for (auto [toColumn, wp] : cellsSeen) {
+    if (wp == (toColumn ? TBL_ColumnId + 1u : 1u)) ++prices;
+    else if (wp == (toColumn ? TBL_ColumnId : 0u)) ++names;
+  }
+  EXPECT_EQ(2 * 25, prices);
+  EXPECT_LT(names, 2 * 15);
+  EXPECT_EQ("n32", Cell(t, 22, 0));
+  EXPECT_EQ(Money("33"), Cell(t, 23, 1));
+
+  // A hook set during the fill is asked afresh: it sees the later rows.
+  HWND changed = Table();
+  SendMessage(changed, TBL_SetHook, TBL_HookPreLive, reinterpret_cast<LPARAM>(&PassingHook));
+  SendMessage(changed, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&HookChangingFetch));
+  fetchesSeen = 0;
+  ASSERT_TRUE(TevTblPopulate(changed, h_, "SELECT name FROM fruit ORDER BY name", TBL_FillAll));
+  // Rows 16 to 24, the one that ends them and the first again.
+  EXPECT_EQ(9 + 1 + 1, fetchesSeen);
+  EXPECT_EQ("n34", Cell(changed, 24, 0));
 }
 
 // A fill looks its table's handle up once; a table given another handle

@@ -1,6 +1,7 @@
 // Child tables on a design form: the designer's hooks make them select,
 // move and show their tab-order number like other objects, and turn a running table's notifications
 // into the language's messages.
+#include <cstring>
 #include <vector>
 
 #include "designer/selection.h"
@@ -9,9 +10,12 @@
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
+#include "table/tbl_hook_passes.h"
 #include "table/tbl_messages.h"
+#include "tests/table/table_fixture.h"
 #include "tests/designer/design_fixture.h"
 #include "windows/host_callbacks.h"
+#include "windows/prop_block.h"
 
 namespace {
 
@@ -133,6 +137,42 @@ TEST_F(TableHooksTest, LeavingTheCellsChecksTheColumnThatWasEntered) {
   EXPECT_EQ(0, WndGetPendingField(nullptr));
   WndSetHostCallback(4, saved);
   DestroyWindow(column);
+}
+
+// In a running application the pre-hook tells a table it leaves the row
+// fetch alone, and the cell texts of a column without an input mask; a
+// column with a mask keeps its cell texts offered to the mask.
+BOOL MaskOnSecondColumn(HWND window, LPSTR buffer, int size) {
+  if (GetDlgCtrlID(window) != TBL_ColumnId + 1 || size < 4) return FALSE;
+  std::strcpy(buffer, "999");
+  return TRUE;
+}
+
+class TableHookPassesTest : public TableTest {};
+
+TEST_F(TableHookPassesTest, TheRowFetchAndUnmaskedCellsAreLeftAlone) {
+  WndResetDesignWindowsExist();
+  HWND t = Make(2);
+  ASSERT_TRUE(t);
+  auto saved = WndGetHostCallback(40);
+  WndSetHostCallback(40, MaskOnSecondColumn);
+  struct Case {
+    UINT message;
+    HWND column;
+    bool alone;
+  } cases[] = {
+      {TBL_FetchRow, 0, true},
+      {TBL_SetCellText, GetDlgItem(t, TBL_ColumnId), true},
+      {TBL_SetCellText, GetDlgItem(t, TBL_ColumnId + 1), false},  // masked
+      {TBL_SetCellText, 0, false},
+      {WM_SETTEXT, 0, false},
+  };
+  for (const Case& c : cases) {
+    LRESULT answer = 0;
+    BOOL handled = FedTablePreHook(&answer, t, TBL_QueryHookPasses, c.message, static_cast<LPARAM>(c.column));
+    EXPECT_EQ(c.alone, handled && answer == TBL_HookPassesAnswer) << c.message << " " << c.column;
+  }
+  WndSetHostCallback(40, saved);
 }
 
 }  // namespace
