@@ -1,24 +1,28 @@
-// The print job: a printer context on the default printer, the abort box,
-// the document and its band loop, driven by a page callback.
+// The banded print job: a printer context on the default printer, the
+// abort box, the document and its band loop, driven by a band procedure.
 #pragma once
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
-// Page callback codes.
+// Band procedure codes, in the order they come: 10 once with the page
+// after the document started (also when it could not start), 3 for every
+// band (and once with an empty band right after every 1), 1 before every
+// page after the first, 11 once at the end of a job that was not cancelled.
 #define PRT_PAGE_NEXT 1
 #define PRT_PAGE_BAND 3
 #define PRT_PAGE_START 10
 #define PRT_PAGE_END 11
 
-// Answers TRUE to go on, FALSE once the last page's bands are given.
+// Answers TRUE while pages follow the current one.
 typedef BOOL (*PrtPageProc)(HDC dc, int code, const RECT* rect);
 
-// Prints with the callback on the default printer under the document name
-// "<program> - <owner's title>"; TRUE when the document was ended, FALSE
-// when no printer context could be made, an escape failed or the user
-// aborted (each reported, the job abandoned).
-BOOL PrtRunJob(HWND owner, PrtPageProc page);
+// Prints one document with the band procedure on the default printer under
+// the name "<program> - <application>", with the program's windows
+// disabled and the abort box up. TRUE when the document was ended; FALSE
+// when there was no printer, an escape failed or the user cancelled (each
+// reported as PrtJobError says), the abort flag then being set.
+BOOL PrtRunJob(HWND owner, PrtPageProc band);
 
 // Ends the job after an escape failed (its result) or no printer exists
 // (-1): the abort flag is set and the abort box closed. Only a code with

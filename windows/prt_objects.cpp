@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/controls.h"
+#include "platform/user/system_bitmaps.h"
 #include "table/tbl_messages.h"
 #include "windows/design_hooks.h"
 #include "windows/drawn_objects.h"
@@ -34,6 +35,26 @@ LONG Style(HWND w) { return GetWindowLong(w, GWL_STYLE); }
 RECT Normalized(RECT r) {
   return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right) + 1,
               std::max(r.top, r.bottom) + 1};
+}
+
+// A system bitmap stretched into the rectangle; only its black marks are
+// laid over what is there.
+void SystemBitmap(HDC dc, WORD id, const RECT& r) {
+  HBITMAP bitmap = LoadBitmap(0, MAKEINTRESOURCE(id));
+  if (!bitmap) return;
+  BITMAP info{};
+  GetObject(bitmap, sizeof info, &info);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  int saved = SaveDC(dc);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, info.bmWidth, info.bmHeight,
+             SRCAND);
+  RestoreDC(dc, saved);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
 }
 
 void Outline(HDC dc, const RECT& r) {
@@ -84,15 +105,9 @@ void CheckOrRadio(const Object& o, BOOL radio) {
   } else {
     Rectangle(o.dc, box.left, box.top, box.right, box.bottom);
     if (checked == 1) {
-      // The check mark drawn as two strokes in the box inset by the pen.
-      int l = box.left + o.pw, t = box.top + o.pw, s = 36 - 2 * o.pw;
-      HPEN pen = CreatePen(PS_SOLID, std::max(2, s / 8), RGB(0, 0, 0));
-      HGDIOBJ old = SelectObject(o.dc, pen);
-      MoveTo(o.dc, l + s / 6, t + s / 2);
-      LineTo(o.dc, l + s * 5 / 12, t + s * 5 / 6);
-      LineTo(o.dc, l + s * 5 / 6, t + s / 6);
-      SelectObject(o.dc, old);
-      DeleteObject(pen);
+      RECT mark = box;
+      InflateRect(&mark, -o.pw, -o.pw);
+      SystemBitmap(o.dc, OBM_CHECK, mark);
     }
   }
   SelectObject(o.dc, brush);
@@ -213,6 +228,8 @@ void ScrollBar(const Object& o, BOOL vertical) {
     a.right = a.left + thumb;
     b.left = b.right - thumb;
   }
+  SystemBitmap(o.dc, vertical ? OBM_OLD_UPARROW : OBM_OLD_LFARROW, a);
+  SystemBitmap(o.dc, vertical ? OBM_OLD_DNARROW : OBM_OLD_RGARROW, b);
   Outline(o.dc, a);
   Outline(o.dc, b);
   int min = 0, max = 0;
@@ -404,8 +421,7 @@ void PrtPrintObject(HDC dc, HWND window, HRGN region) {
 }
 
 void PrtPrintChildren(HDC dc, HWND form) {
-  DrawnWalk texts{dc, form, -1, TRUE};
-  FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&texts), FALSE);
+  PrtPrintDrawnTexts(form, dc);
   for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (!WndIsOwnWindow(c) || !(Style(c) & WS_VISIBLE)) continue;
     WORD type = WndGetItemType(c);
@@ -417,19 +433,25 @@ void PrtPrintChildren(HDC dc, HWND form) {
     ExcludeChildren(dc, form, c);
     RECT box;
     if (GetClipBox(dc, &box) != NULLREGION && !IsRectEmpty(&box)) {
-      if (IsShape(type)) {
-        DrawnWalk shapes{dc, form, static_cast<int>(c), FALSE};
-        FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&shapes), FALSE);
-      }
+      if (IsShape(type)) PrtPrintDrawnShapes(form, dc, static_cast<int>(c));
       PrtPrintObject(dc, c, 0);
     }
     RestoreDC(dc, saved);
   }
   int saved = SaveDC(dc);
   ExcludeChildren(dc, form, 0);
-  DrawnWalk bottom{dc, form, 0, FALSE};
-  FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&bottom), FALSE);
+  PrtPrintDrawnShapes(form, dc, 0);
   RestoreDC(dc, saved);
+}
+
+void PrtPrintDrawnTexts(HWND form, HDC dc) {
+  DrawnWalk texts{dc, form, -1, TRUE};
+  FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&texts), FALSE);
+}
+
+void PrtPrintDrawnShapes(HWND form, HDC dc, int layer) {
+  DrawnWalk shapes{dc, form, layer, FALSE};
+  FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&shapes), FALSE);
 }
 
 void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {

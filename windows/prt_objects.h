@@ -9,6 +9,9 @@
 // The form's drawn texts, its child item windows from the top of the
 // z-order down, then the frames and lines of the bottom layer.
 void PrtPrintChildren(HDC dc, HWND form);
+// The form's drawn texts; its drawn frames and lines of one layer (-1 all).
+void PrtPrintDrawnTexts(HWND form, HDC dc);
+void PrtPrintDrawnShapes(HWND form, HDC dc, int layer);
 // One object by its item type.
 void PrtPrintObject(HDC dc, HWND window, HRGN region);
 // The table painter: header, grid and the rows the table holds.

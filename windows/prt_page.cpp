@@ -68,6 +68,8 @@ void FormSize(HWND window, int* sx, int* sy) {
 int Ceil(int a, int b) { return std::max(1, (a + b - 1) / b); }
 
 void Start(HDC dc) {
+  // A cancelled job ends without code 11: its pen goes here.
+  if (job.framePen) DeleteObject(job.framePen);
   job = Job{};
   job.dc = dc;
   job.window = PrtGetPrintWindow();

@@ -15,7 +15,8 @@ constexpr ParmRule kRules[10] = {
     {0, Accept::Margin}, {1, Accept::Flag}, {1, Accept::Any},  {1, Accept::Any},      {0, Accept::Flag},
 };
 
-int parms[10] = {0, 0, 0, 1, 0, 0, 1, 1, 1, 0};
+// The print parameters, by number.
+int PrtParms[10] = {0, 0, 0, 1, 0, 0, 1, 1, 1, 0};
 HWND printWindow = 0;
 
 bool IsParm(int number) { return number >= 1 && number <= 9 && number != 2; }
@@ -24,7 +25,7 @@ bool IsParm(int number) { return number >= 1 && number <= 9 && number != 2; }
 
 BOOL PrtGetParm(int number, int* value) {
   if (!IsParm(number)) return FALSE;
-  *value = parms[number];
+  *value = PrtParms[number];
   return TRUE;
 }
 
@@ -42,12 +43,12 @@ BOOL PrtSetParm(int number, LONG value) {
       if (value < -0x8000 || value > 0x7FFF) return FALSE;
       break;
   }
-  parms[number] = static_cast<int>(value);
+  PrtParms[number] = static_cast<int>(value);
   return TRUE;
 }
 
 void PrtSetParmDefaults() {
-  for (int i = 0; i < 10; ++i) parms[i] = kRules[i].defaultValue;
+  for (int i = 0; i < 10; ++i) PrtParms[i] = kRules[i].defaultValue;
 }
 
 void PrtSetPrintWindow(HWND window) { printWindow = window; }

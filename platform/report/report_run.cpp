@@ -1,6 +1,7 @@
 #include "platform/report/report_run.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -82,8 +83,12 @@ Line DetailLine(const Report& r, const std::map<std::string, std::string>& recor
     const TemplateObject& o = r.tpl.objects[i];
     if (o.kind != RPT_KIND_FIELD) continue;
     auto it = record.find(o.name);
-    int x = o.x + (o.indentVariable.empty() ? 0 : o.step * NumberVariable(r, o.indentVariable));
-    line.runs.push_back({it == record.end() ? "" : it->second, std::max(0, x), kAlignLeft, static_cast<int>(i)});
+    // Worked out wide: a large indent moves the field off the page, never
+    // round to somewhere on it.
+    long long moved = o.indentVariable.empty() ? 0 : NumberVariable(r, o.indentVariable);
+    long long x = o.x + o.step * moved;
+    line.runs.push_back({it == record.end() ? "" : it->second, static_cast<int>(std::clamp<long long>(x, 0, INT_MAX)),
+                         kAlignLeft, static_cast<int>(i)});
   }
   return line.runs.empty() ? FillLine(r, r.tpl.detail, record, page) : line;
 }

@@ -4,6 +4,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
+#include "platform/user/system_bitmaps.h"
 #include "platform/user/user_internal.h"
 
 #include <cstdlib>
@@ -158,7 +159,7 @@ HICON load_resource_icon(HINSTANCE inst, LPCSTR name, bool cursor) {
 }  // namespace tarn::user
 
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name) {
-  if (!inst) return 0;  // the system's own bitmaps are not offered
+  if (!inst) return IS_INTRESOURCE(name) ? tarn::user::load_system_bitmap(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))) : 0;
   std::vector<uint8_t> b = resource_bytes(inst, name, RT_BITMAP);
   Dib d;
   if (!read_dib(b, d, false)) return 0;

@@ -242,7 +242,9 @@ TEST_F(AppsTest, FormsAndReportsPrintTheirPages) {
       n += text.compare(at, 12, "/Type /Pages") != 0;
     return n;
   };
-  EXPECT_EQ(1, pages("Tarnwick - Invoice.pdf"));
+  // The form's document is "<program> - <application>"; a run of the
+  // executable has no application file of its own to name.
+  EXPECT_EQ(1, pages("Tarnwick -.pdf"));
   EXPECT_EQ(2, pages("Report.pdf"));
   // The table's template names its visible columns' titles as inputs.
   EXPECT_EQ("INPUT STRING Item1\r\nINPUT NUMBER A22\r\nHEADER Item Name  2nd\r\nDETAIL {Item1}  {A22}\r\nLINES 50\r\n",
