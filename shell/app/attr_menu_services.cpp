@@ -51,7 +51,8 @@ BOOL MenuFonts(HFONT* font, HFONT* bold, int* charWidth, int* lineHeight, int* l
 const AttrShellServices kServices{EdcEndLineEdit, ResetUpdateRange, EdcRefreshOutline, OedRepaintItemLabelFor,
                                   InvalidateItemViews, OedInvalidateViews, OedBeginViewUpdate, OedEndViewUpdate,
                                   GoToItem, OpenItemView, ShowItem, OedIsClassEditorWindow, ItemOrSample, OutlineFrame,
-                                  MaiDisableAppWindows, UpdateOwnWindows, MenuFonts};
+                                  MaiDisableAppWindows, UpdateOwnWindows, MenuFonts,
+                                  nullptr /* the query dialogs install theirs */};
 
 }  // namespace
 

@@ -13,8 +13,8 @@
 
 LPBYTE OedPrintSettings = nullptr;
 
-static_assert(kPsAbortFlag == kPrtJobAbortFlag && kPsAbortBox == kPrtJobAbortBox &&
-              kPsAbortBoxMenu == kPrtJobAbortBoxMenu && kPsDisabledWindows == kPrtJobDisabledWindows);
+static_assert(int{kPsAbortFlag} == int{kPrtJobAbortFlag} && int{kPsAbortBox} == int{kPrtJobAbortBox} &&
+              int{kPsAbortBoxMenu} == int{kPrtJobAbortBoxMenu} && int{kPsDisabledWindows} == int{kPrtJobDisabledWindows});
 
 namespace {
 

@@ -70,7 +70,9 @@ class TableBuiltinsTest : public ::testing::Test {
                          0, &record);
     EXPECT_TRUE(table);
     SendMessage(table, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&Fetch));
-    if (!rows.empty()) EXPECT_TRUE(TevTblSetRange(table, 0, static_cast<LONG>(rows.size()) - 1));
+    if (!rows.empty()) {
+      EXPECT_TRUE(TevTblSetRange(table, 0, static_cast<LONG>(rows.size()) - 1));
+    }
     return table;
   }
   static int Fetch(int, HWND t, LONG row) {

@@ -111,7 +111,7 @@ TEST_F(PrintJobTest, TheAbortBoxNamesProgramAndApplicationAndGraysClose) {
   static std::string title, app;
   static std::vector<std::string> texts;
   static UINT closeState;
-  static BOOL visible, ownerEnabled;
+  static BOOL visible;
   seen = 0;
   bands.onFirstBand = [] {
     seen = AbortBox();

@@ -45,9 +45,15 @@ TEST(SystemBitmaps, ArrowsPointTheirWayAndTheCheckMarkHasMarks) {
     EXPECT_EQ(info.bmBitsPixel, 1) << c.id;
     Mass m = MarksOf(b);
     EXPECT_GT(m.count, 10) << c.id;
-    if (c.dx) EXPECT_LT(m.x * c.dx, -0.5) << c.id;
-    if (c.dy) EXPECT_LT(m.y * c.dy, -0.5) << c.id;
-    if (c.dx || c.dy) EXPECT_NEAR(c.dx ? m.y : m.x, 0, 0.01) << c.id;
+    if (c.dx) {
+      EXPECT_LT(m.x * c.dx, -0.5) << c.id;
+    }
+    if (c.dy) {
+      EXPECT_LT(m.y * c.dy, -0.5) << c.id;
+    }
+    if (c.dx || c.dy) {
+      EXPECT_NEAR(c.dx ? m.y : m.x, 0, 0.01) << c.id;
+    }
     DeleteObject(b);
   }
   EXPECT_FALSE(LoadBitmap(0, MAKEINTRESOURCE(1)));
