@@ -99,13 +99,14 @@ bool CopySections(WORD outline, HITEM object, HITEM cls) {
 
 // Items the object had inherited from its own class have no place in a
 // window class made from it; the rest are the class's own children.
-void DropInheritedChildren(HITEM cls) {
-  std::vector<HITEM> inherited;
-  for (HITEM h = ItemNextInTree(cls); h && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
-    if (ItemIsClassChildRef(h)) inherited.push_back(h);
-  for (auto it = inherited.rbegin(); it != inherited.rend(); ++it) ItemDelete(*it);
-  for (HITEM h = ItemNextInTree(cls); h && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
-    if (ItemIsWindowItem(h)) ClsAssignChildKey(h);
+bool DropInheritedChildren(HITEM cls) {
+  OedClassChildList inherited{};
+  bool collected = true;
+  for (HITEM h = ItemNextInTree(cls); h && collected && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
+    if (ItemIsWindowItem(h)) collected = OedCollectClassChildren(h, &inherited) != FALSE;
+  for (int i = inherited.count - 1; collected && i >= 0; --i) ItemDelete(OedClassChildAt(&inherited, i));
+  OedFreeClassChildren(&inherited);
+  return collected;
 }
 
 void GiveSampleSize(HITEM cls) {
@@ -135,7 +136,7 @@ HITEM ClsCreateClass(LPCSTR name, WORD classType, HITEM source, BOOL changeObjec
   if (made && source) {
     CopyAttributes(source, cls);
     made = CopySections(outline, source, cls);
-    if (made && ItemIsWindowClassDef(cls)) DropInheritedChildren(cls);
+    if (made && ItemIsWindowClassDef(cls)) made = DropInheritedChildren(cls);
     std::string base = ClsClassNameOf(source);
     if (made && !base.empty() && ItemIsClassRef(source)) {
       HITEM derived = ItemFindChildOfType(cls, itype::DerivedFrom, FALSE);
