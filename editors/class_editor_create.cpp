@@ -109,11 +109,20 @@ bool DropInheritedChildren(HITEM cls) {
   return collected;
 }
 
+// A class that keeps its size in its property record takes it there; the
+// class's own text (its name) is never the place.
 void GiveSampleSize(HITEM cls) {
-  HITEM position = ItemFindChildOfType(cls, itype::WindowPosition, TRUE);
-  if (!position) return;
-  for (WORD t : {itype::WindowWidth, itype::WindowHeight})
-    if (HITEM h = ItemFindChildOfType(position, t, FALSE)) SetText(h, kOwnTypeProperty, kSampleSize);
+  WORD type = ItemGetType(cls);
+  HITEM position = 0;
+  for (WORD t : {itype::WindowWidth, itype::WindowHeight}) {
+    if (TypeKeepsField(type, t)) {
+      SetText(cls, t, kSampleSize);
+      continue;
+    }
+    if (!position) position = ItemFindChildOfType(cls, itype::WindowPosition, TRUE);
+    HITEM h = position && position != cls ? ItemFindChildOfType(position, t, FALSE) : 0;
+    if (h && h != cls) SetText(h, kOwnTypeProperty, kSampleSize);
+  }
 }
 
 bool IsTopLevelClassType(WORD classType) {

@@ -111,6 +111,8 @@ void OedCreateDesignWindows() {
 
 void OedDestroyDesignWindows() {
   if (!OedIsApplicationCurrent() || MaiRunOnlyFlag) return;
+  // The class editor's sample lives in the application: it goes first.
+  OedClassPreviewDiscard(OutlCurrentIndex());
   HITEM app = ItemFindByTypePath(0, itype::Application);
   for (HITEM c = app ? ItemFirstRealChild(app) : 0; c; c = ItemNextRealSibling(c))
     if (HWND w = ItemWindow(c)) TevDestroyWindow(w);

@@ -20,7 +20,9 @@
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/class_editor_support.h"
 #include "shell/app/tool_windows.h"
+#include "shell/frame/frame_services.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/screen_compare.h"
 
@@ -294,6 +296,15 @@ TEST_F(ClassEditorTest, NewClassOffersEveryKindOfThePaletteAndKindAndToolFollowE
   HITEM made = Class("clsFrame");
   ASSERT_TRUE(made);
   EXPECT_EQ(ItemGetType(made), 288);
+  // A new top-level window class has the sample's size of 2.5" each way,
+  // and keeps its name.
+  EXPECT_EQ(ClsOwnText(made), "clsFrame");
+  for (WORD t : {itype::WindowWidth, itype::WindowHeight}) {
+    SCOPED_TRACE(t);
+    int len = 0, lines = 0;
+    LPCSTR text = ItemGetValueText(made, t, FALSE, &len, &lines);
+    EXPECT_EQ(std::string(text ? text : "", static_cast<size_t>(len)), "2.5\"");
+  }
   if (IsWindow(dialog)) DestroyWindow(dialog);
   // Closed, the palette's position 19 is no MDI window again.
   EXPECT_EQ(OedClassEditorToolPage(), 0);
@@ -363,6 +374,24 @@ TEST_F(ClassEditorTest, AClassMadeFromAWindowLeavesOutWhatTheWindowInheritedAndK
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_FALSE(ItemIsClassChildRef(kept[0]));
   EXPECT_GT(ItemGetClassChildKey(kept[0]), 0);
+}
+
+TEST_F(ClassEditorTest, DestroyingTheDesignWindowsTakesTheSampleAwayFirst) {
+  Choose("clsOther");
+  SendMessage(editor, WM_COMMAND, ced::Show, 0);
+  tarn::user::pump_until_idle();
+  ClassEditorState& s = OedClassEditor();
+  ASSERT_TRUE(s.shown);
+  HWND sampleWindow = s.sampleWindow;
+  ASSERT_TRUE(IsWindow(sampleWindow));
+  OedDestroyDesignWindows();
+  EXPECT_FALSE(s.shown);
+  EXPECT_EQ(s.sample, 0u);
+  EXPECT_FALSE(IsWindow(sampleWindow));
+  EXPECT_FALSE(OedClassSampleWindow());
+  // The editor itself stays, its class still chosen.
+  EXPECT_TRUE(IsWindow(editor));
+  EXPECT_EQ(s.cls, Class("clsOther"));
 }
 
 }  // namespace
