@@ -154,6 +154,7 @@ TEST_F(ToolWindowTest, TheWindowLayerBringsUpTheClassEditorAsItsCommandDoes) {
 }
 
 TEST_F(ToolWindowTest, ANewFormGoesIntoTheMarkedMdiWindowOnlyWhileThatHasItsWindow) {
+  ASSERT_TRUE(OedNewTopLevelWindowItem(itype::MDIWindow));
   HITEM mdi = 0;
   for (HITEM c = ItemFirstChild(ItemFindByTypePath(0, 29)); c && !mdi; c = ItemNextSibling(c))
     if (ItemGetType(c) == itype::MDIWindow) mdi = c;
