@@ -5,6 +5,7 @@
 #include "compiler/compiler.h"
 #include "designer/tool_grid.h"
 #include "editors/class_editor_state.h"
+#include "editors/editors.h"
 #include "model/class_names.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_class.h"
@@ -144,10 +145,17 @@ void FillGrid(HWND dialog) {
   SetWindowPos(dialog, 0, 0, 0, d.right - d.left + dx, d.bottom - d.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void KindChosen(HWND dialog, int entry) {
+// A kind chosen in the combo selects its tool, a tool chosen in the grid
+// its kind; at the start both follow the entry.
+void KindChosen(HWND dialog, int entry, BOOL inList, BOOL inGrid) {
   if (entry < 0 || entry >= static_cast<int>(kinds.size())) return;
-  SendMessage(GetDlgItem(dialog, kNewKind), CB_SETCURSEL, entry, 0);
-  if (HWND grid = GetDlgItem(dialog, kNewGrid)) SendMessage(grid, FED_GRID_SELECT, kinds[entry].tool, TRUE);
+  const ClassEditorShellServices& sv = OedClassServices();
+  if (sv.selectClassObjectType) {
+    sv.selectClassObjectType(dialog, kinds[entry].classType, !inList, !inGrid);
+  } else {
+    SendMessage(GetDlgItem(dialog, kNewKind), CB_SETCURSEL, entry, 0);
+    if (HWND grid = GetDlgItem(dialog, kNewGrid)) SendMessage(grid, FED_GRID_SELECT, kinds[entry].tool, TRUE);
+  }
   SetFocus(GetDlgItem(dialog, kNewName));
 }
 
@@ -158,6 +166,8 @@ int KindOfTool(int tool) {
 }
 
 BOOL InitNewClass(HWND dialog) {
+  // The grid shows the class page: its tools are the kinds of class.
+  classEditorToolPage = kClassToolPage;
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
   OutlCall(EditorOutline(), [&] { return OedFillClassList(GetDlgItem(dialog, kNewList), 0); });
   FillKinds(dialog);
@@ -166,7 +176,7 @@ BOOL InitNewClass(HWND dialog) {
   const ClassEditorShellServices& sv = OedClassServices();
   int fieldTool = sv.objectTypeToTool ? sv.objectTypeToTool(kFieldType, &page) : -1;
   int entry = KindOfTool(fieldTool);
-  KindChosen(dialog, entry >= 0 ? entry : 0);
+  KindChosen(dialog, entry >= 0 ? entry : 0, FALSE, FALSE);
   return FALSE;
 }
 
@@ -277,6 +287,7 @@ void MakeClassOk(HWND dialog) {
 BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return InitNewClass(dialog);
+    case WM_DESTROY: classEditorToolPage = 0; return FALSE;
     case WM_MEASUREITEM:
     case WM_DRAWITEM: return OedDrawClassEntry(dialog, message, lParam);
     case WM_COMMAND:
@@ -284,12 +295,13 @@ BOOL OEDDLGFNNEWCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case kNewGrid:
           if (HIWORD(lParam) == FED_GRID_SELCHANGE) {
             int entry = KindOfTool(static_cast<int>(SendMessage(GetDlgItem(dialog, kNewGrid), FED_GRID_GETSEL, 0, 0)));
-            if (entry >= 0) KindChosen(dialog, entry);
+            if (entry >= 0) KindChosen(dialog, entry, FALSE, TRUE);
           }
           return TRUE;
         case kNewKind:
           if (HIWORD(lParam) == CBN_SELCHANGE)
-            KindChosen(dialog, static_cast<int>(SendMessage(GetDlgItem(dialog, kNewKind), CB_GETCURSEL, 0, 0)));
+            KindChosen(dialog, static_cast<int>(SendMessage(GetDlgItem(dialog, kNewKind), CB_GETCURSEL, 0, 0)), TRUE,
+                       FALSE);
           return TRUE;
         case kNewName:
           if (HIWORD(lParam) == EN_CHANGE) NameTyped(dialog, kNewName, kNewList);

@@ -48,7 +48,6 @@ constexpr UINT kHelpMessage = 0x83FF;
 constexpr UINT kRedrawPin = 1224;
 constexpr size_t kDescriptionBlock = 100;
 constexpr int kMaxDescription = 200;
-WNDPROC classListProc = nullptr;
 // A selection that came from typing in the name edit leaves the edit alone.
 bool selectingFromName = false;
 
@@ -244,13 +243,6 @@ void RightClick(POINT pt) {
   if (state.cls && EndLineEdit()) OedPopupMenuTrack(state.outline, state.cls, state.editor, TPM_RIGHTBUTTON);
 }
 
-LRESULT ClassListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_RBUTTONDOWN) {
-    SendMessage(GetParent(list), kOedClassListRightClick, 0, lParam);
-    return 0;
-  }
-  return CallWindowProc(classListProc, list, message, wParam, lParam);
-}
 
 void DescriptionUpdated() {
   if (!state.cls) return;
@@ -296,7 +288,7 @@ BOOL InitEditor(HWND dialog) {
   SetVisibleSetting(TRUE);
   ShowWindow(Item(ced::Canvas), SW_HIDE);
   OedFillClassList(Item(ced::Classes), Item(ced::Name));
-  classListProc = SetWindowProc(Item(ced::Classes), ClassListProc);
+  SetWindowProc(Item(ced::Classes), OedForwardRightClickProc);
   SelectByName(OutlCall(state.outline, OedClassOfCurrentPosition));
   OedUpdateShowHide();
   EnableWindow(Item(ced::OpenView), state.cls != 0);
@@ -485,4 +477,10 @@ BOOL OEDDLGFNEDITCLASS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       return FALSE;
     default: return FALSE;
   }
+}
+
+LRESULT OedForwardRightClickProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CallWindowProc(GetClassProc(control), control, message, wParam, lParam);
+  if (message == WM_RBUTTONDOWN) SendMessage(GetParent(control), kOedClassListRightClick, wParam, lParam);
+  return result;
 }

@@ -36,6 +36,9 @@ struct ClassEditorShellServices {
   void (*typeListOwnerDraw)(HWND list, UINT message, LPARAM structure, WORD type, int level, BOOL included,
                             WORD flags) = nullptr;
   void (*itemListOwnerDraw)(HWND list, UINT message, LPARAM structure, HITEM item, int level, WORD flags) = nullptr;
+  // New Class: the kind combo's entry of a class type and the grid's tool
+  // of its object type (OedSelectClassObjectType).
+  void (*selectClassObjectType)(HWND dialog, WORD classType, BOOL selectInList, BOOL selectTool) = nullptr;
 };
 void OedSetClassEditorServices(const ClassEditorShellServices* services);
 
@@ -44,6 +47,32 @@ inline constexpr UINT kOedClassesChanged = 1124;
 inline constexpr UINT kOedSelectCurrentClass = 1125;
 inline constexpr UINT kOedEndLineEditPosted = 1126;
 inline constexpr UINT kOedClassListRightClick = 1127;
+
+// Subclass procedure of the editor's controls: the control's class does
+// its own work, and a right button press is also told to the parent
+// (message 1127, the same wParam and lParam).
+LRESULT OedForwardRightClickProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Outline walk callbacks (ItemWalkFn) of the class dialogs.
+// Items of the record's type whose value text is not empty are counted
+// and set the found flag; the answer is the flag.
+struct OedValuedItemCount {
+  WORD type;
+  BOOL found;
+  WORD count;
+};
+BOOL OedCountValuedItems(HITEM item, LPVOID record);
+// Class child references are appended to the list (4-byte entries in a
+// far block that starts with 8 bytes and grows by one entry when full);
+// other items inside a class definition get a new class child key.
+// FALSE only when the block cannot grow.
+struct OedClassChildList {
+  WORD count;
+  LPBYTE array;
+};
+BOOL OedCollectClassChildren(HITEM item, LPVOID list);
+HITEM OedClassChildAt(const OedClassChildList* list, int index);
+void OedFreeClassChildren(OedClassChildList* list);
 
 // The editor window (0 when it is not open).
 HWND OedClassEditorWindow();

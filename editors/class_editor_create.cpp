@@ -99,20 +99,30 @@ bool CopySections(WORD outline, HITEM object, HITEM cls) {
 
 // Items the object had inherited from its own class have no place in a
 // window class made from it; the rest are the class's own children.
-void DropInheritedChildren(HITEM cls) {
-  std::vector<HITEM> inherited;
-  for (HITEM h = ItemNextInTree(cls); h && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
-    if (ItemIsClassChildRef(h)) inherited.push_back(h);
-  for (auto it = inherited.rbegin(); it != inherited.rend(); ++it) ItemDelete(*it);
-  for (HITEM h = ItemNextInTree(cls); h && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
-    if (ItemIsWindowItem(h)) ClsAssignChildKey(h);
+bool DropInheritedChildren(HITEM cls) {
+  OedClassChildList inherited{};
+  bool collected = true;
+  for (HITEM h = ItemNextInTree(cls); h && collected && ItemIsAncestorOf(cls, h); h = ItemNextInTree(h))
+    if (ItemIsWindowItem(h)) collected = OedCollectClassChildren(h, &inherited) != FALSE;
+  for (int i = inherited.count - 1; collected && i >= 0; --i) ItemDelete(OedClassChildAt(&inherited, i));
+  OedFreeClassChildren(&inherited);
+  return collected;
 }
 
+// A class that keeps its size in its property record takes it there; the
+// class's own text (its name) is never the place.
 void GiveSampleSize(HITEM cls) {
-  HITEM position = ItemFindChildOfType(cls, itype::WindowPosition, TRUE);
-  if (!position) return;
-  for (WORD t : {itype::WindowWidth, itype::WindowHeight})
-    if (HITEM h = ItemFindChildOfType(position, t, FALSE)) SetText(h, kOwnTypeProperty, kSampleSize);
+  WORD type = ItemGetType(cls);
+  HITEM position = 0;
+  for (WORD t : {itype::WindowWidth, itype::WindowHeight}) {
+    if (TypeKeepsField(type, t)) {
+      SetText(cls, t, kSampleSize);
+      continue;
+    }
+    if (!position) position = ItemFindChildOfType(cls, itype::WindowPosition, TRUE);
+    HITEM h = position && position != cls ? ItemFindChildOfType(position, t, FALSE) : 0;
+    if (h && h != cls) SetText(h, kOwnTypeProperty, kSampleSize);
+  }
 }
 
 bool IsTopLevelClassType(WORD classType) {
@@ -135,7 +145,7 @@ HITEM ClsCreateClass(LPCSTR name, WORD classType, HITEM source, BOOL changeObjec
   if (made && source) {
     CopyAttributes(source, cls);
     made = CopySections(outline, source, cls);
-    if (made && ItemIsWindowClassDef(cls)) DropInheritedChildren(cls);
+    if (made && ItemIsWindowClassDef(cls)) made = DropInheritedChildren(cls);
     std::string base = ClsClassNameOf(source);
     if (made && !base.empty() && ItemIsClassRef(source)) {
       HITEM derived = ItemFindChildOfType(cls, itype::DerivedFrom, FALSE);

@@ -13,6 +13,7 @@ HITEM classEditorSample = 0;
 HITEM classEditorSampleShown = 0;
 HWND classEditorPreview = 0;
 HWND classEditorSampleWindow = 0;
+WORD classEditorToolPage = 0;
 BOOL includeMerging = FALSE;
 
 namespace {
@@ -26,6 +27,8 @@ const IncLineStoreHooks kOwnHooks = {OpenIncludeFile, ConnectIncludeDatabase, Fe
 IncLineStoreHooks lineStoreHooks = kOwnHooks;
 
 }  // namespace
+
+WORD OedClassEditorToolPage() { return classEditorToolPage; }
 
 const IncLineStoreHooks& IncGetLineStoreHooks() { return lineStoreHooks; }
 void IncSetLineStoreHooks(const IncLineStoreHooks* hooks) { lineStoreHooks = hooks ? *hooks : kOwnHooks; }

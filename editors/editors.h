@@ -15,6 +15,11 @@ extern HITEM classEditorSample;
 extern HITEM classEditorSampleShown;
 extern HWND classEditorPreview;
 extern HWND classEditorSampleWindow;
+// The tool page the New Class dialog's tool grid shows (0, or the class
+// page while the dialog is open).
+inline constexpr WORD kClassToolPage = 1;
+extern WORD classEditorToolPage;
+WORD OedClassEditorToolPage();
 void OedShowClassEditor(HWND frame, UINT command);
 void OedClassPreviewDiscard(WORD outline);
 

@@ -33,6 +33,9 @@ enum : int {
 // application (Options Box Location).
 extern WORD OptionsBoxSettings[4];
 constexpr WORD kOptDefaultSettings[4] = {0x1814, 3000, 3000, 0x0025};
+// The record's words: the list categories shown, the docked bar's width,
+// the second extent, the style word.
+enum OptSettingsWord : int { OptCategory = 0, OptBarWidth = 1, OptExtent = 2, OptFlags = 3 };
 
 // Category word.
 enum : WORD {

@@ -99,6 +99,7 @@ HITEM ItemEnclosingClassItem(HITEM h) { return SelfOrUp(h, TRUE, ItemIsClassItem
 HITEM ItemEnclosingMdiWindow(HITEM h) {
   return SelfOrUp(h, TRUE, [](HITEM c) { return TypeOf(c) == itype::MDIWindow; });
 }
+BOOL ItemIsInsideMdiWindow(HITEM h) { return ItemEnclosingMdiWindow(h) != 0; }
 BOOL ItemIsMdiWindowKind(HITEM h) { return h && ObjectTypeOf(h) == itype::MDIWindow; }
 HITEM ItemEnclosingMdiWindowKind(HITEM h) { return SelfOrUp(h, TRUE, ItemIsMdiWindowKind); }
 HITEM ItemEnclosingWindowItem(HITEM h, BOOL includeSelf) { return SelfOrUp(h, includeSelf, ItemIsWindowItem); }

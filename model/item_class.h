@@ -31,6 +31,8 @@ HITEM ItemEnclosingClassDef(HITEM h);
 HITEM ItemEnclosingClassRef(HITEM h);
 HITEM ItemEnclosingClassItem(HITEM h);
 HITEM ItemEnclosingMdiWindow(HITEM h);
+// The item is an MDI window or lies inside one.
+BOOL ItemIsInsideMdiWindow(HITEM h);
 BOOL ItemIsMdiWindowKind(HITEM h);
 HITEM ItemEnclosingMdiWindowKind(HITEM h);
 HITEM ItemEnclosingWindowItem(HITEM h, BOOL includeSelf);

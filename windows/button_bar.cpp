@@ -70,20 +70,21 @@ Face ReadFace(const BYTE* p) {
 
 Button FromDescription(const BYTE* d) {
   Button b{};
-  b.id = tarn::get16(d);
-  b.rect = ReadRect(d + 2);
-  b.imageRect = ReadRect(d + 10);
-  b.flags = tarn::get16(d + 18);
-  std::memcpy(b.label, d + 20, 13);
-  b.label[12] = 0;
-  b.textRect = ReadRect(d + 33);
-  b.normal = ReadImage(d + 41);
-  b.pressed = ReadImage(d + 47);
-  b.latched = ReadImage(d + 53);
-  b.normalFace = ReadFace(d + 59);
-  b.pressedFace = ReadFace(d + 69);
-  b.disabledFace = ReadFace(d + 79);
-  b.latchedFace = ReadFace(d + 89);
+  namespace def = BarButtonDef;
+  b.id = tarn::get16(d + def::command);
+  b.rect = ReadRect(d + def::buttonRect);
+  b.imageRect = ReadRect(d + def::pictureRect);
+  b.flags = tarn::get16(d + def::reserved);
+  std::memcpy(b.label, d + def::caption, def::captionBytes);
+  b.label[def::captionBytes - 1] = 0;
+  b.textRect = ReadRect(d + def::captionRect);
+  b.normal = ReadImage(d + def::upFrame);
+  b.pressed = ReadImage(d + def::downFrame);
+  b.latched = ReadImage(d + def::checkedFrame);
+  b.normalFace = ReadFace(d + def::normalFace);
+  b.pressedFace = ReadFace(d + def::pressedFace);
+  b.disabledFace = ReadFace(d + def::disabledFace);
+  b.latchedFace = ReadFace(d + def::checkedFace);
   return b;
 }
 

@@ -25,6 +25,14 @@
 #define BBN_DISABLEDPRESS 7
 
 #define BB_DESCRIPTION_SIZE 99
+// BarButtonDef, the description BBM_ADDBUTTON takes: byte offsets of its
+// fields. Rectangles are four words (left, top, right, bottom), frames
+// three (bitmap, x, y), faces three words and a 32-bit caption colour.
+namespace BarButtonDef {
+inline constexpr int command = 0, buttonRect = 2, pictureRect = 10, reserved = 18, caption = 20, captionBytes = 13,
+                     captionRect = 33, upFrame = 41, downFrame = 47, checkedFrame = 53, normalFace = 59,
+                     pressedFace = 69, disabledFace = 79, checkedFace = 89;
+}
 #define BB_FLAG_LABELS 0x0001
 
 LRESULT WndButtonBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "model/outline.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
+#include "shell/app/class_editor_support.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/pin_button.h"
 #include "shell/app/tool_windows.h"
@@ -46,6 +47,7 @@ void MaiInstallClassEditorServices() {
   s.pinHitTest = MaiPinHitTest;
   s.typeListOwnerDraw = OedTypeListOwnerDraw;
   s.itemListOwnerDraw = OedItemListOwnerDraw;
+  s.selectClassObjectType = OedSelectClassObjectType;
   OedSetClassEditorServices(&s);
 
   RunShellServices host = RunShell();

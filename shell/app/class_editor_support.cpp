@@ -3,6 +3,8 @@
 // the window layer and the tool palette ask for them.
 #include "shell/app/class_editor_support.h"
 
+#include "compiler/compiler.h"
+#include "designer/tool_grid.h"
 #include "editors/class_editor.h"
 #include "editors/editors.h"
 #include "engine/run_state.h"
@@ -13,9 +15,13 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/user/user.h"
+#include "platform/user/controls.h"
 #include "shell/app/tool_windows.h"
+#include "shell/frame/frame_services.h"
 
 namespace {
+
+constexpr int kKindCombo = 2507, kToolGrid = 2208;
 
 HWND live(HWND w) { return w && IsWindow(w) ? w : 0; }
 
@@ -95,4 +101,22 @@ BOOL OedResolveClassInstance(WORD outline, HITEM item, HITEM* cls) {
   if (!found) OutlRestoreCurrent(saved);
   if (cls) *cls = found;
   return found != 0;
+}
+
+void OedSelectClassObjectType(HWND dialog, WORD classType, BOOL selectInList, BOOL selectTool) {
+  if (!dialog || !classType) return;
+  if (HWND combo = selectInList ? GetDlgItem(dialog, kKindCombo) : 0) {
+    for (LRESULT i = 0, n = SendMessage(combo, CB_GETCOUNT, 0, 0); i < n; ++i)
+      if (static_cast<WORD>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == classType) {
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        break;
+      }
+  }
+  HWND grid = selectTool ? GetDlgItem(dialog, kToolGrid) : 0;
+  WORD objectType = CmpClassTypeToObjectType(classType);
+  if (!grid || !objectType) return;
+  int page = -1;
+  int tool = OedObjectTypeToTool(objectType, &page);
+  // Only object tools stand for a kind of class.
+  if (page == 1) SendMessage(grid, FED_GRID_SELECT, static_cast<WPARAM>(tool), TRUE);
 }

@@ -22,3 +22,7 @@ BOOL OedClassItemToSample(WORD outline, HITEM item, HITEM* sample);
 // by its key, the tool bar, or the sample itself): TRUE with it in *cls,
 // the outline then left current.
 BOOL OedResolveClassInstance(WORD outline, HITEM item, HITEM* cls);
+// The New Class dialog's controls: with selectInList its kind combo (2507)
+// selects the entry whose data is the class type; with selectTool its tool
+// grid (2208) selects the tool of the object type of that class type.
+void OedSelectClassObjectType(HWND dialog, WORD classType, BOOL selectInList, BOOL selectTool);

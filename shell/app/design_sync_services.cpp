@@ -38,7 +38,7 @@ HWND ToolWindow(WORD positionType) {
 
 void OpenToolWindow(WORD positionType, BOOL open) {
   if (positionType != itype::ToolsPosition) return;
-  if (open) OedShowToolsBox();
+  if (open) OedShowToolsBoxFwd();
   else if (HWND tool = Live(hwndToolBox)) DestroyWindow(tool);
 }
 

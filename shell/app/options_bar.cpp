@@ -21,6 +21,7 @@
 #include "model/outline.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "windows/select_marks.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -59,6 +60,7 @@ void keep_caption_on_screen(HWND box) {
 
 void OedLoadOptionsSettings() {
   std::memcpy(OptionsBoxSettings, kOptDefaultSettings, sizeof kOptDefaultSettings);
+  // Stored as 2 bytes (OptCategory alone) or the whole record.
   // Application > Design-time Settings > Options Box Location.
   if (HITEM item = ItemFindByTypePath(0, 29, 64, 176)) {
     WORD sizeLen = 0, len = 0;
@@ -75,7 +77,7 @@ void OedSyncOptionsBarItem() {
   HWND frame = live_frame();
   HMENU bar = frame ? GetMenu(frame) : 0;
   if (!bar) return;
-  WORD flags = OptionsBoxSettings[3];
+  WORD flags = OptionsBoxSettings[OptFlags];
   bool present = GetMenuState(bar, kOedOptionsBarCommand, MF_BYCOMMAND) != UINT(-1);
   if (!present && (flags & kOptDockedBar)) {
     HMENU view = GetSubMenu(bar, OedMenuPos(kViewPopup));
@@ -88,7 +90,7 @@ void OedSyncOptionsBarItem() {
   }
 }
 
-int OedOptionsBarSide() { return OptionsBoxSettings[3] & kOptDockLeft ? 16 : 32; }
+int OedOptionsBarSide() { return OptionsBoxSettings[OptFlags] & kOptDockLeft ? 16 : 32; }
 
 void OedSetToolWindowMakers(const OedToolWindowMakers* m) { makers = m ? *m : OedToolWindowMakers{}; }
 void OedSetOptionsBoxMaker(HWND (*maker)(HWND, BOOL)) { makers.optionsBox = maker; }
@@ -96,7 +98,7 @@ void OedSetToolsBoxMaker(HWND (*maker)(HWND)) { makers.toolsBox = maker; }
 
 int OedOptionsBarWidth() {
   POINT cell = wndCharSize.x > 0 && wndCharSize.y > 0 ? wndCharSize : POINT{8, 16};
-  return WndUnitsToPixels(cell.x, cell.y, FALSE, OptionsBoxSettings[1]);
+  return WndUnitsToPixels(cell.x, cell.y, FALSE, OptionsBoxSettings[OptBarWidth]);
 }
 
 void OedShowOptionsBox() {
@@ -106,7 +108,7 @@ void OedShowOptionsBox() {
   if (box && IsWindow(box)) {
     // A refresh still waiting runs at once.
     SendMessage(box, WM_TIMER, 1, 0);
-    if (!(GetWindowLong(box, GWL_STYLE) & WS_CHILD)) {
+    if (!OedIsToolWindowShown(box)) {
       BringWindowToTop(box);
       return;
     }
@@ -125,7 +127,7 @@ void OedShowOptionsBox() {
     MessageBeep(0);
     return;
   }
-  BOOL asBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  BOOL asBar = (OptionsBoxSettings[OptFlags] & kOptDockedBar) != 0;
   OptBoxSetRefreshDelay(MaiPrefGetInt(kPrefOutlineOptionsDelay));
   box = makers.optionsBox(frame, asBar);
   if (!box) {
@@ -169,6 +171,10 @@ void OedShowToolsBox() {
     return;
   }
   hwndToolBox = box;
+  // Placed where the application keeps it (Tool Palette Location), its
+  // caption on the screen.
+  if (HITEM place = ItemFindByTypePath(0, 29, 64, 220)) ItemApplyDesignChange(OutlCurrentIndex(), place, box);
+  FrmKeepWindowOnScreen(box);
   ShowWindow(box, SW_SHOWNA);
 }
 
@@ -187,8 +193,8 @@ void OedApplyOptionsBoxItem(HITEM item) {
     OedShowOptionsBox();
     return;
   }
-  bool isBar = (GetWindowLong(box, GWL_STYLE) & WS_CHILD) != 0;
-  bool wantBar = (OptionsBoxSettings[3] & kOptDockedBar) != 0;
+  bool isBar = OedIsToolWindowShown(box) != FALSE;
+  bool wantBar = (OptionsBoxSettings[OptFlags] & kOptDockedBar) != 0;
   if (isBar != wantBar) {
     DestroyWindow(box);
     OedShowOptionsBox();

@@ -57,7 +57,7 @@ void OedTabOrderEnded(BOOL toolsWereHidden) {
   hwndTabOrderBox = 0;
   BOOL reopen = reopenToolBox && toolsWereHidden;
   reopenToolBox = FALSE;
-  if (reopen) OedShowToolsBox();
+  if (reopen) OedShowToolsBoxFwd();
   HWND frame = hwndOutlineFrame && hwndOutlineFrame != HWND(-1) && IsWindow(hwndOutlineFrame) ? hwndOutlineFrame : 0;
   if (frame) SetWindowPos(frame, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DRAWFRAME);
 }

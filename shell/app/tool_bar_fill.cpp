@@ -11,6 +11,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup_state.h"
 #include "shell/app/tool_bar.h"
+#include "shell/app/tool_windows.h"
 #include "shell/app/toolbar_config.h"
 #include "shell/display/display_resources.h"
 #include "shell/prefs/pref_keys.h"
@@ -58,28 +59,29 @@ struct Placer {
   int row = 1, column = 0, gaps = 0;
 
   void button(const BYTE* table, int i) {
+    namespace def = BarButtonDef;
     BYTE d[BB_DESCRIPTION_SIZE] = {};
     int left = m.groupGap * gaps + (m.buttonWidth - 1) * column + m.leftMargin;
     int top = m.rowStep * (row - 1) + m.topMargin;
     int right = left + m.buttonWidth, bottom = top + m.buttonHeight;
-    tarn::put16(d, OedToolButtonGet(table, i, tbCommand));
-    put_rect(d + 2, left, top, right, bottom);
+    tarn::put16(d + def::command, OedToolButtonGet(table, i, tbCommand));
+    put_rect(d + def::buttonRect, left, top, right, bottom);
     int px = left + (m.captions ? 13 : 2), py = top + (m.captions ? 4 : 2);
-    put_rect(d + 10, px, py, px + kPictureWidth, py + kPictureHeight);
+    put_rect(d + def::pictureRect, px, py, px + kPictureWidth, py + kPictureHeight);
     if (UINT caption = OedToolButtonGet(table, i, tbCaption))
-      LoadString(maiInstance, caption, reinterpret_cast<LPSTR>(d + 20), 13);
+      LoadString(maiInstance, caption, reinterpret_cast<LPSTR>(d + def::caption), def::captionBytes);
     int line = maiDisplay.listLineHeight;
-    put_rect(d + 33, left + 2, bottom - 3 - line, right - 2, bottom - 3);
+    put_rect(d + def::captionRect, left + 2, bottom - 3 - line, right - 2, bottom - 3);
     HBITMAP frames = oedToolBitmaps[tbmFrames];
     FramePlaces places = frame_places(m);
-    put_image(d + 41, frames, places.up.x, places.up.y);
-    put_image(d + 47, frames, places.down.x, places.down.y);
+    put_image(d + def::upFrame, frames, places.up.x, places.up.y);
+    put_image(d + def::downFrame, frames, places.down.x, places.down.y);
     int fx = OedToolButtonGet(table, i, tbCell) * kCellWidth, fy = OedToolButtonGet(table, i, tbStrip) * kCellHeight;
     bool hasPressed = OedToolButtonGet(table, i, tbFlags) & kTbPressedPicture;
-    put_face(d + 59, normal, fx, fy, kCaptionColour);
-    put_face(d + 69, hasPressed ? pressed : 0, fx, fy, kCaptionColour);
-    put_face(d + 79, disabled, fx, fy, kDisabledCaptionColour);
-    put_face(d + 89, checked, fx, fy, kCaptionColour);
+    put_face(d + def::normalFace, normal, fx, fy, kCaptionColour);
+    put_face(d + def::pressedFace, hasPressed ? pressed : 0, fx, fy, kCaptionColour);
+    put_face(d + def::disabledFace, disabled, fx, fy, kDisabledCaptionColour);
+    put_face(d + def::checkedFace, checked, fx, fy, kCaptionColour);
     SendMessage(bar, BBM_ADDBUTTON, 0, reinterpret_cast<LPARAM>(d));
   }
 
@@ -153,7 +155,7 @@ void OedToolBarRebuild() {
   if (bar) {
     OedToolBarFillOutline(bar, oedToolGroupList);
     HWND frame = hwndOutlineFrame;
-    if (OedToolBarHeight(bar) != before && IsWindowVisible(bar) && !IsIconic(frame)) OedFrameLayout(frame);
+    if (OedToolBarHeight(bar) != before && IsWindowVisible(bar) && !IsIconic(frame)) OedRelayoutFrame();
   }
   OedToolBarRefresh(3);
 }
@@ -161,7 +163,10 @@ void OedToolBarRebuild() {
 void OedBrowserBarRebuild() {
   HWND bar = DbBrowserToolBar();
   if (!bar) return;
+  // With captions the browser's buttons stand without gaps.
+  BOOL captions = oedToolBarMetrics && oedToolBarMetrics->captions;
   OedToolBarFill(bar, nullptr, OedToolBarConfig + tbcBrowserButtons, oedToolBitmaps[tbmBrowser],
-                 oedToolBitmaps[tbmBrowserPressed], 0, 0, FALSE);
+                 oedToolBitmaps[tbmBrowserPressed], 0, 0, captions);
   DbBrowserLayout();
+  InvalidateRect(bar, nullptr, TRUE);
 }

@@ -12,6 +12,9 @@
 #include "model/item_flags.h"
 #include "model/item_record.h"
 #include "shell/app/design_system_menu.h"
+#include "shell/app/frame_state.h"
+#include "shell/app/options_bar.h"
+#include "shell/frame/frame_services.h"
 #include "shell/views/view_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr int kPinningAutomatic = 0;
 constexpr int kPinningManual = 1;
 constexpr int kPinningNone = 2;
+constexpr UINT kClassEditorCommand = 402;
 
 HWND live_frame() {
   HWND frame = hwndOutlineFrame;
@@ -49,6 +53,28 @@ bool companion_goes_along(HWND window, HWND top) {
 }
 
 }  // namespace
+
+void OedShowOptionsBoxFwd() { OedShowOptionsBox(); }
+
+void OedShowToolsBoxFwd() { OedShowToolsBox(); }
+
+void OedShowClassEditorFwd() {
+  if (HWND frame = live_frame()) OedShowClassEditor(frame, kClassEditorCommand);
+}
+
+BOOL OedIsToolWindowShown(HWND window) {
+  return window && window == hwndOptionsBox && IsWindow(window) && (GetWindowLong(window, GWL_STYLE) & WS_CHILD);
+}
+
+void OedDoubleBorder(SIZE* size) {
+  if (!size) return;
+  size->cx = 2 * GetSystemMetrics(SM_CXBORDER);
+  size->cy = 0;
+}
+
+void OedRelayoutFrame() {
+  if (HWND frame = live_frame()) OedFrameLayout(frame);
+}
 
 HWND EdcTopWindowOf(HWND window) {
   HWND w = window;
@@ -166,9 +192,7 @@ constexpr UINT kTabOrderShow = 1526;
 void follow_current_window(HWND window) {
   if (!OedIsTopLevelDesignWindow(window)) return;
   HITEM item = OedItemOfDesignWindow(window);
-  WORD type = item ? ItemGetType(item) : 0;
-  bool topLevel = type == 1 || type == 2 || type == 66 || type == 274 || type == 19;
-  if (item && topLevel && ItemIsLine(item)) hItemCurWindow = item;
+  if (OedIsCompilableWindowItem(item)) hItemCurWindow = item;
 }
 
 }  // namespace

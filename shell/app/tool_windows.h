@@ -13,6 +13,19 @@ extern HWND hwndTabOrderBox;
 extern HWND hwndBrowseOutlineBox;
 extern HWND hwndClassEditor;
 
+// What the frame and the window layer ask of the tool windows: the
+// Options Box and the tool palette made or brought forward, the class
+// editor shown as for its command 402.
+void OedShowOptionsBoxFwd();
+void OedShowToolsBoxFwd();
+void OedShowClassEditorFwd();
+// The window is the Options Box docked as the frame's bar (a child).
+BOOL OedIsToolWindowShown(HWND window);
+// Twice the system border across, nothing down.
+void OedDoubleBorder(SIZE* size);
+// The frame laid out again (the tool bar's height changed).
+void OedRelayoutFrame();
+
 // The window's top-level window (climbing through child windows).
 HWND EdcTopWindowOf(HWND window);
 // The window's top-level window has an owner.

@@ -22,11 +22,14 @@ constexpr int kOedToolGroups = 12;
 constexpr int kOedToolButtonBytes = 14;
 constexpr int kOedGroupEntryBytes = 4;
 
-// Button record fields (16-bit words).
+// OedToolButton, the button record: seven 16-bit words in this order.
 enum OedToolButtonField { tbCell, tbStrip, tbCommand, tbCaption, tbGroup, tbKind, tbFlags };
 // Button kinds and flags.
 constexpr WORD kTbButton = 1, kTbGap = 2, kTbNewRow = 4, kTbEmptyCell = 8, kTbEnd = 4096;
 constexpr WORD kTbIncluded = 1, kTbPressedPicture = 2;
+// OedToolGroup (the group table) and OedToolGroupEntry (the group list)
+// are both 4 bytes: the group's mask, then its name string id or the
+// entry's flags.
 // Group list entry flags.
 constexpr WORD kTgIncluded = 1, kTgNewRow = 2;
 

@@ -4,6 +4,7 @@
 
 #include "builtins/dialogs.h"
 #include "editors/attr_menu_popup.h"
+#include "editors/editors.h"
 #include "model/change_notify.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
@@ -56,6 +57,8 @@ constexpr ToolType kObjectTools[] = {
     {8, 6},  {9, 7},   {10, 8},  {11, 20}, {12, 14}, {13, 15}, {14, 3},  {15, 273},
     {16, 18}, {17, 10}, {18, 11}, {19, 27}, {20, 1},  {21, 66}, {22, 2},  {23, 274},
 };
+// The object tool whose type is the MDI window on the class page.
+constexpr int kMdiToolPosition = 19;
 // Page 0: the pointer tools.
 constexpr ToolType kPointerTools[] = {{0, 23}, {1, 25}, {2, 24}, {3, 26}};
 
@@ -108,6 +111,8 @@ void OedCreateDesignWindows() {
 
 void OedDestroyDesignWindows() {
   if (!OedIsApplicationCurrent() || MaiRunOnlyFlag) return;
+  // The class editor's sample lives in the application: it goes first.
+  OedClassPreviewDiscard(OutlCurrentIndex());
   HITEM app = ItemFindByTypePath(0, itype::Application);
   for (HITEM c = app ? ItemFirstRealChild(app) : 0; c; c = ItemNextRealSibling(c))
     if (HWND w = ItemWindow(c)) TevDestroyWindow(w);
@@ -120,7 +125,7 @@ HWND OedNewTopLevelWindowItem(WORD type) {
   HWND parentWindow = 0;
   HITEM root = OedOutlineRoot();
   HITEM first = root ? ItemNextMarked(root) : 0;
-  if (first && ItemTypeIsFormOrTable(type)) {
+  if (first && ItemTypeIsFormOrTable(type) && ItemIsInsideMdiWindow(first)) {
     HITEM mdi = ItemEnclosingMdiWindow(first);
     HWND mdiWindow = mdi ? ItemWindow(mdi) : 0;
     HITEM contents = 0;
@@ -169,9 +174,8 @@ BOOL OedToolToObjectType(int position, int page, WORD* type) {
   int n = page ? static_cast<int>(std::size(kObjectTools)) : static_cast<int>(std::size(kPointerTools));
   for (int i = 0; i < n; ++i) {
     if (table[i].position != position) continue;
-    // Position 19 is the MDI window only on the New Class dialog's class
-    // page, which comes with the class editor.
     WORD t = table[i].type;
+    if (page && position == kMdiToolPosition && OedClassEditorToolPage() == kClassToolPage) t = itype::MDIWindow;
     *type = t == 273 ? 3 : t;
     return TRUE;
   }
@@ -194,6 +198,10 @@ int OedObjectTypeToTool(WORD type, int* page) {
       return t.position;
     }
   return 0;
+}
+
+BOOL OedIsCompilableWindowItem(HITEM item) {
+  return item && ItemIsLine(item) && ItemTypeIsTopLevelWindow(ItemGetType(item));
 }
 
 BOOL OedEditIsTypedLine() {

@@ -33,8 +33,14 @@ void OedDestroyDesignWindows();
 HWND OedNewTopLevelWindowItem(WORD type);
 
 // Tool-palette positions: page 1 the object tools, page 0 the pointers.
+// Object position 19 is the MDI window only while the New Class dialog
+// shows its class page; the Tools palette has no MDI tool there.
 BOOL OedToolToObjectType(int position, int page, WORD* type);
 int OedObjectTypeToTool(WORD type, int* page);
+
+// An outline line that is a top-level window item (form, table, dialog,
+// query table window) or an MDI window: what can be the current window.
+BOOL OedIsCompilableWindowItem(HITEM item);
 
 // TRUE while a line editor is open on an item whose keyword is typed, in
 // the item's own type.

@@ -10,6 +10,7 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/frame_services.h"
 #include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
@@ -27,15 +28,6 @@ UINT GlobalSectionCommand(int kind) {
     case kViewFunctions: return 855;
     case kViewActions: return 853;
     default: return 0;
-  }
-}
-
-bool IsTopWindowItem(HITEM item) {
-  switch (ItemGetType(item)) {
-    case itype::FormWindow: case itype::TableWindow: case itype::DialogBox: case itype::VantorTableWindow:
-    case itype::MDIWindow:
-      return true;
-    default: return false;
   }
 }
 
@@ -98,7 +90,7 @@ void OedSectionViewsFollow() {
     if (active && activeKind == kViewOrdinary) {
       OedSetCurObjectView(active);
       HITEM root = OedViewRoot(active);
-      if (root && ItemIsLine(root) && IsTopWindowItem(root)) OedSetCurWindowItem(root);
+      if (OedIsCompilableWindowItem(root)) OedSetCurWindowItem(root);
     }
   }
 }

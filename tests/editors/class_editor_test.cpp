@@ -14,10 +14,15 @@
 #include "model/outline.h"
 #include "model/selection.h"
 #include "model/value_text.h"
+#include "designer/tool_grid.h"
+#include "model/data_records.h"
+#include "model/item_create.h"
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/class_editor_support.h"
 #include "shell/app/tool_windows.h"
+#include "shell/frame/frame_services.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/screen_compare.h"
 
@@ -243,6 +248,150 @@ TEST_F(ClassEditorTest, LooksAsDesignedWithAButtonSampleOnItsCanvas) {
   GetWindowRect(editor, &r);
   testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
                                      apptest::SourcePath("tests/editors/refs/class_editor.png"));
+}
+
+TEST_F(ClassEditorTest, NewClassOffersEveryKindOfThePaletteAndKindAndToolFollowEachOther) {
+  EXPECT_EQ(OedClassEditorToolPage(), 0);
+  HWND dialog = CreateDialogParam(tarn::ProgramInstance(), MAKEINTRESOURCE(25), editor, OEDDLGFNNEWCLASS, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(OedClassEditorToolPage(), kClassToolPage);
+  HWND combo = GetDlgItem(dialog, 2507), grid = GetDlgItem(dialog, 2208);
+  auto entryOf = [&](WORD classType) {
+    for (LRESULT i = 0, n = SendMessage(combo, CB_GETCOUNT, 0, 0); i < n; ++i)
+      if (SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == classType) return static_cast<int>(i);
+    return -1;
+  };
+  auto chosenType = [&] {
+    LRESULT at = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    return at < 0 ? WORD(0) : static_cast<WORD>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+  };
+  // The dialog starts on the data field's kind and tool.
+  EXPECT_EQ(chosenType(), 250);
+  EXPECT_EQ(SendMessage(grid, FED_GRID_GETSEL, 0, 0), 4);
+  // The MDI window's tool is a kind of class here, though not on the palette.
+  ASSERT_NE(entryOf(288), -1);
+
+  struct Case {
+    int tool;
+    WORD classType;
+  };
+  for (const Case& c : {Case{19, 288}, Case{8, 252}, Case{20, 247}, Case{0, 324}}) {
+    SCOPED_TRACE(c.tool);
+    // A tool chosen in the grid chooses its kind...
+    SendMessage(grid, FED_GRID_SELECT, static_cast<WPARAM>(c.tool), TRUE);
+    SendMessage(dialog, WM_COMMAND, 2208, MAKELPARAM(grid, FED_GRID_SELCHANGE));
+    EXPECT_EQ(chosenType(), c.classType);
+    // ...and a kind chosen in the list its tool.
+    SendMessage(grid, FED_GRID_SELECT, 1, TRUE);
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(entryOf(c.classType)), 0);
+    SendMessage(dialog, WM_COMMAND, 2507, MAKELPARAM(combo, CBN_SELCHANGE));
+    EXPECT_EQ(SendMessage(grid, FED_GRID_GETSEL, 0, 0), c.tool);
+  }
+
+  // An MDI window class can be made.
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(entryOf(288)), 0);
+  SendMessage(dialog, WM_COMMAND, 2507, MAKELPARAM(combo, CBN_SELCHANGE));
+  SetWindowText(GetDlgItem(dialog, 2501), "clsFrame");
+  SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  HITEM made = Class("clsFrame");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ItemGetType(made), 288);
+  // A new top-level window class has the sample's size of 2.5" each way,
+  // and keeps its name.
+  EXPECT_EQ(ClsOwnText(made), "clsFrame");
+  for (WORD t : {itype::WindowWidth, itype::WindowHeight}) {
+    SCOPED_TRACE(t);
+    int len = 0, lines = 0;
+    LPCSTR text = ItemGetValueText(made, t, FALSE, &len, &lines);
+    EXPECT_EQ(std::string(text ? text : "", static_cast<size_t>(len)), "2.5\"");
+  }
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  // Closed, the palette's position 19 is no MDI window again.
+  EXPECT_EQ(OedClassEditorToolPage(), 0);
+}
+
+TEST_F(ClassEditorTest, ARightClickOnTheClassListChoosesTheClassUnderIt) {
+  Choose("clsBase");
+  HWND list = Ctl(ced::Classes);
+  int height = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(height, 0);
+  // The class's attribute popup opens and is closed again at once.
+  tarn::user::inject_key(VK_ESCAPE);
+  SendMessage(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 3 * height + height / 2));
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(OedClassEditor().cls, Class("clsButton"));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+  // Below the last entry nothing is chosen.
+  tarn::user::inject_key(VK_ESCAPE);
+  SendMessage(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 40 * height));
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(OedClassEditor().cls, Class("clsButton"));
+  // Other messages still reach the list itself.
+  SendMessage(list, LB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(ClassEditorTest, WalkCallbacksCountValuedItemsAndCollectClassChildReferences) {
+  // Descriptions: only the button class's has a text.
+  OedValuedItemCount valued{itype::Description, FALSE, 0};
+  for (HITEM h = ItemFindByTypePath(0, 29); h; h = ItemNextInTree(h)) OedCountValuedItems(h, &valued);
+  EXPECT_TRUE(valued.found);
+  EXPECT_EQ(valued.count, 1);
+  OedValuedItemCount none{itype::Description, FALSE, 0};
+  EXPECT_FALSE(OedCountValuedItems(Class("clsBase"), &none));
+  EXPECT_FALSE(OedCountValuedItems(ItemFindChildOfType(Class("clsBase"), itype::Description, FALSE), &none));
+  EXPECT_EQ(none.count, 0);
+
+}
+
+TEST_F(ClassEditorTest, AClassMadeFromAWindowLeavesOutWhatTheWindowInheritedAndKeysItsOwnObjects) {
+  // frmMain with its own pbGo and three buttons that came from a class:
+  // more references than the collecting block first holds.
+  HITEM contents = ItemFindByTypePath(0, 29, 1, 114);
+  ASSERT_TRUE(contents);
+  for (int i = 0; i < 3; ++i) {
+    HITEM inherited = ItemAppendChild(contents, 6, nullptr);
+    ASSERT_TRUE(inherited);
+    ItemSetClassChildRef(inherited, TRUE);
+  }
+  HWND dialog = CreateDialogParam(tarn::ProgramInstance(), MAKEINTRESOURCE(28), editor, OEDDLGFNMAKECLASS, 0);
+  ASSERT_TRUE(dialog);
+  HWND objects = GetDlgItem(dialog, 2806);
+  int at = OedListFindExact(objects, "frmMain");
+  ASSERT_NE(at, LB_ERR);
+  SendMessage(objects, LB_SETCURSEL, at, 0);
+  SendMessage(dialog, WM_COMMAND, 2806, MAKELPARAM(objects, LBN_SELCHANGE));
+  SendMessage(GetDlgItem(dialog, 2802), BM_SETCHECK, 0, 0);
+  SetWindowText(GetDlgItem(dialog, 2801), "clsMain");
+  SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  HITEM cls = Class("clsMain");
+  ASSERT_TRUE(cls);
+  HITEM classContents = ItemFindChildOfType(cls, itype::FormContents, FALSE);
+  ASSERT_TRUE(classContents);
+  std::vector<HITEM> kept;
+  for (HITEM c = ItemFirstRealChild(classContents); c; c = ItemNextRealSibling(c)) kept.push_back(c);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_FALSE(ItemIsClassChildRef(kept[0]));
+  EXPECT_GT(ItemGetClassChildKey(kept[0]), 0);
+}
+
+TEST_F(ClassEditorTest, DestroyingTheDesignWindowsTakesTheSampleAwayFirst) {
+  Choose("clsOther");
+  SendMessage(editor, WM_COMMAND, ced::Show, 0);
+  tarn::user::pump_until_idle();
+  ClassEditorState& s = OedClassEditor();
+  ASSERT_TRUE(s.shown);
+  HWND sampleWindow = s.sampleWindow;
+  ASSERT_TRUE(IsWindow(sampleWindow));
+  OedDestroyDesignWindows();
+  EXPECT_FALSE(s.shown);
+  EXPECT_EQ(s.sample, 0u);
+  EXPECT_FALSE(IsWindow(sampleWindow));
+  EXPECT_FALSE(OedClassSampleWindow());
+  // The editor itself stays, its class still chosen.
+  EXPECT_TRUE(IsWindow(editor));
+  EXPECT_EQ(s.cls, Class("clsOther"));
 }
 
 }  // namespace
