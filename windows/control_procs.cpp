@@ -197,6 +197,9 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
           LRESULT r = CallBase(window, message, wParam, lParam);
           if (!SetPending(window, 0)) return 0;
           WndScrollIntoView(window);
+          // The host still hears of the focus; its answer cannot undo it.
+          LRESULT ignored = 0;
+          WndHostPostFilter(&ignored, window, message, wParam, lParam);
           WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
           return r;
         }

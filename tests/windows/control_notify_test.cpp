@@ -210,4 +210,30 @@ TEST_F(ControlNotify, AFormShowsItsOwnCursorOverItsClientArea) {
   DestroyWindow(form);
 }
 
+std::vector<std::pair<HWND, UINT>> posted;
+BOOL RecordPostFilter(LRESULT*, HWND window, UINT message, WPARAM, LPARAM) {
+  posted.push_back({window, message});
+  return FALSE;
+}
+
+// A field that takes the focus still tells the host's post-filter, once,
+// for single-line and multiline fields alike.
+TEST_F(ControlNotify, AFieldTakingTheFocusTellsThePostFilter) {
+  WndSetHostCallback(1, RecordPostFilter);
+  HWND form = Form();
+  HWND field = Make("Tarn:Text", 4, WS_CHILD | WS_VISIBLE | WS_BORDER, form, 100, WND_CREATE_USER, 10, 10, 80, 20);
+  HWND multi = Make("Tarn:Multi", 5, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, form, 101, WND_CREATE_USER,
+                    10, 40, 80, 40);
+  ASSERT_TRUE(field && multi);
+  for (HWND w : {field, multi}) {
+    SetFocus(form);
+    posted.clear();
+    SetFocus(w);
+    int seen = 0;
+    for (auto& p : posted) seen += p.first == w && p.second == WM_SETFOCUS;
+    EXPECT_EQ(1, seen);
+  }
+  DestroyWindow(form);
+}
+
 }  // namespace
