@@ -608,7 +608,7 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(lParam) == EN_CHANGE && fieldTextBeingSet) return 0;
   if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
     if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
-    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmReleaseFormFonts(window), FrmFreeObjectWindow(window);
     return result;
   }
   bool user = UserMode(window, message);
@@ -721,6 +721,7 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NCDESTROY:
       if (WndIsPaletteOwner(window)) FrmFreePalettes(window);
+      FrmReleaseFormFonts(window);
       break;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
