@@ -25,6 +25,7 @@
 #include "windows/geometry.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
+#include "windows/mnemonics.h"
 #include "windows/palette_manager.h"
 #include "windows/pic_button_procs.h"
 #include "windows/prop_block.h"
@@ -606,6 +607,10 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   if (message == WM_COMMAND && HIWORD(lParam) == EN_CHANGE && fieldTextBeingSet) return 0;
+  // A button a drawn label's mnemonic is checking is no click of its own.
+  if (message == WM_COMMAND && HIWORD(lParam) == BN_CLICKED && wndMnemonicButton &&
+      static_cast<HWND>(LOWORD(lParam)) == wndMnemonicButton)
+    return 0;
   if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
     if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
     if (message == WM_NCDESTROY) FrmReleaseFormFonts(window), FrmFreeObjectWindow(window);

@@ -9,6 +9,7 @@
 #include "tests/windows/library_fixture.h"
 #include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
+#include "windows/mnemonics.h"
 #include "windows/prop_block.h"
 #include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
@@ -233,6 +234,21 @@ TEST_F(ControlNotify, AFieldTakingTheFocusTellsThePostFilter) {
     for (auto& p : posted) seen += p.first == w && p.second == WM_SETFOCUS;
     EXPECT_EQ(1, seen);
   }
+  DestroyWindow(form);
+}
+
+// While a drawn label's mnemonic moves the focus on its way to checking a
+// check box, a click that box reports is not the user's.
+TEST_F(ControlNotify, AButtonBeingCheckedByAMnemonicSendsNoClick) {
+  HWND form = Form();
+  HWND check = Make("Tarn:Check", 8, WS_CHILD | WS_VISIBLE | BS_CHECKBOX, form, 100, WND_CREATE_USER, 10, 10);
+  ASSERT_TRUE(check);
+  wndMnemonicButton = check;
+  Notify(form, check, BN_CLICKED);
+  wndMnemonicButton = 0;
+  EXPECT_TRUE(EventsOf(check).empty());
+  Notify(form, check, BN_CLICKED);
+  EXPECT_EQ(std::vector<WORD>{1}, EventsOf(check));
   DestroyWindow(form);
 }
 
