@@ -340,7 +340,9 @@ HBRUSH FrmSetControlColors(HWND control, HDC dc) {
   HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
   if (!brush) return 0;
   WORD type = WndGetItemType(control);
-  if (type == 12 || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+  // A background text being edited in place needs its background under the edit.
+  bool editedText = type == 12 && control == WndGetInPlaceObject() && !WndIsRunMode(control);
+  if ((type == 12 && !editedText) || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
   SetBkColor(dc, back);
   SetTextColor(dc, text);
   return brush;
@@ -733,10 +735,17 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (item && item->CtlType == ODT_BUTTON && PicButtonDraw(window, static_cast<WORD>(item->CtlID), item)) return TRUE;
       break;
     }
-    case WM_CTLCOLOR:
-      if (HBRUSH brush = FrmSetControlColors(static_cast<HWND>(LOWORD(lParam)), reinterpret_cast<HDC>(wParam)))
+    case WM_CTLCOLOR: {
+      HWND control = static_cast<HWND>(LOWORD(lParam));
+      if (!user && control && WndIsComboListBox(control)) break;
+      // The designer's in-place edit shows the colours of what it edits.
+      if (!user && control && control == WndGetInPlaceEdit()) control = WndGetInPlaceObject();
+      // A combo box's own list takes the form's colours.
+      if (control && HIWORD(lParam) == CTLCOLOR_LISTBOX && GetDlgItem(control, 1001)) control = window;
+      if (HBRUSH brush = FrmSetControlColors(control, reinterpret_cast<HDC>(wParam)))
         return static_cast<LRESULT>(brush);
       break;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_NEXT || wParam == VK_PRIOR) {
         POINT units;

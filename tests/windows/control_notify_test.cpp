@@ -7,6 +7,8 @@
 
 #include "platform/user/controls.h"
 #include "tests/windows/library_fixture.h"
+#include "windows/colours.h"
+#include "windows/containers.h"
 #include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
 #include "windows/mnemonics.h"
@@ -249,6 +251,26 @@ TEST_F(ControlNotify, AButtonBeingCheckedByAMnemonicSendsNoClick) {
   EXPECT_TRUE(EventsOf(check).empty());
   Notify(form, check, BN_CLICKED);
   EXPECT_EQ(std::vector<WORD>{1}, EventsOf(check));
+  DestroyWindow(form);
+}
+
+// The designer's in-place caption edit is coloured like the object whose
+// text it edits, a background text keeping its background under it.
+TEST_F(ControlNotify, TheInPlaceEditTakesTheColoursOfItsObject) {
+  HWND form = Form(0);
+  HWND text = Make("Tarn:BkText", 12, WS_CHILD | WS_VISIBLE, form, 100, 0, 10, 10, 80, 20);
+  HWND edit = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, form, 0, 0, nullptr);
+  ASSERT_TRUE(text && edit);
+  ASSERT_TRUE(FrmSetObjectColors(text, RGB(1, 2, 3), RGB(200, 10, 10), FALSE));
+  WndSetInPlaceEdit(edit, text);
+  HDC dc = GetDC(edit);
+  SetBkMode(dc, OPAQUE);
+  EXPECT_TRUE(SendMessage(form, WM_CTLCOLOR, static_cast<WPARAM>(dc), MAKELPARAM(edit, CTLCOLOR_EDIT)));
+  EXPECT_EQ(RGB(200, 10, 10), GetBkColor(dc));
+  EXPECT_EQ(RGB(1, 2, 3), GetTextColor(dc));
+  EXPECT_EQ(OPAQUE, GetBkMode(dc));
+  ReleaseDC(edit, dc);
+  WndSetInPlaceEdit(0, 0);
   DestroyWindow(form);
 }
 
