@@ -119,7 +119,7 @@ BOOL FrmControlNotify(HWND form, WORD code, HWND control) {
           break;
         }
         case CBN_DBLCLK: WndItemEvent(control, 2, 0, 0); break;
-        case CBN_SETFOCUS: WndItemEvent(control, 6, 0, 0); break;
+        case CBN_SETFOCUS: WndItemEvent(control, 6, FrmComboFocusFrom(control), 0); break;
         case CBN_KILLFOCUS: WndItemEvent(control, 5, FrmFocusPartner(GetFocus()), 0); break;
         case CBN_EDITCHANGE:
           WndItemEvent(control, 3, 0, 0);

@@ -42,6 +42,11 @@ namespace {
 bool focusLost = false;
 // Set while a data field's text is being set.
 bool fieldTextBeingSet = false;
+// The window a list-only combo box took the focus from, until its
+// set-focus notice reaches the form.
+struct {
+  HWND combo, from;
+} comboFocusFrom{0, 0};
 
 struct PendingPair {
   HWND field;
@@ -372,6 +377,12 @@ int FrmPendingPairDepth() { return pairCount; }
 HWND FrmPendingPairTop() { return pairCount ? pairs[pairCount - 1].field : 0; }
 void FrmResetPendingPairs() { pairCount = 0; }
 
+HWND FrmComboFocusFrom(HWND combo) {
+  HWND from = comboFocusFrom.combo == combo ? comboFocusFrom.from : 0;
+  comboFocusFrom = {0, 0};
+  return from;
+}
+
 HWND FrmFocusPartner(HWND window) {
   if (!window || !IsWindow(window)) return 0;
   for (HWND w = window; w; w = GetParent(w))
@@ -423,6 +434,7 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
       case WM_SETFOCUS:
         if (!(type >= 16 && type <= 18) || (SendMessage(window, 1026, 0, 0) & 0x80)) WndScrollIntoView(window);
         if (type != 15) WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+        else comboFocusFrom = {window, FrmFocusPartner(static_cast<HWND>(wParam))};
         break;
       case WM_KEYDOWN:
         if (wParam == VK_NEXT || wParam == VK_PRIOR) {

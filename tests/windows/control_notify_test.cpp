@@ -19,8 +19,10 @@
 namespace {
 
 std::vector<std::pair<HWND, WORD>> events;
-LONG RecordEvent(HWND window, WORD code, WORD, LONG) {
+std::vector<WORD> words;
+LONG RecordEvent(HWND window, WORD code, WORD word, LONG) {
   events.push_back({window, code});
+  words.push_back(word);
   return 0;
 }
 
@@ -60,7 +62,7 @@ TEST_F(ControlNotify, ASelectionReportedTwiceIsOneClick) {
 }
 
 // Combo box focus changes reach the host as set-focus and kill-focus
-// events, once each.
+// events, once each, naming the other window of the change.
 TEST_F(ControlNotify, AComboBoxTellsItsFocusChanges) {
   HWND form = Form();
   HWND combo = Make("Tarn:ComboBox", 15, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, form, 100, WND_CREATE_USER, 10, 10,
@@ -69,9 +71,14 @@ TEST_F(ControlNotify, AComboBoxTellsItsFocusChanges) {
   ASSERT_TRUE(combo && field);
   SetFocus(field);
   events.clear();
+  words.clear();
   SetFocus(combo);
   SetFocus(field);
   EXPECT_EQ((std::vector<WORD>{6, 5}), EventsOf(combo));
+  std::vector<WORD> partners;
+  for (size_t i = 0; i < events.size(); ++i)
+    if (events[i].first == combo) partners.push_back(words[i]);
+  EXPECT_EQ((std::vector<WORD>{field, field}), partners);
   DestroyWindow(form);
 }
 
