@@ -176,6 +176,7 @@ void WndSetPendingField(HWND field, LONG value) {
 }
 void WndClearPendingField() { WndSetPendingField(0, 0); }
 HWND WndGetInPlaceEdit() { return Live(inPlaceEdit); }
+HWND WndGetInPlaceObject() { return Live(inPlaceEdit) ? Live(inPlaceObject) : 0; }
 void WndSetInPlaceEdit(HWND edit, HWND object) {
   inPlaceEdit = edit;
   inPlaceObject = object;

@@ -37,6 +37,8 @@ void WndSetPendingField(HWND field, LONG value);
 void WndClearPendingField();
 HWND WndGetInPlaceEdit();
 void WndSetInPlaceEdit(HWND edit, HWND object);
+// The object whose text the in-place edit is editing, 0 when none.
+HWND WndGetInPlaceObject();
 void WndClearSelectionRect();
 BOOL WndGetToolBarBorder(HWND window, POINT* pair);
 BOOL WndSetGridSize(HWND form, int width, int height);

@@ -13,26 +13,30 @@
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
 #include "windows/accessory_frames.h"
+#include "windows/child_clipping.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
 #include "windows/combo_children.h"
-#include "windows/drawn_objects.h"
 #include "windows/containers.h"
 #include "windows/ctl3d_frames.h"
 #include "windows/design_hooks.h"
-#include "windows/lib_startup.h"
-#include "windows/palette_manager.h"
 #include "windows/drawing.h"
+#include "windows/drawn_objects.h"
 #include "windows/fed_validating.h"
-#include "windows/user_mode_services.h"
 #include "windows/fonts.h"
 #include "windows/form_services.h"
+#include "windows/frame_windows.h"
 #include "windows/geometry.h"
 #include "windows/host_callbacks.h"
+#include "windows/lib_startup.h"
+#include "windows/mnemonics.h"
+#include "windows/palette_manager.h"
 #include "windows/pic_button_procs.h"
 #include "windows/prop_block.h"
 #include "windows/scroll_ranges.h"
+#include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
+#include "windows/window_lists.h"
 #include "windows/windows.h"
 
 namespace {
@@ -42,6 +46,11 @@ namespace {
 bool focusLost = false;
 // Set while a data field's text is being set.
 bool fieldTextBeingSet = false;
+// The window a list-only combo box took the focus from, until its
+// set-focus notice reaches the form.
+struct {
+  HWND combo, from;
+} comboFocusFrom{0, 0};
 
 struct PendingPair {
   HWND field;
@@ -183,11 +192,24 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
       }
       if (!user) return -1;
       switch (message) {
+        case WM_PAINT:
+          // A disabled field keeps its own colours: it paints as enabled.
+          if (single && (style & WS_DISABLED)) {
+            SendMessage(window, WM_ENABLE, TRUE, 0);
+            LRESULT r = FrmControlDefault(type, window, message, wParam, lParam);
+            SendMessage(window, WM_ENABLE, FALSE, 0);
+            ValidateRect(window, nullptr);
+            return r;
+          }
+          break;
         case WM_SETFOCUS: {
           if (single && !(style & WS_VISIBLE)) return 0;
           LRESULT r = CallBase(window, message, wParam, lParam);
           if (!SetPending(window, 0)) return 0;
           WndScrollIntoView(window);
+          // The host still hears of the focus; its answer cannot undo it.
+          LRESULT ignored = 0;
+          WndHostPostFilter(&ignored, window, message, wParam, lParam);
           WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
           return r;
         }
@@ -334,7 +356,9 @@ HBRUSH FrmSetControlColors(HWND control, HDC dc) {
   HBRUSH brush = control ? FrmGetWindowColors(control, &text, &back) : 0;
   if (!brush) return 0;
   WORD type = WndGetItemType(control);
-  if (type == 12 || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+  // A background text being edited in place needs its background under the edit.
+  bool editedText = type == 12 && control == WndGetInPlaceObject() && !WndIsRunMode(control);
+  if ((type == 12 && !editedText) || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
   SetBkColor(dc, back);
   SetTextColor(dc, text);
   return brush;
@@ -363,6 +387,12 @@ BOOL FrmPendingPairStacked(HWND field) {
 int FrmPendingPairDepth() { return pairCount; }
 HWND FrmPendingPairTop() { return pairCount ? pairs[pairCount - 1].field : 0; }
 void FrmResetPendingPairs() { pairCount = 0; }
+
+HWND FrmComboFocusFrom(HWND combo) {
+  HWND from = comboFocusFrom.combo == combo ? comboFocusFrom.from : 0;
+  comboFocusFrom = {0, 0};
+  return from;
+}
 
 HWND FrmFocusPartner(HWND window) {
   if (!window || !IsWindow(window)) return 0;
@@ -415,6 +445,7 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
       case WM_SETFOCUS:
         if (!(type >= 16 && type <= 18) || (SendMessage(window, 1026, 0, 0) & 0x80)) WndScrollIntoView(window);
         if (type != 15) WndItemEvent(window, 6, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
+        else comboFocusFrom = {window, FrmFocusPartner(static_cast<HWND>(wParam))};
         break;
       case WM_KEYDOWN:
         if (wParam == VK_NEXT || wParam == VK_PRIOR) {
@@ -480,54 +511,6 @@ LRESULT WndControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return type == 15 && IsWindow(window) ? FrmComboAfterDefault(window, message, wParam, lParam, result) : result;
 }
 
-BOOL FrmControlNotify(HWND form, WORD code, HWND control) {
-  (void)form;
-  if (!control || !IsWindow(control)) return FALSE;
-  auto edited = [control](bool validate) {
-    WORD f = WndGetPropWord(control, WND_FIX_OBJECT_FLAGS) | WND_OF_EDITED;
-    if (validate) f &= ~WND_OF_VALIDATED;
-    WndSetPropWord(control, WND_FIX_OBJECT_FLAGS, f);
-  };
-  switch (WndGetItemType(control)) {
-    case 4:
-    case 5:
-    case 21:
-      if (code == EN_CHANGE) {
-        WndItemEvent(control, 3, 0, 0);
-        edited(true);
-      }
-      break;
-    case 6:
-    case 7:
-    case 8:
-    case 20:
-      if (code != BN_CLICKED) break;
-      if (WndGetItemType(control) == 6 && !ValidateAndForget(control)) return TRUE;
-      if (WndGetItemType(control) != 7 || !SendMessage(control, BM_GETCHECK, 0, 0)) WndItemEvent(control, 1, 0, 0);
-      edited(false);
-      break;
-    case 14:
-      if (code == LBN_SELCHANGE) {
-        WndItemEvent(control, 1, 0, 0);
-        edited(false);
-      } else if (code == LBN_DBLCLK) {
-        WndItemEvent(control, 2, 0, 0);
-      }
-      break;
-    case 15:
-      switch (code) {
-        case CBN_SELCHANGE: WndItemEvent(control, 1, 0, 0); break;
-        case CBN_DBLCLK: WndItemEvent(control, 2, 0, 0); break;
-        case CBN_EDITCHANGE: WndItemEvent(control, 3, 0, 0), edited(true); break;
-        case CBN_DROPDOWN: WndItemEvent(control, 4, 0, 0); break;
-        default: break;
-      }
-      break;
-    default: break;
-  }
-  return FALSE;
-}
-
 int FrmFindListString(HWND control, int start, LPCSTR text, BOOL select, BOOL combo) {
   int count = static_cast<int>(SendMessage(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   size_t n = std::strlen(text);
@@ -565,6 +548,31 @@ bool DesignFiltered(UINT message) {
 // dialogs, so that its dialog keys and mnemonics work.
 void NotifyFormShown(HWND window, BOOL shown) {
   if (auto notify = reinterpret_cast<HostFormShownProc>(WndGetHostCallback(34))) notify(window, shown);
+}
+
+// A form that moves, is pressed or shows its menus closes the lists its
+// combo boxes dropped down, so that none is left open elsewhere.
+void CloseChildDropDowns(HWND form) {
+  for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (WndGetItemType(c) == 15) WndSendItemMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// Children tiled to the form follow its new size: custom controls fill
+// the client area, pictures tile it again (the last child first).
+void FollowFormSize(HWND form, int width, int height) {
+  for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (WndGetItemType(c) == 22 && WndTestCustomFlags(c, 4))
+      WndSetPos(c, 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  bool retiled = false;
+  HWND first = GetWindow(form, GW_CHILD);
+  for (HWND c = first ? GetWindow(first, GW_HWNDLAST) : 0; c; c = GetWindow(c, GW_HWNDPREV)) {
+    if (WndGetItemType(c) != 18 || !WndIsTiledToParent(c)) continue;
+    RECT r;
+    GetClientRect(form, &r);
+    SendMessage(c, FRM_SETOBJRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    retiled = true;
+  }
+  if (retiled) InvalidateRect(form, nullptr, TRUE);
 }
 
 // A dialog frame keeps only Move and Close in its system menu.
@@ -625,9 +633,13 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   if (message == WM_COMMAND && HIWORD(lParam) == EN_CHANGE && fieldTextBeingSet) return 0;
+  // A button a drawn label's mnemonic is checking is no click of its own.
+  if (message == WM_COMMAND && HIWORD(lParam) == BN_CLICKED && wndMnemonicButton &&
+      static_cast<HWND>(LOWORD(lParam)) == wndMnemonicButton)
+    return 0;
   if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
     if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
-    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
+    if (message == WM_NCDESTROY) FrmReleaseFormFonts(window), FrmFreeObjectWindow(window);
     return result;
   }
   bool user = UserMode(window, message);
@@ -638,6 +650,9 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;
+  if (user && (message == WM_MOVE || message == WM_NCLBUTTONDOWN || message == WM_LBUTTONDOWN ||
+               message == WM_MENUSELECT))
+    CloseChildDropDowns(window);
   // Cleared for what the form's own handling leaves to no default.
   bool passOn = true;
   switch (message) {
@@ -667,7 +682,10 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (user) NotifyFormShown(window, FALSE);
       break;
     case WM_SIZE:
-      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) FrmSetScrollRanges(window, FALSE);
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+        FrmSetScrollRanges(window, FALSE);
+        FollowFormSize(window, LOWORD(lParam), HIWORD(lParam));
+      }
       if (user) NotifyFormShown(window, wParam != SIZE_MINIMIZED);
       break;
     case WM_HSCROLL:
@@ -694,6 +712,10 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETCURSOR:
       if (user && FrmHostSetCursor(window, wParam, lParam)) return 1;
+      // A form with a cursor of its own shows it over its client area.
+      if (user && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
+          GetProp(window, "FedWindowCursor") && WndUserModeServices().setItemCursor(window))
+        return 1;
       break;
     case WM_GETDLGCODE:
       if (user) return DLGC_WANTALLKEYS;
@@ -724,6 +746,13 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOLORCHANGE: FrmSysColorChange(); break;
     case WM_QUERYDRAGICON: return static_cast<LRESULT>(WndLoadItemIcon(window));
+    case WM_QUERYENDSESSION:
+      // Windows ends: the host stops what runs; the form does not object.
+      if (auto ending = reinterpret_cast<HostVoidProc>(WndGetHostCallback(47))) {
+        ending();
+        return 1;
+      }
+      break;
     case WM_ACTIVATE:
     case WM_MDIACTIVATE:
     case WM_QUERYNEWPALETTE:
@@ -743,16 +772,24 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NCDESTROY:
       if (WndIsPaletteOwner(window)) FrmFreePalettes(window);
+      FrmReleaseFormFonts(window);
       break;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item && item->CtlType == ODT_BUTTON && PicButtonDraw(window, static_cast<WORD>(item->CtlID), item)) return TRUE;
       break;
     }
-    case WM_CTLCOLOR:
-      if (HBRUSH brush = FrmSetControlColors(static_cast<HWND>(LOWORD(lParam)), reinterpret_cast<HDC>(wParam)))
+    case WM_CTLCOLOR: {
+      HWND control = static_cast<HWND>(LOWORD(lParam));
+      if (!user && control && WndIsComboListBox(control)) break;
+      // The designer's in-place edit shows the colours of what it edits.
+      if (!user && control && control == WndGetInPlaceEdit()) control = WndGetInPlaceObject();
+      // A combo box's own list takes the form's colours.
+      if (control && HIWORD(lParam) == CTLCOLOR_LISTBOX && GetDlgItem(control, 1001)) control = window;
+      if (HBRUSH brush = FrmSetControlColors(control, reinterpret_cast<HDC>(wParam)))
         return static_cast<LRESULT>(brush);
       break;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_NEXT || wParam == VK_PRIOR) {
         POINT units;

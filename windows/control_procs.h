@@ -37,6 +37,9 @@ int FrmPendingPairDepth();
 HWND FrmPendingPairTop();
 void FrmResetPendingPairs();
 HWND FrmFocusPartner(HWND window);
+// The focus partner a combo box took the focus from (once), 0 when its
+// edit child took it.
+HWND FrmComboFocusFrom(HWND combo);
 // A click on a control validates first: an editable control becomes the
 // pending field, any other validates the pending one and forgets it.
 int FrmValidateClick(HWND control);

@@ -230,6 +230,15 @@ BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOO
   return TRUE;
 }
 
+void FrmReleaseFormFonts(HWND form) {
+  for (FontEntry& e : cache)
+    if (e.owner == form && Real(e.font)) {
+      DeleteObject(e.font);
+      e.font = kFree;
+      e.marked = false;
+    }
+}
+
 void FrmRefreshFormFonts(HWND form, HFONT font, BOOL repaint) {
   WndSetPropWord(form, WND_FIX_FORM_FONT, font);
   for (FontEntry& e : cache)

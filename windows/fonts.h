@@ -47,3 +47,6 @@ BOOL FrmSetObjectFont(HWND window, LPCSTR face, WORD size, WORD enhancement, BOO
 // A form's answer to WM_SETFONT: its controls get freshly made fonts and
 // the form's earlier ones are deleted.
 void FrmRefreshFormFonts(HWND form, HFONT font, BOOL repaint);
+// A form that goes away deletes the fonts cached for its controls, so that
+// forms opened again and again do not pile up fonts.
+void FrmReleaseFormFonts(HWND form);

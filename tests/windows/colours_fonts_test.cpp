@@ -126,6 +126,26 @@ TEST_F(Fonts, TypeDefaultsComeBeforeTheForm) {
   EXPECT_EQ(FONT_EnhItalic, completed.enh);
 }
 
+// A form that is opened and closed again and again leaves no fonts of its
+// controls behind; the fonts of a form still open stay.
+TEST_F(Fonts, AClosedFormTakesItsControlsFontsAlong) {
+  HWND open = Form();
+  HWND kept = Control(open, "Tarn:Text", 4);
+  FrmSetObjectFont(kept, "Sans", 9, FONT_EnhNormal, FALSE, FALSE);
+  int fonts = FrmFontCacheCount();
+  for (int round = 0; round < 3; ++round) {
+    HWND form = Form();
+    HWND field = Control(form, "Tarn:Text", 4);
+    FrmSetObjectFont(field, "Sans", 9, FONT_EnhNormal, FALSE, FALSE);
+    EXPECT_EQ(fonts + 1, FrmFontCacheCount());
+    DestroyWindow(form);
+    EXPECT_EQ(fonts, FrmFontCacheCount());
+  }
+  WndFontSpec completed;
+  EXPECT_TRUE(FrmFindCachedFont(static_cast<HFONT>(SendMessage(kept, WM_GETFONT, 0, 0)), nullptr, &completed));
+  DestroyWindow(open);
+}
+
 TEST_F(Fonts, FormsOwnTheirControlsFontsAndRenewThemOnAChange) {
   HWND a = Form(), b = Form();
   HWND fa = Control(a, "Tarn:Text", 4), fb = Control(b, "Tarn:Text", 4);
