@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
 #include "editors/options_box.h"
 #include "engine/run_state.h"
+#include "engine/run_window_services.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
@@ -22,6 +24,7 @@
 #include "model/outline_header.h"
 #include "platform/kernel/bytes.h"
 #include "model/value_text.h"
+#include "windows/vbx_controls.h"
 
 namespace {
 
@@ -164,11 +167,36 @@ OptEntries OptBaseClassEntries(HITEM from) {
   return out;
 }
 
+namespace {
+
+// The language's messages are offered only where the window type of the
+// nearest item owning actions receives them.
+bool language_message_applies(const std::string& name, HITEM actionsOwner) {
+  if (!actionsOwner) return true;
+  DWORD value = 0;
+  char text[32] = "";
+  if (!CmpFindSystemConstant(name.c_str(), &value) || !CmpConstantText(value, text, sizeof text)) return true;
+  char* end = nullptr;
+  long message = std::strtol(text, &end, 10);
+  if (end == text) return true;
+  BOOL vbx = VbxIsVbxItem(OutlCurrentIndex(), actionsOwner);
+  return RunMessageAppliesTo(ItemGetType(actionsOwner), static_cast<UINT>(message), vbx) != FALSE;
+}
+
+HITEM nearest_actions_owner(HITEM item) {
+  for (HITEM h = item; h; h = ItemParent(h))
+    if (ItemTypeHasActions(ItemGetType(h))) return h;
+  return 0;
+}
+
+}  // namespace
+
 OptEntries OptMessageEntries(HITEM owner, BOOL withPrefix, BOOL messagesOnly) {
-  (void)owner;
   OptEntries out;
-  for_each_constant([&](const std::string& name, HITEM) {
+  HITEM actionsOwner = nearest_actions_owner(owner);
+  for_each_constant([&](const std::string& name, HITEM c) {
     if (messagesOnly && !is_message_name(name)) return;
+    if (!c && messagesOnly && !language_message_applies(name, actionsOwner)) return;
     add(&out, withPrefix ? "On " + name : name, itype::OnMessage | kOptEntryMessage);
   });
   return out;

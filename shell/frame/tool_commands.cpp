@@ -16,6 +16,7 @@
 #include "shell/app/tool_windows.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_state.h"
+#include "windows/containers.h"
 
 #include <iterator>
 
@@ -110,6 +111,8 @@ LRESULT OedToolCommand(HWND hwnd, UINT id) {
     case 400: case 401: case 402: OedShowClassEditor(frame_window(), id); return 1;
     case 765: DbgOpenImmediate(hwnd); return 1;
     case 527: DbgShowDebugDialog(hwnd); return 1;
+    // The drawing tool stays after placing an object until this is turned off.
+    case 837: WndSetGlobalFlags(1, !WndTestGlobalFlags(1)); return 1;
     case 918:
       if (hwndTabOrderBox && IsWindow(hwndTabOrderBox)) SendMessage(hwndTabOrderBox, WM_CLOSE, 0, 0);
       else if (!RunState.running) OedShowTabOrder();

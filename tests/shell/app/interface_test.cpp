@@ -9,6 +9,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/app/startup.h"
+#include "windows/containers.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ TEST_F(AppTest, TheDrawPopupTakesTheSecondPlaceOfTheToolsMenu) {
     EXPECT_EQ("&Draw", MenuText(tools, 1));
     HMENU draw = GetSubMenu(tools, 1);
     ASSERT_NE(0, draw);
-    EXPECT_EQ(21, GetMenuItemCount(draw));
+    EXPECT_EQ(23, GetMenuItemCount(draw));
     EXPECT_EQ(c.firstTool, MenuText(draw, 0));
+    EXPECT_EQ("Preserve Tool &Selection", MenuText(draw, 22));
     EXPECT_EQ(4, GetMenuItemCount(tools));
     End();
     Reset();
@@ -115,6 +117,32 @@ TEST(ResourceBlockTest, AResourceIsReadWholeIntoALockedBlock) {
   h = 0;
   EXPECT_FALSE(MaiLoadResourceBlock("NOSUCHBLOCK", RT_RCDATA, &h, &p, &size));
   EXPECT_EQ(0, h);
+}
+
+// Preserve Tool Selection keeps the drawing tool after an object is placed;
+// turning it off while an object tool is current goes back to the pointer,
+// and the Draw menu shows its state when opened.
+TEST_F(AppTest, PreserveToolSelectionTogglesAndLeavingItDropsTheDrawingTool) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HMENU menu = GetMenu(hwndOutlineFrame);
+  HMENU draw = GetSubMenu(GetSubMenu(menu, 5), 1);
+  ASSERT_NE(0, draw);
+  auto checked = [&] {
+    SendMessage(hwndOutlineFrame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    return (GetMenuState(draw, 837, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  };
+  ASSERT_FALSE(WndTestGlobalFlags(1));
+  EXPECT_FALSE(checked());
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 206, 0);
+  ASSERT_EQ(6, WndGetDesignToolType());
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 837, 0);
+  EXPECT_TRUE(WndTestGlobalFlags(1));
+  EXPECT_TRUE(checked());
+  EXPECT_EQ(6, WndGetDesignToolType());
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 837, 0);
+  EXPECT_FALSE(WndTestGlobalFlags(1));
+  EXPECT_FALSE(checked());
+  EXPECT_EQ(23, WndGetDesignToolType());
 }
 
 }  // namespace

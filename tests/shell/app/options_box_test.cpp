@@ -427,3 +427,27 @@ TEST_F(OptionsBoxTest, CategoryEntriesAreGrayedWithoutTheirContentAndLightGrayOn
 }
 
 }  // namespace
+
+TEST_F(OptionsBoxTest, MessagesOfferedUnderAnOnItemAreThoseTheOwnersWindowTypeReceives) {
+  HITEM root = Path({29});
+  HITEM form = ItemFindChildOfType(root, 1, TRUE);
+  HITEM appActions = ItemFindChildOfType(root, 28, TRUE);
+  ASSERT_TRUE(form && appActions);
+  struct Case {
+    HITEM owner;
+    const char* message;
+    bool offered;
+  } cases[] = {
+      {form, "On TVM_Timer", true},
+      {form, "On TVM_AppStartup", false},
+      {appActions, "On TVM_AppStartup", true},
+  };
+  for (const Case& c : cases) {
+    OptEntries entries = OptMessageEntries(c.owner, TRUE, TRUE);
+    bool found = std::any_of(entries.begin(), entries.end(), [&](const OptEntry& e) { return e.text == c.message; });
+    EXPECT_EQ(c.offered, found) << c.message << " under type " << ItemGetType(c.owner);
+  }
+  // A case's constants are not filtered: any number may be compared.
+  OptEntries all = OptMessageEntries(form, FALSE, FALSE);
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const OptEntry& e) { return e.text == "TVM_AppStartup"; }));
+}
