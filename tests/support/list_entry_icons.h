@@ -31,8 +31,18 @@ class EntryBitmap {
   std::vector<COLORREF> Block(int x0, int x1) const {
     std::vector<COLORREF> out;
     for (int y = 0; y < h_; ++y)
-      for (int x = x0; x < x1; ++x) out.push_back(GetPixel(dc_, x, y) & 0xFFFFFF);
+      for (int x = x0; x < x1; ++x) out.push_back(At(x, y));
     return out;
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y) & 0xFFFFFF; }
+  // Whether any pixel in columns [from, to) and rows [top, bottom) is not
+  // white; bottom -1 is the bitmap's last row.
+  bool Ink(int from, int to, int top = 0, int bottom = -1) const {
+    if (bottom < 0) bottom = h_;
+    for (int x = from; x < to; ++x)
+      for (int y = top; y < bottom; ++y)
+        if (At(x, y) != 0xFFFFFF) return true;
+    return false;
   }
   int height() const { return h_; }
 

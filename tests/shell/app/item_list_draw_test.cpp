@@ -11,6 +11,7 @@
 #include "shell/display/display_resources.h"
 #include "shell/icons/item_icons.h"
 #include "shell/views/item_lists.h"
+#include "tests/support/list_entry_icons.h"
 
 namespace {
 
@@ -18,35 +19,8 @@ constexpr int kWidth = 240, kHeight = 40;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A white bitmap to draw entries into, read back by columns.
-class Canvas {
- public:
-  Canvas() {
-    HDC screen = GetDC(0);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    ReleaseDC(0, screen);
-    old_ = SelectObject(dc_, bitmap_);
-    PatBlt(dc_, 0, 0, kWidth, kHeight, WHITENESS);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y) & 0xFFFFFF; }
-  // Whether any pixel in columns [from, to) and rows [top, bottom) is not white.
-  bool Ink(int from, int to, int top = 0, int bottom = kHeight) const {
-    for (int x = from; x < to; ++x)
-      for (int y = top; y < bottom; ++y)
-        if (At(x, y) != kWhite) return true;
-    return false;
-  }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+struct Canvas : testsupport::EntryBitmap {
+  Canvas() : EntryBitmap(kWidth, kHeight) {}
 };
 
 DRAWITEMSTRUCT Entry(HWND list, HDC dc, RECT r, UINT state = 0) {
