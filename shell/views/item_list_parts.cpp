@@ -1,4 +1,4 @@
-// The pieces of entry drawing that the item, type, options and picture
+// The steps of entry drawing that the item, type, options and picture
 // lists share, and the icons and focus rectangle of an entry.
 #include "shell/views/item_list_parts.h"
 

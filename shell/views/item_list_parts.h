@@ -1,4 +1,4 @@
-// The pieces that every owner-drawn list routine shares: the height of an
+// What every owner-drawn list routine shares: the height of an
 // entry, its background, text drawn unavailable and the list's own text.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The drawing pieces that the owner-drawn lists share, drawn into a
+// The drawing steps that the owner-drawn lists share, drawn into a
 // bitmap: where the icons put the text, the focus rectangle of a list that
 // scrolls sideways, and picture entries with their check, button and text.
 #include "app_fixture.h"
