@@ -1,8 +1,8 @@
 #include "platform/kernel/module.h"
 
 #include "platform/kernel/dos_path.h"
-#include "platform/kernel/lib_entry.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/lib_entry.h"
 #include "platform/kernel/strings.h"
 #include "platform/kernel/windows_dir.h"
 
@@ -246,7 +246,7 @@ void FreeLibrary(HINSTANCE module) {
   }
   // The exit routine runs while the library is still a module.
   if (m->dl)
-    if (auto exit = reinterpret_cast<WEPPROC>(::dlsym(m->dl, TARN_LIB_EXIT_SYMBOL))) exit(WEP_FREE_DLL);
+    if (auto wep = reinterpret_cast<WEPPROC>(::dlsym(m->dl, TARN_LIB_EXIT_SYMBOL))) wep(WEP_FREE_DLL);
   std::unique_ptr<Module> gone = M().table.remove(module);
   if (gone->dl) ::dlclose(gone->dl);
 }
