@@ -19,7 +19,9 @@ LRESULT ItemTableDefProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam)
   LRESULT ignored = 0;
   // A design table's close goes through the host as other design windows'
   // do, which hands back the tool windows it owns before they go with it.
-  if ((message == WM_SYSCOMMAND || message == WM_CLOSE) && !WndIsRunMode(table)) {
+  // A running table's system commands go there too: the environment's own
+  // entries, and the refusal of a close without a system menu.
+  if (message == WM_SYSCOMMAND || (message == WM_CLOSE && !WndIsRunMode(table))) {
     LRESULT result = 0;
     if (WndHostPostFilter(&result, table, message, wParam, lParam)) return result;
   }

@@ -16,6 +16,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/kernel/system.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/user/user_exports.h"
 #include "windows/ctl_cust_class.h"
 #include "windows/item_attrs.h"
 #include "windows/lib_startup.h"
@@ -172,6 +173,8 @@ HINSTANCE CtlLoadLibrary(WORD outline, LPCSTR file) {
     if (!module) return LL_FILE_NOT_FOUND;
   } else {
     UINT old = SetErrorMode(0x8000);
+    // The library's start-up registers its classes through USER by name.
+    tarn::RegisterUserExports();
     module = LoadLibrary(file);
     SetErrorMode(old);
     if (module < 32) return module;

@@ -6,6 +6,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/exec.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/strings.h"
@@ -62,6 +63,12 @@ const PlatformExport kKernel[] = {
     {"GlobalFindAtom", 0, P(GlobalFindAtom)},
     {"GlobalDeleteAtom", 0, P(GlobalDeleteAtom)},
     {"GlobalGetAtomName", 0, P(GlobalGetAtomName)},
+    {"GlobalAlloc", 0, P(GlobalAlloc)},
+    {"GlobalReAlloc", 0, P(GlobalReAlloc)},
+    {"GlobalLock", 0, P(GlobalLock)},
+    {"GlobalUnlock", 0, P(GlobalUnlock)},
+    {"GlobalFree", 0, P(GlobalFree)},
+    {"GlobalSize", 0, P(GlobalSize)},
     {"LoadLibrary", 0, P(LoadLibrary)},
     {"FreeLibrary", 0, P(FreeLibrary)},
     {"GetProcAddress", 0, P(GetProcAddress)},

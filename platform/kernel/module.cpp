@@ -2,6 +2,7 @@
 
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/lib_entry.h"
 #include "platform/kernel/strings.h"
 #include "platform/kernel/windows_dir.h"
 
@@ -109,6 +110,20 @@ std::vector<std::string> Candidates(const std::string& name) {
   return out;
 }
 
+// A plug-in's view of the platform: the exports of platform modules only,
+// never of another shared object.
+FARPROC HostGetProcAddress(LPCSTR module, LPCSTR name) {
+  if (!module || !name) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(M().mu);
+  ProgramLocked();
+  HINSTANCE h = FindLocked(Upper(module));
+  Module* m = h ? M().table.get(h) : nullptr;
+  if (!m || m->kind != Kind::kPlatform) return nullptr;
+  return GetProcAddress(h, name);
+}
+
+const TarnHostProcs kHostProcs{1, HostGetProcAddress};
+
 }  // namespace
 
 namespace tarn {
@@ -209,6 +224,15 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     ::dlclose(dl);
     return LL_OUT_OF_MEMORY;
   }
+  // The library's start-up runs with its handle known (the classes it
+  // registers are its module's); a refusal undoes the load.
+  if (auto entry = reinterpret_cast<TARNLIBENTRYPROC>(::dlsym(dl, TARN_LIB_ENTRY_SYMBOL))) {
+    if (!entry(h, &kHostProcs)) {
+      M().table.remove(h);
+      ::dlclose(dl);
+      return LL_INVALID_DLL;
+    }
+  }
   return h;
 }
 
@@ -220,6 +244,9 @@ void FreeLibrary(HINSTANCE module) {
     if (m->usage > 1) --m->usage;
     return;
   }
+  // The exit routine runs while the library is still a module.
+  if (m->dl)
+    if (auto wep = reinterpret_cast<WEPPROC>(::dlsym(m->dl, TARN_LIB_EXIT_SYMBOL))) wep(WEP_FREE_DLL);
   std::unique_ptr<Module> gone = M().table.remove(module);
   if (gone->dl) ::dlclose(gone->dl);
 }

@@ -4,6 +4,7 @@
 #include "platform/kernel/system.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
+#include "platform/user/user_exports.h"
 #include "platform/user/user_internal.h"
 
 #include "platform/user/controls.h"
@@ -157,6 +158,8 @@ namespace tarn::user {
 // The classes the window manager needs itself; the standard controls
 // register theirs with the controls.
 void register_system_classes() {
+  // Library plug-ins find the window functions by name from the start.
+  RegisterUserExports();
   install_window_message_box();
   register_dialog_class();
   register_mdi_client_class();

@@ -17,11 +17,13 @@
 #include "model/outline_header.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/oleobj/oleobj.h"
 #include "platform/user/controls.h"
 #include "shell/views/view_redraw.h"
 #include "tests/editors/attr_popup_fixture.h"
 #include "tests/windows/test_ctl_library.h"
+#include "windows/ctl_editors.h"
 #include "windows/item_create.h"
 #include "windows/ole_objects.h"
 
@@ -37,7 +39,8 @@ class AttrObjectTest : public apptest::AppTest {
     AppTest::SetUp();
     apptest::WriteFile(Path("WIN.INI"), std::string("[Object Servers]\nShape=") + TARN_TEST_OLESERVER + "\n");
     tarn::oleobj::reset_servers();
-    library = ctltest::RegisterLibrary();
+    library = ctltest::LoadLibraryIn(Path(""));
+    ASSERT_GE(library, 32);
     apptest::WriteFile(Path("objects.apt"),
                        ".head 0 +  Application Description: a picture and a custom control\n"
                        ".head 1 -  Outline Version - 4.0.22\n.head 1 +  Global Declarations\n.head 2 -  Variables\n"
@@ -57,6 +60,7 @@ class AttrObjectTest : public apptest::AppTest {
     AttrMenuForget();
     AttrReleaseBuiltChoices();
     AppTest::TearDown();
+    ctltest::FreeAll(library);
     tarn::oleobj::reset_servers();
   }
   // The popup of an item, built as a popup run builds it, the item marked.
@@ -171,13 +175,14 @@ TEST_F(AttrObjectTest, TheControlsEditorsResultIsStoredAndShown) {
   ASSERT_TRUE(CtlSetControlData(3, "old", knob, outline));
 
   // A style bit the class may not change is dropped.
-  ctltest::g_result = CTL_EDIT_STYLE | CTL_EDIT_DATA | CTL_EDIT_REPAINT;
-  ctltest::g_newStyle = 0x00050005;
-  ctltest::g_newData = "turned";
+  TestCtlRecord& editor = ctltest::Record(library);
+  editor.result = CTL_EDIT_STYLE | CTL_EDIT_DATA | CTL_EDIT_REPAINT;
+  editor.newStyle = 0x00050005;
+  ctltest::SetNewData(editor, "turned");
   AttrMenuCommand(properties->id);
-  EXPECT_EQ(1, ctltest::g_call.calls);
-  EXPECT_EQ(window, ctltest::g_call.window);
-  EXPECT_EQ("old", ctltest::g_call.data);
+  EXPECT_EQ(1, editor.calls);
+  EXPECT_EQ(window, editor.window);
+  EXPECT_EQ("old", ctltest::Data(editor));
   BYTE style[4] = {};
   ASSERT_TRUE(OutlItemFindAttrRecord(outline, knob, itype::MSWinStyle, DK_WINSTYLE, style, 4));
   EXPECT_EQ(0x00040005u, tarn::get32(style));
@@ -190,8 +195,8 @@ TEST_F(AttrObjectTest, TheControlsEditorsResultIsStoredAndShown) {
   EXPECT_EQ(" ", Text(knob, itype::CustControlDllSettings));
 
   // Data taken away: the settings mark goes too; nothing else changes.
-  ctltest::g_result = CTL_EDIT_DATA;
-  ctltest::g_newData.clear();
+  editor.result = CTL_EDIT_DATA;
+  ctltest::SetNewData(editor, "");
   AttrMenuCommand(properties->id);
   ASSERT_TRUE(CtlGetControlData(outline, knob, &block, TRUE));
   EXPECT_EQ(0u, block.size);
@@ -203,7 +208,7 @@ TEST_F(AttrObjectTest, TheControlsEditorsResultIsStoredAndShown) {
   ASSERT_TRUE(OutlCall(outline, [](HITEM i) { return ItemSetAttr(i, itype::MSWinClass, DK_TEXT, "Wheel", 6); }, knob));
   EXPECT_TRUE(AttrMenuKindGreyed(kAttrKindCustProps));
   AttrMenuCommand(properties->id);
-  EXPECT_EQ(2, ctltest::g_call.calls);
+  EXPECT_EQ(2, editor.calls);
 }
 
 TEST_F(AttrObjectTest, TheClassComboOffersTheLibrarysClasses) {

@@ -2,12 +2,14 @@
 // class names, captions of unresolved classes, control data and editors.
 #include "tests/windows/vbx_fixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
 #include "tests/windows/test_ctl_library.h"
@@ -129,11 +131,55 @@ TEST_F(CtlLibraries, AVbxItemGetsTheVbxPropertyEditor) {
   EXPECT_FALSE(CtlHasPropEditor(outline_, item));
 }
 
+// A library is a plug-in: loading it starts it, and its start-up registers
+// its classes under its module with the platform's functions it found by
+// name; a second load starts nothing; the last free runs its exit routine,
+// which takes its classes away.
+TEST_F(CtlLibraries, ALibraryRegistersItsOwnClassesWhenItLoads) {
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  TestCtlRecord& record = ctltest::Record(library);
+  EXPECT_EQ(1, record.entries);
+  WNDCLASS wc{};
+  ASSERT_TRUE(GetClassInfo(library, "Knob", &wc));
+  ASSERT_TRUE(GetClassInfo(library, "Slider", &wc));
+  HWND knob = CreateWindow("Knob", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, GetDesktopWindow(), 0, library, nullptr);
+  ASSERT_TRUE(knob);
+  EXPECT_EQ(TEST_CTL_PONG, SendMessage(knob, TEST_CTL_PING, 0, 0)) << "the library's own procedure";
+  UpdateWindow(knob);  // paints through the drawing calls it found
+  DestroyWindow(knob);
+
+  EXPECT_EQ(library, LoadLibrary("testctl.dll")) << "by module name";
+  EXPECT_EQ(1, record.entries);
+  FreeLibrary(library);
+  EXPECT_TRUE(GetClassInfo(library, "Knob", &wc));
+  FreeLibrary(library);
+  EXPECT_FALSE(GetClassInfo(library, "Knob", &wc)) << "the exit routine unregistered them";
+  EXPECT_EQ(0, GetModuleHandle("TESTCTL"));
+}
+
+// A start-up that refuses undoes the load: no module, no classes.
+TEST_F(CtlLibraries, ALibraryWhoseStartUpRefusesDoesNotLoad) {
+  ::setenv("TESTCTL_REFUSE", "1", 1);
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ::unsetenv("TESTCTL_REFUSE");
+  EXPECT_EQ(LL_INVALID_DLL, library);
+  EXPECT_EQ(0, GetModuleHandle("TESTCTL"));
+  library = ctltest::LoadLibraryIn(dir.path());
+  EXPECT_GE(library, 32) << "a later load starts it afresh";
+  ctltest::FreeAll(library);
+}
+
 // A DLL's classes are the ones its module registered; its editor is its
 // export, found once its class is registered for the outline.
 TEST_F(CtlLibraries, ADllListsItsOwnClassesAndGivesItsEditor) {
   Open("tests/windows/apps/vbx.apt");
-  HINSTANCE library = ctltest::RegisterLibrary();
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  struct Free {
+    HINSTANCE m;
+    ~Free() { ctltest::FreeAll(m); }
+  } free{library};
   HWND list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 100, 100, GetDesktopWindow(), 0, 0, nullptr);
   ASSERT_TRUE(CtlListDllClasses("testctl.dll", list));
   std::vector<std::string> names;
@@ -155,26 +201,31 @@ TEST_F(CtlLibraries, ADllListsItsOwnClassesAndGivesItsEditor) {
   HINSTANCE module = 0;
   char cls[64] = {};
   FARPROC editor = CtlGetEditor(outline_, item, &module, cls, sizeof cls);
-  EXPECT_EQ(tarn::AsFarProc(ctltest::TestCtlEditor), editor);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(GetProcAddress(library, CTL_EDITOR_EXPORT), editor);
   EXPECT_EQ(library, module);
   EXPECT_STREQ("Knob", cls);
   ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "Wheel", 6));
   EXPECT_EQ(nullptr, CtlGetEditor(outline_, item, &module, cls, sizeof cls)) << "a class the library lacks";
 
-  // The editor works on a copy of the item's control data.
+  // The editor works on a copy of the item's control data; the block it
+  // leaves is made through the kernel's exports.
   ASSERT_TRUE(CtlSetControlData(4, "dial", item, outline_));
   CtlDataBlock block{};
   ASSERT_TRUE(CtlGetControlData(outline_, item, &block, TRUE));
   ASSERT_EQ(4u, block.size);
-  ctltest::g_result = CTL_EDIT_DATA | CTL_EDIT_STYLE;
-  ctltest::g_newStyle = 0x00040005;
-  ctltest::g_newData = "turned";
+  TestCtlRecord& record = ctltest::Record(library);
+  record.result = CTL_EDIT_DATA | CTL_EDIT_STYLE;
+  record.newStyle = 0x00040005;
+  ctltest::SetNewData(record, "turned");
   DWORD style = 7;
-  EXPECT_EQ(ctltest::g_result, CtlCallEditor(editor, 0, &block, 0, "ccSpin", &style));
-  EXPECT_EQ("dial", ctltest::g_call.data);
-  EXPECT_EQ(7u, ctltest::g_call.style);
+  EXPECT_EQ(record.result, CtlCallEditor(editor, 0, &block, 0, "ccSpin", &style));
+  EXPECT_EQ("dial", ctltest::Data(record));
+  EXPECT_EQ(7u, record.style);
   EXPECT_EQ(0x00040005u, style);
-  EXPECT_EQ(6u, block.size);
+  ASSERT_EQ(6u, block.size);
+  EXPECT_EQ("turned", std::string(static_cast<const char*>(GlobalLock(block.data)), block.size));
+  GlobalUnlock(block.data);
   GlobalFree(block.data);
   ASSERT_TRUE(CtlSetControlData(0, nullptr, item, outline_));
   ASSERT_TRUE(CtlGetControlData(outline_, item, &block, TRUE));

@@ -1,79 +1,50 @@
-// A custom control library for tests: the module "TESTCTL" (file
-// TESTCTL.DLL) registers the control classes "Knob" and "Slider" under its
-// own module and exports a design-time editor, "TQ41CustControlEditor",
-// whose answer and changes the test sets.
+// The test custom control library, a plug-in (test_ctl_library/testctl.cpp)
+// that registers the control classes "Knob" and "Slider" under its own
+// module when it loads and exports a design-time editor,
+// "TQ41CustControlEditor", whose answer and changes the test sets in the
+// library's record.
 #pragma once
 
 #include <cstring>
-#include <iterator>
+#include <filesystem>
 #include <string>
 
-#include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
-#include "platform/user/user.h"
-#include "windows/ctl_editors.h"
+#include "tests/windows/test_ctl_library/test_ctl_state.h"
 
 namespace ctltest {
 
-struct EditorCall {
-  int calls = 0;
-  HWND owner = 0, window = 0;
-  std::string data;  // the control data the editor was given
-  DWORD style = 0;   // the style it was given
-};
-inline EditorCall g_call;
-// What the editor answers, and what it leaves: a style, new data.
-inline int g_result = 0;
-inline DWORD g_newStyle = 0;
-inline std::string g_newData;
+// The library's record of its editor's calls and answers.
+inline TestCtlRecord& Record(HINSTANCE module) {
+  static TestCtlRecord none{};
+  auto proc = tarn::FromFarProc<TESTCTLSTATEPROC>(GetProcAddress(module, TEST_CTL_STATE_EXPORT));
+  return proc ? *proc() : none;
+}
 
-inline int TestCtlEditor(HWND owner, CtlDataBlock* block, HWND window, const BYTE* data, DWORD* style) {
-  ++g_call.calls;
-  g_call.owner = owner;
-  g_call.window = window;
-  g_call.data = data ? std::string(reinterpret_cast<const char*>(data), block->size) : std::string();
-  g_call.style = *style;
-  if (g_result & CTL_EDIT_STYLE) *style = g_newStyle;
-  if (g_result & CTL_EDIT_DATA) {
-    if (block->data) GlobalFree(block->data);
-    block->data = 0;
-    block->size = 0;
-    if (!g_newData.empty()) {
-      block->data = GlobalAlloc(GMEM_MOVEABLE, g_newData.size());
-      std::memcpy(GlobalLock(block->data), g_newData.data(), g_newData.size());
-      GlobalUnlock(block->data);
-      block->size = static_cast<DWORD>(g_newData.size());
-    }
+// Puts the library in the folder as TESTCTL.DLL and loads it from there;
+// its record starts clear (the count of start-ups stays).
+inline HINSTANCE LoadLibraryIn(const std::string& folder) {
+  std::filesystem::path file = std::filesystem::path(folder) / "TESTCTL.DLL";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) std::filesystem::create_symlink(TARN_TEST_CTL, file, ec);
+  HINSTANCE module = LoadLibrary(file.c_str());
+  if (module >= 32) {
+    TestCtlRecord& r = Record(module);
+    int entries = r.entries;
+    std::memset(&r, 0, sizeof r);
+    r.entries = entries;
   }
-  return g_result;
-}
-
-inline LRESULT KnobProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-inline HINSTANCE Module() {
-  static const PlatformExport exports[] = {{CTL_EDITOR_EXPORT, 0, tarn::AsFarProc(TestCtlEditor)}};
-  static HMODULE module = tarn::RegisterPlatformModule("TESTCTL", exports, std::size(exports), "TESTCTL.DLL");
   return module;
 }
 
-// The module and its classes (again after the window manager was reset),
-// and the editor's answer cleared.
-inline HINSTANCE RegisterLibrary() {
-  HINSTANCE m = Module();
-  for (const char* name : {"Knob", "Slider"}) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = KnobProc;
-    wc.hInstance = m;
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-  }
-  g_call = EditorCall{};
-  g_result = 0;
-  g_newStyle = 0;
-  g_newData.clear();
-  return m;
+inline std::string Data(const TestCtlRecord& r) { return std::string(r.data, r.dataSize); }
+inline void SetNewData(TestCtlRecord& r, const char* text) {
+  std::strncpy(r.newData, text, sizeof r.newData - 1);
+}
+
+// Every reference goes, so the next load starts the library again.
+inline void FreeAll(HINSTANCE module) {
+  while (module >= 32 && GetModuleUsage(module) > 0) FreeLibrary(module);
 }
 
 }  // namespace ctltest

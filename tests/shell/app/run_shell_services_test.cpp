@@ -98,6 +98,25 @@ TEST_F(RunShellServicesTest, ARunningTableTakesTheEnvironmentsSystemCommandsAsFo
   EXPECT_TRUE(IsWindow(table));
 }
 
+// The table's own window procedure hands its system commands on: sent to
+// the table itself, View Outline reaches the environment, and a close is
+// refused while the table has no system menu.
+TEST_F(RunShellServicesTest, SystemCommandsSentToARunningTableReachTheEnvironment) {
+  SetActiveWindow(table);
+  ASSERT_EQ(table, GetActiveWindow());
+  SendMessage(table, WM_SYSCOMMAND, kDesignViewOutline, 0);
+  EXPECT_EQ(hwndOutlineFrame, GetActiveWindow());
+
+  LONG style = GetWindowLong(table, GWL_STYLE);
+  ASSERT_FALSE(WndIsMdiChildItem(table));
+  SetWindowLong(table, GWL_STYLE, style & ~WS_SYSMENU);
+  EXPECT_EQ(0, SendMessage(table, WM_SYSCOMMAND, SC_CLOSE, 0));
+  EXPECT_TRUE(IsWindow(table)) << "no system menu: no close";
+  SetWindowLong(table, GWL_STYLE, style | WS_SYSMENU);
+  SendMessage(table, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(table)) << "with a system menu the close goes ahead";
+}
+
 TEST_F(RunShellServicesTest, WindowsEndingWhileTheApplicationRunsCleansUpTheProgram) {
   shutdownSteps.clear();
   MaiShutdownSetObserver([](const char* step) { shutdownSteps.push_back(step); });
