@@ -124,6 +124,11 @@ FARPROC HostGetProcAddress(LPCSTR module, LPCSTR name) {
 
 const TarnHostProcs kHostProcs{1, HostGetProcAddress};
 
+bool (*&UnloadHook())(HINSTANCE) {
+  static bool (*hook)(HINSTANCE) = nullptr;
+  return hook;
+}
+
 }  // namespace
 
 namespace tarn {
@@ -228,8 +233,9 @@ HINSTANCE LoadLibrary(LPCSTR name) {
   // registers are its module's); a refusal undoes the load.
   if (auto entry = reinterpret_cast<TARNLIBENTRYPROC>(::dlsym(dl, TARN_LIB_ENTRY_SYMBOL))) {
     if (!entry(h, &kHostProcs)) {
+      bool keep = UnloadHook() && UnloadHook()(h);
       M().table.remove(h);
-      ::dlclose(dl);
+      if (!keep) ::dlclose(dl);
       return LL_INVALID_DLL;
     }
   }
@@ -247,9 +253,12 @@ void FreeLibrary(HINSTANCE module) {
   // The exit routine runs while the library is still a module.
   if (m->dl)
     if (auto wep = reinterpret_cast<WEPPROC>(::dlsym(m->dl, TARN_LIB_EXIT_SYMBOL))) wep(WEP_FREE_DLL);
+  bool keep = m->dl && UnloadHook() && UnloadHook()(module);
   std::unique_ptr<Module> gone = M().table.remove(module);
-  if (gone->dl) ::dlclose(gone->dl);
+  if (gone->dl && !keep) ::dlclose(gone->dl);
 }
+
+void tarn::SetModuleUnloadHook(bool (*hook)(HINSTANCE module)) { UnloadHook() = hook; }
 
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
   if (!name) return nullptr;

@@ -84,4 +84,10 @@ HINSTANCE ProgramInstance();
 // handle that is no module. Resources are kept by this name.
 bool ModuleKey(HINSTANCE module, std::string& key);
 
+// Called just before a library's shared object would be unmapped, with
+// its module handle: the window manager drops the classes the library
+// registered. TRUE keeps the object mapped, since windows of its classes
+// still run its code.
+void SetModuleUnloadHook(bool (*hook)(HINSTANCE module));
+
 }  // namespace tarn

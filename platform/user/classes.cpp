@@ -77,6 +77,25 @@ WndClass* register_class(const WNDCLASS& wc, bool system) {
   return classes().back().get();
 }
 
+// A library going away takes its classes with it; while windows of one
+// still exist the library's code must stay.
+bool drop_module_classes(HINSTANCE module) {
+  auto& list = classes();
+  bool in_use = false;
+  for (size_t i = 0; i < list.size();) {
+    WndClass& c = *list[i];
+    if (c.system || c.inst != module) { ++i; continue; }
+    if (c.windows > 0) {
+      in_use = true;
+      ++i;
+      continue;
+    }
+    GlobalDeleteAtom(c.atom);
+    list.erase(list.begin() + i);
+  }
+  return in_use;
+}
+
 void unregister_all_classes(bool keep_system) {
   auto& list = classes();
   for (size_t i = 0; i < list.size();) {

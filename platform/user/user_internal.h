@@ -12,6 +12,7 @@ std::string name_from_arg(LPCSTR name);
 WndClass* find_class(LPCSTR name, HINSTANCE inst);
 WndClass* register_class(const WNDCLASS& wc, bool system);
 void unregister_all_classes(bool keep_system);
+bool drop_module_classes(HINSTANCE module);  // the unload hook: TRUE while windows of its classes live
 // The registered class at a place of the registration order; null past the end.
 const WndClass* class_at(size_t index);
 WORD get_extra_word(const std::vector<BYTE>& bytes, int index);

@@ -1,6 +1,7 @@
 // The table of windows, the desktop window and the start of the window
 // manager.
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/system.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
@@ -160,6 +161,7 @@ namespace tarn::user {
 void register_system_classes() {
   // Library plug-ins find the window functions by name from the start.
   RegisterUserExports();
+  tarn::SetModuleUnloadHook(drop_module_classes);
   install_window_message_box();
   register_dialog_class();
   register_mdi_client_class();

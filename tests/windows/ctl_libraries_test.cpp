@@ -165,9 +165,24 @@ TEST_F(CtlLibraries, ALibraryWhoseStartUpRefusesDoesNotLoad) {
   ::unsetenv("TESTCTL_REFUSE");
   EXPECT_EQ(LL_INVALID_DLL, library);
   EXPECT_EQ(0, GetModuleHandle("TESTCTL"));
+  WNDCLASS wc{};
+  EXPECT_FALSE(GetClassInfo(0, "Knob", &wc)) << "the classes it registered went with it";
   library = ctltest::LoadLibraryIn(dir.path());
   EXPECT_GE(library, 32) << "a later load starts it afresh";
   ctltest::FreeAll(library);
+}
+
+// A window of a library's class that outlives the library's last free
+// still runs the library's code: the library stays mapped with its class.
+TEST_F(CtlLibraries, AWindowOutlivingItsLibraryStillAnswers) {
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  HWND knob = CreateWindow("Knob", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, GetDesktopWindow(), 0, library, nullptr);
+  ASSERT_TRUE(knob);
+  ctltest::FreeAll(library);
+  EXPECT_EQ(0, GetModuleHandle("TESTCTL"));
+  EXPECT_EQ(TEST_CTL_PONG, SendMessage(knob, TEST_CTL_PING, 0, 0));
+  DestroyWindow(knob);
 }
 
 // A DLL's classes are the ones its module registered; its editor is its

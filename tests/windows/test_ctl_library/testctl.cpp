@@ -60,8 +60,6 @@ LRESULT SliderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 extern "C" BOOL TarnLibEntry(HINSTANCE module, const TarnHostProcs* host) {
   if (!host || host->version < 1) return FALSE;
-  // The test of a refused start-up sets this.
-  if (std::getenv("TESTCTL_REFUSE")) return FALSE;
 #define TESTCTL_FIND(module, name)                                                         \
   p##name = reinterpret_cast<decltype(&::name)>(                                           \
       reinterpret_cast<void (*)()>(host->getProcAddress(#module, #name)));                 \
@@ -77,7 +75,9 @@ extern "C" BOOL TarnLibEntry(HINSTANCE module, const TarnHostProcs* host) {
     wc.lpszClassName = kClasses[i];
     if (!pRegisterClass(&wc)) return FALSE;
   }
-  return TRUE;
+  // The test of a refused start-up sets this: its classes are registered
+  // by then.
+  return std::getenv("TESTCTL_REFUSE") ? FALSE : TRUE;
 }
 
 extern "C" int WEP(int) {
