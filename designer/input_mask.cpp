@@ -64,10 +64,10 @@ BOOL FedInputMaskFormat(LRESULT* result, HWND window, HWND edit, UINT message, W
   // A cell's text is the column's to mask, and only a text column's: the
   // column window itself holds no text but its title.
   bool cell = message == TBL_SetCellText;
-  if (cell && (objectType != kColumnType || !lParam || SendMessage(window, TBL_GetDataType, 0, 0) != COL_DataText))
-    return FALSE;
+  if (cell && (objectType != kColumnType || !lParam)) return FALSE;
   char mask[kMaskBytes] = {};
   if (!MaskOf(window, mask)) return FALSE;
+  if (cell && SendMessage(window, TBL_GetDataType, 0, 0) != COL_DataText) return FALSE;
   MASKEDIT me{};
   me.hwndEdit = edit;
   me.mask = mask;
