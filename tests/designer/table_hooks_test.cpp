@@ -180,10 +180,11 @@ TEST_F(TableHookPassesTest, TheRowFetchAndUnmaskedCellsAreLeftAlone) {
 }
 
 // A running application's table with the designer's hooks: its columns are
-// the window layer's objects, and the second one's cells take the input
-// mask "99-99".
+// the window layer's objects, and the cells of the second one (and of a
+// third when there is one) take the input mask "99-99".
 BOOL MaskSecondColumn(HWND window, LPSTR buffer, int size) {
-  if (GetDlgCtrlID(window) != TBL_ColumnId + 1 || size < 6) return FALSE;
+  int id = GetDlgCtrlID(window);
+  if ((id != TBL_ColumnId + 1 && id != TBL_ColumnId + 2) || size < 6) return FALSE;
   std::strcpy(buffer, "99-99");
   return TRUE;
 }
@@ -265,6 +266,17 @@ TEST_F(RunTableHooksTest, AMaskedColumnsCellTextsAreMaskedIntoTheCellsNotTheTitl
   EXPECT_EQ("C1", Title(1));
   Send(TBL_KillEdit, 0, 0);
   EXPECT_EQ("99-88", Get(0, TBL_ColumnId + 1));
+  // A long-data column's 1062 carries a marker number, no text: no mask.
+  TblColumnDescriptor d{};
+  d.width = 50;
+  d.maxLength = 40;
+  d.flags = COL_Visible | COL_Editable;
+  d.dataType = COL_DataLong;
+  d.title = "C2";
+  ASSERT_TRUE(Send(TBL_CreateColumn, 2, reinterpret_cast<LPARAM>(&d)));
+  ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, 0));
+  EXPECT_TRUE(Send(TBL_SetCellText, 2, 10002));
+  EXPECT_EQ("C2", Title(2));
 }
 
 TEST_F(RunTableHooksTest, ACellEditorClearsTheValidatedBitOnlyOverAChangedCell) {
