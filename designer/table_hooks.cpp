@@ -11,9 +11,11 @@
 #include "designer/tracking.h"
 #include "engine/run_window_services.h"
 #include "model/type_info.h"
+#include "platform/user/controls.h"
 #include "platform/user/user_constants.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
+#include "table/table_window.h"
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_messages.h"
 #include "windows/containers.h"
@@ -37,6 +39,8 @@ constexpr LPARAM kNoRow = 0x8000;
 
 bool Offered(UINT message) { return message < 1024 || message >= 1224; }
 bool IsColumn(HWND w) { return WndGetItemType(w) == 13; }
+// A table's column window, with or without its property block.
+bool IsColumnWindow(HWND w) { return TblGetClassKind(w) == 2; }
 HWND TableOf(HWND w) { return IsColumn(w) ? GetParent(w) : w; }
 POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
@@ -162,8 +166,12 @@ BOOL RunDragSteps(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARAM l
   return FALSE;
 }
 
+// A cell's new editor starts modified when the cell was changed before:
+// that value is to be validated again when the focus leaves it. A cell
+// entered unchanged keeps its column's validated state.
 void EditorCreated(HWND editor, short, WORD column) {
-  HWND table = editor ? GetParent(editor) : 0;
+  if (!editor || !SendMessage(editor, EM_GETMODIFY, 0, 0)) return;
+  HWND table = GetParent(editor);
   while (table && !WndIsTableClass(table)) table = GetParent(table);
   if (HWND c = table ? GetDlgItem(table, column) : 0) FedSetObjectFlags(c, FED_VALIDATED, FALSE);
 }
@@ -189,12 +197,11 @@ BOOL FedTablePreHook(LRESULT* result, HWND w, UINT message, WPARAM wParam, LPARA
     *result = LeftAlone(static_cast<UINT>(wParam), static_cast<HWND>(lParam)) ? TBL_HookPassesAnswer : 0;
     return *result != 0;
   }
-  if (message == TBL_SetCellText && !IsColumn(w)) {
-    // The message names its column by id or by index.
-    HWND column = TblFillColumnWindow(w, static_cast<WORD>(wParam));
-    if (column && FedInputMaskFormat(result, column, column, message, wParam, lParam, itype::TableColumn))
-      return TRUE;
-  }
+  // A cell text is masked once, as its column takes it: the table passes
+  // its own 1062 (column by id or index) on to the column window.
+  if (message == TBL_SetCellText && IsColumnWindow(w) &&
+      FedInputMaskFormat(result, w, w, message, wParam, lParam, itype::TableColumn))
+    return TRUE;
   if (HostFirst(result, w, message, wParam, lParam)) return TRUE;
   if (!IsWindow(w)) {
     *result = 0;

@@ -152,6 +152,9 @@ void MaskEditInit(MASKEDIT* me) { std::memset(me, 0, sizeof *me); }
 namespace {
 
 constexpr UINT kSetText = 0x000C, kKeyDown = 0x0100, kChar = 0x0102, kPaste = 0x0302, kClear = 0x0303;
+// A table's cell text being set (lParam the text): the text as the cell is
+// to hold it.
+constexpr UINT kSetCellText = 1062;
 constexpr WPARAM kVkDelete = 0x2E;
 
 // Replaces the field characters [from, to) by ins; false when refused.
@@ -179,6 +182,17 @@ BOOL MaskEditProcess(MASKEDIT* me) {
   me->result = 0;
   std::vector<Slot> v;
   if (!parse(me->mask, &v)) return FALSE;
+  if (me->message == kSetCellText) {
+    // Taken whole or not at all: a text that does not fit the mask (one
+    // from the database, say) goes into the cell as it is.
+    const char* in = reinterpret_cast<const char*>(me->lParam);
+    std::string out;
+    if (!me->column || !in || !applyRaw(v, in, &out) || !putText(out, me->text, MASK_MAX_TEXT)) return FALSE;
+    me->changed = TRUE;
+    me->handled = TRUE;
+    me->result = TRUE;
+    return TRUE;
+  }
   me->text[MASK_MAX_TEXT - 1] = 0;
   std::string raw;
   if (!rawOf(v, me->text, &raw)) raw.clear();

@@ -24,7 +24,10 @@ BOOL MaskIsComplete(const char* mask, const char* text);
 // A masked edit control's state for one message. The caller fills the
 // window, mask and message, and the edit's text and selection; after the
 // call, when handled, it writes text and selection back when changed and
-// answers `result`.
+// answers `result`. For a column, the table's cell-text message 1062 is
+// handled too: `text` is then what the cell is to hold (the text in
+// lParam, masked), for the caller to write into the cell; a text that does
+// not fit the mask is not handled.
 struct MASKEDIT {
   HWND hwndEdit;
   const char* mask;
@@ -32,7 +35,7 @@ struct MASKEDIT {
   BOOL column;         // a table column's cell editor
   UINT message;
   WPARAM wParam;
-  LPARAM lParam;       // WM_SETTEXT and WM_PASTE: the text (const char*)
+  LPARAM lParam;       // WM_SETTEXT, WM_PASTE and 1062: the text (const char*)
   char text[MASK_MAX_TEXT];
   int selStart, selEnd;
   BOOL handled;

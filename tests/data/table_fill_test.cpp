@@ -1,6 +1,7 @@
 // Table windows filled from a SELECT on a SQLite file and on the test
 // PostgreSQL server: columns from the select list, rows on demand, all at
 // once or in the background, and flagged rows written back.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "data/sql_builtins.h"
 #include "data/table_fill.h"
 #include "data_world.h"
+#include "designer/table_hooks.h"
 #include "pg_server.h"
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
@@ -19,6 +21,7 @@
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
+#include "windows/host_callbacks.h"
 
 namespace datatest {
 const tarn::dbclient::testing::PgServerInfo& PgServer();
@@ -220,6 +223,41 @@ TEST_P(TableFillTest, ACompleteFillOffersAHookOnlyWhatItDoesNotLeaveAlone) {
   // Rows 16 to 24, the one that ends them and the first again.
   EXPECT_EQ(9 + 1 + 1, fetchesSeen);
   EXPECT_EQ("n34", Cell(changed, 24, 0));
+}
+
+// The first column's cells take the input mask "!aaaa": five letters or
+// digits, the first shown in upper case.
+BOOL MaskFirstColumn(HWND window, LPSTR buffer, int size) {
+  if (GetDlgCtrlID(window) != TBL_ColumnId || size < 6) return FALSE;
+  std::strcpy(buffer, "!aaaa");
+  return TRUE;
+}
+
+TEST_P(TableFillTest, AMaskedColumnShowsEachFilledCellMaskedAndKeepsItsTitle) {
+  std::vector<std::pair<std::string, std::string>> rows = {{"toolong", "1"}};
+  for (int i = 10; i < 35; ++i) rows.push_back({"n" + std::to_string(i), std::to_string(i)});
+  Fruit(rows);
+  HWND t = Table();
+  FedAttachTableHooks(t, TRUE, FALSE, 3);
+  auto saved = WndGetHostCallback(40);
+  WndSetHostCallback(40, MaskFirstColumn);
+  ASSERT_TRUE(TevTblPopulate(t, h_, "SELECT name, price FROM fruit ORDER BY name", TBL_FillAll));
+  EXPECT_EQ("name", Title(t, 0));
+  EXPECT_EQ("price", Title(t, 1));
+  ASSERT_EQ(25, LastRow(t));
+  // The first page's rows and the ones the complete fill wrote.
+  for (LONG row : {0, 5, 14, 15, 24})
+    EXPECT_EQ("N" + std::to_string(10 + row), Cell(t, row, 0)) << row;
+  EXPECT_EQ("toolong", Cell(t, 25, 0)) << "a text longer than the mask stays as it is";
+  EXPECT_EQ(Money("33"), Cell(t, 23, 1)) << "the column without a mask is not touched";
+  // The language's column text as well.
+  ASSERT_TRUE(TevTblSetContext(t, 3));
+  EXPECT_TRUE(TevTblSetColumnText(t, 1, "plum"));
+  EXPECT_TRUE(TevTblSetColumnText(t, 2, "plum"));
+  EXPECT_EQ("Plum", Cell(t, 3, 0));
+  EXPECT_EQ("plum", Cell(t, 3, 1));
+  EXPECT_EQ("name", Title(t, 0));
+  WndSetHostCallback(40, saved);
 }
 
 // A fill looks its table's handle up once; a table given another handle

@@ -10,11 +10,15 @@
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
+#include "table/run_fetch.h"
+#include "table/run_builtins.h"
 #include "table/tbl_hook_passes.h"
+#include "table/tbl_instance.h"
 #include "table/tbl_messages.h"
 #include "tests/table/table_fixture.h"
 #include "tests/designer/design_fixture.h"
 #include "windows/host_callbacks.h"
+#include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 
 namespace {
@@ -173,6 +177,122 @@ TEST_F(TableHookPassesTest, TheRowFetchAndUnmaskedCellsAreLeftAlone) {
     EXPECT_EQ(c.alone, handled && answer == TBL_HookPassesAnswer) << c.message << " " << c.column;
   }
   WndSetHostCallback(40, saved);
+}
+
+// A running application's table with the designer's hooks: its columns are
+// the window layer's objects, and the cells of the second one (and of a
+// third when there is one) take the input mask "99-99".
+BOOL MaskSecondColumn(HWND window, LPSTR buffer, int size) {
+  int id = GetDlgCtrlID(window);
+  if ((id != TBL_ColumnId + 1 && id != TBL_ColumnId + 2) || size < 6) return FALSE;
+  std::strcpy(buffer, "99-99");
+  return TRUE;
+}
+
+class RunTableHooksTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    WndClearHostCallbacks();
+    WndResetDesignWindowsExist();
+    ASSERT_TRUE(WndLibStartup(0, 0, 0));
+    ASSERT_TRUE(Make(2));
+    Send(TBL_SetRange, 0, MAKELPARAM(0, 1));
+    TblAttachItemColumns(table, TRUE);
+    FedAttachTableHooks(table, TRUE, FALSE, 3);
+    WndSetHostCallback(40, MaskSecondColumn);
+  }
+  void TearDown() override {
+    if (IsWindow(table)) DestroyWindow(table);
+    WndLibShutdown(TRUE);
+    WndClearHostCallbacks();
+    TableTest::TearDown();
+  }
+  HWND Column(int index) { return GetDlgItem(table, TBL_ColumnId + index); }
+  std::string Title(int index) {
+    char buf[32] = {};
+    GetWindowText(Column(index), buf, sizeof buf);
+    return buf;
+  }
+  bool Focus(short row, int column) {
+    TblFocusRecord rec{row, Column(column), -1, -1};
+    bool ok = Send(TBL_SetFocusCell, 0, reinterpret_cast<LPARAM>(&rec)) != 0;
+    tarn::user::pump_until_idle();
+    return ok;
+  }
+  HWND Editor() { return TblGetInstance(table)->editor; }
+  bool Validated(int column) { return (WndGetPropWord(Column(column), WND_FIX_OBJECT_FLAGS) & WND_OF_VALIDATED) != 0; }
+};
+
+TEST_F(RunTableHooksTest, AMaskedColumnsCellTextsAreMaskedIntoTheCellsNotTheTitle) {
+  ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, 0));
+  struct Case {
+    const char* how;
+    int column;
+    const char* text;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"index", 1, "1234", "12-34"},
+      {"id", 1, "5678", "56-78"},
+      {"column window", 1, "4321", "43-21"},
+      {"language", 1, "8765", "87-65"},
+      {"index", 1, "12-43", "12-43"},  // masked already
+      {"index", 1, "fig", "fig"},      // no fit for the mask: as it is
+      {"index", 0, "1234", "1234"},    // no mask
+      {"language", 0, "5678", "5678"},
+  };
+  for (const Case& c : cases) {
+    auto lp = reinterpret_cast<LPARAM>(c.text);
+    LRESULT answer = 0;
+    std::string how = c.how;
+    if (how == "index") answer = Send(TBL_SetCellText, static_cast<WPARAM>(c.column), lp);
+    else if (how == "id") answer = Send(TBL_SetCellText, TBL_ColumnId + c.column, lp);
+    else if (how == "column window") answer = SendMessage(Column(c.column), TBL_SetCellText, TBL_ColumnId + c.column, lp);
+    else answer = TevTblSetColumnText(table, c.column + 1, c.text);
+    EXPECT_TRUE(answer) << how << " " << c.text;
+    EXPECT_EQ(c.cell, Get(0, static_cast<WORD>(TBL_ColumnId + c.column))) << how << " " << c.text;
+    EXPECT_EQ("C0", Title(0));
+    EXPECT_EQ("C1", Title(1)) << how << " " << c.text;
+  }
+  // A cell being edited shows the masked text in its editor.
+  ASSERT_TRUE(Focus(0, 1));
+  HWND editor = Editor();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(Send(TBL_SetCellText, 1, reinterpret_cast<LPARAM>("9988")));
+  char text[32] = {};
+  GetWindowText(editor, text, sizeof text);
+  EXPECT_STREQ("99-88", text);
+  EXPECT_EQ("C1", Title(1));
+  Send(TBL_KillEdit, 0, 0);
+  EXPECT_EQ("99-88", Get(0, TBL_ColumnId + 1));
+  // A long-data column's 1062 carries a marker number, no text: no mask.
+  TblColumnDescriptor d{};
+  d.width = 50;
+  d.maxLength = 40;
+  d.flags = COL_Visible | COL_Editable;
+  d.dataType = COL_DataLong;
+  d.title = "C2";
+  ASSERT_TRUE(Send(TBL_CreateColumn, 2, reinterpret_cast<LPARAM>(&d)));
+  ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, 0));
+  EXPECT_TRUE(Send(TBL_SetCellText, 2, 10002));
+  EXPECT_EQ("C2", Title(2));
+}
+
+TEST_F(RunTableHooksTest, ACellEditorClearsTheValidatedBitOnlyOverAChangedCell) {
+  for (short row : {0, 1}) {
+    ASSERT_TRUE(Send(TBL_SetContextRowFetched, 0, static_cast<WORD>(row)));
+    ASSERT_TRUE(Send(TBL_SetCellText, 0, reinterpret_cast<LPARAM>("x")));
+  }
+  // Row 1's cell was changed before and not validated since.
+  ASSERT_TRUE(SendMessage(Column(0), EM_SETMODIFY, 1, 0));
+  ASSERT_TRUE(Validated(0));
+  ASSERT_TRUE(Focus(0, 0));
+  ASSERT_TRUE(Editor());
+  EXPECT_TRUE(Validated(0)) << "an unchanged cell is entered as it was";
+  ASSERT_TRUE(Focus(1, 0));
+  ASSERT_TRUE(Editor());
+  EXPECT_FALSE(Validated(0)) << "a changed cell is validated again";
 }
 
 }  // namespace

@@ -116,4 +116,51 @@ TEST(MaskEdit, TypingDeletingPasting) {
   EXPECT_FALSE(MaskEditProcess(&me));
 }
 
+// A column's cell text: masked whole into the record, whatever the edit
+// held; a text the mask cannot take is left to go in as it is.
+TEST(MaskEdit, ACellTextOfAColumnIsMaskedWhole) {
+  constexpr UINT kSetCellText = 1062;
+  struct {
+    const char* mask;
+    const char* text;
+    const char* cell;  // nullptr: not handled
+  } cases[] = {
+      {kPhone, "5551234567", "(555) 123-4567"},
+      {kPhone, "(555) 123-4567", "(555) 123-4567"},  // masked already
+      {kPhone, "555", "(555"},
+      {"!!-9999", "ab1234", "AB-1234"},
+      {kPhone, "", ""},
+      {kPhone, "555-12", nullptr},             // a dash in a digit's place
+      {kPhone, "555123456789", nullptr},       // longer than the mask
+      {"AAA-999", "fig", "fig"},
+  };
+  for (const auto& c : cases) {
+    MASKEDIT me;
+    MaskEditInit(&me);
+    me.mask = c.mask;
+    me.column = TRUE;
+    me.message = kSetCellText;
+    me.lParam = reinterpret_cast<LPARAM>(c.text);
+    std::strcpy(me.text, "Title");  // what the caller may have read: not the cell's
+    me.selStart = me.selEnd = 3;
+    BOOL handled = MaskEditProcess(&me);
+    EXPECT_EQ(handled, c.cell != nullptr) << c.mask << " " << c.text;
+    EXPECT_EQ(me.handled, handled);
+    if (!c.cell) continue;
+    EXPECT_STREQ(me.text, c.cell);
+    EXPECT_TRUE(me.changed);
+    EXPECT_EQ(me.result, TRUE);
+  }
+  // Only a column's, and only with a text.
+  MASKEDIT me;
+  MaskEditInit(&me);
+  me.mask = kPhone;
+  me.message = kSetCellText;
+  me.lParam = reinterpret_cast<LPARAM>("5551234567");
+  EXPECT_FALSE(MaskEditProcess(&me)) << "a field has no cells";
+  me.column = TRUE;
+  me.lParam = 0;
+  EXPECT_FALSE(MaskEditProcess(&me));
+}
+
 }  // namespace
