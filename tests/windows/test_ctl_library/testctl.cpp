@@ -28,28 +28,17 @@ TESTCTL_PROCS(TESTCTL_DECLARE)
 
 const char* const kClasses[] = {"Knob", "Slider"};
 
-LRESULT KnobProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Both controls answer the test's ping and paint one shape filling them:
+// a knob a circle, a slider a rectangle.
+template <BOOL (**shape)(HDC, int, int, int, int)>
+LRESULT ShapeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == TEST_CTL_PING) return TEST_CTL_PONG;
   if (message == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = pBeginPaint(hwnd, &ps);
     RECT r;
     pGetClientRect(hwnd, &r);
-    pEllipse(dc, r.left, r.top, r.right, r.bottom);
-    pEndPaint(hwnd, &ps);
-    return 0;
-  }
-  return pDefWindowProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT SliderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == TEST_CTL_PING) return TEST_CTL_PONG;
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = pBeginPaint(hwnd, &ps);
-    RECT r;
-    pGetClientRect(hwnd, &r);
-    pRectangle(dc, r.left, r.top, r.right, r.bottom);
+    (*shape)(dc, r.left, r.top, r.right, r.bottom);
     pEndPaint(hwnd, &ps);
     return 0;
   }
@@ -67,7 +56,7 @@ extern "C" BOOL TarnLibEntry(HINSTANCE module, const TarnHostProcs* host) {
   TESTCTL_PROCS(TESTCTL_FIND)
   self = module;
   ++state.entries;
-  WNDPROC procs[] = {KnobProc, SliderProc};
+  WNDPROC procs[] = {ShapeProc<&pEllipse>, ShapeProc<&pRectangle>};
   for (int i = 0; i < 2; ++i) {
     WNDCLASS wc{};
     wc.lpfnWndProc = procs[i];
