@@ -242,6 +242,7 @@ void VbxRegisterEventAtoms() {
     });
     return 0;
   });
+  tarn::vbx::RefreshEventAtoms();
 }
 
 BOOL VbxIsVbxItem(WORD outline, HITEM item) {

@@ -32,18 +32,20 @@ bool ValidClass(const VbxControlClass* c) {
   return true;
 }
 
+ATOM EventAtom(const VbxEventDesc& e) {
+  std::string upper = e.name;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return FindAtom(upper.c_str());
+}
+
 BOOL RegisterClassOf(const VbxControlClass* c) {
   if (!g_registering || !ValidClass(c)) return FALSE;
   for (const LoadedClass& k : g_registering->classes)
     if (!lstrcmpi(k.cls->className, c->className)) return FALSE;
   LoadedClass loaded{c, {}};
   // An event is reported under its name's atom only when that atom was
-  // there before the class came.
-  for (WORD i = 0; i < c->eventCount; ++i) {
-    std::string upper = c->events[i].name;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    loaded.eventAtoms.push_back(FindAtom(upper.c_str()));
-  }
+  // there before the class came (or when the atoms are refreshed).
+  for (WORD i = 0; i < c->eventCount; ++i) loaded.eventAtoms.push_back(EventAtom(c->events[i]));
   g_registering->classes.push_back(std::move(loaded));
   return TRUE;
 }
@@ -167,6 +169,13 @@ bool ClassNames(HINSTANCE module, std::vector<std::string>& names) {
   if (!f) return false;
   for (const LoadedClass& c : f->classes) names.push_back(c.cls->className);
   return true;
+}
+
+void RefreshEventAtoms() {
+  for (auto& f : g_files)
+    for (LoadedClass& k : f->classes)
+      for (WORD i = 0; i < k.cls->eventCount && i < k.eventAtoms.size(); ++i)
+        k.eventAtoms[i] = EventAtom(k.cls->events[i]);
 }
 
 int IdleCleanup() {

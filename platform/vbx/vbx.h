@@ -47,6 +47,10 @@ bool ClassNames(HINSTANCE module, std::vector<std::string>& names);
 // The idle clean-up: frees files that were loaded but never made a
 // control and that nothing records. Answers how many it freed.
 int IdleCleanup();
+// Events of classes already loaded take the atom their name has now (none
+// when it has none). Files stay loaded once recorded,
+// so the atoms a run start adds reach controls loaded in design mode.
+void RefreshEventAtoms();
 
 // Pictures: counted handles (1..0xFFFE) of a bitmap or an icon, which the
 // picture owns. Create starts the count at 1; 0 is failure.

@@ -23,7 +23,7 @@ class FormProcs : public WindowLibraryTest {
  protected:
   void TearDown() override {
     WndInstallDesignerRoutines(nullptr);
-    FrmSetPalettesInUse(FALSE);
+    FrmSetPalettesInUse(wndSys.manyColours);  // as the display has it
     WindowLibraryTest::TearDown();
   }
 };

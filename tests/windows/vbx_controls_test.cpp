@@ -164,7 +164,9 @@ TEST_F(VbxControls, PropertiesAreSetAndReadByName) {
     EXPECT_EQ(c.ok, VbxSetProperty(holder, c.name, c.set, 0));
     std::string value;
     EXPECT_EQ(c.read != nullptr, VbxGetProperty(holder, c.name, 0, &value) != 0);
-    if (c.read) EXPECT_EQ(c.read, value);
+    if (c.read) {
+      EXPECT_EQ(c.read, value);
+    }
   }
   LONG error = 0;
   VbxSetProperty(holder, "Style", "9", 0);
@@ -233,6 +235,27 @@ TEST_F(VbxControls, ADeclaredEventArrivesWithItsAtom) {
   EXPECT_EQ(FindAtom("CLICK"), g_delivered[1].wParam);
   EXPECT_EQ(0x2039u, g_delivered[2].message);
   EXPECT_EQ(FindAtom("NOTIFY"), g_delivered[2].wParam);
+}
+
+// A control whose file was loaded before the run's atoms came (a design
+// window's, say: the file stays loaded) reports under them once they are
+// registered.
+TEST_F(VbxControls, AnEventOfAFileLoadedBeforeItsAtomArrivesWithTheAtom) {
+  g_delivered.clear();
+  Open("tests/windows/apps/vbx.apt");
+  ASSERT_TRUE(VbxRebuildEventCache(outline_));
+  if (ATOM stale = FindAtom("SCROLL")) DeleteAtom(stale);
+  HWND holder = Holder(TRUE);
+  HWND control = GetWindow(holder, GW_CHILD);
+  ASSERT_TRUE(control);
+  VbxRegisterEventAtoms();
+  ATOM scroll = FindAtom("SCROLL");
+  ASSERT_TRUE(scroll);
+  WndSetHostCallback(0, RecordLanguageMessages);
+  SendMessage(control, WM_LBUTTONUP, 0, 0);
+  WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
+  ASSERT_FALSE(g_delivered.empty());
+  EXPECT_EQ(scroll, g_delivered[0].wParam);
 }
 
 TEST_F(VbxControls, DesignModeMouseGoesToTheHolder) {
