@@ -70,7 +70,7 @@ BOOL TevDrawMenuBar(HWND window) {
     int position = 0;
     if (HMENU first = GetMenuItemCount(bar) > 0 ? GetSubMenu(bar, 0) : 0) {
       UINT id = GetMenuItemCount(first) > 0 ? GetMenuItemID(first, 0) : 0;
-      if (id != 0xFFFFFFFFu && id > 0xEFFF) position = 1;
+      if (id != static_cast<UINT>(-1) && id > 0xEFFF) position = 1;
     }
     for (HITEM c = ItemFirstRealChild(menu); c; c = ItemNextRealSibling(c)) {
       if (!TakesBarPosition(ItemGetType(c))) continue;
