@@ -14,13 +14,14 @@ namespace testsupport {
 
 class EntryBitmap {
  public:
-  EntryBitmap(int w, int h) : w_(w), h_(h) {
+  // `fill` is the raster operation that paints the bitmap first.
+  explicit EntryBitmap(int w, int h, DWORD fill = WHITENESS) : w_(w), h_(h) {
     HDC screen = GetDC(0);
     dc_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, w, h);
     ReleaseDC(0, screen);
     old_ = SelectObject(dc_, bitmap_);
-    PatBlt(dc_, 0, 0, w, h, WHITENESS);
+    PatBlt(dc_, 0, 0, w, h, fill);
   }
   ~EntryBitmap() {
     SelectObject(dc_, old_);

@@ -16,6 +16,7 @@
 #include "model/outline_header.h"
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
+#include "tests/model/support/item_lookup.h"
 #include "tests/model/support/model_world.h"
 #include "tests/support/source_tree.h"
 #include "tests/windows/library_fixture.h"
@@ -83,16 +84,7 @@ class AppWindowsTest : public WindowLibraryTest {
     return h ? tarn::get32(h + ohdr::ApplicationItem) : 0;
   }
   // The first item in outline order whose label and value are these.
-  HITEM Find(const std::string& label, const std::string& value) {
-    for (HITEM h = App(); h; h = ItemNextInTree(h)) {
-      int n = 0;
-      LPCSTR l = ItemGetLabelText(h, &n, nullptr, nullptr);
-      char v[128] = {};
-      ItemTextCopy(h, 0xF00, v, sizeof v, FALSE, nullptr);
-      if (std::string(l, static_cast<size_t>(n)) == label && value == v) return h;
-    }
-    return 0;
-  }
+  HITEM Find(const std::string& label, const std::string& value) { return modeltest::FindItem(label, value); }
   HWND Build(HITEM item, BOOL run, HWND parent = 0) {
     HWND w = WndCreateItemWindow(outline_, item, parent, run, nullptr);
     if (w && w != static_cast<HWND>(0xFFFF)) made_.push_back(w);

@@ -12,8 +12,8 @@
 #include "platform/user/menus.h"
 #include "platform/user/test_support.h"
 #include "tests/platform/kernel/scratch_dir.h"
-#include "tests/windows/library_fixture.h"
 #include "tests/windows/printed_pages.h"
+#include "tests/windows/printer_fixture.h"
 #include "windows/print_job.h"
 #include "windows/prt_abort.h"
 #include "windows/prt_job_services.h"
@@ -64,16 +64,11 @@ PrtJobServices RecordingServices() {
   return s;
 }
 
-class PrintJobTest : public WindowLibraryTest {
+class PrintJobTest : public PrinterTest {
  protected:
   void SetUp() override {
-    WindowLibraryTest::SetUp();
-    tarn::printer::RegisterPrinters();
-    ASSERT_TRUE(tarn::printer::InstallPdfPrinter());
-    tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
-      boxes.push_back(text ? text : "");
-      return tarn::DefaultMessageBoxAnswer(type);
-    });
+    PrinterTest::SetUp();
+    if (HasFatalFailure()) return;
     bands = Bands{};
     shell = Shell{};
     std::fill(std::begin(record), std::end(record), BYTE(0xEE));
@@ -82,13 +77,11 @@ class PrintJobTest : public WindowLibraryTest {
   }
   void TearDown() override {
     PrtSetJobServices(nullptr);
-    tarn::SetMessageBoxHandler(nullptr);
-    WindowLibraryTest::TearDown();
+    PrinterTest::TearDown();
   }
   int Pages() { return printtest::PdfPages(dir.path() + "/Printed"); }
 
   tarn_test::ScratchDir dir;
-  std::vector<std::string> boxes;
   HWND form = 0;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/profile.h"
 #include "platform/printer/printer.h"
-#include "tests/windows/library_fixture.h"
+#include "tests/windows/printer_fixture.h"
 #include "windows/print_job.h"
 #include "windows/prt_device.h"
 
@@ -26,26 +26,12 @@ TEST(PrintDevice, EntriesSplitAtCommasWithoutTheBlanksAfterThem) {
   EXPECT_FALSE(PrtSplitDeviceEntry("", &device, &driver, &port));
 }
 
-class PrintDeviceTest : public WindowLibraryTest {
+class PrintDeviceTest : public PrinterTest {
  protected:
-  void SetUp() override {
-    WindowLibraryTest::SetUp();
-    tarn::printer::RegisterPrinters();
-    ASSERT_TRUE(tarn::printer::InstallPdfPrinter());
-    tarn::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
-      boxes.push_back(text ? text : "");
-      return tarn::DefaultMessageBoxAnswer(type);
-    });
-  }
-  void TearDown() override {
-    tarn::SetMessageBoxHandler(nullptr);
-    WindowLibraryTest::TearDown();
-  }
   static BOOL CountCalls(HDC, int, const RECT*) {
     ++calls;
     return FALSE;
   }
-  std::vector<std::string> boxes;
   static inline int calls = 0;
 };
 

@@ -39,6 +39,7 @@
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
 #include "shell/loop/loop_state.h"
+#include "tests/model/support/item_lookup.h"
 #include "tests/support/source_tree.h"
 
 namespace apptest {
@@ -58,17 +59,7 @@ inline void CollectMenuCommands(HMENU menu, std::vector<UINT>* ids) {
 
 // The first item of the current outline, in outline order, whose label
 // and value are these; 0 when none is.
-inline HITEM FindItem(const std::string& label, const std::string& value) {
-  BYTE* header = OutlCurrentHeader();
-  for (HITEM h = header ? tarn::get32(header + ohdr::ApplicationItem) : 0; h; h = ItemNextInTree(h)) {
-    int n = 0;
-    LPCSTR l = ItemGetLabelText(h, &n, nullptr, nullptr);
-    char v[128] = {};
-    ItemTextCopy(h, 0xF00, v, sizeof v, FALSE, nullptr);
-    if (std::string(l, static_cast<size_t>(n)) == label && value == v) return h;
-  }
-  return 0;
-}
+using modeltest::FindItem;
 
 inline std::string SourcePath(const std::string& rel) {
   return testsupport::SourcePath(rel);

@@ -104,6 +104,8 @@ class LineEditorTest : public AppTest {
       if (ItemGetType(c) == type) return c;
     return 0;
   }
+  // The sample's "nVisits = nVisits + 1", a line of code typed in place.
+  static HITEM SampleSetLine() { return ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70)); }
   // Save As through the dialog, in the given type of the list.
   bool SaveAs(const std::string& name, int type) {
     bool seen = false;
@@ -318,7 +320,7 @@ TEST(HelpWordTest, TheWordAtTheSelectionWithoutItsTrailingMark) {
 
 TEST_F(LineEditorTest, ADoubleClickSelectsTheWordAndF1LooksItUp) {
   ASSERT_TRUE(Start("sample.apt"));
-  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  HITEM set = SampleSetLine();
   ASSERT_TRUE(set);
   Select(set);
   Key(VK_TAB);
@@ -338,7 +340,7 @@ TEST_F(LineEditorTest, ADoubleClickSelectsTheWordAndF1LooksItUp) {
 
 TEST_F(LineEditorTest, OnlyAnOpenEditOfATypedLineIsATypedLine) {
   ASSERT_TRUE(Start("sample.apt"));
-  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  HITEM set = SampleSetLine();
   ASSERT_TRUE(set);
   Select(set);
   EXPECT_FALSE(OedEditIsTypedLine());
@@ -512,7 +514,7 @@ TEST_F(LineEditorTest, TheCaretStaysInSightAsRowsAreTypedBelowTheView) {
 
 TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
   ASSERT_TRUE(Start("sample.apt"));
-  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  HITEM set = SampleSetLine();
   ASSERT_TRUE(set);
   SendMessage(hwndOutlineFrame, WM_COMMAND, 801, 0);
   Pump();
@@ -589,7 +591,7 @@ TEST_F(LineEditorTest, AFindMatchIsForgottenOnceTheEditorOrABreakpointMovesOn) {
 
 TEST_F(LineEditorTest, RepeatLastFindGivesTheOpenEditorTheFocusBack) {
   ASSERT_TRUE(Start("sample.apt"));
-  HITEM set = ItemFirstChild(Child(ItemFindByTypePath(0, 29, 124, 134, 135), 70));
+  HITEM set = SampleSetLine();
   ASSERT_TRUE(set);
   Select(set);
   Key(VK_TAB);

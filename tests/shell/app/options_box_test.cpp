@@ -29,6 +29,7 @@
 #include "shell/frame/line_editor.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "tests/support/list_entry_icons.h"
 #include "windows/design_sync.h"
 
 namespace {
@@ -358,12 +359,8 @@ DrawnCategory DrawCategory(HWND box, WORD category) {
     if (SendMessage(combo, CB_GETITEMDATA, i, 0) == category) at = i;
   EXPECT_GE(at, 0);
   constexpr int w = 150, h = 18;
-  HDC screen = GetDC(0);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-  ReleaseDC(0, screen);
-  HGDIOBJ old = SelectObject(dc, bm);
-  PatBlt(dc, 0, 0, w, h, BLACKNESS);
+  testsupport::EntryBitmap drawn(w, h, BLACKNESS);
+  HDC dc = drawn.dc();
   DRAWITEMSTRUCT d{};
   d.CtlType = ODT_COMBOBOX;
   d.CtlID = kOptRightCombo;
@@ -376,15 +373,12 @@ DrawnCategory DrawCategory(HWND box, WORD category) {
   SendMessage(box, WM_DRAWITEM, kOptRightCombo, reinterpret_cast<LPARAM>(&d));
   // Reading the entry's text leaves the combo's entries as they were.
   EXPECT_EQ(n, SendMessage(combo, CB_GETCOUNT, 0, 0));
-  DrawnCategory out{GetPixel(dc, w - 1, h - 1) & 0xFFFFFF, 765};
+  DrawnCategory out{drawn.At(w - 1, h - 1), 765};
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) {
-      COLORREF c = GetPixel(dc, x, y);
+      COLORREF c = drawn.At(x, y);
       out.darkest = std::min(out.darkest, GetRValue(c) + GetGValue(c) + GetBValue(c));
     }
-  SelectObject(dc, old);
-  DeleteObject(bm);
-  DeleteDC(dc);
   return out;
 }
 

@@ -24,6 +24,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "tests/support/idle_steps.h"
+#include "tests/support/list_entry_icons.h"
 #include "tests/support/screen_compare.h"
 
 namespace {
@@ -341,12 +342,8 @@ struct Drawn {
 
 Drawn DrawEntry(HWND list, HITEM item, RECT rect, int level, WORD flags) {
   constexpr int w = 200, h = 20;
-  HDC screen = GetDC(0);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-  ReleaseDC(0, screen);
-  HGDIOBJ old = SelectObject(dc, bm);
-  PatBlt(dc, 0, 0, w, h, WHITENESS);
+  testsupport::EntryBitmap drawn(w, h);
+  HDC dc = drawn.dc();
   DRAWITEMSTRUCT d{};
   d.CtlType = ODT_LISTBOX;
   d.itemID = 0;
@@ -359,14 +356,9 @@ Drawn DrawEntry(HWND list, HITEM item, RECT rect, int level, WORD flags) {
   OedItemListOwnerDraw(list, WM_DRAWITEM, reinterpret_cast<LPARAM>(&d), item, level, flags | kItemListOwnText);
   Drawn out;
   out.inked.assign(w, false);
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y)
-      if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) out.inked[x] = true;
+  for (int x = 0; x < w; ++x) out.inked[x] = drawn.Ink(x, x + 1);
   for (int x = 0; x < w && out.left < 0; ++x)
     if (out.inked[x]) out.left = x;
-  SelectObject(dc, old);
-  DeleteObject(bm);
-  DeleteDC(dc);
   return out;
 }
 
