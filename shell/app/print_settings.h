@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/kernel/wintypes.h"
+#include "windows/prt_job_services.h"
 
 enum : WORD {
-  kPsAbortFlag = 0,
-  kPsAbortBox = 2,
-  kPsAbortBoxMenu = 4,
-  kPsDisabledWindows = 6,
+  // The running job's state, laid out as the print job keeps it.
+  kPsAbortFlag = kPrtJobAbortFlag,
+  kPsAbortBox = kPrtJobAbortBox,
+  kPsAbortBoxMenu = kPrtJobAbortBoxMenu,
+  kPsDisabledWindows = kPrtJobDisabledWindows,
   kPsLineCounter = 8,
   kPsPageCounter = 10,
   kPsReportEngine = 12,

@@ -13,9 +13,6 @@
 
 LPBYTE OedPrintSettings = nullptr;
 
-static_assert(int{kPsAbortFlag} == int{kPrtJobAbortFlag} && int{kPsAbortBox} == int{kPrtJobAbortBox} &&
-              int{kPsAbortBoxMenu} == int{kPrtJobAbortBoxMenu} && int{kPsDisabledWindows} == int{kPrtJobDisabledWindows});
-
 namespace {
 
 // The print job keeps its state in the record and runs its abort box

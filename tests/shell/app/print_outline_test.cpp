@@ -122,7 +122,9 @@ TEST_F(PrintOutlineTest, NumberedLinesIndentedWithTitlesAndABlankLineBeforeEachW
   const Row& before = *(form - 1);
   int number = std::stoi(form->texts.front().second);
   EXPECT_EQ(std::stoi(before.texts.front().second), number - 1);
-  if (before.page == form->page) EXPECT_EQ(form->y - before.y, 2 * step);
+  if (before.page == form->page) {
+    EXPECT_EQ(form->y - before.y, 2 * step);
+  }
   // Display settings stay out without the option.
   EXPECT_FALSE(Find(rows, "Display Style"));
 }
