@@ -4,7 +4,7 @@
 
 #include "data/table_fill.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "table/run_builtins.h"
 #include "table/tbl_messages.h"
 

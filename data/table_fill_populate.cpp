@@ -11,7 +11,7 @@
 #include "data/sql_statement.h"
 #include "data/table_fill.h"
 #include "engine/formats.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/user/controls.h"
 #include "table/run_builtins.h"

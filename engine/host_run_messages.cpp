@@ -8,7 +8,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_query_columns.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/outline.h"
 #include "model/type_info.h"

@@ -16,7 +16,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_model.h"
 #include "model/data_records.h"

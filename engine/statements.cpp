@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/compiled_actions.h"
 #include "engine/flat_walk.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statement_cache.h"
 #include "engine/statement_links.h"
 #include "engine/tools_library.h"

@@ -1,5 +1,5 @@
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/low_memory.h"
 
 #include "platform/kernel/catch_throw.h"

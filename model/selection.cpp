@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "designer/designer.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/marks.h"
 #include "model/outline.h"
 #include "platform/user/user.h"

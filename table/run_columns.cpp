@@ -4,7 +4,7 @@
 
 #include "builtins/string_buffers.h"
 #include "builtins/window_control.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "table/run_builtins.h"
 #include "table/table_window.h"

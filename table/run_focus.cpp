@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/type_groups.h"
 #include "table/run_builtins.h"
 #include "table/run_neighbours.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/run_context.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_record.h"
 #include "model/type_groups.h"
 #include "model/window_maps.h"

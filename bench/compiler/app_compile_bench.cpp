@@ -13,7 +13,7 @@
 #include "engine/app_record.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
 #include "model/string_handles.h"

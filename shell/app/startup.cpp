@@ -24,7 +24,7 @@
 #include "engine/class_messages.h"
 #include "engine/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/edit_state.h"
 #include "model/error_box.h"
 #include "model/files/app_header.h"

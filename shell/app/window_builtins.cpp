@@ -30,7 +30,7 @@
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"
 #include "platform/user/menus.h"

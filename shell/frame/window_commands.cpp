@@ -2,7 +2,7 @@
 
 #include "engine/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_labels.h"
 #include "model/item_record.h"
 #include "platform/kernel/bytes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/numlib/number.h"

@@ -13,7 +13,7 @@
 #include "builtins/window_family.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_query_columns.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"

@@ -6,7 +6,7 @@
 
 #include "designer/designer.h"
 #include "engine/app_record.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/marks.h"
 #include "support/model_world.h"
 #include "support/tree_builder.h"

@@ -7,7 +7,7 @@
 
 #include "engine/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"

@@ -7,7 +7,7 @@
 
 #include "app_fixture.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"

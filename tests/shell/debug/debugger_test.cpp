@@ -11,7 +11,7 @@
 
 #include "builtins/evaluate.h"
 #include "engine/debug_state.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"

@@ -1,0 +1,8 @@
+#include "shell/app/core_routines.h"
+
+#include "engine/compiler_routines.h"
+
+void MaiInstallCoreRoutines() {
+  RunInstallCompilerRoutines();
+  RunInstallLateBoundServices();
+}
