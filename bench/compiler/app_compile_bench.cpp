@@ -10,7 +10,7 @@
 
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "model/run_state.h"

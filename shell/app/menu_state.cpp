@@ -5,7 +5,7 @@
 
 #include "designer/designer.h"
 #include "designer/tool_box.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "model/item_class.h"

@@ -11,7 +11,7 @@
 
 #include "compiler/compiler.h"
 #include "data/data_access.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "model/edit_state.h"

@@ -22,7 +22,7 @@
 #include "shell/app/drag_builtin_services.h"
 #include "designer/tool_box.h"
 #include "engine/class_messages.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "model/edit_state.h"

@@ -7,7 +7,7 @@
 #include "shell/app/tool_windows.h"
 #include "designer/designer.h"
 #include "editors/editors.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "windows/ole_objects.h"
 #include "windows/edit_commands.h"
 #include "windows/window_identity.h"

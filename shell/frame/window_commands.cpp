@@ -1,6 +1,6 @@
 #include "shell/frame/window_commands.h"
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "model/item_labels.h"

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "designer/designer.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/run_state.h"
 #include "model/marks.h"
 #include "support/model_world.h"

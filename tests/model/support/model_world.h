@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/kernel_api.h"

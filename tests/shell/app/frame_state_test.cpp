@@ -5,7 +5,7 @@
 // runs.
 #include "app_fixture.h"
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "model/grammar/data_kinds.h"

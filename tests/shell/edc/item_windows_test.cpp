@@ -1,4 +1,4 @@
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/run_state.h"
 #include "model/item_class.h"
 #include "model/outline.h"
