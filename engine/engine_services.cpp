@@ -8,4 +8,3 @@
 
 void RunTakeStringSegments() {}
 
-LPVOID RunGetVarAddress(HITEM, WORD) { return nullptr; }

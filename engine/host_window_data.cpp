@@ -8,6 +8,7 @@
 
 #include "builtins/window_params.h"
 #include "designer/designer.h"
+#include "engine/instance_vars.h"
 #include "engine/run_query_columns.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"

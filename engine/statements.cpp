@@ -188,23 +188,6 @@ BOOL RunIsWalkType(WORD t) { return RunIsStatementType(t) || IsCaseOrDefault(t);
 
 void RunSetAnimateHooks(const RunAnimateHooks& hooks) { animate = hooks; }
 
-BOOL RunIsStatementType(WORD type) {
-  switch (type) {
-    case itype::BreakStmt:
-    case itype::ElseIfStmt:
-    case itype::ElseStmt:
-    case itype::FunctionCall:
-    case itype::IfStmt:
-    case itype::JumpStmt:
-    case itype::LoopStmt:
-    case itype::OnSqlError:
-    case itype::ReturnStmt:
-    case itype::SetStmt:
-    case itype::WhileStmt: return TRUE;
-    default: return FALSE;
-  }
-}
-BOOL RunIsStatementItem(HITEM item) { return RunIsStatementType(ItemGetType(item)); }
 
 BOOL RunExecItemCode(HITEM item, BOOL wantTruth) { return ExecItemCode(item, wantTruth, nullptr); }
 

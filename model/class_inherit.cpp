@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/item_attr.h"

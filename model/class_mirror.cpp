@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "designer/designer.h"
 #include "model/class_inherit.h"
 #include "model/class_names.h"

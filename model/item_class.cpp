@@ -1,6 +1,6 @@
 #include "model/item_class.h"
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "editors/editors.h"
 #include "model/item_nav.h"
 #include "model/item_flags.h"

@@ -1,6 +1,6 @@
 #include "model/item_flags.h"
 
-#include "engine/engine.h"
+#include "model/statement_types.h"
 #include "model/item_common.h"
 #include "model/item_nav.h"
 #include "model/outline.h"

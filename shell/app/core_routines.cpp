@@ -1,9 +1,11 @@
 #include "shell/app/core_routines.h"
 
+#include "compiler/model_routines.h"
 #include "engine/compiler_routines.h"
 #include "windows/model_routines.h"
 
 void MaiInstallCoreRoutines() {
+  CmpInstallModelRoutines();
   WndInstallModelRoutines();
   RunInstallCompilerRoutines();
   RunInstallLateBoundServices();

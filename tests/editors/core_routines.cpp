@@ -1,7 +1,8 @@
 // The routine tables of the lower layers, filled as the program's start-up
 // fills them.
+#include "compiler/model_routines.h"
 #include "windows/model_routines.h"
 
 namespace {
-const bool installed = (WndInstallModelRoutines(), true);
+const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), true);
 }  // namespace
