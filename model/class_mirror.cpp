@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/class_type_maps.h"
-#include "designer/designer.h"
+#include "model/designer_routines.h"
 #include "model/class_inherit.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
@@ -324,7 +324,7 @@ BOOL ClsMergeChildren(WORD editorIndex, HITEM object, HITEM classDef) {
   BOOL changed = deleted || created;
   if (changed)
     if (HWND w = ItemWindow(object))
-      if (ItemWindows().isFormClass(w)) FedUpdatePageMarks(w);
+      if (ItemWindows().isFormClass(w)) ItemDesigner().updatePageMarks(w);
   return changed;
 }
 

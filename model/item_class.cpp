@@ -1,9 +1,8 @@
 #include "model/item_class.h"
 
 #include "model/class_type_maps.h"
-#include "editors/editors.h"
-#include "model/item_nav.h"
 #include "model/item_flags.h"
+#include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline_items.h"
 #include "model/property_records.h"

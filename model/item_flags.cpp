@@ -6,6 +6,8 @@
 #include "model/outline.h"
 #include "model/outline_header.h"
 
+BOOL includeMerging = FALSE;
+
 using namespace irec;
 
 namespace {

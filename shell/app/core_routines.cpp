@@ -1,6 +1,9 @@
 #include "shell/app/core_routines.h"
 
+#include "builtins/model_routines.h"
 #include "compiler/model_routines.h"
+#include "designer/model_routines.h"
+#include "editors/model_routines.h"
 #include "engine/compiler_routines.h"
 #include "windows/model_routines.h"
 
@@ -9,4 +12,7 @@ void MaiInstallCoreRoutines() {
   WndInstallModelRoutines();
   RunInstallCompilerRoutines();
   RunInstallLateBoundServices();
+  LibInstallModelRoutines();
+  FedInstallModelRoutines();
+  OedInstallModelRoutines();
 }
