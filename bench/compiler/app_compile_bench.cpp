@@ -10,6 +10,8 @@
 
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
+#include "compiler/model_routines.h"
+#include "engine/compiler_routines.h"
 #include "model/app_record.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
@@ -108,6 +110,8 @@ void BM_CompileApplication100kLines(benchmark::State& state) {
   RunAllocAppRecord();
   RunAllocEvalStack();
   RunInitOpcodeTable();
+  CmpInstallModelRoutines();
+  RunInstallCompilerRoutines();
   CmpLoadLanguageTables(0);
   CmpPrepareBuffers();
   std::string text = Application();
