@@ -19,7 +19,7 @@
 #include "platform/numlib/number.h"
 #include "platform/user/menus.h"
 #include "builtins/tev.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "platform/oleobj/oleobj.h"
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "model/run_state.h"
 #include "table/run_builtins.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/user/controls.h"
 #include "table/run_builtins.h"
 #include "table/table_window.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/prop_block.h"
 

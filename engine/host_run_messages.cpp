@@ -14,7 +14,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/menu_build.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"

@@ -25,7 +25,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/module.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/containers.h"

@@ -7,7 +7,7 @@
 #include "platform/user/clipboard.h"
 #include "table/run_builtins.h"
 #include "table/run_neighbours.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"

@@ -13,7 +13,7 @@
 #include "model/window_maps.h"
 #include "table/run_fetch.h"
 #include "table/run_outline_services.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/windows.h"
 

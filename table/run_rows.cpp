@@ -9,7 +9,7 @@
 #include "platform/kernel/strings.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/kernel/strings.h"
 #include "table/run_builtins.h"
 #include "table/run_neighbours.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"
 

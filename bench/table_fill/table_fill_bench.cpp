@@ -39,7 +39,7 @@
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "compiler/model_routines.h"
 #include "designer/model_routines.h"
 #include "editors/model_routines.h"
+#include "table/window_routines.h"
 #include "engine/compiler_routines.h"
 #include "windows/model_routines.h"
 
@@ -12,6 +13,7 @@ void MaiInstallCoreRoutines() {
   WndInstallModelRoutines();
   RunInstallCompilerRoutines();
   RunInstallLateBoundServices();
+  TblInstallWindowRoutines();
   LibInstallModelRoutines();
   FedInstallModelRoutines();
   OedInstallModelRoutines();

@@ -17,7 +17,7 @@
 #include "platform/user/test_support.h"
 #include "table/run_builtins.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"

@@ -1,8 +1,13 @@
 // The routine tables of the lower layers, filled as the program's start-up
 // fills them.
+#include "builtins/model_routines.h"
 #include "compiler/model_routines.h"
+#include "designer/model_routines.h"
+#include "editors/model_routines.h"
+#include "engine/compiler_routines.h"
+#include "table/window_routines.h"
 #include "windows/model_routines.h"
 
 namespace {
-const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), true);
+const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), RunInstallCompilerRoutines(), TblInstallWindowRoutines(), LibInstallModelRoutines(), FedInstallModelRoutines(), OedInstallModelRoutines(), true);
 }  // namespace

@@ -35,7 +35,7 @@
 #include "table/run_outline_services.h"
 #include "table/table_window.h"
 #include "table/tbl_internal.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/engine/run_world.h"
 #include "windows/containers.h"
 #include "windows/host_callbacks.h"

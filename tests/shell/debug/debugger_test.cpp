@@ -24,7 +24,7 @@
 #include "shell/debug/watches.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/list_entry_icons.h"
 #include "tests/support/screen_compare.h"
