@@ -1,6 +1,7 @@
 #include "shell/app/core_routines.h"
 
 #include "builtins/model_routines.h"
+#include "builtins/table_routines.h"
 #include "compiler/model_routines.h"
 #include "designer/model_routines.h"
 #include "editors/model_routines.h"
@@ -15,6 +16,7 @@ void MaiInstallCoreRoutines() {
   RunInstallLateBoundServices();
   TblInstallWindowRoutines();
   LibInstallModelRoutines();
+  LibInstallTableRoutines();
   FedInstallModelRoutines();
   OedInstallModelRoutines();
 }

@@ -1,6 +1,7 @@
 // The routine tables of the lower layers, filled as the program's start-up
 // fills them.
 #include "builtins/model_routines.h"
+#include "builtins/table_routines.h"
 #include "compiler/model_routines.h"
 #include "designer/model_routines.h"
 #include "engine/compiler_routines.h"
@@ -8,5 +9,5 @@
 #include "windows/model_routines.h"
 
 namespace {
-const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), RunInstallCompilerRoutines(), TblInstallWindowRoutines(), LibInstallModelRoutines(), FedInstallModelRoutines(), true);
+const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), RunInstallCompilerRoutines(), TblInstallWindowRoutines(), LibInstallModelRoutines(), LibInstallTableRoutines(), FedInstallModelRoutines(), true);
 }  // namespace
