@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "builtins/tev.h"
+#include "engine/upper_routines.h"
 #include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "engine/engine.h"
@@ -216,10 +216,10 @@ BOOL RunMessageActions(HITEM actions, UINT msg, LRESULT* result) {
   Tools().fromLong(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), kNoReturnValue);
   BOOL returned = FALSE;
   bool quiet = StopsYielding(msg);
-  BOOL yielding = quiet ? TevYieldQueryState() : FALSE;
-  if (quiet) TevYieldEnable(FALSE);
+  BOOL yielding = quiet ? RunBuiltins().yieldQueryState() : FALSE;
+  if (quiet) RunBuiltins().yieldEnable(FALSE);
   int code = RunGuarded([&] { returned = RunActions(actions); });
-  if (quiet) TevYieldEnable(yielding);
+  if (quiet) RunBuiltins().yieldEnable(yielding);
   *result = code ? kNoReturnValue : RunReturnSlotAsLong();
   --RunMessageDepth;
   if (code) RunThrow(code);

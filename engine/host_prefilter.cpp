@@ -1,8 +1,8 @@
 // Host slot 0: every message of an item window meets the engine first.
 // At creation the window gets its data; in user mode the message goes to
 // the application's actions, whose Return answers it.
+#include "engine/upper_routines.h"
 #include "platform/kernel/global_memory.h"
-#include "builtins/tev.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
@@ -22,7 +22,7 @@ constexpr WORD kPropEditSegment = 26;
 HWND dropWindow = 0;
 HANDLE dropHandle = 0;
 
-bool YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
+bool YieldHoldsAll() { return RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1); }
 
 // The window whose actions see the message: an accessory frame stands for
 // its client child.
@@ -34,7 +34,7 @@ HWND Target(HWND window, UINT message) {
 
 BOOL RunModeMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFocusPost) {
-    TevSetFocus(static_cast<HWND>(wParam));
+    RunBuiltins().setFocus(static_cast<HWND>(wParam));
     *result = 0;
     return TRUE;
   }

@@ -1,11 +1,10 @@
 // What the engine registers in the window layer's callback slots, the
 // routing host it installs for the layer's router, and the resources the
 // host side loads at start-up.
+#include "engine/upper_routines.h"
 #include "platform/gdi/gdi.h"
 #include <cstring>
 
-#include "builtins/tev.h"
-#include "builtins/window_family.h"
 #include "engine/host_ole.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
@@ -82,7 +81,7 @@ BOOL EndLineEdit() {
 }
 
 WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
+  return static_cast<WORD>(RunBuiltins().sendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
 }
 
 // Slot 11: a running form's pages as its creation stored them, a design
@@ -126,13 +125,13 @@ BOOL DefaultPrinter(LPSTR device, LPSTR driver, LPSTR port) {
 // Slot 47: Windows ends while the application runs.
 BOOL QueryEndSession() {
   if (!RunState.running) return FALSE;
-  LibDestroyUserWindows();
+  RunBuiltins().destroyUserWindows();
   RunState.stopRequested = TRUE;
   return TRUE;
 }
 
-BOOL YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
-BOOL EndModal(HWND window, LONG result) { return LibEndModalWindow(window, result, TRUE); }
+BOOL YieldHoldsAll() { return RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1); }
+BOOL EndModal(HWND window, LONG result) { return RunBuiltins().endModalWindow(window, result, TRUE); }
 LRESULT ToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return RunSendToActions(window, message, wParam, lParam);
 }
@@ -141,7 +140,7 @@ BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
-HWND ChildById(HWND parent, WORD id) { return LibGetChildById(parent, id); }
+HWND ChildById(HWND parent, WORD id) { return RunBuiltins().childById(parent, id); }
 
 // Addressing through window handles reaches the windows' variable blocks,
 // and their parents and children as the built-ins map them.
@@ -149,7 +148,7 @@ void InstallWindowServices() {
   static RunWindowServices services;
   services = RunWindows();
   services.instanceData = RunWindowInstanceData;
-  services.parentNoOwner = LibParentWindowNoOwner;
+  services.parentNoOwner = [](HWND w) { return RunBuiltins().parentNoOwner(w); };
   services.childById = ChildById;
   RunSetWindowServices(&services);
 }
@@ -164,10 +163,10 @@ void InstallRouting() {
   h.ddeWindowProc = DdeProc;
   h.windowDestroyed = RunHostWindowDestroyed;
   h.mayClose = RunHasSysMenuOrMdiChild;
-  h.destroyWindow = TevDestroyWindow;
+  h.destroyWindow = [](HWND w) { return RunBuiltins().destroyWindow(w); };
   h.endModal = EndModal;
-  h.hideWindow = TevHideWindow;
-  h.showWindow = TevShowWindow;
+  h.hideWindow = [](HWND w) { return RunBuiltins().hideWindow(w); };
+  h.showWindow = [](HWND w) { return RunBuiltins().showWindow(w); };
   h.sendToActions = ToActions;
   h.yieldHoldsAll = YieldHoldsAll;
   h.helpContents = HelpContents;

@@ -2,12 +2,12 @@
 // released at destruction, the TVM_Destroy it and its children receive,
 // the instances of container items and the count of live top-level
 // windows that ends the run at 0.
+#include "engine/upper_routines.h"
+#include "model/selection.h"
 #include "model/item_find.h"
 #include <map>
 #include <set>
 
-#include "builtins/window_params.h"
-#include "designer/designer.h"
 #include "engine/instance_vars.h"
 #include "engine/run_query_columns.h"
 #include "engine/arrays.h"
@@ -232,7 +232,7 @@ void RunHostWindowDestroyed(HWND window) {
       FARADDR block = WndGetPropLongAt(window, kPropVarPointer);
       RunFreeWindowVariables(item, block);
       DWORD size = ItemGetVarOffset(item);
-      LibReleaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
+      RunBuiltins().releaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
     }
     FreeVariableBlock(window);
   }
