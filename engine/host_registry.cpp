@@ -1,6 +1,7 @@
 // What the engine registers in the window layer's callback slots, the
 // routing host it installs for the layer's router, and the resources the
 // host side loads at start-up.
+#include "model/routine_table.h"
 #include "engine/upper_routines.h"
 #include "platform/gdi/gdi.h"
 #include <cstring>
@@ -67,11 +68,6 @@ const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, N
                                       NoClassEditor, NoShowItem, NoItemChanged, NoSelectionMoved, NoControlLibrary,
                                       NoTabOrderEnd, NoTableEdit, NoWindowDestroyed, NoActivation, NoMenuInit,
                                       NoWindowDestroyed};
-
-template <typename F>
-void Keep(F& field, F given, F fallback) {
-  field = given ? given : fallback;
-}
 
 // Slot 5: the outline's line edit ends before a design gesture.
 BOOL EndLineEdit() {
@@ -177,29 +173,29 @@ void InstallRouting() {
 }  // namespace
 
 void RunSetShellServices(const RunShellServices& s) {
-  Keep(shell.endLineEdit, s.endLineEdit, kShellDefaults.endLineEdit);
-  Keep(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
-  Keep(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
-  Keep(shell.endSession, s.endSession, kShellDefaults.endSession);
-  Keep(shell.deferredFocusCell, s.deferredFocusCell, kShellDefaults.deferredFocusCell);
+  TakeRoutine(shell.endLineEdit, s.endLineEdit, kShellDefaults.endLineEdit);
+  TakeRoutine(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
+  TakeRoutine(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
+  TakeRoutine(shell.endSession, s.endSession, kShellDefaults.endSession);
+  TakeRoutine(shell.deferredFocusCell, s.deferredFocusCell, kShellDefaults.deferredFocusCell);
   shell.tableOwnMessage = s.tableOwnMessage;
-  Keep(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
-  Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
-  Keep(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
-  Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
-  Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
-  Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
-  Keep(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
-  Keep(shell.showItem, s.showItem, kShellDefaults.showItem);
-  Keep(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
-  Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
-  Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
-  Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
-  Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
-  Keep(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
-  Keep(shell.designWindowActivated, s.designWindowActivated, kShellDefaults.designWindowActivated);
-  Keep(shell.designMenuInitPopup, s.designMenuInitPopup, kShellDefaults.designMenuInitPopup);
-  Keep(shell.designMdiChildActivated, s.designMdiChildActivated, kShellDefaults.designMdiChildActivated);
+  TakeRoutine(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
+  TakeRoutine(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
+  TakeRoutine(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
+  TakeRoutine(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
+  TakeRoutine(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
+  TakeRoutine(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
+  TakeRoutine(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
+  TakeRoutine(shell.showItem, s.showItem, kShellDefaults.showItem);
+  TakeRoutine(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
+  TakeRoutine(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
+  TakeRoutine(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
+  TakeRoutine(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
+  TakeRoutine(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
+  TakeRoutine(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
+  TakeRoutine(shell.designWindowActivated, s.designWindowActivated, kShellDefaults.designWindowActivated);
+  TakeRoutine(shell.designMenuInitPopup, s.designMenuInitPopup, kShellDefaults.designMenuInitPopup);
+  TakeRoutine(shell.designMdiChildActivated, s.designMdiChildActivated, kShellDefaults.designMdiChildActivated);
 }
 
 const RunShellServices& RunShell() {
