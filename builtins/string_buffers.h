@@ -5,6 +5,8 @@
 
 BOOL LibStrAllocBuffer(HSTRING* slot, DWORD n, BOOL keep);
 BOOL LibStrNewBuffer(HSTRING* slot, LONG n);
+// A new string of n bytes of the text (0: all of it) with no reference yet:
+// a result handed to the caller needs one (LibStrGiveX).
 HSTRING LibStrFromText(LPCSTR text, DWORD n);
 // Sets the slot to a new string holding the text; FALSE (the empty string
 // in the slot) when it cannot be made.

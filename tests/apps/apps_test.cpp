@@ -142,6 +142,9 @@ const App kApps[] = {
     // A query table whose columns are typed by its query: its Numbers and
     // dates shown through their pictures, read and written by number.
     {"query_types", "", 0},
+    // The result of each built-in that answers a String, stored in a
+    // variable, appended to and released.
+    {"string_results", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -220,6 +223,25 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
+}
+
+// string_results stores the result of every built-in whose result is a
+// String handle, as the language tables list them.
+TEST(StringResults, TheApplicationStoresEveryStringResult) {
+  const char* top = std::getenv("TARN_SOURCE_DIR");
+  std::ifstream table(std::string(top ? top : ".") + "/resources/language/builtins.txt");
+  ASSERT_TRUE(table);
+  std::string app = Read(Source("string_results.apt"));
+  std::string line;
+  int found = 0;
+  while (std::getline(table, line)) {
+    std::istringstream words(line);
+    std::string name, number, result;
+    if (!(words >> name >> number >> result) || result != "HString") continue;
+    ++found;
+    EXPECT_NE(std::string::npos, app.find("= " + name + "(")) << name;
+  }
+  EXPECT_GT(found, 0);
 }
 
 // A form and reports printed on the PDF printer of a Windows directory of
