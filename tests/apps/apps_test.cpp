@@ -227,7 +227,7 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
 
 // string_results stores the result of every built-in whose result is a
 // String handle, as the language tables list them.
-TEST(StringResults, TheApplicationStoresEveryStringResult) {
+TEST(AppsSources, StringResultsStoresEveryStringResult) {
   const char* top = std::getenv("TARN_SOURCE_DIR");
   std::ifstream table(std::string(top ? top : ".") + "/resources/language/builtins.txt");
   ASSERT_TRUE(table);
