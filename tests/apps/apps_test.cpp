@@ -145,6 +145,9 @@ const App kApps[] = {
     // The result of each built-in that answers a String, stored in a
     // variable, appended to and released.
     {"string_results", "", 0},
+    // Forms in an MDI window, plain and with accessories: their parent is
+    // the MDI window, their fields' parent the form.
+    {"mdi_parents", "", 0},
 };
 
 std::string Source(const char* file) {
