@@ -148,6 +148,10 @@ const App kApps[] = {
     // Forms in an MDI window, plain and with accessories: their parent is
     // the MDI window, their fields' parent the form.
     {"mdi_parents", "", 0},
+    // A table column's window text read and set: the cell of the context
+    // row, clipped to the column's maximum length, its title untouched;
+    // any maximum reads a form's title.
+    {"column_text", "", 0},
 };
 
 std::string Source(const char* file) {
