@@ -152,6 +152,9 @@ const App kApps[] = {
     // row, clipped to the column's maximum length, its title untouched;
     // any maximum reads a form's title.
     {"column_text", "", 0},
+    // A query table window made by its template and by its name, and
+    // known by its type.
+    {"query_create", "", 0},
 };
 
 std::string Source(const char* file) {
