@@ -150,7 +150,8 @@ const App kApps[] = {
     {"mdi_parents", "", 0},
     // A table column's window text read and set: the cell of the context
     // row, clipped to the column's maximum length, its title untouched;
-    // any maximum reads a form's title.
+    // any maximum reads a form's title; a row header that shows a column
+    // names that column.
     {"column_text", "", 0},
     // A query table window made by its template and by its name, and
     // known by its type.
