@@ -156,6 +156,9 @@ const App kApps[] = {
     // A query table window made by its template and by its name, and
     // known by its type.
     {"query_create", "", 0},
+    // A table filled from a result set counts its rows by the result set:
+    // going to its last row fetches that row alone.
+    {"result_set_rows", "", 0},
 };
 
 std::string Source(const char* file) {
