@@ -17,8 +17,9 @@ HSTRING LibStrFromText(LPCSTR text, DWORD n);
 // in the slot) when it cannot be made.
 BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n);
 BOOL TevStrSetBufferLength(HSTRING* slot, LONG n);
-// The length of a String passed as text, its terminator counted.
-LONG TevStrGetBufferLength(LPCSTR text);
+// The length of the string's buffer (its terminator counted, and any room
+// TevStrSetBufferLength gave it); releases the reference it is given.
+LONG TevStrGetBufferLength(HSTRING string);
 SHORT LibPassThrough(SHORT value);
 BOOL LibStrAddRef(HSTRING string);
 BOOL LibStrRelease(HSTRING string);
