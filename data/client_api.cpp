@@ -51,6 +51,7 @@ const DbClientApi own = {
     &DbwWriteLong,
     &DbwDescribeColumn,
     &DbwSelectCount,
+    &DbwGetStatus,
 };
 const DbClientApi* current = &own;
 }  // namespace
