@@ -72,6 +72,7 @@ struct CreationState {
   bool staticsAsWindows = false;
   bool radioOpen = false;
   HWND lastGraphic = 0;
+  HWND lastControl = 0;  // a drawn label's target: the control created just before it
   HWND beingCreated = 0;
   WORD keepHidden = 0;
 };
@@ -277,9 +278,7 @@ bool AddDrawn(WORD outline, HITEM item, HWND form, WORD type, const WndGeometry&
     char words[256] = {};
     ItemTextCopy(item, 0xF00, words, sizeof words, FALSE, nullptr);
     FrmDrawnTextDesc d{};
-    HWND bottom = GetWindow(form, GW_CHILD);
-    for (HWND w = bottom; w; w = GetWindow(w, GW_HWNDNEXT)) bottom = w;
-    d.label = bottom;
+    d.label = state.lastControl && IsWindow(state.lastControl) && GetParent(state.lastControl) == form ? state.lastControl : 0;
     d.text = words;
     d.textColor = text;
     d.background = background;
@@ -313,6 +312,23 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   } else {
     state.child.on = false;
   }
+  HWND savedControl = state.lastControl;
+  state.lastControl = 0;
+  // A drawn background text names the control after it, so it waits until
+  // that control exists; a radio-like button comes after its text.
+  bool holdTexts = run && type != 19 && !state.staticsAsWindows;
+  HITEM held = 0;
+  auto make = [&](HITEM c) {
+    HWND w = Create(outline, c, window, run, nullptr);
+    if (!w) return false;
+    if (w != kNoWindow && GetParent(w) == window) state.lastControl = w;
+    return true;
+  };
+  auto flush = [&]() {
+    HITEM text = held;
+    held = 0;
+    return !text || make(text);
+  };
   bool ok = true;
   for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c && ok; c = ItemNextRealSibling(c)) {
     WORD ct = ItemGetType(c);
@@ -321,9 +337,16 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
       continue;
     }
     if (type == 19 && !(run ? WndAttrYes(c, itype::AutoCreate) : WndAttrYes(c, itype::DesignVisible))) continue;
-    HWND w = Create(outline, c, window, run, nullptr);
-    if (!w) ok = false;
+    if (holdTexts && ct == itype::BkgdText) {
+      ok = flush();
+      held = c;
+      continue;
+    }
+    if (held && WndIsRadioLike(outline, c, ct)) ok = flush();
+    ok = ok && make(c) && flush();
   }
+  ok = ok && flush();
+  state.lastControl = savedControl;
   wndCreateOffset = savedOffset;
   if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
