@@ -355,7 +355,19 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   return ok;
 }
 
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref);
+
+// The custom control's data copy lives while its window is being made.
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters) {
+  ItemPropCacheFill(outline, item);
+  WndCreateItemRef ref{0, 0, item, outline};
+  if (NormalType(ItemGetType(item)) == 22 && !WndLoadCustomData(outline, item, &ref, FALSE)) return 0;
+  HWND window = CreateWithRef(outline, item, parent, run, parameters, ref);
+  WndFreeCustomData(&ref);
+  return window;
+}
+
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref) {
   ItemPropCacheFill(outline, item);
   WORD rawType = ItemGetType(item);
   WORD type = NormalType(rawType);
@@ -425,7 +437,6 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
 
   // Step 9: the creation record.
-  WndCreateItemRef ref{0, 0, item, outline};
   WndCreateParams params{type, static_cast<WORD>(run ? WND_CREATE_USER : 0), &ref};
   if (!run && WndIsItemSelected(outline, item)) params.flags |= WND_CREATE_SELECTED;
   if (type == 22 && WndAttrYes(item, itype::CustHollow)) params.flags |= WND_CREATE_HOLLOW;
