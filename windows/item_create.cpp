@@ -391,6 +391,8 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
   } else {
     state.radioOpen = false;
   }
+  // An MDI window is made normal and shown minimised afterwards.
+  bool minimizedMdi = type == 19 && (g.style & WS_MINIMIZE);
   if (type == 19) g.style &= ~WS_MINIMIZE;
   if (asMdiChild) {
     g.style &= ~WS_MAXIMIZE;
@@ -589,11 +591,15 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
       SendMessage(window, WM_SIZE, (g.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : 0, MAKELPARAM(rc.right, rc.bottom));
     }
     bool child = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) != 0;
-    if (run || child) {
+    bool activate = run || wndActivateDesignWindow;
+    if (minimizedMdi) {
+      ShowWindow(window, run || child || activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+    } else if (run || child) {
       if (asMdiChild && (g.style & WS_MAXIMIZE)) SendMessage(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
       else ShowWindow(window, SW_SHOW);
     } else {
-      ShowWindow(window, wndActivateDesignWindow ? SW_SHOW : SW_SHOWNOACTIVATE);
+      bool sized = IsZoomed(window) || IsIconic(window);
+      ShowWindow(window, activate ? SW_SHOW : sized ? SW_SHOWNA : SW_SHOWNOACTIVATE);
     }
     if (frame || type == 19) WndUpdateFormBars(frame ? frame : window);
     else UpdateWindow(window);
