@@ -15,10 +15,6 @@ WORD designWindowIdCounter = 4096;
 void WndPropagateItemChange(WORD, HITEM) {}
 void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
-void WndInvalidateOwnerItem(WORD, HITEM) {}
-void WndFindOwnerWindowItem(WORD, HITEM) {}
-void WndApplyWindowDefaults(int) {}
-void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
 BOOL WndGetItemRect(HWND window, RECT* rect) {
   HWND parent = window && IsWindow(window) ? GetParent(window) : 0;
@@ -31,7 +27,6 @@ BOOL WndGetItemRect(HWND window, RECT* rect) {
   ScreenToClient(parent, reinterpret_cast<POINT*>(&rect->right));
   return TRUE;
 }
-void WndInvalidateItemArea(HITEM) {}
 
 int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/class_mirror.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
@@ -277,6 +278,32 @@ TEST_F(CtlLibraries, AControlIsCreatedWithItsItemsControlData) {
     EXPECT_EQ(c.data, std::string(record.created, record.createdSize));
     DestroyWindow(GetParent(control));
   }
+}
+
+// A control of a custom control class inherits the class's control data
+// with its DLL settings, and its window is made with them.
+TEST_F(CtlLibraries, AClassInstanceInheritsTheClassesControlData) {
+  Open("tests/windows/apps/knob_class.apt");
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  struct Free {
+    HINSTANCE m;
+    ~Free() { ctltest::FreeAll(m); }
+  } free{library};
+  HITEM cls = Find("Custom Control Class:", "clsKnob");
+  HITEM one = Find("clsKnob:", "ccOne");
+  ASSERT_TRUE(cls && one);
+  ASSERT_TRUE(CtlStoreCustomData(4, "dial", cls, outline_));
+  ASSERT_TRUE(ItemSetAttr(cls, itype::CustControlDllSettings, DK_TEXT, " ", 2));
+  ClsRefreshClassInfo(outline_, 0);
+  WORD size = 0;
+  ASSERT_TRUE(ItemGetAttr(one, DK_CCSIZE, &size, sizeof size));
+  EXPECT_EQ(4, size);
+  TestCtlRecord& record = ctltest::Record(library);
+  HWND form = Build(Find("Form Window:", "frmKnobs"), TRUE);
+  ASSERT_TRUE(form);
+  EXPECT_EQ("dial", std::string(record.created, record.createdSize));
+  DestroyWindow(form);
 }
 
 }  // namespace
