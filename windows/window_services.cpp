@@ -12,7 +12,6 @@ WORD designShowFlag = 0;
 WORD designWindowIdCounter = 4096;
 
 // Class propagation goes through the model's class services.
-void WndPropagateItemChange(WORD, HITEM) {}
 void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
 
