@@ -254,6 +254,8 @@ BOOL SqlStore(WORD h, LPCSTR name, LPCSTR command) {
 
 BOOL SqlRetrieve(WORD h, LPCSTR name, LPCSTR bindNames, LPCSTR intoNames) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return refused;
   // Releasing after the retrieve would release the retrieved statement.
   DbReleaseStatement(h);
   if (DbApi().Retrieve(Cursor(h), name ? name : "", 0)) return PathResult(h);

@@ -39,7 +39,8 @@ LONG SqlError(WORD h) {
   DbCursorRecord* r = h != kDbNoHandle ? DbRecord(h) : nullptr;
   if (r) {
     WORD code = 0;
-    DbApi().ReturnCode(r->cursor, &code);
+    // A cursor that cannot tell (busy in a waiting call) answers why.
+    if (DbApi().ReturnCode(r->cursor, &code) == kErrCursorBusy) return kErrCursorBusy;
     return code;
   }
   return dbState.lastConnectResult ? dbState.lastConnectResult : kDbNoHandle;

@@ -78,6 +78,13 @@ BOOL DbCheckHandle(WORD h);
 // The record of a valid handle, null otherwise.
 inline DbCursorRecord* DbRecord(WORD h) { return DbIsValidHandle(h) ? dbState.slots[h - 1] : nullptr; }
 LONG SqlGetCursor(WORD h);
+// TRUE while a client call of h waits and yields to the application, which
+// may then ask for h itself.
+BOOL DbIsBusy(WORD h);
+// For what would change a busy handle's statement or connection: TRUE when
+// h is busy, after the error path reported "Cursor busy"; *result is the
+// path's answer. The running call keeps its statement.
+BOOL DbRefuseBusy(WORD h, BOOL* result);
 BOOL DbIsResultSetMode(WORD h);
 BOOL DbIsTableFill(WORD h);
 

@@ -145,6 +145,8 @@ BOOL DbPrepare(WORD h, LPCSTR text, BOOL execute) {
 
 BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return quiet ? FALSE : refused;
   DbReleaseStatement(h);
   if (!text) return TRUE;
   DbCursorRecord* r = DbRecord(h);
@@ -240,37 +242,37 @@ BOOL DbExecute(WORD h, BOOL quiet) {
 
 namespace {
 
-// A long column read in pieces into a new string for its variable.
-void AssignLong(WORD h, const DbCursorRecord* r, const DbColumnEntry& e, BYTE column) {
+// A long column read in pieces into a new string for its variable. FALSE
+// when a read failed: the fetch ends there, with the client's error code
+// kept for the error path, which runs once nothing of the statement is in
+// use (its actions may prepare the handle again or disconnect it). The
+// next fetch or prepare ends the unfinished read.
+bool AssignLong(WORD cursor, const DbColumnEntry& e, BYTE column) {
   DWORD total = 0;
   std::string text;
-  if (DbApi().LongLength(r->cursor, column, &total) == 0 && total) {
+  if (DbApi().LongLength(cursor, column, &total) == 0 && total) {
     text.resize(total);
     DWORD got = 0;
     bool pieces = total >= kDbLongReadWhole;
-    if (pieces) DbApi().SetInMessage(r->cursor, 0x4400);
+    if (pieces) DbApi().SetInMessage(cursor, 0x4400);
     while (got < total) {
       WORD asked = static_cast<WORD>(pieces ? std::min<DWORD>(kDbLongReadPiece, total - got) : total);
       WORD n = 0;
-      if (DbApi().ReadLong(r->cursor, column, text.data() + got, asked, &n)) {
-        DbSqlErrorPath(h);
-        break;
-      }
+      if (DbApi().ReadLong(cursor, column, text.data() + got, asked, &n)) return false;
       if (!n) break;
       got += n;
     }
-    if (pieces) DbApi().SetInMessage(r->cursor, 0);
+    if (pieces) DbApi().SetInMessage(cursor, 0);
     text.resize(got);
   }
-  DbApi().EndLong(r->cursor);
+  DbApi().EndLong(cursor);
   AssignString(e, NewString(text.data(), static_cast<DWORD>(text.size())));
+  return true;
 }
 
-}  // namespace
-
-namespace {
-
-BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
+// Assigns the fetched row to the INTO variables in order; FALSE when a
+// long column's read failed, which ends the assignments there.
+BOOL AssignIntoValues(DbCursorRecord* r) {
   if (r->flags & kDbTableFill) return TRUE;
   // The fetched lengths of the whole row in one call; a length of 0 is NULL.
   BYTE lengths[kDbMaxIntoNames];
@@ -285,10 +287,9 @@ BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
     BYTE* slot = r->intoValues.data() + e.offset;
     BYTE length = lengths[i];
     if (e.flags & kDbEntryLong) {
-      AssignLong(h, r, e, static_cast<BYTE>(i + 1));
+      if (!AssignLong(r->cursor, e, static_cast<BYTE>(i + 1))) return FALSE;
       continue;
     }
-    // Checked before each variable: a long column's read may yield.
     BYTE* known = DbKnownAddress(e.var, RunRegs.globals);
     switch (e.dataKind) {
       case kDbKindString: {
@@ -317,7 +318,7 @@ BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
 
 }  // namespace
 
-BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(h, DbRecord(h)); }
+BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(DbRecord(h)); }
 
 BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = 0;
@@ -337,9 +338,12 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   }
   WORD rc = DbApi().Fetch(r->cursor);
   *code = rc;
+  // The fetch may have yielded to the application.
+  if (!(r = DbRecord(h))) return FALSE;
   DbgTraceText(DbgTrace::Sql, "SQL Fetch", h, rc);
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  AssignIntoValues(h, r);
+  // The record and its entries are not used once the error path ran.
+  if (!AssignIntoValues(r)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   return TRUE;
 }
