@@ -152,19 +152,22 @@ BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute) {
   DbCursorRecord* r = DbRecord(h);
   DbgTraceText(DbgTrace::Sql, "SQL Prepare", h, 0, text);
   DbScannedStatement scanned;
-  switch (DbScanStatement(text, &scanned)) {
-    case kScanOk: break;
-    case kScanNameTooLong: return DbFatalError(kNameTooLong, static_cast<int>(kDbMaxNameChars));
-    case kScanTooManyNames: return DbFatalError(kTooManyNames, static_cast<int>(kDbMaxBindNames));
-  }
+  if (DbScanResult scan = DbScanStatement(text, &scanned)) return DbRefuseNames(scan);
   if (DbApi().Compile(r->cursor, scanned.text.c_str(), 0)) return ErrorResult(h, quiet);
   if (!DbCompileNamedColumns(h, scanned.into, scanned.binds)) return FALSE;
   if (execute && !DbExecute(h, TRUE)) return ErrorResult(h, quiet);
   return TRUE;
 }
 
+BOOL DbRefuseNames(int scanResult) {
+  if (scanResult == kScanNameTooLong) return DbFatalError(kNameTooLong, static_cast<int>(kDbMaxNameChars));
+  return DbFatalError(kTooManyNames, static_cast<int>(kDbMaxBindNames));
+}
+
 BOOL DbCompileNamedColumns(WORD h, const std::vector<std::string>& into, const std::vector<std::string>& binds) {
   DbCursorRecord* r = DbRecord(h);
+  // Column and bind numbers are bytes: a 256th would be number 0.
+  if (into.size() > kDbMaxIntoNames || binds.size() > kDbMaxBindNames) return DbRefuseNames(kScanTooManyNames);
   if (!CompileEntries(r, into, &r->into, &r->intoValues, TRUE) ||
       !CompileEntries(r, binds, &r->binds, &r->bindValues, FALSE)) {
     DbFreeColumnEntries(h);

@@ -274,6 +274,30 @@ TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
   EXPECT_FALSE(SqlDropStoredCmd(h, "byid"));
 }
 
+// A stored command's lists name at most 255 variables each, as a
+// statement does: a 256th is refused, never bound or selected as number 0.
+TEST_P(SqlTest, StoredCommandsNameAtMost255Variables) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlStore(h, "one", "SELECT name FROM items WHERE id = :1"));
+  auto names = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += i % 2 ? ", :nId" : " :sOut";
+    return text;
+  };
+  struct Case {
+    int into, binds;
+    bool accepted;
+  } cases[] = {{255, 1, true}, {256, 1, false}, {1, 255, true}, {1, 256, false}};
+  for (const Case& c : cases) {
+    modeltest::Boxes().clear();
+    EXPECT_EQ(SqlRetrieve(h, "one", names(c.binds).c_str(), names(c.into).c_str()), c.accepted) << c.into << " " << c.binds;
+    EXPECT_EQ(FatalBoxes("at most 255 bind variables"), c.accepted ? 0 : 1) << c.into << " " << c.binds;
+    EXPECT_EQ(DbRecord(h)->into.size(), c.accepted ? static_cast<size_t>(c.into) : 0u);
+  }
+  EXPECT_TRUE(SqlDropStoredCmd(h, "one"));
+}
+
 TEST_P(SqlTest, ParametersAndIsolation) {
   WORD h = Connect();
   LONG value = 0;
