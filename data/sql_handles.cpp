@@ -277,7 +277,7 @@ void DbCloseHandle(WORD h) {
   BYTE flags = r->flags;
   r->flags = 0;
   if (flags & (kDbHeld | kDbConnected)) {
-    if (RunState.halted) DbApi().Rollback(r->cursor);
+    if (RunState.halted || dbState.haltedBySql) DbApi().Rollback(r->cursor);
     // Flags 0 make the disconnect skip nothing but the busy marks.
     SqlDisconnect(h);
   } else {
@@ -290,6 +290,7 @@ void DbCloseAll() {
     if (DbIsValidHandle(h)) DbForgetStatementText(h);
   for (WORD h = 1; h <= kDbMaxHandles; ++h)
     if (DbIsValidHandle(h)) DbCloseHandle(h);
+  dbState.haltedBySql = FALSE;
 }
 
 BOOL SqlClearImmediate() {

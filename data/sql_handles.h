@@ -68,6 +68,7 @@ struct DbLayerState {
   HITEM yieldContext = 0;      // the window item of the running action
   BOOL immediate = FALSE;      // an immediate statement runs
   BOOL queryTable = FALSE;     // a query table window fills
+  BOOL haltedBySql = FALSE;    // the fatal SQL box halted the run: its end rolls back
 };
 extern DbLayerState dbState;
 
@@ -124,7 +125,7 @@ BOOL SqlContextClear(WORD h);
 BOOL DbFatalError(UINT id, ...);
 // "Not enough memory to allocate SQL handles." with Yes (halt) and No.
 void DbOutOfMemory();
-// Frees every record without disconnecting (a halt unwinding the run).
+// Frees every record without disconnecting (the layer's end).
 void DbDropAllRecords();
 
 // Start-up and exit of the layer.

@@ -2,10 +2,13 @@
 // PostgreSQL server, with bind and INTO variables in the application's
 // globals.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/client_api.h"
 #include "data/sql_statement.h"
+#include "engine/catch_frame.h"
 #include "engine/debug_state.h"
 #include "platform/dbclient/sqlite_users.h"
 #include "sql_backend_fixture.h"
@@ -256,6 +259,47 @@ TEST_P(SqlTest, ALostConnectionGoesToTheApplication) {
   EXPECT_EQ(seen_.back().handle, lost);
   EXPECT_NE(seen_.back().code, 0);
   EXPECT_TRUE(SqlPrepareAndExecute(killer, "SELECT 1"));
+}
+
+// A run that ends after a fatal run-time error, or after Halt in the
+// fatal SQL box, rolls back what its handles left uncommitted and
+// disconnects them; the database browser's handle stays connected.
+TEST_P(SqlTest, ARunHaltedByAnErrorRollsBackAtItsEnd) {
+  struct Case {
+    const char* how;
+    std::function<void()> halt;
+  };
+  const Case cases[] = {
+      {"a fatal run-time error", [] { RunState.halted = TRUE; }},
+      {"Halt in the fatal SQL box",
+       [] {
+         modeltest::AnswerBoxes(IDYES);
+         EXPECT_NE(0, RunGuarded([] { SqlExecute(77); }));
+         modeltest::AnswerBoxes(IDNO);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    WORD browser = Connect();
+    DbRecord(browser)->flags |= kDbKept;
+    WORD h = Connect();
+    MakeItems(h);
+    ASSERT_TRUE(SqlCommit(h));
+    ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+    Insert(h, "1", "uncommitted");
+    WORD cursor = static_cast<WORD>(SqlGetCursor(h));
+    c.halt();
+    ASSERT_TRUE(DbIsValidHandle(h)) << "kept for the run's end";
+    DbCloseAll();
+    RunState.halted = FALSE;
+    WORD code = 0;
+    EXPECT_EQ(DbClientOwnApi().ReturnCode(cursor, &code), tarn::dbclient::kErrInvalidCursor) << "disconnected";
+    EXPECT_FALSE(DbIsValidHandle(h));
+    ASSERT_TRUE(DbIsValidHandle(browser));
+    EXPECT_EQ(Count(browser), 0);
+    DbRecord(browser)->flags &= static_cast<BYTE>(~kDbKept);
+    EXPECT_TRUE(SqlDisconnect(browser));
+  }
 }
 
 TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
