@@ -69,6 +69,10 @@ struct DbLayerState {
   BOOL immediate = FALSE;      // an immediate statement runs
   BOOL queryTable = FALSE;     // a query table window fills
   BOOL haltedBySql = FALSE;    // the fatal SQL box halted the run: its end rolls back
+  // An error the layer itself found on a handle, which SqlError answers
+  // while its error path runs.
+  WORD layerError = 0;
+  WORD layerErrorHandle = 0;
 };
 extern DbLayerState dbState;
 

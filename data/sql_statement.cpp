@@ -273,15 +273,21 @@ bool AssignLong(WORD cursor, const DbColumnEntry& e, BYTE column) {
   return true;
 }
 
-// Assigns the fetched row to the INTO variables in order; FALSE when a
-// long column's read failed, which ends the assignments there.
-BOOL AssignIntoValues(DbCursorRecord* r) {
-  if (r->flags & kDbTableFill) return TRUE;
-  // The fetched lengths of the whole row in one call; a length of 0 is NULL.
-  BYTE lengths[kDbMaxIntoNames];
+enum class Assigned { kRow, kLongReadFailed, kStringCut };
+
+// Assigns the fetched row to the INTO variables in order. A failed long
+// read ends the assignments there; a String column longer than its buffer
+// is assigned as far as it fitted and reported once the row is assigned.
+Assigned AssignIntoValues(DbCursorRecord* r) {
+  if (r->flags & kDbTableFill) return Assigned::kRow;
+  // The fetched lengths of the whole row in one call; a length of 0 is
+  // NULL, a status of 1 a value cut to its buffer.
+  BYTE lengths[kDbMaxIntoNames], cut[kDbMaxIntoNames];
   size_t count = std::min<size_t>(r->into.size(), kDbMaxIntoNames);
   std::memset(lengths, 0, count);
-  DbApi().FetchedLengths(r->cursor, static_cast<BYTE>(std::min<size_t>(count, 255)), lengths, nullptr);
+  std::memset(cut, 0, count);
+  DbApi().FetchedLengths(r->cursor, static_cast<BYTE>(count), lengths, cut);
+  bool anyCut = false;
   // Strings are written in place through the variables' addresses, which
   // SqlContextSet's window decides as for the assignments.
   ContextScope scope(r);
@@ -290,7 +296,7 @@ BOOL AssignIntoValues(DbCursorRecord* r) {
     BYTE* slot = r->intoValues.data() + e.offset;
     BYTE length = lengths[i];
     if (e.flags & kDbEntryLong) {
-      if (!AssignLong(r->cursor, e, static_cast<BYTE>(i + 1))) return FALSE;
+      if (!AssignLong(r->cursor, e, static_cast<BYTE>(i + 1))) return Assigned::kLongReadFailed;
       continue;
     }
     BYTE* known = DbKnownAddress(e.var, RunRegs.globals);
@@ -298,6 +304,7 @@ BOOL AssignIntoValues(DbCursorRecord* r) {
       case kDbKindString: {
         const char* text = reinterpret_cast<const char*>(slot);
         if (!ReuseString(e, known, text, length)) AssignString(e, NewString(text, length));
+        anyCut |= cut[i] != 0;
         break;
       }
       case kDbKindNumber:
@@ -316,12 +323,12 @@ BOOL AssignIntoValues(DbCursorRecord* r) {
       default: break;
     }
   }
-  return TRUE;
+  return anyCut ? Assigned::kStringCut : Assigned::kRow;
 }
 
 }  // namespace
 
-BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(DbRecord(h)); }
+BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(DbRecord(h)) == Assigned::kRow; }
 
 BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = 0;
@@ -347,6 +354,10 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   // The record and its entries are not used once the error path ran.
-  if (!AssignIntoValues(r)) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+  switch (AssignIntoValues(r)) {
+    case Assigned::kRow: return TRUE;
+    case Assigned::kLongReadFailed: return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+    case Assigned::kStringCut: return static_cast<BOOL>(DbLayerErrorPath(h, kErrStringCut) & 0xFFFF);
+  }
   return TRUE;
 }

@@ -199,6 +199,47 @@ TEST_P(SqlTest, LongStringsGoInPiecesBothWays) {
   EXPECT_EQ(Str("lsOut"), std::string(300, 'q'));
 }
 
+// A String INTO variable holds 255 bytes: a longer value is assigned as
+// far as it fits and reported through the error path, whose answer the
+// fetch gives; a Long String takes the value whole.
+TEST_P(SqlTest, AStringColumnLongerThanItsVariableIsReported) {
+  WORD h = Connect();
+  SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS notes");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE notes (id INTEGER, body VARCHAR(400))"));
+  SetStr("sName", std::string(300, 'w'));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (1, :sName)"));
+  SetStr("sName", std::string(255, 'f'));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (2, :sName)"));
+  LONG code = -1;
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id, body FROM notes ORDER BY id INTO :nOut, :sOut"));
+  std::string text;
+  onSqlError_ = [&](WORD w) {
+    HSTRING s = 0;
+    LONG error = 0;
+    SqlGetError(w, &error, &s);
+    DWORD n = 0;
+    text = std::to_string(error) + " " + HstrLock(s, &n);
+    HstrUnlock(s);
+    HstrRelease(s);
+  };
+  answer_ = TRUE;
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), std::string(255, 'w'));
+  EXPECT_EQ(text, "527 String value too long");
+  ASSERT_EQ(seen_.size(), 1u);
+  answer_ = FALSE;
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), std::string(255, 'f'));
+  EXPECT_EQ(seen_.size(), 1u) << "255 bytes fit";
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT body FROM notes WHERE id = 1 INTO :sOut"));
+  EXPECT_FALSE(SqlFetchNext(h, &code));
+  EXPECT_EQ(seen_.size(), 2u);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT body FROM notes WHERE id = 1 INTO :lsOut"));
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("lsOut"), std::string(300, 'w'));
+  EXPECT_EQ(seen_.size(), 2u);
+}
+
 TEST_P(SqlTest, FailuresGoToTheApplicationThenTheDialog) {
   WORD h = Connect();
   answer_ = TRUE;
