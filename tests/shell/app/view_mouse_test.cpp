@@ -138,7 +138,7 @@ TEST_F(ViewMouseTest, TheAttributeBoxStoresItsTextAndAReadOnlyOneStoresNothing) 
   int n = 0;
   LPCSTR value = ItemGetValueText(form, 232, FALSE, &n, nullptr);
   EXPECT_EQ("Greeting", std::string(value, n));
-  // Escape stores like Enter; a read-only box stores nothing.
+  // A read-only box stores nothing.
   ASSERT_TRUE(OedOpenAttributeBox(view, form, 232, 0, 0x7FFF, FALSE, TRUE));
   edit = GetDlgItem(inPlaceEdit, 1);
   SendMessage(edit, WM_CHAR, 'x', 0);
