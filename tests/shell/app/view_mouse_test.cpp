@@ -14,6 +14,9 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/attribute_box.h"
 #include "shell/frame/view_mouse.h"
+#include "shell/frame/view_set.h"
+#include "model/outline_header.h"
+#include "model/grammar/item_type_grammar.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
@@ -145,6 +148,49 @@ TEST_F(ViewMouseTest, TheAttributeBoxStoresItsTextAndAReadOnlyOneStoresNothing) 
   SendMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
   value = ItemGetValueText(form, 232, FALSE, &n, nullptr);
   EXPECT_EQ("Greeting", std::string(value, n));
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a line's text opens its editor; whatever is typed then,
+// Escape gives the line back as it was, for a line of any kind.
+TEST_F(ViewMouseTest, EscapeAfterAClickGivesTheLineBackAsItWas) {
+  HITEM variable = ItemFindByTypePath(0, 29, 124, 223);
+  ItemRecountLines(variable, kLinesExpandOne);
+  OedRepaintAllViews();
+  tarn::user::pump_until_idle();
+  for (HITEM item : {ItemFindByTypePath(0, 29, 1), ItemFirstChild(variable)}) {
+    ASSERT_TRUE(item);
+    int n = 0;
+    LPCSTR v = ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+    const std::string before(v, static_cast<size_t>(n));
+    OedSetViewTopLine(view, ItemLineNumber(item) - 2, TRUE);
+    OedRepaintAllViews();
+    tarn::user::pump_until_idle();
+    if (OutlCurrentHeader()) OutlCurrentHeader()[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fModified);
+    for (int click = 0; click < 2; ++click) {  // selected first, then already selected
+      RECT label, text;
+      OedItemLineRects(view, item, &label, &text, TRUE);
+      // The second press lands further along: no double click.
+      POINT p{text.left + 6 + 12 * click, (text.top + text.bottom) / 2};
+      ClientToScreen(view, &p);
+      tarn::user::inject_button_down(p.x, p.y);
+      tarn::user::inject_button_up(p.x, p.y);
+      tarn::user::pump_until_idle();
+    }
+    ASSERT_TRUE(inPlaceEdit);
+    tarn::user::inject_key(VK_MULTIPLY);
+    tarn::user::pump_until_idle();
+    tarn::user::inject_key(VK_ESCAPE);
+    tarn::user::pump_until_idle();
+    EXPECT_FALSE(inPlaceEdit);
+    v = ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+    EXPECT_EQ(before, std::string(v, static_cast<size_t>(n)));
+    EXPECT_TRUE(ItemIsMarked(item)) << "the line stays selected";
+    EXPECT_FALSE(OutlCurrentHeader()[ohdr::Flags] & ohdr::fModified);
+  }
 }
 
 }  // namespace
