@@ -200,7 +200,8 @@ BOOL DLGFNTOOLSBOX(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(box); return TRUE;
     case WM_MOVE:
       // The application keeps where the palette was put.
-      if (!IsIconic(box)) WndStoreToolWindowPos(box, itype::ToolsPosition);
+      // (A palette not yet shown is being placed, not moved.)
+      if (IsWindowVisible(box) && !IsIconic(box)) WndStoreToolWindowPos(box, itype::ToolsPosition);
       return FALSE;
     case WM_DESTROY:
       RemoveProp(box, kToolsBoxProp);

@@ -4,7 +4,6 @@
 
 #include "model/item_find.h"
 #include "model/type_info.h"
-#include "shell/app/tool_windows.h"
 #include "shell/views/view_state.h"
 #include "windows/item_attrs.h"
 
@@ -12,15 +11,12 @@ namespace {
 
 HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
 
-// The frame's client area on the screen: below its menu bar.
+// Where the views are, on the screen: the frame's client area without its
+// menu bar, tool bar and status bar.
 bool frame_client(RECT* r) {
   HWND frame = frame_window();
-  if (!frame || !IsWindow(frame) || IsIconic(frame)) return false;
-  GetClientRect(frame, r);
-  POINT a{r->left, r->top}, b{r->right, r->bottom};
-  ClientToScreen(frame, &a);
-  ClientToScreen(frame, &b);
-  *r = RECT{a.x, a.y, b.x, b.y};
+  if (!frame || !IsWindow(frame) || IsIconic(frame) || !IsWindow(hwndMDIClient)) return false;
+  GetWindowRect(hwndMDIClient, r);
   return r->right > r->left && r->bottom > r->top;
 }
 
@@ -45,7 +41,7 @@ void OedPlaceDesignWindowByDefault(HWND window, BOOL withSize, int nth) {
   int step = GetSystemMetrics(SM_CYCAPTION);
   int shift = (nth % 4) * step;
   int x = std::max(client.left + width / 3, client.right - w - 3 * step) + shift;
-  int y = client.top + 2 * step + shift;
+  int y = client.top + step + shift;
   SetWindowPos(window, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | (withSize ? 0 : SWP_NOSIZE));
 }
 
@@ -65,8 +61,7 @@ void OedPlaceToolWindowByDefault(HWND window, WORD positionType) {
   int screen = GetSystemMetrics(SM_CXSCREEN);
   int x = frame.right + w <= screen ? frame.right : client.right - w;
   int y = client.top;
-  // The Options Box goes below the tool palette when that is open.
-  if (positionType == itype::OptionsPosition && hwndToolBox && IsWindow(hwndToolBox))
-    y = std::max(y, static_cast<int>(window_rect(hwndToolBox).bottom));
+  // The Options Box goes to the bottom, clear of the tool palette.
+  if (positionType == itype::OptionsPosition) y = std::max(client.top, static_cast<int>(client.bottom) - h);
   SetWindowPos(window, 0, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }

@@ -9,9 +9,9 @@
 // outline's first columns stay in sight; the nth such window is cascaded
 // n caption heights down and right.
 void OedPlaceDesignWindowByDefault(HWND window, BOOL withSize, int nth);
-// The tool palette (first) and the floating Options Box (below it): right
-// of the frame when the screen has room there, else at the right edge of
-// its client area, below the menu bar.
+// The tool palette and the floating Options Box: right of the frame when
+// the screen has room there, else at the right edge of the views' area;
+// the palette at its top, the Options Box at its bottom.
 void OedPlaceToolWindowByDefault(HWND window, WORD positionType);
 // FALSE when the position item of that type under Design-time Settings
 // gives a place (Left and Top) for its window.

@@ -127,8 +127,11 @@ void OedCreateDesignWindows() {
       if (ItemGetType(h) == type) found = h;
     if (found) ItemRefreshViews(found, kOwnTypeProperty);
   }
+  // Placed, not moved by the developer: the default place is not kept.
+  buildingDesignWindows = TRUE;
   if (hwndToolBox && IsWindow(hwndToolBox) && OedToolWindowPlaceIsDefault(itype::ToolsPosition))
     OedPlaceToolWindowByDefault(hwndToolBox, itype::ToolsPosition);
+  buildingDesignWindows = FALSE;
 }
 
 void OedDestroyDesignWindows() {

@@ -60,7 +60,7 @@ TEST_F(AppTest, TheFirstScreenLeavesTheMenuBarAndTheOutlineInSight) {
 
   // A click on the caption brings the frame in front of the form.
   RECT f = RectOf(hwndOutlineFrame), w = RectOf(ItemWindow(form));
-  POINT middle{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+  POINT middle{w.left + 20, w.bottom - 20};  // clear of the tool windows
   ASSERT_NE(hwndOutlineFrame, TopAt(middle.x, middle.y));
   Click(f.left + 60, f.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
   EXPECT_EQ(hwndOutlineFrame, TopAt(middle.x, middle.y));
