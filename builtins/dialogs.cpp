@@ -335,6 +335,10 @@ static HWND ToolBarToForm(HWND parent) {
   return parent && GetDlgCtrlID(parent) == kToolBarId && ChildParent(parent) ? ChildParent(parent) : parent;
 }
 
+// An MDI child lives in its MDI window's client; the language's parent is
+// the MDI window itself.
+static HWND MdiWindowOf(HWND child) { return WndIsMdiChildItem(child) ? GetParent(GetParent(child)) : 0; }
+
 HWND LibParentWindowNoOwner(HWND window) {
   if (!IsWindow(window)) return 0;
   HWND parent = ChildParent(window);
@@ -344,11 +348,9 @@ HWND LibParentWindowNoOwner(HWND window) {
 
 HWND TevParentWindow(HWND window) {
   if (!IsWindow(window)) return 0;
-  HWND parent = ChildParent(window);
-  if (!parent) return GetWindow(window, GW_OWNER);
-  if (GetDlgCtrlID(window) == kClientChildId) {
-    HWND up = ChildParent(parent);
-    return up ? up : GetWindow(parent, GW_OWNER);
-  }
-  return ToolBarToForm(parent);
+  HWND frame = ChildParent(window) && GetDlgCtrlID(window) == kClientChildId ? GetParent(window) : window;
+  if (HWND mdi = MdiWindowOf(frame)) return mdi;
+  if (HWND parent = LibParentWindowNoOwner(window)) return parent;
+  // A top-level window, or the client child of one: the frame's owner.
+  return GetWindow(frame, GW_OWNER);
 }

@@ -285,6 +285,12 @@ BOOL DbSaveAppToDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCS
     report(kCannotExecute);
     return FALSE;
   }
+  // The row must exist beforehand: storing nothing is no success.
+  LONG rows = 0;
+  if (DbApi().RowsAffected(c.cursor, &rows) == 0 && rows == 0) {
+    report(kNoSuchApp, name ? name : "");
+    return FALSE;
+  }
   return DbApi().Commit(c.cursor) == 0;
 }
 

@@ -718,7 +718,8 @@ BOOL ITEMBOX(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOVE:
     case WM_SIZE:
-      if (state.creating) return FALSE;
+      // A box not yet shown is being placed: that is not a move to keep.
+      if (state.creating || !IsWindowVisible(hwnd)) return FALSE;
       if (!state.bar) {
         WndResizeToContents(hwnd, itype::OptionsPosition);
       } else if (message == WM_SIZE) {

@@ -35,12 +35,20 @@ int WndFormatInches(LPSTR buffer, LONG value) {
   return n;
 }
 
+namespace {
+// Before a further digit, and before each scaling by ten, the value must
+// stay below these.
+constexpr LONG kDigitLimit = 214748354;
+constexpr LONG kScaleLimit = 214748364;
+}  // namespace
+
 BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals) {
-  if (!text) return FALSE;
+  if (value) *value = 0;
+  if (!text || !value) return FALSE;
   const char* p = text;
   bool negative = *p == '-';
   if (negative) ++p;
-  long long v = 0;
+  LONG v = 0;
   int digits = 0, fraction = -1;
   for (; *p; ++p) {
     if (*p == '.') {
@@ -49,21 +57,23 @@ BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals) {
       continue;
     }
     if (*p < '0' || *p > '9') return FALSE;
-    ++digits;
-    if (fraction >= 0 && fraction >= decimals) continue;  // extra decimals are cut
+    if (v >= kDigitLimit) return FALSE;
     v = v * 10 + (*p - '0');
+    ++digits;
     if (fraction >= 0) ++fraction;
-    if (v > static_cast<long long>(INT32_MAX) * 10) return FALSE;
   }
   if (!digits) return FALSE;
-  for (int f = fraction < 0 ? 0 : fraction; f < decimals; ++f) v *= 10;
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return FALSE;
-  *value = static_cast<LONG>(v);
+  for (int f = fraction < 0 ? 0 : fraction; f < decimals; ++f) {
+    if (v >= kScaleLimit) return FALSE;
+    v *= 10;
+  }
+  for (int f = fraction; f > decimals; --f) v /= 10;
+  *value = negative ? -v : v;
   return TRUE;
 }
 
 BOOL WndParseInches(LONG* value, LPCSTR text) {
+  if (value) *value = 0;
   if (!text) return FALSE;
   char copy[64];
   lstrcpyn(copy, text, sizeof copy);

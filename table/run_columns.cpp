@@ -229,6 +229,7 @@ BOOL TevTblDefineRowHeader(HWND table, LPCSTR title, LONG width, LONG flags, HWN
 BOOL TevTblQueryRowHeader(HWND table, HSTRING* title, LONG maximum, LONG* width, LONG* flags, HWND* column) {
   if (!table || !IsWindow(table)) return FALSE;
   if (maximum > 0) {
+    maximum = LibCapTextMax(maximum);
     std::vector<char> buffer(static_cast<size_t>(maximum) + 1, 0);
     Send(table, TBL_GetRowHeaderTitle, static_cast<WPARAM>(maximum + 1), reinterpret_cast<LPARAM>(buffer.data()));
     TblBuiltins().strSetText(title, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
@@ -239,6 +240,6 @@ BOOL TevTblQueryRowHeader(HWND table, HSTRING* title, LONG maximum, LONG* width,
     if (Send(table, TBL_QueryRowHeaderFlags, bit)) f |= bit;
   *flags = f;
   WORD id = static_cast<WORD>(Send(table, TBL_GetRowHeaderColumn));
-  *column = id == 0xFFFF ? 0 : static_cast<HWND>(Send(table, TBL_GetColumnWindow, id));
+  *column = id < TBL_ColumnId ? 0 : static_cast<HWND>(Send(table, TBL_GetColumnWindow, id - TBL_ColumnId));
   return TRUE;
 }

@@ -211,6 +211,11 @@ struct alignas(4) TblInstance {
 
   TblColumnRecord* columns() { return reinterpret_cast<TblColumnRecord*>(this + 1); }
   TblColumnRecord& column(WORD id) { return columns()[id - TBL_ColumnId]; }
+  // The column whose text the row header shows (kept by id), null for none.
+  TblColumnRecord* rowHeaderColumnRecord() {
+    WORD id = rowHeaderColumn;
+    return id >= TBL_ColumnId && id < TBL_ColumnId + columnCount ? &column(id) : nullptr;
+  }
   bool live() const { return flags1 & TBF1_Live; }
   RowSet* rows() const { return rowSet.get(); }
   template <class F>

@@ -12,12 +12,8 @@ WORD designShowFlag = 0;
 WORD designWindowIdCounter = 4096;
 
 // Class propagation goes through the model's class services.
-void WndPropagateItemChange(WORD, HITEM) {}
 void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
-void WndInvalidateOwnerItem(WORD, HITEM) {}
-void WndFindOwnerWindowItem(WORD, HITEM) {}
-void WndApplyWindowDefaults(int) {}
 
 BOOL WndGetItemRect(HWND window, RECT* rect) {
   HWND parent = window && IsWindow(window) ? GetParent(window) : 0;
@@ -30,5 +26,4 @@ BOOL WndGetItemRect(HWND window, RECT* rect) {
   ScreenToClient(parent, reinterpret_cast<POINT*>(&rect->right));
   return TRUE;
 }
-void WndInvalidateItemArea(HITEM) {}
 

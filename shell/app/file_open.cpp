@@ -146,6 +146,8 @@ int OedQuerySave(UINT promptId) {
 }
 
 BOOL OedSaveApplication(BOOL saveAs) {
+  // A line still being typed is stored first, or nothing is saved.
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
   WORD index = OutlApplicationIndex();
   BYTE* hdr = OutlHeaderOf(index);
   if (!hdr) return FALSE;

@@ -1,3 +1,4 @@
+#include "shell/frame/view_set.h"
 #include "shell/app/window_builtins.h"
 #include "shell/app/design_sync_services.h"
 #include "shell/app/engine_handlers.h"
@@ -353,7 +354,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
     return FALSE;
   }
   TqSetBuiltinTable(TevBuiltinTable());
-  MaiInstallBuiltinServices();
+  MaiInstallBuiltinServices([] { return oedSlowAnimation; });
   MaiInstallWindowBuiltinServices();
   MaiInstallDesignSyncServices();
   MaiInstallEngineHandlerServices();

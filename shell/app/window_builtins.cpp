@@ -50,6 +50,7 @@ BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
     case itype::FormWindow:
     case itype::TableWindow:
     case itype::MDIWindow:
+    case itype::VantorTableWindow:
       info->kind = kTemplateTopLevel;
       break;
     case itype::DialogBox:
