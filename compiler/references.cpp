@@ -636,6 +636,7 @@ WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
   } else {
     CmpSetValueKind(access, resultKind);
     CmpSetNodeByte(access, ptn::RefFlags, ref);
+    if (ref & kRefArray) CmpSetNodeByte(access, ptn::ElementKind, s.valueKind);
   }
   if (a.window) CmpSetNodeByte(access, ptn::Resolution, ptn::fWindowOperand);
   if (!write && expected == kValueHandle && resultKind != kValueHandle && family == kFamilyControlId)

@@ -36,6 +36,10 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Array bounds through receive Longs; strings grown by appends.
     {"array_bounds", "", 0},
+    // Fixed and dynamic arrays of Numbers, Strings and Date/Times handed to
+    // array parameters of functions and class functions, which read and
+    // store into the caller's array, and a window that has one as a parameter.
+    {"array_params", "", 0},
     // Classes: functional classes, late binding, class windows.
     {"classes", "", 0},
     {"class_window", "", 0},

@@ -186,9 +186,17 @@ TEST_F(AppCompileTest, DiscardAndFailureClearTheConstantsSizes) {
 // valid.
 TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* expected;
+    Case(const char* b, const char* e) : body(b), expected(e) {}
+    // A statement of the start-up actions after a prefix of declarations.
+    Case(const char* prefix, const char* statement, const char* e) : body(std::string(prefix) + statement), expected(e) {}
   };
+  const char* kArrayCalls =
+      "Global Declarations\n  Variables\n    Number: nOne\n    Number: nMany[3]\n    String: sMany[*]\n"
+      "  Internal Functions\n    Function: FArray\n      Parameters\n        Number: nA[*]\n"
+      "    Function: FOne\n      Parameters\n        Number: n\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
   const Case cases[] = {
       {"Global Declarations\n  Internal Functions\n    Function: F\n      Actions\n        Return 1 +\n",
        "Error... Invalid expression. @ Return 1 +"},
@@ -220,6 +228,10 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
        "  Application Actions\n    On TVM_AppStartup\n      Call hW.clsF.F()\n",
        "Error... Functional classes are not window classes, hence they can not be qualified with a window handle. "
        "@ Call hW.clsF.F()"},
+      // An array goes only to an array parameter of the same kind of element.
+      {kArrayCalls, "Call FArray(nOne)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(nOne)"},
+      {kArrayCalls, "Call FArray(sMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(sMany)"},
+      {kArrayCalls, "Call FOne(nMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FOne(nMany)"},
       {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",
