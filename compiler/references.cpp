@@ -320,8 +320,10 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     MyValue(node);
     CmpSetNodeByte(node, ptn::Resolution, static_cast<BYTE>(resolution | ptn::fResolved));
     return;
-  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) && ItemIsClassDef(s.item)) {
-    // hWnd.Class.Name: the class the window is taken as, not a child.
+  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) &&
+             (ItemIsClassDef(s.item) || (IsTemplateType(s.itemType) && ItemIsTopWindowOrMdi(s.item)))) {
+    // hWnd.Class.Name: the class the window is taken as, not a child;
+    // hWnd.frmMain.Name: the names of that window, through the handle.
     resolution &= static_cast<BYTE>(~ptn::fSemiQualified);
     found = TRUE;
   } else if (resolution & ptn::fSemiQualified) {

@@ -74,6 +74,9 @@ const App kApps[] = {
     // Fields and window variables named through a window handle alone,
     // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},
+    // Two windows of one form: their variables, fields and functions named
+    // through each one's handle and the form's name, read, set and called.
+    {"handle_template", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
     {"window_params", "", 0},

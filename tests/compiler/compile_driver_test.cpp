@@ -197,6 +197,10 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       "  Internal Functions\n    Function: FArray\n      Parameters\n        Number: nA[*]\n"
       "    Function: FOne\n      Parameters\n        Number: n\n"
       "  Application Actions\n    On TVM_AppStartup\n      ";
+  const char* kHandleRefs =
+      "Form Window: frmA\n  Window Variables\n    Number: nWin\nForm Window: frmB\n"
+      "Global Declarations\n  Variables\n    Window Handle: hW\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
   const Case cases[] = {
       {"Global Declarations\n  Internal Functions\n    Function: F\n      Actions\n        Return 1 +\n",
        "Error... Invalid expression. @ Return 1 +"},
@@ -232,6 +236,15 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {kArrayCalls, "Call FArray(nOne)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(nOne)"},
       {kArrayCalls, "Call FArray(sMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(sMany)"},
       {kArrayCalls, "Call FOne(nMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FOne(nMany)"},
+      // After a handle, a form's name reaches that form's own names; a name
+      // that no form has is still refused.
+      {kHandleRefs, "Set hW.nNowhere = 1\n",
+       "Error... Handle Semi-qualified reference not allowed because nNowhere is not a child window or variable of a "
+       "form, dialog, or table. @ Set hW.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmA.nNowhere = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nNowhere @ Set hW.frmA.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmB.nWin = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nWin @ Set hW.frmB.nWin = 1"},
       {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",
