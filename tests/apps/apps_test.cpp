@@ -48,6 +48,9 @@ const App kApps[] = {
     {"close_routing", "", 0},
     {"item_messages", "", 0},
     {"mdi_dialog", "", 0},
+    // Two windows of one child form of an MDI window: each sets and reads
+    // variables of its own and the MDI window's, named and through hWndMDI.
+    {"mdi_children", "", 0},
     // Window and application control built-ins, the modal dialog loop,
     // evaluated texts, the pause and a runaway loop stopped by its timer.
     {"windows_control", "", 0},
