@@ -197,6 +197,7 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       "  Internal Functions\n    Function: FArray\n      Parameters\n        Number: nA[*]\n"
       "    Function: FOne\n      Parameters\n        Number: n\n"
       "  Application Actions\n    On TVM_AppStartup\n      ";
+  const char* kConstants = "Global Declarations\n  Constants\n    System\n    User\n      Number: NUM_Five = 5\n      ";
   const char* kHandleRefs =
       "Form Window: frmA\n  Window Variables\n    Number: nWin\nForm Window: frmB\n"
       "Global Declarations\n  Variables\n    Window Handle: hW\n"
@@ -222,6 +223,11 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {"Global Declarations\n  Variables\n    Number: nPick\n  Constants\n    System\n    User\n"
        "      Number: nBad = nPick + 1\n",
        "Error... Constant expression expected or undefined value used in constant expression. @ Number: nBad = nPick + 1"},
+      // A constant's value is of the kind it is declared with.
+      {kConstants, "String: sBad = 5\n", "Error... Data type mismatch @ String: sBad = 5"},
+      {kConstants, "Number: nBad = 'five'\n", "Error... Data type mismatch @ Number: nBad = 'five'"},
+      {kConstants, "String: sBad = NUM_Five\n", "Error... Data type mismatch @ String: sBad = NUM_Five"},
+      {kConstants, "Date/Time: dtBad = 'today'\n", "Error... Data type mismatch @ Date/Time: dtBad = 'today'"},
       {"Global Declarations\n  Variables\n    Number: nTwin\n    String: nTwin\n",
        "Error... Duplicate symbol. @ String: nTwin"},
       {"Global Declarations\n  Application Actions\n    On TVM_Create\n    On 4097\n",
