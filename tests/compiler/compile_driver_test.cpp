@@ -130,11 +130,37 @@ TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
   ASSERT_EQ("", result);
   EXPECT_EQ((std::vector<UINT>{3541, 3511, 3510, 3504, 3506, 3509, 3540, 3502, 3539, 3507, 3503, 3508, 3512, 3505}),
             Box().phases);
-  EXPECT_GT(Box().steps, 10);
+  EXPECT_GT(Box().steps, 5);  // one step per compiled item (exactly: below)
   // A freshly read outline has never been compiled: the meter's total is
   // what it holds to compile.
   EXPECT_EQ(static_cast<LONG>(tarn::get32(OutlCurrentHeader() + ohdr::WeightedCount)), Box().total);
   EXPECT_GT(Box().total, 10);
+}
+
+// Each statement and each external function moves the meter one step.
+TEST_F(AppCompileTest, TheMeterMovesOnceForEachCompiledItem) {
+  StatusBoxRoutines r{};
+  r.MaiStatusBoxCreate = [](HWND) { return TRUE; };
+  r.MaiStatusBoxSetProgress = [](LONG v) { Box().steps += v; };
+  ModelSetStatusBox(&r);
+  auto steps = [this](int statements, int externals) {
+    std::string body = "Global Declarations\n  External Functions\n    Library name: libtarn_extsample.so\n";
+    for (int i = 0; i < externals; ++i)
+      body += std::string(i ? "      Function: ext_version\n" : "      Function: ext_add\n") + "        Export Ordinal: 0\n";
+    body += "  Variables\n    Number: n\n  Application Actions\n    On TVM_AppStartup\n";
+    for (int i = 0; i < statements; ++i) body += "      Set n = n + 1\n";
+    OutlFreeAll();
+    Open(AppText(body));
+    Box() = BoxRecord{};
+    EXPECT_EQ("", Compile());
+    return Box().steps;
+  };
+  setenv("LD_LIBRARY_PATH", TARN_EXTSAMPLE_DIR, 1);
+  LONG base = steps(1, 1);
+  EXPECT_EQ(base + 5, steps(6, 1));
+  EXPECT_EQ(base + 1, steps(1, 2));
+  unsetenv("LD_LIBRARY_PATH");
+  ModelSetStatusBox(nullptr);
 }
 
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
