@@ -61,6 +61,9 @@ const App kApps[] = {
     // accelerator that follows Enabled When and from its tool bar; Checked
     // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
+    // A form's menu taken from the second base of its class: the menu's
+    // actions read and show that base's variables.
+    {"class_menu", "", 0},
     // Colours taken apart and set on a form, its font, no drag running, and
     // an Open dialog refused for filters that are no pairs.
     {"presentation", "", 0},

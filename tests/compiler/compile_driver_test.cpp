@@ -163,6 +163,31 @@ TEST_F(AppCompileTest, TheMeterMovesOnceForEachCompiledItem) {
   ModelSetStatusBox(nullptr);
 }
 
+// An item with a Menu gets a menu record: empty for a menu of its own or
+// none to take; else the class that supplies it and, in its last word, that
+// class's offset within the item's object.
+TEST_F(AppCompileTest, MenusTakenFromClassesAreRecordedWithTheirClassesOffset) {
+  Open(AppText("Global Declarations\n  Variables\n  Class Definitions\n"
+               "    Form Window Class: clsFirst\n      Instance Variables\n        Number: nFirst\n"
+               "    Form Window Class: clsMenued\n      Menu\n        Menu Item: Go\n"
+               "    Form Window Class: clsBoth\n      Derived From\n        Class: clsFirst\n        Class: clsMenued\n"
+               "      Menu\n"
+               "Form Window: frmBoth\n  Class: clsBoth\n  Menu\n"
+               "Form Window: frmOwn\n  Class: clsBoth\n  Menu\n    Menu Item: Mine\n"
+               "Form Window: frmNone\n  Menu\n"));
+  ASSERT_EQ("", Compile());
+  HITEM menued = Find("Form Window Class: clsMenued");
+  ASSERT_TRUE(menued && Find("clsBoth: frmBoth") && Find("clsBoth: frmOwn") && Find("Form Window: frmNone"));
+  auto record = [&](const char* line) { return Record(Find(line), DK_STRUCT); };
+  std::vector<BYTE> inherited = {0, 0, 0, 0, 13, 0};
+  tarn::put32(inherited.data(), menued);
+  EXPECT_EQ(inherited, record("clsBoth: frmBoth"));
+  EXPECT_EQ(inherited, record("Form Window Class: clsBoth"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("clsBoth: frmOwn"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("Form Window: frmNone"));
+  EXPECT_FALSE(ItemHasAttrRecord(Find("Form Window Class: clsFirst"), DK_STRUCT)) << "no Menu, no record";
+}
+
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
   Open(ReadSource("tests/apps/layout.apt"));
   ASSERT_EQ("", Compile());
