@@ -297,8 +297,9 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) { RunWithThePictureGone("s
 TEST_F(AppsTest, APicturesBytesTravelInAString) { RunWithThePictureGone("picture_strings"); }
 
 // An object of the test server inserted into a picture at run time, run
-// through its verbs and read back through the OLE built-ins; the server is
-// the plug-in that the run's WIN.INI names.
+// through its verbs and read back through the OLE built-ins; a verb of the
+// object menu runs after the form's command actions unless they return a
+// value. The server is the plug-in that the run's WIN.INI names.
 TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   const char* name = "ole_objects";
   fs::path work = dir_ / name;
