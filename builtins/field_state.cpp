@@ -10,7 +10,7 @@
 #include "model/outline.h"
 #include "model/window_maps.h"
 #include "platform/user/controls.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fed_validating.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"

@@ -10,6 +10,7 @@ const DbClientApi own = {
     &DbwCommandType,
     &DbwCommit,
     &DbwCompile,
+    &DbwCursorBusy,
     &DbwConnectParts,
     &DbwDisconnect,
     &DbwDropStored,

@@ -12,6 +12,7 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwCommandType) CommandType;
   decltype(&tarn::dbclient::DbwCommit) Commit;
   decltype(&tarn::dbclient::DbwCompile) Compile;
+  decltype(&tarn::dbclient::DbwCursorBusy) CursorBusy;
   decltype(&tarn::dbclient::DbwConnectParts) ConnectParts;
   decltype(&tarn::dbclient::DbwDisconnect) Disconnect;
   decltype(&tarn::dbclient::DbwDropStored) DropStored;

@@ -254,13 +254,16 @@ BOOL SqlStore(WORD h, LPCSTR name, LPCSTR command) {
 
 BOOL SqlRetrieve(WORD h, LPCSTR name, LPCSTR bindNames, LPCSTR intoNames) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return refused;
   // Releasing after the retrieve would release the retrieved statement.
   DbReleaseStatement(h);
   if (DbApi().Retrieve(Cursor(h), name ? name : "", 0)) return PathResult(h);
-  std::vector<std::string> into;
-  if (DbIsQuery(h)) into = DbScanIntoNames(intoNames ? intoNames : "");
-  if (into.size() > kDbMaxIntoNames) into.resize(kDbMaxIntoNames);
-  std::vector<std::string> binds = DbScanBindNames(bindNames ? bindNames : "");
+  std::vector<std::string> into, binds;
+  DbScanResult scan = DbIsQuery(h) ? DbScanIntoNames(intoNames ? intoNames : "", &into) : kScanOk;
+  DbScanResult bindScan = DbScanBindNames(bindNames ? bindNames : "", &binds);
+  if (scan == kScanOk) scan = bindScan;
+  if (scan != kScanOk) return DbRefuseNames(scan);
   return DbCompileNamedColumns(h, into, binds);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_find.h"

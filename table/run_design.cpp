@@ -16,7 +16,7 @@
 #include "table/run_fetch.h"
 #include "table/run_sql.h"
 #include "table/run_outline_services.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/windows.h"
 

@@ -545,3 +545,69 @@ TEST_F(ListView, TheDesignHitTestAnswersTheAskedKindAtAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of a window's client area on the screen.
+std::vector<uint32_t> ClientPixels(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  POINT o{0, 0};
+  ClientToScreen(w, &o);
+  const auto& fb = tarn::display::screen().framebuffer();
+  std::vector<uint32_t> px;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) px.push_back(fb.at(o.x + x, o.y + y));
+  return px;
+}
+
+// Scrolling by line and by page, down and up, in a pane of its own or the
+// table's, and across: what the table shows after each step is what a
+// full repaint paints.
+TEST_F(ListView, ScrollingPaintsWhatAFullRepaintPaints) {
+  struct Step {
+    UINT message;
+    int code;
+  };
+  const std::vector<Step> vertical = {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_PAGEDOWN},
+                                      {WM_VSCROLL, SB_LINEUP},   {WM_VSCROLL, SB_PAGEUP},   {WM_VSCROLL, SB_LINEUP}};
+  const std::vector<Step> across = {{WM_HSCROLL, SB_LINERIGHT}, {WM_HSCROLL, SB_LINERIGHT}, {WM_HSCROLL, SB_LINELEFT},
+                                    {WM_HSCROLL, SB_PAGERIGHT}, {WM_HSCROLL, SB_PAGELEFT}};
+  struct Case {
+    const char* name;
+    bool split, locked;
+    int bar;  // 0: the table's own, else the pane bar's id
+    const std::vector<Step>* steps;
+  };
+  for (const Case& c : {Case{"rows", false, false, 0, &vertical}, Case{"upper pane", true, false, 0x100, &vertical},
+                        Case{"split pane", true, false, 0x200, &vertical},
+                        Case{"columns", false, false, 0, &across}, Case{"columns past a locked one", false, true, 0, &across}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Fill(40, TCR_Live, WS_VSCROLL | WS_HSCROLL);
+    if (c.locked) ASSERT_TRUE(Send(TBL_SetLockedColumns, 1));
+    ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 200));
+    if (c.split) {
+      ASSERT_TRUE(Send(TBL_DefineSplit, 1, 3));
+      for (short i = 0; i < 12; ++i) {
+        Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow + i));
+        Put(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId, ("s" + std::to_string(i)).c_str());
+      }
+    }
+    InvalidateRect(table, nullptr, TRUE);
+    Idle();
+    HWND bar = c.bar ? GetDlgItem(table, c.bar) : 0;
+    int n = 0;
+    for (const Step& s : *c.steps) {
+      SCOPED_TRACE(n++);
+      SendMessage(table, s.message, static_cast<WPARAM>(s.code), MAKELPARAM(0, bar));
+      Idle();
+      std::vector<uint32_t> scrolled = ClientPixels(table);
+      InvalidateRect(table, nullptr, TRUE);
+      Idle();
+      EXPECT_TRUE(scrolled == ClientPixels(table));
+    }
+  }
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "engine/app_record.h"
+#include "model/app_record.h"
 
 #include <cstring>
 #include <new>

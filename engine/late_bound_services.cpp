@@ -1,4 +1,4 @@
-#include "compiler/run_services.h"
+#include "engine/compiler_routines.h"
 
 #include "compiler/class_checks.h"
 #include "compiler/late_bound.h"
@@ -27,7 +27,7 @@ HITEM OwnFunction(HITEM window, WORD number) {
 
 }  // namespace
 
-void CmpInstallRunServices() {
+void RunInstallLateBoundServices() {
   RunLateBoundServices s;
   s.baseOffset = CmpBaseOffset;
   s.entry = CmpLateBoundEntry;

@@ -358,3 +358,11 @@ enum : int {
   TBL_MetricLockedWidth,
   TBL_MetricCount,
 };
+
+// Asked of a pre-hook (slots 1 and 6) with the table as the window: wParam
+// a message of the table, lParam the column window it concerns (0: the
+// table's own). A hook that would leave every such message alone answers
+// handled with TBL_HookPassesAnswer; a cell text left alone is left alone
+// both as the table's message and as the column's.
+constexpr UINT TBL_QueryHookPasses = 1190;
+constexpr LRESULT TBL_HookPassesAnswer = 0x5041;

@@ -1,7 +1,7 @@
 // The run state of the engine as the model and the shell read it.
 #pragma once
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "model/item.h"
 
 struct RunStateRecord {

@@ -55,3 +55,8 @@ inline bool NodeIsConstant(const BYTE* node) { return node[2] == 0; }
 inline int NodeHeadBytes(int n) { return n == 0 ? 5 : 3 + 2 * n; }
 // The block offset of operand slot i's node (0 for an empty slot).
 inline WORD NodeOperandWord(const BYTE* node, int i) { return tarn::get16(node + 5 + 2 * (i - 1)); }
+
+// Reads the constant value of a block's root as a 32-bit integer without
+// running anything. With constantOnly set, a root that is not a constant
+// leaf gives 0 and FALSE.
+BOOL RunGetNumberAsInt(HGLOBAL block, LONG* out, BOOL constantOnly);

@@ -1,4 +1,4 @@
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 
 namespace {
 
