@@ -3,11 +3,6 @@
 
 #include "model/string_handles.h"
 
-// The most a built-in reads into a buffer for a receive String: a larger
-// maximum from the application asks for nothing more.
-constexpr LONG kLibTextMax = 32767;
-inline LONG LibCapTextMax(LONG max) { return max > kLibTextMax ? kLibTextMax : max; }
-
 BOOL LibStrAllocBuffer(HSTRING* slot, DWORD n, BOOL keep);
 BOOL LibStrNewBuffer(HSTRING* slot, LONG n);
 // A new string of n bytes of the text (0: all of it) with no reference yet:

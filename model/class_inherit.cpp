@@ -16,9 +16,11 @@
 #include "model/property_records.h"
 #include "model/type_groups.h"
 #include "model/type_info.h"
+#include "model/window_routines.h"
 #include "platform/kernel/bytes.h"
 
 namespace {
+constexpr WORD kCustControlDllSettings = 443;
 
 WORD TypeOf(HITEM h) { return h ? ItemGetType(h) : 0; }
 
@@ -207,6 +209,7 @@ BOOL ClsCopyProp(HITEM item, HITEM target, HITEM source, WORD propType) {
   } else {
     ok = ItemPropCopy(target, source, propType);
   }
+  if (propType == kCustControlDllSettings) ItemWindows().copyDllSettings(OutlCurrentIndex(), target, source);
   if (!ItemIsClassDerived(item)) return ok;
   for (const SizeCompanion& s : kSizeCompanions) {
     if (s.editable != propType || ItemPropList(source, propType) != 0) continue;

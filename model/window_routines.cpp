@@ -9,8 +9,9 @@ BOOL NotThat(HWND) { return FALSE; }
 void NoWindow(WORD, HITEM, WORD) {}
 BOOL NothingToMake(WORD, HITEM) { return TRUE; }
 void NoLibraries(WORD) {}
+void NoDllSettings(WORD, HITEM, HITEM) {}
 
-constexpr ItemWindowRoutines kLeast{NoType, NoProp, NotThat, NotThat, NoWindow, NothingToMake, NoLibraries};
+constexpr ItemWindowRoutines kLeast{NoType, NoProp, NotThat, NotThat, NoWindow, NothingToMake, NoLibraries, NoDllSettings};
 ItemWindowRoutines installed = kLeast;
 }  // namespace
 
@@ -23,6 +24,7 @@ void ItemInstallWindowRoutines(const ItemWindowRoutines* r) {
   TakeRoutine(installed.applyAttrToWindow, from.applyAttrToWindow, kLeast.applyAttrToWindow);
   TakeRoutine(installed.onItemInserted, from.onItemInserted, kLeast.onItemInserted);
   TakeRoutine(installed.freeLibraries, from.freeLibraries, kLeast.freeLibraries);
+  TakeRoutine(installed.copyDllSettings, from.copyDllSettings, kLeast.copyDllSettings);
 }
 
 const ItemWindowRoutines& ItemWindows() { return installed; }

@@ -18,6 +18,9 @@ struct ItemWindowRoutines {
   BOOL (*onItemInserted)(WORD outline, HITEM item);
   // Frees the custom control libraries of an outline (CtlFreeLibraries).
   void (*freeLibraries)(WORD outline);
+  // A derived custom control takes its source's DLL settings with the
+  // control data they describe (WndCopyDllSettings).
+  void (*copyDllSettings)(WORD outline, HITEM target, HITEM source);
 };
 
 // Installs the routines; null entries (or a null record) keep the least answers.

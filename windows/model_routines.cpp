@@ -5,6 +5,7 @@
 #include "windows/design_sync.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
+#include "windows/windows.h"
 
 void WndInstallModelRoutines() {
   ItemWindowRoutines r{};
@@ -15,5 +16,6 @@ void WndInstallModelRoutines() {
   r.applyAttrToWindow = WndApplyAttrToWindow;
   r.onItemInserted = WndOnItemInserted;
   r.freeLibraries = CtlFreeLibraries;
+  r.copyDllSettings = WndCopyDllSettings;
   ItemInstallWindowRoutines(&r);
 }

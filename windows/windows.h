@@ -20,6 +20,7 @@ void WndInvalidateOwnerItem(WORD outline, HITEM item);
 void WndFindOwnerWindowItem(WORD outline, HITEM item);
 void WndApplyWindowDefaults(int flag);
 void ItemRecreateControlFont(WORD outline, HITEM item);
+void WndCopyDllSettings(WORD outline, HITEM target, HITEM source);
 
 // Item windows.
 extern WORD designShowFlag;

@@ -13,7 +13,7 @@
 #include "data/sql_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_statement.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "platform/dbclient/sqlite_users.h"
 #include "sql_backend_fixture.h"

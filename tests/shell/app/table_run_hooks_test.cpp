@@ -11,7 +11,7 @@
 #include "table/list_view.h"
 #include "table/run_builtins.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 
