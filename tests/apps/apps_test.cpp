@@ -108,7 +108,8 @@ const App kApps[] = {
     {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
-    // read line by line and copied, directories made and removed.
+    // read line by line and copied, directories made and removed, and a
+    // String's buffer longer than its text.
     {"str_num_files", "", 0},
     // Fields formatted with a format, a picture and a private profile,
     // written from plain strings, clipped to their maximum length, cleared,
