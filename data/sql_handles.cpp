@@ -230,6 +230,8 @@ void DbReleaseIntoValues(WORD h) {
 void DbFreeColumnEntries(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   if (!r) return;
+  for (auto* entries : {&r->into, &r->binds})
+    for (DbColumnEntry& e : *entries) DbReleaseVariable(&e.var);
   r->into.clear();
   r->binds.clear();
 }

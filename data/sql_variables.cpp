@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compiler/code_emission.h"
+#include "data/sql_add_on.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/expression_check.h"
 #include "compiler/item_scope.h"
@@ -293,7 +294,18 @@ const BYTE* FieldValue(const DbVariableRef& var) {
 
 }  // namespace
 
+BOOL DbCompileColumnVariable(LPCSTR name, HITEM scope, BOOL into, DbVariableRef* out, UINT* error) {
+  if (!DbAddOnActive()) return DbCompileVariable(name, scope, out, error);
+  *error = 0;
+  if (DbAddOnCompile(name, into, out)) return TRUE;
+  *error = kUndefinedSymbol;
+  return FALSE;
+}
+
+void DbReleaseVariable(DbVariableRef* var) { DbAddOnRelease(var); }
+
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
+  if (var.addOnCode) return DbAddOnReadNumber(var, value);
   if (var.field) {
     const BYTE* v = FieldValue(var);
     if (v) std::memcpy(value, v, 13);
@@ -305,6 +317,7 @@ BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
   return TRUE;
 }
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
+  if (var.addOnCode) return DbAddOnWriteNumber(var, value);
   if (var.field) return PassesCheck(var) && PutField(var, value, 13);
   BYTE* p = DbVariableAddress(var, 13);
   if (!p) return FALSE;
@@ -312,6 +325,7 @@ BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
   return TRUE;
 }
 BOOL DbReadString(const DbVariableRef& var, DWORD* handle) {
+  if (var.addOnCode) return DbAddOnReadString(var, handle);
   if (var.field) return FALSE;
   BYTE* p = DbVariableAddress(var, 4);
   if (!p) return FALSE;
@@ -337,6 +351,7 @@ BOOL DbReadText(const DbVariableRef& var, std::string* text) {
 }
 
 BOOL DbWriteString(const DbVariableRef& var, DWORD handle) {
+  if (var.addOnCode) return DbAddOnWriteString(var, handle);
   if (var.field) {
     BYTE value[4];
     tarn::put32(value, handle);

@@ -108,7 +108,8 @@ const App kApps[] = {
     {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
-    // read line by line and copied, directories made and removed.
+    // read line by line and copied, directories made and removed, and a
+    // String's buffer longer than its text.
     {"str_num_files", "", 0},
     // Fields formatted with a format, a picture and a private profile,
     // written from plain strings, clipped to their maximum length, cleared,
@@ -297,8 +298,9 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) { RunWithThePictureGone("s
 TEST_F(AppsTest, APicturesBytesTravelInAString) { RunWithThePictureGone("picture_strings"); }
 
 // An object of the test server inserted into a picture at run time, run
-// through its verbs and read back through the OLE built-ins; the server is
-// the plug-in that the run's WIN.INI names.
+// through its verbs and read back through the OLE built-ins; a verb of the
+// object menu runs after the form's command actions unless they return a
+// value. The server is the plug-in that the run's WIN.INI names.
 TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   const char* name = "ole_objects";
   fs::path work = dir_ / name;

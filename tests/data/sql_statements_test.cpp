@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "builtins/add_on.h"
 #include "builtins/contract.h"
+#include "builtins/str_result.h"
+#include "builtins/string_buffers.h"
 #include "data/sql_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_statement.h"
@@ -462,6 +465,46 @@ TEST_P(SqlTest, TheUnnamedSqlEntriesAnswerByTheirNumbers) {
   EXPECT_TRUE((LibCallBuiltin<BOOL, SHORT>(10, 0)));
   answer_ = FALSE;
   EXPECT_FALSE((LibCallBuiltin<BOOL, WORD, LONG*>(201, 77, &status))) << "no such handle";
+}
+
+// While an add-on library is active its procedures compile the bind and
+// INTO names, give the values bound, take the values fetched and hear when
+// a statement lets its names go; turned off, the application's own
+// variables serve again.
+TEST_P(SqlTest, AnAddOnTakesTheBindAndIntoNames) {
+  WORD h = Connect();
+  MakeItems(h);
+  LibAddOnReset();
+  ASSERT_TRUE(LibAddOnLoad(TRUE, TARN_TEST_EXTLIB, "AddOnAssign", "AddOnEvaluate", "AddOnCompile", "AddOnFree"));
+  auto value = tarn::FromFarProc<BYTE* (*)(SHORT)>(GetProcAddress(LibAddOn().library, "AddOnValue"));
+  auto counts = tarn::FromFarProc<LONG (*)(LONG*)>(GetProcAddress(LibAddOn().library, "AddOnCounts"));
+  ASSERT_TRUE(value && counts);
+  NUMBER n;
+  NumFromText(&n, "42");
+  std::memcpy(value(0), n.b, 13);
+  HSTRING given = LibStrFromText("answer", 0);
+  HstrAddRef(given);
+  tarn::put32(value(1), given);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO items (id, name) VALUES (:addNum, :addStr)"));
+  LONG into = 0;
+  EXPECT_EQ(0, counts(&into));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id + 1, name || '!' FROM items INTO :addNum, :addStr"));
+  EXPECT_EQ(2, counts(&into)) << "the INSERT's two names let go";
+  EXPECT_EQ(2, into);
+  LONG code = 0;
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  std::memcpy(n.b, value(0), 13);
+  char text[40];
+  NumToText(&n, text, sizeof text);
+  EXPECT_STREQ("43", text);
+  HSTRING fetched = tarn::get32(value(1));
+  EXPECT_EQ("answer!", LibStrBytes(fetched));
+  HstrRelease(fetched);
+  HstrRelease(given);
+  EXPECT_TRUE(LibAddOnLoad(FALSE, nullptr, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id FROM items INTO :nOut"));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ("42", Num("nOut"));
 }
 
 TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {
