@@ -309,11 +309,17 @@ struct DataApp {
   const char* name;
   const char* database;  // the file's name without ".db"
   int status;
+  const char* err = nullptr;  // what the standard error must hold
 };
 
 const DataApp kDataApps[] = {
     {"sql_sqlite", "appdb", 0},
     {"sql_context", "appdb", 1},
+    // SQL errors no action answers: without a display the SQL error dialog
+    // prints its text and takes its default, Continue.
+    {"sql_unanswered", "appdb", 0,
+     "[Tarnwick - SQL Error] 601: Table or view not found: no such table: nowhere\n"
+     "SELECT nosuch FROM nowhere\nposition 19\n"},
 };
 
 TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
@@ -328,6 +334,7 @@ TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
     int status = Run(a.name, "", &log, &err);
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
+    if (a.err) EXPECT_NE(err.find(a.err), std::string::npos) << err;
   }
 }
 
