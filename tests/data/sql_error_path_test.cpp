@@ -190,7 +190,9 @@ TEST_F(ErrorDialogTest, ContinueGoesOnAndHaltStopsTheApplication) {
     RunState.stopRequested = FALSE;
     int thrown = 0;
     BOOL result = FailWith([&](HWND d) { Command(d, c.id); }, &thrown);
-    if (!c.stops) EXPECT_FALSE(result);
+    if (!c.stops) {
+      EXPECT_FALSE(result);
+    }
     EXPECT_EQ(number_, "601");
     EXPECT_EQ(text_.rfind("Table or view not found", 0), 0u) << text_;
     EXPECT_EQ(reason_.rfind("Reason: ", 0), 0u) << reason_;
