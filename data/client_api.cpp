@@ -52,6 +52,7 @@ const DbClientApi own = {
     &DbwWriteLong,
     &DbwDescribeColumn,
     &DbwSelectCount,
+    &DbwGetStatus,
 };
 const DbClientApi* current = &own;
 }  // namespace

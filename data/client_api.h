@@ -54,6 +54,7 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwWriteLong) WriteLong;
   decltype(&tarn::dbclient::DbwDescribeColumn) DescribeColumn;
   decltype(&tarn::dbclient::DbwSelectCount) SelectCount;
+  decltype(&tarn::dbclient::DbwGetStatus) GetStatus;
 };
 
 const DbClientApi& DbApi();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/client_api.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "model/error_box.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/global_memory.h"

@@ -15,7 +15,7 @@
 #include "data/sql_variables.h"
 #include "engine/arrays.h"
 #include "engine/formats.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/strings.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"

@@ -284,6 +284,22 @@ BOOL SqlOpen(WORD h, LPCSTR cursorName) {
 }
 BOOL SqlClose(WORD h) { return DbCheckHandle(h) && DbSetCursorName(h, ""); }
 
+BOOL DbSetCursorNameOnly(WORD h, LPCSTR name) {
+  if (!DbCheckHandle(h)) return FALSE;
+  return DbSetCursorName(h, name) ? TRUE : PathResult(h);
+}
+
+BOOL DbAnswerTrue(SHORT) { return TRUE; }
+
+BOOL DbGetClientStatus(WORD h, LONG* status) {
+  if (!DbCheckHandle(h)) return FALSE;
+  BYTE record[24] = {};
+  BOOL ok = DbApi().GetStatus(Cursor(h), record) == 0;
+  static const LONG kStatus[] = {0, 2, 1, 3};
+  *status = record[22] < 4 ? kStatus[record[22]] : 0;
+  return ok;
+}
+
 
 BOOL SqlExtractArgs(LONG wParam, LONG lParam, WORD* h, LONG* error, LONG* position) {
   *h = static_cast<WORD>(wParam);

@@ -4,7 +4,7 @@
 #include "data/sql_handles.h"
 #include "engine/debug_state.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_nav.h"
 #include "platform/dbclient/dbapiw.h"
 

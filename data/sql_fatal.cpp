@@ -3,7 +3,7 @@
 
 #include "builtins/tev.h"
 #include "data/sql_handles.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "model/error_box.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"

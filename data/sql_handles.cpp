@@ -9,7 +9,7 @@
 #include "data/sql_error_path.h"
 #include "data/sql_statement.h"
 #include "data/system_variables.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/window_maps.h"
 #include "model/item_nav.h"
 #include "platform/dbclient/dbapiw.h"

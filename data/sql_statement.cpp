@@ -9,7 +9,7 @@
 #include "data/sql_handles.h"
 #include "data/sql_scan.h"
 #include "engine/debug_state.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
 #include "platform/kernel/bytes.h"

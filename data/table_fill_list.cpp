@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "builtins/list_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
@@ -12,7 +13,6 @@
 #include "data/sql_statement.h"
 #include "data/table_fill.h"
 #include "platform/user/controls.h"
-#include "table/run_neighbours.h"
 #include "windows/window_identity.h"
 
 namespace {

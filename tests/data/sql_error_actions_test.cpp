@@ -8,7 +8,7 @@
 #include "builtins/yield.h"
 #include "data/client_api.h"
 #include "data/data_access.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
 #include "platform/dbclient/yield.h"

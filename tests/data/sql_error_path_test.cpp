@@ -2,14 +2,14 @@
 // own level, then TVM_SqlError, then the dialog.
 #include "data/sql_builtins.h"
 #include "data_world.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "platform/kernel/module.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/user.h"
 #include "platform/user/test_support.h"
 #include "platform/user/winhelp.h"
 #include "data/client_api.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "model/outline.h"
 #include "tests/model/support/tree_builder.h"
 

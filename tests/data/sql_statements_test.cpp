@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "builtins/contract.h"
+#include "data/sql_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_statement.h"
 #include "engine/arrays.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "platform/dbclient/sqlite_users.h"
 #include "sql_backend_fixture.h"
@@ -479,6 +481,30 @@ TEST_P(SqlTest, PlansNamedCursorsAndSettings) {
   SqlPrepareAndExecute(h, "SELECT * FROM no_such_table");
   EXPECT_TRUE(SqlGetRollbackFlag(h, &rolledBack));
   EXPECT_FALSE(rolledBack);
+}
+
+// The numbered entries that the language tables carry no name for reach
+// the data layer by their numbers: 8 names a cursor, 10 answers TRUE, 201
+// tells a writing transaction (1) from none (0).
+TEST_P(SqlTest, TheUnnamedSqlEntriesAnswerByTheirNumbers) {
+  LibInstallBuiltins(DbSqlBuiltinTable());
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlCommit(h));
+  LONG status = -1;
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO items (id, name) VALUES (7, 'seven')"));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 1);
+  ASSERT_TRUE(SqlCommit(h));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(SqlPrepare(h, "SELECT name FROM items"));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LPCSTR>(8, h, "cur1")));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, SHORT>(10, 0)));
+  answer_ = FALSE;
+  EXPECT_FALSE((LibCallBuiltin<BOOL, WORD, LONG*>(201, 77, &status))) << "no such handle";
 }
 
 TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {

@@ -20,7 +20,7 @@
 #include "table/table_window.h"
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 
 namespace datatest {
