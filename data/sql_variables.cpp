@@ -121,6 +121,11 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
     case OP_GETFNUM: out->valueKind = kDbValueNumber; out->size = 13; out->field = TRUE; break;
     case OP_GETFDAT: out->valueKind = kDbValueDateTime; out->size = 13; out->field = TRUE; break;
     case OP_GETFSTR: out->valueKind = kDbValueString; out->size = 4; out->field = TRUE; break;
+    // An array element is reached as a field is: its index is evaluated at
+    // each access and a fetched value is assigned to it (the array grows).
+    case OP_GETARRAYNUM: out->valueKind = kDbValueNumber; out->size = 13; out->field = TRUE; break;
+    case OP_GETARRAYDAT: out->valueKind = kDbValueDateTime; out->size = 13; out->field = TRUE; break;
+    case OP_GETARRAYSTR: out->valueKind = kDbValueString; out->size = 4; out->field = TRUE; break;
     default: *error = kUndefinedSymbol; return FALSE;  // a constant, a handle or an expression
   }
   if (out->field) {
@@ -206,6 +211,9 @@ namespace {
 // by their item are the same from every action.
 bool DependsOnAction(const BYTE* block) {
   const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  // An array element: where its array's handle lives.
+  BYTE op = NodeOpcode(root);
+  if (op == OP_GETARRAYNUM || op == OP_GETARRAYDAT || op == OP_GETARRAYSTR) root += NodeHeadBytes(NodeOperandCount(root));
   switch (NodeFlags(root) & kModeMask) {
     case AM_GLOBALS:
     case AM_BINDING: return false;

@@ -38,8 +38,9 @@ struct DbVariableRef {
   // (CHECKSQLCONTEXT of the item that ran SQL when the name was compiled),
   // run before each access. Empty for globals and named windows.
   std::vector<BYTE> check;
-  // A window field (a table's column among them): `code` reads its value
-  // and `put` assigns the value of the INTO placeholder to it.
+  // A window field (a table's column among them) or an array element:
+  // `code` reads its value and `put` assigns the value of the INTO
+  // placeholder to it.
   BOOL field = FALSE;
   std::vector<BYTE> put;
   // A name an active add-on library compiled (data/sql_add_on.h): its
