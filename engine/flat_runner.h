@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/arrays.h"
 #include "engine/builtin_table.h"
 #include "engine/evaluator.h"
 #include "engine/external_call.h"
@@ -256,6 +257,38 @@ class FlatRunner {
         }
         RunCallNumberBuiltin(op.offset, args, op.argCount, RunNodeResult(op.node));
         vars_.AfterBuiltin();
+        return;
+      }
+      case FK_ARRAY: {
+        const bool put = op.opcode == OP_PUTARRAYNUM;
+        if (const BYTE* id = CmpNodeOperand(op.node, 0); !NodeIsConstant(id)) RunEvalNode(id);
+        const WORD array = tarn::get16(RunNodeValue(CmpNodeOperand(op.node, 0)));
+        int64_t index;
+        if (Whole(op.a, &index) && index >= INT32_MIN && index <= INT32_MAX) {
+          if (put) {
+            const BYTE type = ArrGetType(array);
+            if (type && type != ARR_STRING && type != ARR_OBJECT &&
+                ArrPutElement(NUMBER_SIZE, Show(op.b), static_cast<LONG>(index), array))
+              return;
+          } else {
+            WORD length = NUMBER_SIZE;
+            BYTE* out = RunNodeResult(op.node);
+            BYTE value[NUMBER_SIZE] = {};
+            if (ArrGetElement(&length, value, static_cast<LONG>(index), array)) {
+              std::memcpy(out, value, NUMBER_SIZE);
+              if (FlatExact(out, &c.v)) c.fast = true;
+              return;
+            }
+          }
+        }
+        // Anything else as the handler has it, with its checks and its box,
+        // which may run anything: the variables are where others see them.
+        Show(op.a);
+        if (put) Show(op.b);
+        vars_.BeforeForeign();
+        OpcodeTable[op.opcode].handler(op.node);
+        vars_.AfterForeign();
+        if (!put && FlatExact(RunNodeResult(op.node), &c.v)) c.fast = true;
         return;
       }
       case FK_BACK13: {
