@@ -191,7 +191,7 @@ bool NumScaledRead(const NUMBER* n, int64_t* m, int* scale) {
   if (count == 0 || count > NUM_MAX_DIGIT_BYTES) return false;
   BYTE head = b[1];
   if (count == 1) {
-    if (head != kZeroHead) return false;
+    if (head != kZeroHead || !TailIsZero(b, 1)) return false;
     *m = 0;
     *scale = 0;
     return true;

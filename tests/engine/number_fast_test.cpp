@@ -177,6 +177,11 @@ TEST(NumberScaled, EdgesGiveTheLibrarysBytes) {
   NUMBER odd = one;
   odd.b[12] = 1;
   EXPECT_FALSE(NumScaledMultiply(&r, &odd, &one));
+  NUMBER zero;
+  NumScaledWrite(&zero, 0, 0);
+  odd = zero;
+  odd.b[5] = 0x99;  // a zero with bytes behind it
+  EXPECT_FALSE(NumScaledAdd(&r, &odd, &one));
 }
 
 TEST(NumberScaled, RandomOperandsGiveTheLibrarysBytes) {
