@@ -4,7 +4,7 @@
 #include "builtins/tev.h"
 #include "windows/fed_validating.h"
 #include "windows/form_extent.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"

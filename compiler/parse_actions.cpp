@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "platform/kernel/bytes.h"

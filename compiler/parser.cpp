@@ -1,7 +1,7 @@
 #include "compiler/parser.h"
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/statement_tables.h"
 #include "compiler/tokenizer.h"

@@ -11,7 +11,7 @@
 #include "data/query_columns.h"
 #include "data/query_fill.h"
 #include "data/table_fill.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 
 #include "model/error_box.h"
 #include "model/memory.h"

@@ -9,7 +9,7 @@
 #include "data/sql_error_path.h"
 #include "data/sql_statement.h"
 #include "data/system_variables.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/window_maps.h"
 #include "model/item_nav.h"
 #include "platform/dbclient/dbapiw.h"
@@ -63,6 +63,15 @@ BOOL DbCheckHandle(WORD h) {
 LONG SqlGetCursor(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   return r ? r->cursor : -1;
+}
+BOOL DbIsBusy(WORD h) {
+  DbCursorRecord* r = DbRecord(h);
+  return r && DbApi().CursorBusy(r->cursor);
+}
+BOOL DbRefuseBusy(WORD h, BOOL* result) {
+  if (!DbIsBusy(h)) return FALSE;
+  *result = static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+  return TRUE;
 }
 BOOL DbIsResultSetMode(WORD h) {
   DbCursorRecord* r = DbRecord(h);
@@ -183,7 +192,7 @@ WORD DbPickImplicitCursor() {
   for (int slot = 0; slot < kDbMaxHandles; ++slot) {
     DbCursorRecord* r = dbState.slots[slot];
     BYTE flags = r ? r->flags : 0;
-    if (flags & kDbHeld) continue;
+    if ((flags & kDbHeld) || (r && DbApi().CursorBusy(r->cursor))) continue;
     if ((flags & kDbConnected) && !(flags & kDbPrepared)) free = slot;
     if (flags & kDbConnected) prepared = slot;
     any = slot;
@@ -245,6 +254,8 @@ void FreeSlot(WORD h) {
 
 BOOL SqlDisconnect(WORD h) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return refused;
   DbCursorRecord* r = DbRecord(h);
   DbReleaseStatement(h);
   DbForgetStatementText(h);
@@ -259,13 +270,14 @@ BOOL SqlDisconnect(WORD h) {
 
 void DbCloseHandle(WORD h) {
   DbCursorRecord* r = DbRecord(h);
-  if (!r || (r->flags & kDbKept)) return;
+  // A handle whose call waits is closed when that call is over.
+  if (!r || (r->flags & kDbKept) || DbIsBusy(h)) return;
   DbReleaseStatement(h);
   DbForgetStatementText(h);
   BYTE flags = r->flags;
   r->flags = 0;
   if (flags & (kDbHeld | kDbConnected)) {
-    if (RunState.halted) DbApi().Rollback(r->cursor);
+    if (RunState.halted || dbState.haltedBySql) DbApi().Rollback(r->cursor);
     // Flags 0 make the disconnect skip nothing but the busy marks.
     SqlDisconnect(h);
   } else {
@@ -278,6 +290,7 @@ void DbCloseAll() {
     if (DbIsValidHandle(h)) DbForgetStatementText(h);
   for (WORD h = 1; h <= kDbMaxHandles; ++h)
     if (DbIsValidHandle(h)) DbCloseHandle(h);
+  dbState.haltedBySql = FALSE;
 }
 
 BOOL SqlClearImmediate() {

@@ -9,7 +9,7 @@
 
 #include "builtins/tev.h"
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/flat_runner.h"
@@ -17,7 +17,7 @@
 #include "engine/internal_call.h"
 #include "engine/register_form.h"
 #include "engine/return_slots.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statement_cache.h"
 #include "engine/statements.h"
 #include "engine/string_append.h"

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "engine/engine.h"
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
 #include "engine/return_slots.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "engine/tools_library.h"
 #include "model/class_model.h"

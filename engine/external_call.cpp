@@ -6,7 +6,7 @@
 
 #include "engine/argument_strings.h"
 #include "engine/builtin_table.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"

@@ -1,9 +1,9 @@
 #include "engine/fatal_error.h"
 
 #include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/compiled_actions.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/memory.h"
 #include "model/value_text.h"

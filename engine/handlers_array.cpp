@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "engine/arrays.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/fatal_error.h"
 #include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/operand_values.h"
 #include "engine/registers.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/strings.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"

@@ -18,7 +18,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_create.h"
 #include "windows/menu_build.h"
 #include "windows/routing.h"

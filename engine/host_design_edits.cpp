@@ -7,7 +7,7 @@
 
 #include "designer/designer.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/default_names.h"

@@ -11,7 +11,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "model/outline.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"
 #include "model/data_records.h"

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/type_info.h"
 #include "platform/user/shell_drop.h"
 #include "windows/prop_block.h"

@@ -12,7 +12,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_query_columns.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
 #include "model/item_find.h"

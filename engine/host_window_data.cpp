@@ -8,6 +8,7 @@
 
 #include "builtins/window_params.h"
 #include "designer/designer.h"
+#include "engine/instance_vars.h"
 #include "engine/run_query_columns.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
@@ -16,7 +17,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_model.h"
 #include "model/data_records.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"

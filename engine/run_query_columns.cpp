@@ -6,7 +6,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/registers.h"
 #include "engine/call_services.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/data_records.h"
 #include "model/formats.h"

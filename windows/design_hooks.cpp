@@ -1,6 +1,6 @@
 #include "windows/design_hooks.h"
 
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/containers.h"
 #include "windows/frame_painter.h"
 #include "windows/host_callbacks.h"

@@ -19,7 +19,7 @@
 #include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
 #include "model/string_handles.h"

@@ -26,7 +26,7 @@
 #include "designer/table_hooks.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
@@ -39,7 +39,7 @@
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "designer/designer.h"
 #include "designer/tool_box.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_class.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"

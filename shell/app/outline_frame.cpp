@@ -8,7 +8,7 @@
 #include "designer/designer.h"
 #include "engine/engine.h"
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
@@ -248,6 +248,16 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_NCLBUTTONDOWN:
+      // A sizing border or a system box: an open line edit ends first, and
+      // a refused one swallows the press.
+      if (inPlaceEdit && wParam >= HTMINBUTTON && wParam <= HTBOTTOMRIGHT) {
+        errShownFlag = 0;
+        if (!EdcEndLineEdit(FALSE) || errShownFlag) return 0;
+      }
+      // A press on the caption brings the frame in front of the design
+      // windows it holds pinned, as activating a view does.
+      if (wParam == HTCAPTION && !RunState.running) OedUnpinDesignWindows(FALSE);
+      [[fallthrough]];
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       LRESULT r = 0;

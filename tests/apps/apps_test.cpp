@@ -145,6 +145,23 @@ const App kApps[] = {
     // A query table whose columns are typed by its query: its Numbers and
     // dates shown through their pictures, read and written by number.
     {"query_types", "", 0},
+    // The result of each built-in that answers a String, stored in a
+    // variable, appended to and released.
+    {"string_results", "", 0},
+    // Forms in an MDI window, plain and with accessories: their parent is
+    // the MDI window, their fields' parent the form.
+    {"mdi_parents", "", 0},
+    // A table column's window text read and set: the cell of the context
+    // row, clipped to the column's maximum length, its title untouched;
+    // any maximum reads a form's title; a row header that shows a column
+    // names that column.
+    {"column_text", "", 0},
+    // A query table window made by its template and by its name, and
+    // known by its type.
+    {"query_create", "", 0},
+    // A table filled from a result set counts its rows by the result set:
+    // going to its last row fetches that row alone.
+    {"result_set_rows", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -223,6 +240,25 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
+}
+
+// string_results stores the result of every built-in whose result is a
+// String handle, as the language tables list them.
+TEST(AppsSources, StringResultsStoresEveryStringResult) {
+  const char* top = std::getenv("TARN_SOURCE_DIR");
+  std::ifstream table(std::string(top ? top : ".") + "/resources/language/builtins.txt");
+  ASSERT_TRUE(table);
+  std::string app = Read(Source("string_results.apt"));
+  std::string line;
+  int found = 0;
+  while (std::getline(table, line)) {
+    std::istringstream words(line);
+    std::string name, number, result;
+    if (!(words >> name >> number >> result) || result != "HString") continue;
+    ++found;
+    EXPECT_NE(std::string::npos, app.find("= " + name + "(")) << name;
+  }
+  EXPECT_GT(found, 0);
 }
 
 // A form and reports printed on the PDF printer of a Windows directory of

@@ -2,7 +2,7 @@
 // own level, then TVM_SqlError, then the dialog.
 #include "data/sql_builtins.h"
 #include "data_world.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "platform/kernel/module.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/user.h"

@@ -1,6 +1,7 @@
 // Writing an application in the environment by keys: lines are inserted,
-// typed from their keywords and stored; Escape stores like Enter and Undo
-// brings the old line back; what was typed survives a save and a re-open.
+// typed from their keywords and stored; Escape gives a line back as it
+// was and Undo the line before a store; what was typed survives a save and
+// a re-open.
 #include "app_fixture.h"
 
 #include <cstring>
@@ -175,14 +176,19 @@ TEST_F(LineEditorTest, AnApplicationIsWrittenLineByLine) {
   EXPECT_EQ("pbOK", Text(button));
   EXPECT_EQ(nullptr, ItemNextSibling(button) ? "a line too many" : nullptr);
 
-  // Tab edits a line with a value; Escape stores like Enter, and Undo
-  // brings the old text back.
+  // Tab edits a line with a value; Escape gives it back as it was, Enter
+  // stores, and Undo brings the old text back.
   Select(greet);
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
   EXPECT_EQ("Function: Greet", EditorText());
   Type("Function: Welcome");
   Key(VK_ESCAPE);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("Greet", Text(greet));
+  Key(VK_TAB);
+  Type("Function: Welcome");
+  Key(VK_RETURN);
   EXPECT_FALSE(inPlaceEdit);
   EXPECT_EQ("Welcome", Text(greet));
   SendMessage(hwndOutlineFrame, WM_COMMAND, 524, 0);
@@ -286,6 +292,7 @@ TEST_F(LineEditorTest, FormatPicturesAreCheckedBeforeTheyAreStored) {
     Key(ItemLastChild(formats) ? VK_INSERT : VK_ADD);
     ASSERT_TRUE(inPlaceEdit);
     Type(c.line);
+    Key(VK_RETURN);
     Key(VK_ESCAPE);
     HITEM line = ItemLastChild(formats);
     ASSERT_TRUE(line);
@@ -645,6 +652,128 @@ TEST_F(LineEditorTest, AnItemIsRevealedForItsAttributeMenu) {
   EXPECT_FALSE(ItemIsMarked(other)) << "selected alone";
   EXPECT_GE(ItemTotalLines(form), 2) << "a collapsed item opens one level";
   EXPECT_TRUE(OedViewShowsItem(hwndActiveView, ItemFirstLineChild(form), nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// A line typed after Insert with a leading Tab: the indent makes it a
+// child of the line above, where the grammar takes it; what is refused
+// leaves nothing half-made, and the editor lets go on Escape.
+TEST_F(LineEditorTest, AnIndentedLineIsStoredAsAChildOfTheLineAbove) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM vars = ItemFindByTypePath(0, 29, 1, 118);
+  HITEM set = SampleSetLine();
+  ASSERT_TRUE(vars && set);
+  struct Case {
+    std::function<HITEM()> after;  // the line Insert is pressed on
+    const char* first;             // typed and stored before the indented line, or null
+    const char* indented;          // typed after Tab
+    WORD parentType, type;         // where it is stored and as what
+    const char* value;
+  };
+  for (const Case& c : {Case{[&] { return vars; }, nullptr, "Number: nClicks", 118, 172, "nClicks"},
+                        Case{[&] { return set; }, "If nVisits > 1", "Set nVisits = 0", 129, 201, "nVisits = 0"}}) {
+    SCOPED_TRACE(c.indented);
+    boxes.clear();
+    Select(c.after());
+    Key(VK_INSERT);
+    ASSERT_TRUE(inPlaceEdit);
+    if (c.first) {
+      Type(c.first);
+      Key(VK_RETURN);
+      ASSERT_TRUE(inPlaceEdit) << "Enter opens the next line";
+    }
+    Key(VK_TAB);
+    Type(c.indented);
+    Key(VK_RETURN);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(inPlaceEdit);
+    HITEM made = 0;
+    for (HITEM h = ItemFindByTypePath(0, 29); h && !made; h = ItemNextInOrder(h))
+      if (ItemGetType(h) == c.type && Text(h) == c.value) made = h;
+    ASSERT_TRUE(made) << "stored with its type";
+    EXPECT_EQ(c.parentType, ItemGetType(ItemParent(made)));
+    EXPECT_GT(ItemSubtreeLines(ItemParent(made)), 0) << "the line above shows its new child";
+  }
+  // Saved and opened again, the lines are where they were typed.
+  ASSERT_TRUE(OedSaveApplication(FALSE));
+  const std::string text = apptest::ReadFile(Path("sample.apt"));
+  EXPECT_NE(std::string::npos, text.find(".head 2 +  Window Variables\r\n.head 3 -  Number: nClicks\r\n"));
+  EXPECT_NE(std::string::npos, text.find("If nVisits > 1\r\n.head 6 -  Set nVisits = 0\r\n"));
+  boxes.clear();
+  ASSERT_EQ(1, OedFileOpen(Path("sample.apt").c_str(), FALSE, FALSE));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
+
+TEST_F(LineEditorTest, ARefusedLineLeavesNothingHalfMade) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM vars = ItemFindByTypePath(0, 29, 1, 118);
+  ASSERT_TRUE(vars);
+  const std::string saved = apptest::ReadFile(Path("sample.apt"));
+  // A push button may not stand among the variables, indented or not.
+  for (bool tab : {true, false}) {
+    SCOPED_TRACE(tab ? "indented" : "not indented");
+    Select(vars);
+    Key(VK_INSERT);
+    ASSERT_TRUE(inPlaceEdit);
+    if (tab) Key(VK_TAB);
+    Type("Pushbutton: pbNo");
+    answer = IDCANCEL;
+    boxes.clear();
+    Key(VK_RETURN);
+    EXPECT_TRUE(HasBox("Unknown item name or not allowed here, save anyway?"));
+    EXPECT_EQ(1u, boxes.size()) << "asked once: no next line was opened behind it";
+    ASSERT_TRUE(inPlaceEdit) << "Cancel goes back to the text";
+    // Save stores the line first; refused again, nothing is written.
+    EXPECT_FALSE(OedSaveApplication(FALSE));
+    EXPECT_EQ(saved, apptest::ReadFile(Path("sample.apt")));
+    // Escape lets go: the new line goes, and the editor with it.
+    answer = 0;
+    boxes.clear();
+    SetFocus(inPlaceEdit);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(inPlaceEdit);
+    EXPECT_EQ(nullptr, ItemFirstChild(vars) ? "a line was left" : nullptr);
+    EXPECT_TRUE(ItemIsMarked(vars)) << "the line it was inserted at is selected again";
+  }
+  ASSERT_TRUE(OedSaveApplication(FALSE));
+  boxes.clear();
+  ASSERT_EQ(1, OedFileOpen(Path("sample.apt").c_str(), FALSE, FALSE));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
+
+// A comment retyped as an item whose value is refused stays the comment
+// it was; the item made for the new type goes.
+TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
+  ASSERT_TRUE(Start(""));
+  HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
+  ASSERT_TRUE(formats);
+  Select(formats);
+  Key(VK_ADD);
+  Type("! a note");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM note = ItemFirstChild(formats);
+  ASSERT_TRUE(note);
+  ASSERT_EQ(188, ItemGetType(note));
+  Select(note);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, 0x7FFF);
+  Type("Number: 0;0;0;0");
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("Invalid Number format: 0;0;0;0"));
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(inPlaceEdit);
+  HITEM line = ItemFirstChild(formats);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(nullptr, ItemNextSibling(line) ? "a second line" : nullptr);
+  EXPECT_EQ(188, ItemGetType(line));
+  EXPECT_EQ("a note", Text(line));
 }
 
 }  // namespace

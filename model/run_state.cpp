@@ -1,0 +1,3 @@
+#include "model/run_state.h"
+
+RunStateRecord RunState;
