@@ -29,6 +29,9 @@ struct App {
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
 const App kApps[] = {
     {"arith_strings", "", 0},
+    // Strings long enough to keep their bytes apart, read by the string
+    // built-ins as they stand, one of them also the string they write.
+    {"long_strings", "", 0},
     {"statements", "", 0},
     {"functions", "", 0},
     {"arrays", "", 0},
