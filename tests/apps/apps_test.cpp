@@ -39,6 +39,10 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Array bounds through receive Longs; strings grown by appends.
     {"array_bounds", "", 0},
+    // Fixed and dynamic arrays of Numbers, Strings and Date/Times handed to
+    // array parameters of functions and class functions, which read and
+    // store into the caller's array, and a window that has one as a parameter.
+    {"array_params", "", 0},
     // Classes: functional classes, late binding, class windows.
     {"classes", "", 0},
     {"class_window", "", 0},
@@ -47,6 +51,9 @@ const App kApps[] = {
     {"close_routing", "", 0},
     {"item_messages", "", 0},
     {"mdi_dialog", "", 0},
+    // Two windows of one child form of an MDI window: each sets and reads
+    // variables of its own and the MDI window's, named and through hWndMDI.
+    {"mdi_children", "", 0},
     // Window and application control built-ins, the modal dialog loop,
     // evaluated texts, the pause and a runaway loop stopped by its timer.
     {"windows_control", "", 0},
@@ -73,6 +80,9 @@ const App kApps[] = {
     // Fields and window variables named through a window handle alone,
     // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},
+    // Two windows of one form: their variables, fields and functions named
+    // through each one's handle and the form's name, read, set and called.
+    {"handle_template", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
     {"window_params", "", 0},
