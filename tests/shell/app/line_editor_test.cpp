@@ -763,7 +763,7 @@ TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
   Select(note);
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
-  SendMessage(inPlaceEdit, EM_SETSEL, 0, 0x7FFF);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
   Type("Number: 0;0;0;0");
   Key(VK_RETURN);
   EXPECT_TRUE(HasBox("Invalid Number format: 0;0;0;0"));
@@ -774,6 +774,44 @@ TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
   EXPECT_EQ(nullptr, ItemNextSibling(line) ? "a second line" : nullptr);
   EXPECT_EQ(188, ItemGetType(line));
   EXPECT_EQ("a note", Text(line));
+}
+
+}  // namespace
+
+namespace {
+
+// The Outline menu's + - * work from the ordinary keys as from the
+// keypad's, in the outline; in the line editor they are typed.
+TEST_F(LineEditorTest, ThePlusMinusAndStarKeysExpandAndCollapse) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  ASSERT_TRUE(form);
+  ItemRecountLines(form, kLinesCollapse);
+  OedRepaintAllViews();
+  struct Case {
+    const char* typed;
+    bool keypad;
+    bool expanded, all;
+  };
+  for (const Case& c : {Case{"+", false, true, false}, Case{"-", false, false, false}, Case{"*", false, true, true},
+                        Case{"-", true, false, false}, Case{"*", true, true, true}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.keypad ? " on the keypad" : ""));
+    Select(form);
+    if (c.keypad) Key(c.typed[0] == '+' ? VK_ADD : c.typed[0] == '-' ? VK_SUBTRACT : VK_MULTIPLY);
+    else Type(c.typed);
+    EXPECT_EQ(c.expanded, ItemSubtreeLines(form) > 0);
+    HITEM contents = Child(form, 114);
+    EXPECT_EQ(c.all, ItemSubtreeLines(contents) > 0) << "the levels below";
+    EXPECT_FALSE(inPlaceEdit);
+  }
+  HITEM set = SampleSetLine();
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0x7FFF, 0x7FFF));
+  Type(" + 2 - 1 * 1");
+  EXPECT_EQ("Set nVisits = nVisits + 1 + 2 - 1 * 1", EditorText());
+  Key(VK_ESCAPE);
 }
 
 }  // namespace
