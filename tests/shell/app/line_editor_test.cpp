@@ -815,3 +815,34 @@ TEST_F(LineEditorTest, ThePlusMinusAndStarKeysExpandAndCollapse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compile error at a name selects the whole name in the line editor.
+TEST_F(LineEditorTest, ACompileErrorSelectsTheWholeName) {
+  ASSERT_TRUE(Start(""));
+  for (const char* line : {"nX = nUndefined + 1", "nX = 1 + nOther", "nX = n"}) {
+    SCOPED_TRACE(line);
+    std::string name = std::string(line).substr(std::string(line).find_last_of(' ') + 1);
+    if (name == "1") name = "nUndefined";
+    apptest::WriteFile(Path("undefined.apt"),
+                       ".head 0 +  Application Description: undefined\n.head 1 -  Outline Version - 4.0.22\n"
+                       ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nX\n"
+                       ".head 2 +  Internal Functions\n.head 3 +  Function: F\n.head 4 +  Actions\n.head 5 -  Set " +
+                           std::string(line) + "\n");
+    answer = IDNO;  // the application before is not saved
+    ASSERT_EQ(1, OedFileOpen(Path("undefined.apt").c_str(), FALSE, FALSE));
+    answer = 0;
+    boxes.clear();
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 526, 0);
+    Pump();
+    EXPECT_TRUE(HasBox(name)) << "the error names it";
+    ASSERT_TRUE(inPlaceEdit);
+    const std::string text = EditorText();
+    DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+    EXPECT_EQ(name, text.substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
+    Key(VK_ESCAPE);
+  }
+}
+
+}  // namespace
