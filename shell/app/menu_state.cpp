@@ -1,5 +1,7 @@
 #include "shell/app/menu_state.h"
 
+#include "platform/user/winhelp.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -308,6 +310,8 @@ void OedInitFrameMenu(HWND, HMENU menu) {
   Check(menu, 817, MaiPrefGetInt(kPrefShowStatusBar) != 0);
   Check(menu, 839, MaiPrefGetInt(kPrefShowToolBar) != 0);
   Check(menu, 837, WndTestGlobalFlags(1));
+  // Without a help viewer the help pages would only say there is none.
+  for (UINT id : {771u, 773u, 774u}) Enable(menu, id, WinHelpViewerAvailable() != FALSE);
 }
 
 BOOL OedUpdateMenuState(WORD flags) {
