@@ -14,7 +14,7 @@
 #include "compiler/reference_nodes.h"
 #include "compiler/references.h"
 #include "compiler/symbol_table.h"
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_find.h"

@@ -18,7 +18,7 @@
 #include "compiler/parse_tree.h"
 #include "compiler/reference_context.h"
 #include "compiler/reference_nodes.h"
-#include "engine/run_query_columns.h"
+#include "compiler/run_routines.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_common.h"
@@ -175,7 +175,7 @@ void ColumnReference(WORD node) {
   if (ItemIsQueryTable(t)) {
     // The query's column description; a type it cannot map is text too.
     WORD kind = 0;
-    if (RunGetQueryColumnKind(OutlCurrentIndex(), t, static_cast<int>(number - 1), &kind) &&
+    if (CmpRun().queryColumnKind(OutlCurrentIndex(), t, static_cast<int>(number - 1), &kind) &&
         (kind == kValueNumber || kind == kValueDateTime))
       s.valueKind = static_cast<BYTE>(kind);
   } else {

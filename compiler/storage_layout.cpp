@@ -8,7 +8,7 @@
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
-#include "engine/run_globals.h"
+#include "compiler/run_routines.h"
 #include "compiler/symbol_table.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
@@ -110,7 +110,7 @@ BOOL CmpLayoutList(HITEM list, WORD* offset, BOOL windowParameters) {
 BOOL CmpLayoutGlobalList(HITEM list) {
   for (HITEM c = ItemFirstRealChild(list); c; c = ItemNextRealSibling(c)) {
     if (!CmpIsVariableType(ItemGetType(c))) continue;
-    if (!CmpLayoutVariable(c, &globalSize, FALSE) || !RunAddStoredVariable(c, 0)) return FALSE;
+    if (!CmpLayoutVariable(c, &globalSize, FALSE) || !CmpRun().addStoredVariable(c, 0)) return FALSE;
   }
   return TRUE;
 }

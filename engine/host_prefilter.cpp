@@ -1,12 +1,12 @@
 // Host slot 0: every message of an item window meets the engine first.
 // At creation the window gets its data; in user mode the message goes to
 // the application's actions, whose Return answers it.
+#include "engine/upper_routines.h"
 #include "platform/kernel/global_memory.h"
-#include "builtins/tev.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_model.h"
 #include "model/type_info.h"
 #include "platform/user/shell_drop.h"
@@ -23,7 +23,7 @@ constexpr WORD kPropEditSegment = 26;
 HWND dropWindow = 0;
 HANDLE dropHandle = 0;
 
-bool YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
+bool YieldHoldsAll() { return RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1); }
 
 // The window whose actions see the message: an accessory frame stands for
 // its client child.
@@ -35,7 +35,7 @@ HWND Target(HWND window, UINT message) {
 
 BOOL RunModeMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFocusPost) {
-    TevSetFocus(static_cast<HWND>(wParam));
+    RunBuiltins().setFocus(static_cast<HWND>(wParam));
     *result = 0;
     return TRUE;
   }

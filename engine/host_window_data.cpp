@@ -2,12 +2,13 @@
 // released at destruction, the TVM_Destroy it and its children receive,
 // the instances of container items and the count of live top-level
 // windows that ends the run at 0.
+#include "engine/upper_routines.h"
+#include "model/selection.h"
 #include "model/item_find.h"
 #include <map>
 #include <set>
 
-#include "builtins/window_params.h"
-#include "designer/designer.h"
+#include "engine/instance_vars.h"
 #include "engine/run_query_columns.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
@@ -16,7 +17,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_model.h"
 #include "model/data_records.h"
@@ -228,7 +229,7 @@ void RunHostWindowDestroyed(HWND window) {
       FARADDR block = WndGetPropLongAt(window, kPropVarPointer);
       RunFreeWindowVariables(item, block);
       DWORD size = ItemGetVarOffset(item);
-      LibReleaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
+      RunBuiltins().releaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
     }
     FreeVariableBlock(window);
   }

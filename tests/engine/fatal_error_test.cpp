@@ -1,6 +1,6 @@
 #include "engine/fatal_error.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine_fixture.h"
 
 namespace {
