@@ -141,5 +141,34 @@ TEST_F(FormServices, ARestackedDesignFormGetsItsHandlesBackOnTop) {
   WndInstallDesignerRoutines(nullptr);
 }
 
+// The designer's selection, scrolled out of a tall design form, comes back
+// into view when the selection is shown; a running form is left alone.
+TEST_F(FormServices, ShowingTheSelectionScrollsTheDesignFormToIt) {
+  Open("tests/windows/apps/create.apt");
+  for (BOOL run : {FALSE, TRUE}) {
+    SCOPED_TRACE(run ? "user mode" : "design mode");
+    HWND form = Build(Find("Form Window:", "frmMain"), run);
+    ASSERT_TRUE(form);
+    WndSetHostCallback(28, +[](HWND, WORD*, WORD* height) { *height = 2000; });
+    FrmSetScrollRanges(form, TRUE);
+    WndSetHostCallback(28, static_cast<WndHostProc>(nullptr));
+    HWND field = GetWindow(form, GW_CHILD);
+    ASSERT_TRUE(field);
+    SendMessage(form, WM_KEYDOWN, VK_NEXT, 0);
+    SendMessage(form, WM_KEYDOWN, VK_NEXT, 0);
+    int scrolled = GetScrollPos(form, SB_VERT);
+    ASSERT_GT(scrolled, 0);
+    WndClearSelectionRect();
+    WndAddToSelectionRect(field);
+    EXPECT_TRUE(WndSelectionToHost(form));
+    EXPECT_EQ(run ? scrolled : 0, GetScrollPos(form, SB_VERT));
+    WndClearSelectionRect();
+    DestroyWindow(form);
+  }
+  HWND plain = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  EXPECT_FALSE(WndSelectionToHost(plain));
+  DestroyWindow(plain);
+}
+
 }  // namespace
 }  // namespace wintest
