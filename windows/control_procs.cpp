@@ -341,15 +341,18 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
   return -1;
 }
 
+bool IsDragDetectMessage(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_DESTROY;
+}
+
 // The designer's user-mode services: a running drag, automatic
 // drag start from lists, the object's own cursor and input masks.
 BOOL UserModeMessage(LRESULT* result, WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WndUserModeRoutines& services = WndUserModeServices();
   if (services.dragTrack(result, window, message, wParam, lParam)) return TRUE;
-  bool list = type == 14 || type == 15;
-  if (list && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
-               message == WM_DESTROY) &&
-      services.dragDetect(result, window, window, message, wParam, lParam))
+  // Lists, fields and pictures may start a drag the application allows.
+  bool draggable = type == 14 || type == 15 || type == 4 || type == 5 || type == 18;
+  if (draggable && IsDragDetectMessage(message) && services.dragDetect(result, window, window, message, wParam, lParam))
     return TRUE;
   if (message == WM_SETCURSOR && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
       GetProp(window, "FedWindowCursor") && services.setItemCursor(window)) {
@@ -400,7 +403,10 @@ HBRUSH FrmSetControlColors(HWND control, HDC dc) {
   WORD type = WndGetItemType(control);
   // A background text being edited in place needs its background under the edit.
   bool editedText = type == 12 && control == WndGetInPlaceObject() && !WndIsRunMode(control);
-  if ((type == 12 && !editedText) || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+  bool transparent = (type == 12 && !editedText) || type == 7 || type == 8 || type == 9;
+  if (transparent) SetBkMode(dc, TRANSPARENT);
+  // What lets the parent show through keeps to the parent's pattern.
+  if ((transparent || type == 16 || type == 18) && GetParent(control)) WndAlignBrush(GetParent(control), dc, brush);
   SetBkColor(dc, back);
   SetTextColor(dc, text);
   return brush;
@@ -690,8 +696,11 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   bool user = UserMode(window, message);
   if (message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN)
     hScrollAcceleration = 0;
-  // While a drag runs the form holding the mouse tracks it.
+  // While a drag runs the form holding the mouse tracks it; a press may start one.
   if (user && WndUserModeServices().dragTrack(&result, window, message, wParam, lParam)) return result;
+  if (user && IsDragDetectMessage(message) &&
+      WndUserModeServices().dragDetect(&result, window, window, message, wParam, lParam))
+    return result;
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;

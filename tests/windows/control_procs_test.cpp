@@ -13,7 +13,10 @@
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 #include "windows/control_procs.h"
+#include "windows/geometry.h"
 #include "windows/prop_block.h"
+#include "windows/scroll_ranges.h"
+#include "windows/user_mode_services.h"
 
 namespace wintest {
 namespace {
@@ -271,6 +274,75 @@ TEST_F(ControlProcs, TheMenuBoxOfAMaximisedChildClosesItOnADoubleClick) {
     EXPECT_EQ(c.closes ? child : static_cast<HWND>(0), closeAsked);
   }
   WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
+}
+
+std::vector<HWND> pressed;
+BOOL NotePress(LRESULT*, HWND, HWND window, UINT message, WPARAM, LPARAM) {
+  if (message == WM_LBUTTONDOWN) pressed.push_back(window);
+  return FALSE;
+}
+
+// A press on a running form, field, multiline field or picture is offered
+// to the run-time drag detection; a push button's is not.
+TEST_F(ControlProcs, PressesAreOfferedToTheDragDetection) {
+  WndUserModeRoutines r{};
+  r.dragDetect = NotePress;
+  WndInstallUserModeServices(&r);
+  Open("tests/windows/apps/graphics.apt");
+  HWND form = Build(Find("Form Window:", "frmGraphics"), TRUE);
+  ASSERT_TRUE(form);
+  HWND field = GetWindow(form, GW_CHILD), picture = 0;
+  for (HWND c = field; c; c = GetWindow(c, GW_HWNDNEXT))
+    if (WndGetItemType(c) == 18) picture = c;
+  ASSERT_TRUE(field && picture);
+  Open("tests/windows/apps/styles.apt");
+  HWND plain = Build(Find("Form Window:", "frmPlain"), TRUE);
+  HWND notes = plain ? GetWindow(plain, GW_CHILD) : 0;
+  ASSERT_TRUE(notes && WndGetItemType(notes) == 5);
+  HWND button = CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, form, 0, 0, nullptr);
+  for (HWND w : {form, field, picture, notes, button}) {
+    pressed.clear();
+    SendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessage(w, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(w == button ? std::vector<HWND>{} : std::vector<HWND>{w}, pressed) << WndGetItemType(w);
+  }
+  WndInstallUserModeServices(nullptr);
+}
+
+// The background pattern of a check box, radio button, group box or
+// background text continues the scrolled form's pattern behind it; a field
+// keeps its own.
+TEST_F(ControlProcs, TransparentControlsKeepToTheFormsPattern) {
+  Open("tests/windows/apps/create.apt");
+  HWND form = Build(Find("Form Window:", "frmMain"), TRUE);
+  ASSERT_TRUE(form);
+  WndSetHostCallback(28, +[](HWND, WORD*, WORD* height) { *height = 2000; });
+  FrmSetScrollRanges(form, TRUE);
+  WndSetHostCallback(28, static_cast<WndHostProc>(nullptr));
+  SendMessage(form, WM_KEYDOWN, VK_NEXT, 0);
+  POINT scroll{0, 0};
+  WndGetScrollOffset(form, 1, &scroll);
+  ASSERT_GT(scroll.y, 0);
+  POINT origin{-scroll.x, -scroll.y};
+  ClientToScreen(form, &origin);
+  int transparent = 0;
+  for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WORD type = WndGetItemType(c);
+    if (type != 4 && type != 7 && type != 8) continue;
+    SCOPED_TRACE(type);
+    HDC dc = GetDC(c);
+    SetBrushOrg(dc, 3, 3);
+    if (FrmSetControlColors(c, dc)) {
+      DWORD org = GetBrushOrg(dc);
+      POINT at{static_cast<short>(LOWORD(org)), static_cast<short>(HIWORD(org))};
+      POINT want = type == 4 ? POINT{3, 3} : origin;
+      transparent += type != 4;
+      EXPECT_EQ(want.x, at.x);
+      EXPECT_EQ(want.y, at.y);
+    }
+    ReleaseDC(c, dc);
+  }
+  EXPECT_GT(transparent, 0);
 }
 
 }  // namespace
