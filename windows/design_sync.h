@@ -82,6 +82,14 @@ BOOL WndCanChangeItemType(HITEM parent, WORD oldType, WORD newType);
 // else changes in place. The item that now stands there, or 0 (nothing
 // changed).
 HITEM WndChangeItemType(HITEM item, WORD type);
+// The first half of that change: the replacing item is made beside the
+// old one, which stays until WndReplaceChangedItem (a store that then
+// fails deletes the new item and keeps the old). An in-place change is
+// done at once and answers the item itself.
+HITEM WndMakeChangedItem(HITEM item, WORD type);
+// What the outline remembers of the old item names the new one; the old
+// item and its views go.
+void WndReplaceChangedItem(HITEM old, HITEM made);
 
 // The parent's frames, lines and pictures take their z-order from the
 // outline, those tiled to the parent beneath the others.

@@ -24,8 +24,8 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/user/mdi.h"
-#include "table/run_fetch.h"
-#include "table/tbl_messages.h"
+#include "windows/table_routines.h"
+#include "windows/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/apply_pictures.h"
@@ -521,7 +521,7 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   releaseRecord();
-  if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
+  if (window && (type == 2 || type == 3) && !WndTables().attachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
     return WndCreateFailed(2104);
@@ -538,7 +538,7 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
   BOOL queryFont = FALSE;
   if (type == 2 || type == 3) {
     WndCreateTableColumns(outline, item, window);
-    TblInstallItemHooks(window, run);
+    WndTables().installItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.
     if (query) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);

@@ -7,6 +7,7 @@
 
 #include "platform/user/controls.h"
 #include "platform/user/system_bitmaps.h"
+#include "windows/tbl_messages.h"
 #include "windows/design_hooks.h"
 #include "windows/drawn_objects.h"
 #include "windows/frame_windows.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/windows.h"
 #include "windows/lib_startup.h"
 #include "windows/prt_objects.h"

@@ -3,8 +3,8 @@
 #include "model/marks.h"
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
-#include "engine/error_at_item.h"
+#include "model/catch_frame.h"
+#include "model/error_at_item.h"
 #include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
@@ -20,6 +20,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/core_routines.h"
 #include "shell/app/query_dialog_services.h"
 #include "shell/app/db_browser_services.h"
 #include "shell/app/include_services.h"
@@ -27,7 +28,6 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
-#include "compiler/run_services.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -166,7 +166,7 @@ void MaiConnectShellLibraries() {
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
   DbgInstallShell();
-  CmpInstallRunServices();
+  MaiInstallCoreRoutines();
 }
 
 BOOL MaiApp::InitInstance() {

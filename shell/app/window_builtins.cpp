@@ -10,7 +10,7 @@
 #include "designer/designer.h"
 #include "editors/class_editor.h"
 #include "editors/editors.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "windows/ole_objects.h"
 #include "windows/edit_commands.h"
 #include "windows/window_identity.h"
@@ -33,7 +33,7 @@
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"
 #include "platform/user/menus.h"
@@ -53,6 +53,7 @@ BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
     case itype::FormWindow:
     case itype::TableWindow:
     case itype::MDIWindow:
+    case itype::VantorTableWindow:
       info->kind = kTemplateTopLevel;
       break;
     case itype::DialogBox:

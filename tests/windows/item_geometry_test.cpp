@@ -8,7 +8,7 @@
 #include "model/type_info.h"
 #include "platform/kernel/global_memory.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_geometry.h"
 
 namespace wintest {
