@@ -44,7 +44,6 @@ constexpr UINT kPostedFocus = 0x3007;
 
 }  // namespace
 
-BOOL runEnterToTab = FALSE;
 
 HWND LibFrameOf(HWND window) {
   if (window && GetDlgCtrlID(window) == kClientChildId && GetParent(window)) return GetParent(window);

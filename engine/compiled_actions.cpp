@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/tev.h"
+#include "engine/upper_routines.h"
 #include "engine/call_services.h"
 #include "model/catch_frame.h"
 #include "engine/evaluator.h"
@@ -680,10 +680,10 @@ struct FrameScope {
 
 struct YieldContextScope {
   explicit YieldContextScope(HITEM item) : set(item != 0) {
-    if (set) saved = DbSetYieldContext(item);
+    if (set) saved = RunData().setYieldContext(item);
   }
   ~YieldContextScope() {
-    if (set) DbSetYieldContext(saved);
+    if (set) RunData().setYieldContext(saved);
   }
   bool set;
   HITEM saved = 0;
@@ -691,11 +691,11 @@ struct YieldContextScope {
 
 void YieldTest(ProgramVars& vars) {
   yieldCountdown = kYieldEvery;
-  if (TevYieldQueryState()) {
+  if (RunBuiltins().yieldQueryState()) {
     ProgramVars::FlushChain();
     {
       YieldContextScope context(vars.yieldItem);
-      LibYieldMessages();
+      RunBuiltins().yieldMessages();
     }
     ProgramVars::ForgetChain();
   }

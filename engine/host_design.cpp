@@ -1,10 +1,10 @@
 // Design windows as the engine answers for them: the messages the layer's
 // router hands back for design-mode tables, containers and controls, and
 // what the designer may do to a window's item.
+#include "model/selection.h"
 #include "model/data_records.h"
 #include "engine/run_query_columns.h"
 #include "engine/host_callbacks.h"
-#include "designer/designer.h"
 #include "engine/host_shell.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"

@@ -4,7 +4,6 @@
 #include "platform/kernel/global_memory.h"
 #include <cstring>
 
-#include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"

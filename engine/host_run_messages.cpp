@@ -1,8 +1,8 @@
 // Messages that the layer hands back to the engine in user mode: those of
 // table windows and columns, the mouse on an MDI client, and drags
 // between the application's windows.
+#include "engine/upper_routines.h"
 #include "model/data_records.h"
-#include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
@@ -85,7 +85,7 @@ BOOL RunHostDragDrop(WORD kind, HWND source, DWORD point, HWND target) {
 
 BOOL RunHostMdiClientFilter(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message < WM_MOUSEFIRST || message > 0x209 || !RunState.running) return FALSE;
-  if (LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1)) return FALSE;
+  if (RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1)) return FALSE;
   HWND mdi = GetParent(client);
   if (!mdi || !WndIsRunMode(mdi)) return FALSE;
   POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -109,7 +109,7 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
       }
       return FALSE;
     case WM_CLOSE:
-      TevDestroyWindow(window);
+      RunBuiltins().destroyWindow(window);
       *result = 0;
       return TRUE;
     case WM_SETCURSOR:

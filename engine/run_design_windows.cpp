@@ -3,10 +3,10 @@
 // on a design table, and the designer's selection of a marked window.
 #include <vector>
 
-#include "builtins/tev.h"
-#include "designer/designer.h"
+#include "engine/upper_routines.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
+#include "model/selection.h"
 #include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_props.h"
@@ -86,14 +86,14 @@ void Recreate(HWND control) {
     UpdateWindow(parent);
   }
   bool active = CountsAsActive(control);
-  TevDestroyWindow(control);
+  RunBuiltins().destroyWindow(control);
   HWND made = WndCreateItemWindow(outline, item, RecreateParent(parent), FALSE, nullptr);
   // The layer has no bring-to-front mark yet: the window that was active
   // is activated again once made.
   if (active && made) SetActiveWindow(WndIsChildStyle(made) ? GetParent(made) : made);
   if (selected && made) {
     fedSelectedWindow = made;
-    FedSelectItem(made, TRUE);
+    RunDesigner().selectItem(made, TRUE);
   }
 }
 
@@ -146,7 +146,7 @@ void RunSelectIfMarked(HWND window) {
     if (window == fedSelectedWindow) return TRUE;
     return ItemIsMarked(item) && ItemParent(item) == OutlMarkParent();
   });
-  if (select) FedSelectItem(window, TRUE);
+  if (select) RunDesigner().selectItem(window, TRUE);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
-#include "table/tbl_instance.h"
+#include "windows/tbl_create.h"
 #include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 

@@ -25,7 +25,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
-#include "table/table_window.h"
+#include "windows/design_sync.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
@@ -91,7 +91,7 @@ BOOL ClearOne(HWND w, LPVOID data) {
   BOOL samples = *static_cast<BOOL*>(data);
   WORD t = TypeOf(w);
   if (t == itype::TableWindow || t == itype::ChildTable) {
-    TblClearWindow(MAKELONG(samples, w));
+    WndTableFirstRow(w, samples);
   } else if ((t == 4 || t == 5) && !samples) {
     SetWindowText(w, "");
   } else if (samples && (t == itype::FormWindow || t == itype::DialogBox) && !WndIsRunMode(w)) {

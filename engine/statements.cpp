@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "builtins/tev.h"
+#include "engine/upper_routines.h"
 #include "model/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
@@ -53,7 +53,7 @@ void RunCheckStack() {
   char here = 0;
   const char* limit = StackLimit();
   if (!limit || static_cast<DWORD>(&here - limit) >= kRunLowStackBytes) return;
-  LibRequestStop();
+  RunBuiltins().requestStop();
   ErrMessageBox(0, kErrStackLow, MB_OK | MB_ICONEXCLAMATION);
   if (RunInCatchFrame()) RunThrow(kErrStackLow);
 }
@@ -221,7 +221,7 @@ BOOL BeforeStatement(HITEM item) {
       markNext = TRUE;
     }
   }
-  if (TevYieldQueryState()) LibYieldMessages();
+  if (RunBuiltins().yieldQueryState()) RunBuiltins().yieldMessages();
   return markNext;
 }
 

@@ -1,3 +1,4 @@
 #include "model/run_state.h"
 
 RunStateRecord RunState;
+BOOL runEnterToTab = FALSE;

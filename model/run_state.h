@@ -18,3 +18,6 @@ struct RunStateRecord {
   HITEM currentStatement = 0;  // the statement being executed, 0 when none
 };
 extern RunStateRecord RunState;
+// The Enter key moves the focus like Tab in the running application's
+// forms (a built-in sets it; cleared at run start).
+extern BOOL runEnterToTab;

@@ -43,12 +43,15 @@ bool PdfWriter::open(const std::string& path) {
 
 namespace {
 // Gives the temporary file its final name without replacing a file.
-bool publish(const std::string& temp, const std::string& path) {
+bool publish(const std::string& temp, const std::string& path, std::string* written) {
   std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 ? path.substr(0, path.size() - 4)
                                                                                       : path;
   std::string target = path;
   for (int i = 2; i < 10000; ++i) {
-    if (::link(temp.c_str(), target.c_str()) == 0) return true;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+      *written = target;
+      return true;
+    }
     if (errno != EEXIST) return false;
     target = stem + " (" + std::to_string(i) + ").pdf";
   }
@@ -109,7 +112,8 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<Pag
 bool PdfWriter::finish() {
   impl_->close();
   bool ok = !impl_->failed && pages_ > 0 && !path_.empty();
-  if (ok) ok = publish(impl_->temp, path_);
+  written_.clear();
+  if (ok) ok = publish(impl_->temp, path_, &written_);
   if (!impl_->temp.empty()) std::remove(impl_->temp.c_str());
   impl_->temp.clear();
   impl_->failed = false;
