@@ -393,6 +393,10 @@ struct DataApp {
 const DataApp kDataApps[] = {
     {"sql_sqlite", "appdb", 0},
     {"sql_context", "appdb", 1},
+    // A timer's action, run while a long query waits in the database, asks
+    // to prepare and disconnect the query's handle: refused as busy (521),
+    // and the query's row is fetched after.
+    {"sql_busy", "appdb", 0},
     // SQL errors no action answers: without a display the SQL error dialog
     // prints its text and takes its default, Continue.
     {"sql_unanswered", "appdb", 0,
