@@ -124,7 +124,8 @@ void CmpReduceAction(int rule, const CmpValue* top, CmpValue* result) {
     case 51: CmpError(kEndExpected);
     case 52:
       cmpParseRoot = top[-1].node;
-      RunThrow(static_cast<int>(kParseSucceeded));
+      cmpParseDone = TRUE;
+      break;
     default: break;
   }
 }

@@ -320,8 +320,10 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     MyValue(node);
     CmpSetNodeByte(node, ptn::Resolution, static_cast<BYTE>(resolution | ptn::fResolved));
     return;
-  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) && ItemIsClassDef(s.item)) {
-    // hWnd.Class.Name: the class the window is taken as, not a child.
+  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) &&
+             (ItemIsClassDef(s.item) || (IsTemplateType(s.itemType) && ItemIsTopWindowOrMdi(s.item)))) {
+    // hWnd.Class.Name: the class the window is taken as, not a child;
+    // hWnd.frmMain.Name: the names of that window, through the handle.
     resolution &= static_cast<BYTE>(~ptn::fSemiQualified);
     found = TRUE;
   } else if (resolution & ptn::fSemiQualified) {
@@ -636,6 +638,7 @@ WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
   } else {
     CmpSetValueKind(access, resultKind);
     CmpSetNodeByte(access, ptn::RefFlags, ref);
+    if (ref & kRefArray) CmpSetNodeByte(access, ptn::ElementKind, s.valueKind);
   }
   if (a.window) CmpSetNodeByte(access, ptn::Resolution, ptn::fWindowOperand);
   if (!write && expected == kValueHandle && resultKind != kValueHandle && family == kFamilyControlId)

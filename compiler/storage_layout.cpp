@@ -48,6 +48,7 @@ BOOL ElementSize(HITEM item, WORD type, WORD* size) {
 }
 
 BOOL LayoutWindowItem(HITEM item, WORD* offset);
+BOOL LayoutChild(HITEM child, WORD* offset);
 
 }  // namespace
 
@@ -152,17 +153,23 @@ BOOL LayoutWindowItem(HITEM item, WORD* offset) {
     WORD t = ItemGetType(c);
     if (IsNonObjectSection(t) || ItemIsCommentLike(c)) continue;
     if (ItemIsWindowItem(c) || ItemIsObjectOrObjFunction(c)) {
-      if (!LayoutWindowItem(c, offset)) return FALSE;
+      if (!LayoutChild(c, offset)) return FALSE;
     } else if (ItemFirstChild(c)) {
       // A contents or tool bar section: its objects are the window's.
       for (HITEM g = ItemFirstChild(c); g; g = ItemNextSibling(g))
         if ((ItemIsWindowItem(g) || ItemIsObjectOrObjFunction(g) || ItemGetType(g) == 270 ||
              ItemGetType(g) == 114) &&
-            !LayoutWindowItem(g, offset))
+            !LayoutChild(g, offset))
           return FALSE;
     }
   }
   return TRUE;
+}
+
+// A top-level window inside another (an MDI window's child form) has a
+// variable block of its own for each of its windows: its data starts at 0.
+BOOL LayoutChild(HITEM child, WORD* offset) {
+  return IsTopWindow(ItemGetType(child)) ? CmpLayoutWindow(child) : LayoutWindowItem(child, offset);
 }
 
 }  // namespace

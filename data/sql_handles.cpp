@@ -123,14 +123,17 @@ BOOL DbConnectCursor(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
   LONG noRecovery = 0;
   DbReadSystemNumber("SqlNoRecovery", &noRecovery);
   WORD rc = 0;
+  dbState.connectReported = FALSE;
   // Each part is limited; the three travel apart, so no part can move the
-  // others.
+  // others. A refusal's box is its only report.
   if (use.database.size() > kDbMaxConnectPart || use.user.size() > kDbMaxConnectPart ||
       use.password.size() > kDbMaxConnectPart) {
     rc = kErrBadConnectText;
+    dbState.connectReported = TRUE;
     DbFatalError(kConnectPartTooLong, static_cast<int>(kDbMaxConnectPart));
   } else if (use.database.size() + use.user.size() + use.password.size() + 2 > kDbMaxConnectText) {
     rc = kErrBadConnectText;
+    dbState.connectReported = TRUE;
     DbFatalError(kConnectTextTooLong, static_cast<int>(kDbMaxConnectText));
   } else {
     rc = DbApi().ConnectParts(&r->cursor, use.database.c_str(), use.user.c_str(), use.password.c_str(), noRecovery != 0);
@@ -178,7 +181,7 @@ BOOL DbConnect(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
     dbState.slots[*h - 1]->flags |= kDbHeld;
     return TRUE;
   }
-  LONG result = DbSqlErrorPath(*h);
+  LONG result = dbState.connectReported ? FALSE : DbSqlErrorPath(*h);
   *h = before;
   return static_cast<BOOL>(result & 0xFFFF);
 }
@@ -230,6 +233,8 @@ void DbReleaseIntoValues(WORD h) {
 void DbFreeColumnEntries(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   if (!r) return;
+  for (auto* entries : {&r->into, &r->binds})
+    for (DbColumnEntry& e : *entries) DbReleaseVariable(&e.var);
   r->into.clear();
   r->binds.clear();
 }
@@ -367,6 +372,7 @@ BOOL DbImmediate(LPCSTR text, DbImmediateKind kind, WORD* used) {
   if (kind == kImmediateContext) SqlContextClear(h);
   r->flags &= static_cast<BYTE>(~kDbHeld);
   if (ok) return TRUE;
+  if (reported == kDbNoHandle && dbState.connectReported) return FALSE;
   return static_cast<BOOL>(DbSqlErrorPath(reported) & 0xFFFF);
 }
 

@@ -69,6 +69,7 @@ struct DbLayerState {
   BOOL immediate = FALSE;      // an immediate statement runs
   BOOL queryTable = FALSE;     // a query table window fills
   BOOL haltedBySql = FALSE;    // the fatal SQL box halted the run: its end rolls back
+  BOOL connectReported = FALSE;  // the last connect failed with its own box (a part too long)
   // An error the layer itself found on a handle, which SqlError answers
   // while its error path runs.
   WORD layerError = 0;

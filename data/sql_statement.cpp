@@ -67,11 +67,11 @@ BOOL CompileEntries(DbCursorRecord* r, const std::vector<std::string>& names, st
   for (const std::string& name : names) {
     DbColumnEntry e;
     UINT error = 0;
-    if (!DbCompileVariable(name.c_str(), CompileScope(r), &e.var, &error)) return FALSE;
+    if (!DbCompileColumnVariable(name.c_str(), CompileScope(r), into, &e.var, &error)) return FALSE;
     // A name of this action's frame or window may be reached only from
     // the action that prepared it (or the window SqlContextSet named); a
     // query table's fill names its own cells, read in its own context.
-    if (!(r->flags & kDbTableFill) && !dbState.immediate && !dbState.queryTable)
+    if (!e.var.addOnCode && !(r->flags & kDbTableFill) && !dbState.immediate && !dbState.queryTable)
       DbAddContextCheck(&e.var, r->context.statement ? r->context.windowItem : DbGetYieldContext());
     e.dataKind = DbValueKindToDataKind(e.var.valueKind);
     if (e.var.longString) e.flags |= kDbEntryLong;
@@ -96,7 +96,8 @@ HSTRING NewString(const char* bytes, DWORD length) {
 // Writes the text into the variable's own string when no one else holds
 // it, which spares a string a row; FALSE when it cannot.
 BOOL ReuseString(const DbColumnEntry& e, const BYTE* known, const char* bytes, DWORD length) {
-  if (!length) return FALSE;
+  // An add-on is given each value.
+  if (!length || e.var.addOnCode) return FALSE;
   DWORD held = 0;
   if (known) held = tarn::get32(known);
   else if (!DbReadString(e.var, &held)) return FALSE;

@@ -1057,6 +1057,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   if (op->code == RO_CALL && from == op->flat + 1u) {
     FlatCell& cell = run.cell(op->flat);
     cell.fast = fastResult;
+    cell.places = -1;
     cell.v = s[op->dst];
     if (!fastResult) std::memcpy(RunNodeResult(op->node), bytes, NUMBER_SIZE);
   }

@@ -52,7 +52,9 @@ void RunFatalError(UINT id, BOOL quit) {
   RunState.halted = TRUE;
   ShowWhereItFailed();
   if (id == kErrCodeExecution) {
-    if (FaultBox() != IDYES) RunBuiltins().quit();
+    // A halted run runs no statement again; without the environment to
+    // look at it from, the program would wait for ever: it ends.
+    if (FaultBox() != IDYES || RunState.executeOnly) RunBuiltins().quit();
     return;
   }
   if (quit) {

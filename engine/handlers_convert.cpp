@@ -134,6 +134,12 @@ void PassText(const BYTE* node, DWORD room) {
 }
 void StringText(const BYTE* node) {
   HSTRING h = tarn::get32(In(node));
+  if (RunArgumentsForBuiltin() && NodeOpcode(node) == OP_CNVSTRLPSTR) {
+    if (FARADDR at = RunStringBufferLend(In(node), h)) {
+      Tag(node, 4, &at);
+      return;
+    }
+  }
   RunLockedString s(h);
   if (!s.ok()) {
     BYTE zero[4] = {};

@@ -7,6 +7,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "model/run_state.h"
+#include "model/class_model.h"
 #include "model/type_info.h"
 #include "platform/user/shell_drop.h"
 #include "windows/prop_block.h"
@@ -127,6 +128,9 @@ BOOL RunHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam,
   }
   BOOL handled = WndIsRunMode(window) ? RunModeMessage(result, window, message, wParam, lParam)
                                       : DesignModeMessage(result, window, message, wParam, lParam);
+  // The class message table kept for a window is keyed by its handle alone,
+  // which a later window may be given: the window's last message forgets it.
+  if (message == WM_NCDESTROY) ClsFlushMessageCache();
   if (handled) return TRUE;
   if (message == WM_NCDESTROY && IsWindow(window)) {
     WORD type = WndGetItemType(window);

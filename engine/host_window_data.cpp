@@ -76,26 +76,23 @@ void FreeOwn(HITEM item, FARADDR block) {
   ClsForEachInstVarWith(item, RunReleaseInstanceVar, static_cast<LPARAM>(block));
 }
 
-bool WindowWithOwnVariables(HITEM c) {
-  WORD t = ItemGetType(c);
-  return WndIsTopLevelType(t) || t == itype::ChildTable;
-}
-
-// The top-level and child-table windows below an item, as the compiler
-// laid them out: window items among its children and among the children
-// of its sections (contents, tool bar).
+// The child-table windows below an item, as the compiler laid them out in
+// the item's block: window items among its children and among the
+// children of its sections (contents, tool bar). A top-level window below
+// (an MDI window's child form) has a block of its own for each window.
 template <typename F>
 BOOL ForEachWindowBelow(HITEM item, F each) {
+  auto visit = [&each](HITEM c) {
+    if (HasVariableBlock(ItemGetType(c))) return TRUE;
+    if (ItemGetType(c) == itype::ChildTable && !each(c)) return FALSE;
+    return ForEachWindowBelow(c, each);
+  };
   for (HITEM c = ItemFirstRealChild(item); c; c = ItemNextRealSibling(c)) {
     if (ItemIsWindowItem(c)) {
-      if (WindowWithOwnVariables(c) && !each(c)) return FALSE;
-      if (!ForEachWindowBelow(c, each)) return FALSE;
+      if (!visit(c)) return FALSE;
     } else {
-      for (HITEM g = ItemFirstRealChild(c); g; g = ItemNextRealSibling(g)) {
-        if (!ItemIsWindowItem(g)) continue;
-        if (WindowWithOwnVariables(g) && !each(g)) return FALSE;
-        if (!ForEachWindowBelow(g, each)) return FALSE;
-      }
+      for (HITEM g = ItemFirstRealChild(c); g; g = ItemNextRealSibling(g))
+        if (ItemIsWindowItem(g) && !visit(g)) return FALSE;
     }
   }
   return TRUE;

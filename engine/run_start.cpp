@@ -168,7 +168,9 @@ BOOL RunApplication(WORD* work) {
   FedResetValidateStack();
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return FALSE;
-  BOOL current = (hdr[ohdr::Flags] & ohdr::fCompiled) != 0;
+  // An edit keeps the declarations valid (0x01) and clears only the bit
+  // that says the code was compiled from the outline as it is (0x02).
+  BOOL current = (hdr[ohdr::Flags] & ohdr::fStringsAttached) != 0;
   if (frame.destroyDesignWindows) frame.destroyDesignWindows();
   // Current code still needs its stored symbol table for the lookups of
   // the start; a table that cannot be read is made again by a compile.

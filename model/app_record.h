@@ -11,6 +11,7 @@ constexpr int arDesignScrollBars = 8;
 constexpr int arShowDesignText = 10;
 constexpr int arVariablePitchFont = 12;
 constexpr int arAppOutline = 34;       // header of the edited application outline
+constexpr int arInDatabaseYield = 38;  // 16-bit: set while the database client's wait yields
 
 // The record, or null before the initialisation chain made it.
 extern LPBYTE RunAppRecord;

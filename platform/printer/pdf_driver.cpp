@@ -21,6 +21,11 @@ namespace {
 
 constexpr int kMaxBands = 64;
 
+std::string& last_document() {
+  static std::string path;
+  return path;
+}
+
 const int kEscapes[] = {NEWFRAME,        ABORTDOC,          NEXTBAND,          DRAFTMODE,    QUERYESCSUPPORT,
                         SETABORTPROC,    STARTDOC,          ENDDOC,            GETPHYSPAGESIZE, GETPRINTINGOFFSET,
                         GETSCALINGFACTOR, SETCOPYCOUNT};
@@ -260,6 +265,7 @@ class PdfPrinter : public gdi::DeviceDriver {
     // A page still being banded was never finished: it is not printed.
     bool had_pages = writer_.pages() > 0;
     bool ok = writer_.finish();
+    if (ok && had_pages) last_document() = writer_.written();
     reset_job();
     return ok || !had_pages ? 1 : SP_OUTOFDISK;
   }
@@ -289,6 +295,8 @@ class PdfPrinter : public gdi::DeviceDriver {
 };
 
 }  // namespace
+
+std::string LastPdfDocument() { return last_document(); }
 
 std::unique_ptr<gdi::DeviceDriver> make_pdf_driver(const std::string& device, const std::string& port,
                                                    const void* init_data, bool info_only) {

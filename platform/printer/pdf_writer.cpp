@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tarn::printer {
 
@@ -42,13 +43,26 @@ bool PdfWriter::open(const std::string& path) {
 }
 
 namespace {
+// The text layer's fonts stay cached in the drawing library until the
+// program ends; they are given back before the font library's own end
+// (registered earlier, so run later), which would otherwise strand them.
+void ReleaseFontCachesAtExit() {
+  static const bool registered = [] { return std::atexit(cairo_debug_reset_static_data) == 0; }();
+  (void)registered;
+}
+}  // namespace
+
+namespace {
 // Gives the temporary file its final name without replacing a file.
-bool publish(const std::string& temp, const std::string& path) {
+bool publish(const std::string& temp, const std::string& path, std::string* written) {
   std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 ? path.substr(0, path.size() - 4)
                                                                                       : path;
   std::string target = path;
   for (int i = 2; i < 10000; ++i) {
-    if (::link(temp.c_str(), target.c_str()) == 0) return true;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+      *written = target;
+      return true;
+    }
     if (errno != EEXIST) return false;
     target = stem + " (" + std::to_string(i) + ").pdf";
   }
@@ -77,6 +91,7 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<Pag
   cairo_t* cr = cairo_create(impl_->surface);
   cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
   // The text layer lies under the picture, which covers it.
+  if (!texts.empty()) ReleaseFontCachesAtExit();
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PageText& t : texts) {
@@ -109,7 +124,8 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<Pag
 bool PdfWriter::finish() {
   impl_->close();
   bool ok = !impl_->failed && pages_ > 0 && !path_.empty();
-  if (ok) ok = publish(impl_->temp, path_);
+  written_.clear();
+  if (ok) ok = publish(impl_->temp, path_, &written_);
   if (!impl_->temp.empty()) std::remove(impl_->temp.c_str());
   impl_->temp.clear();
   impl_->failed = false;

@@ -36,6 +36,9 @@ class PdfWriter {
   // replaced); false (and no file) on a write error or when no page was
   // added.
   bool finish();
+  // The name the last finish() completed the file under; empty after a
+  // failed one.
+  const std::string& written() const { return written_; }
   // Drops the document.
   void discard();
   int pages() const { return pages_; }
@@ -44,6 +47,7 @@ class PdfWriter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
+  std::string written_;
   int pages_ = 0;
 };
 

@@ -28,7 +28,9 @@ class SqlTest : public DataTest, public ::testing::WithParamInterface<Backend> {
              {kDateTimeVar, "dOut"},
              {kLongStringVar, "lsText"},
              {kLongStringVar, "lsOut"},
-             {kNumberVar, "nCount"}});
+             {kNumberVar, "nCount"},
+             {kNumberVar, "nA[]"},
+             {kStringVar, "sA[]"}});
     if (GetParam() == kPostgres) {
       const auto& s = PgServer();
       if (!s.available) GTEST_SKIP() << "PostgreSQL tests skipped: " << s.reason;

@@ -3,8 +3,14 @@
 // while the client waits and yields in the middle of an execute.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "builtins/yield.h"
 #include "data/client_api.h"
+#include "data/data_access.h"
+#include "model/app_record.h"
+#include "platform/user/test_support.h"
+#include "platform/user/user.h"
 #include "platform/dbclient/yield.h"
 #include "sql_backend_fixture.h"
 
@@ -119,6 +125,44 @@ TEST_P(ErrorActionsTest, CallsOnAHandleWhoseExecuteWaitsAreRefused) {
   ASSERT_TRUE(SqlFetchNext(h, &code));
   EXPECT_EQ(Num("nOut"), "300001");
   EXPECT_TRUE(SqlDisconnect(h));
+}
+
+// The client's yield procedure (which pumps at every 16th call) marks the
+// run as waiting in the database while the messages it pumps run their
+// actions, and clears the mark after.
+std::vector<WORD> marksSeen;
+LRESULT RecordTheMark(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER) marksSeen.push_back(tarn::get16(RunAppRecord + arInDatabaseYield));
+  return DefWindowProc(w, message, wParam, lParam);
+}
+
+TEST_P(ErrorActionsTest, TheYieldProcedureMarksTheWaitInTheDatabase) {
+  ASSERT_TRUE(RunAllocAppRecord());
+  tarn::user::reset_for_tests();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordTheMark;
+  wc.lpszClassName = "MarkSeen";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("MarkSeen", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(w);
+  marksSeen.clear();
+  WORD h = Connect();
+  ASSERT_TRUE(SqlPrepare(h, GetParam() == kSqlite
+                                ? "SELECT count(*) INTO :nOut FROM (WITH RECURSIVE s(x) AS (SELECT 0 UNION ALL "
+                                  "SELECT x + 1 FROM s WHERE x < 300000) SELECT x FROM s) AS w"
+                                : "SELECT 1 INTO :nOut FROM (SELECT pg_sleep(0.8)) AS w"));
+  TevYieldStartMessages(w);
+  tarn::dbclient::set_yield_interval(0);
+  ASSERT_EQ(tarn::dbclient::DbwStartup(reinterpret_cast<FARPROC>(&SQLYIELDPROC)), 0);
+  PostMessage(w, WM_USER, 0, 0);
+  EXPECT_TRUE(SqlExecute(h));
+  tarn::dbclient::DbwStartup(nullptr);
+  TevYieldEnable(FALSE);
+  EXPECT_EQ(marksSeen, std::vector<WORD>{1});
+  EXPECT_EQ(tarn::get16(RunAppRecord + arInDatabaseYield), 0);
+  DestroyWindow(w);
+  RunFreeAppRecord();
+  tarn::user::reset_for_tests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ErrorActionsTest, ::testing::Values(kSqlite, kPostgres), BackendName);

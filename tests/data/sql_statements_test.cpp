@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "builtins/add_on.h"
 #include "builtins/contract.h"
+#include "builtins/str_result.h"
+#include "builtins/string_buffers.h"
 #include "data/sql_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_statement.h"
+#include "engine/arrays.h"
 #include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "platform/dbclient/sqlite_users.h"
@@ -363,6 +367,48 @@ TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
 
 // A stored command's lists name at most 255 variables each, as a
 // statement does: a 256th is refused, never bound or selected as number 0.
+// Array elements serve as INTO and bind variables: each fetched row goes
+// into the element its index names then, and the array grows to it.
+TEST_P(SqlTest, ArrayElementsReceiveColumnsAndBindValues) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  for (const char* id : {"1", "2", "3"}) Insert(h, id, (std::string("n") + id).c_str());
+  WORD numbers = ArrCreate(13, 0, kArrDynamic, ARR_NUMBER, 0), strings = ArrCreate(4, 0, kArrDynamic, ARR_STRING, 0);
+  ASSERT_TRUE(numbers && strings);
+  tarn::put16(Var("nA"), numbers);
+  tarn::put16(Var("sA"), strings);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id, name FROM items ORDER BY id INTO :nA[nCount], :sA[nCount]"));
+  LONG code = 0;
+  SetNum("nCount", "0");
+  while (SqlFetchNext(h, &code)) SetNum("nCount", std::to_string(std::stol(Num("nCount")) + 1).c_str());
+  ASSERT_EQ(Num("nCount"), "3");
+  std::vector<std::string> rows;
+  for (LONG i = 0; i < 3; ++i) {
+    BYTE number[13] = {};
+    WORD size = 13;
+    ASSERT_TRUE(ArrGetElement(&size, number, i, tarn::get16(Var("nA"))));
+    NUMBER n;
+    std::memcpy(n.b, number, 13);
+    char text[32];
+    NumToText(&n, text, sizeof text);
+    BYTE handle[4] = {};
+    size = 4;
+    ASSERT_TRUE(ArrGetElement(&size, handle, i, tarn::get16(Var("sA"))));
+    DWORD length = 0;
+    HSTRING s = tarn::get32(handle);
+    rows.push_back(std::string(text) + " " + (s ? HstrLock(s, &length) : ""));
+    if (s) HstrUnlock(s);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 n1", "2 n2", "3 n3"}));
+  SetNum("nCount", "1");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT name FROM items WHERE id = :nA[nCount] INTO :sOut"));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), "n2");
+  ArrFree(numbers);
+  ArrFree(strings);
+}
+
 TEST_P(SqlTest, StoredCommandsNameAtMost255Variables) {
   WORD h = Connect();
   MakeItems(h);
@@ -462,6 +508,46 @@ TEST_P(SqlTest, TheUnnamedSqlEntriesAnswerByTheirNumbers) {
   EXPECT_TRUE((LibCallBuiltin<BOOL, SHORT>(10, 0)));
   answer_ = FALSE;
   EXPECT_FALSE((LibCallBuiltin<BOOL, WORD, LONG*>(201, 77, &status))) << "no such handle";
+}
+
+// While an add-on library is active its procedures compile the bind and
+// INTO names, give the values bound, take the values fetched and hear when
+// a statement lets its names go; turned off, the application's own
+// variables serve again.
+TEST_P(SqlTest, AnAddOnTakesTheBindAndIntoNames) {
+  WORD h = Connect();
+  MakeItems(h);
+  LibAddOnReset();
+  ASSERT_TRUE(LibAddOnLoad(TRUE, TARN_TEST_EXTLIB, "AddOnAssign", "AddOnEvaluate", "AddOnCompile", "AddOnFree"));
+  auto value = tarn::FromFarProc<BYTE* (*)(SHORT)>(GetProcAddress(LibAddOn().library, "AddOnValue"));
+  auto counts = tarn::FromFarProc<LONG (*)(LONG*)>(GetProcAddress(LibAddOn().library, "AddOnCounts"));
+  ASSERT_TRUE(value && counts);
+  NUMBER n;
+  NumFromText(&n, "42");
+  std::memcpy(value(0), n.b, 13);
+  HSTRING given = LibStrFromText("answer", 0);
+  HstrAddRef(given);
+  tarn::put32(value(1), given);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO items (id, name) VALUES (:addNum, :addStr)"));
+  LONG into = 0;
+  EXPECT_EQ(0, counts(&into));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id + 1, name || '!' FROM items INTO :addNum, :addStr"));
+  EXPECT_EQ(2, counts(&into)) << "the INSERT's two names let go";
+  EXPECT_EQ(2, into);
+  LONG code = 0;
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  std::memcpy(n.b, value(0), 13);
+  char text[40];
+  NumToText(&n, text, sizeof text);
+  EXPECT_STREQ("43", text);
+  HSTRING fetched = tarn::get32(value(1));
+  EXPECT_EQ("answer!", LibStrBytes(fetched));
+  HstrRelease(fetched);
+  HstrRelease(given);
+  EXPECT_TRUE(LibAddOnLoad(FALSE, nullptr, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id FROM items INTO :nOut"));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ("42", Num("nOut"));
 }
 
 TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {

@@ -654,6 +654,35 @@ TEST_F(LineEditorTest, AnItemIsRevealedForItsAttributeMenu) {
   EXPECT_TRUE(OedViewShowsItem(hwndActiveView, ItemFirstLineChild(form), nullptr));
 }
 
+// A statement typed over between two runs: the second run compiles it
+// again and runs what is in the outline now, not what the first compiled.
+TEST_F(LineEditorTest, UserModeRunsTheStatementAsEditedSinceTheLastRun) {
+  apptest::WriteFile(Path("edited.apt"),
+                     ".head 0 +  Application Description: edited\n.head 1 -  Outline Version - 4.0.22\n"
+                     ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nValue\n"
+                     ".head 2 +  Application Actions\n.head 3 +  On TVM_AppStartup\n"
+                     ".head 4 -  Set nValue = 1\n"
+                     ".head 4 -  Call TevLogLine('run.log', 'value ' || TevNumberToStrX(nValue, 0))\n");
+  ASSERT_TRUE(Start("edited.apt"));
+  auto run = [] {
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+    ASSERT_TRUE(RunState.running);
+    MaiLeaveUserMode();
+    ASSERT_FALSE(RunState.running);
+  };
+  run();
+  HITEM set = apptest::FindItem("Set", "nValue = 1");
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Set nValue = 2");
+  Key(VK_RETURN);
+  ASSERT_EQ("nValue = 2", Text(set));
+  run();
+  EXPECT_EQ("8: value 1\r\n8: value 2\r\n", apptest::ReadFile(Path("run.log")));
+}
+
 }  // namespace
 
 namespace {
@@ -763,7 +792,7 @@ TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
   Select(note);
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
-  SendMessage(inPlaceEdit, EM_SETSEL, 0, 0x7FFF);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
   Type("Number: 0;0;0;0");
   Key(VK_RETURN);
   EXPECT_TRUE(HasBox("Invalid Number format: 0;0;0;0"));
@@ -774,6 +803,75 @@ TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
   EXPECT_EQ(nullptr, ItemNextSibling(line) ? "a second line" : nullptr);
   EXPECT_EQ(188, ItemGetType(line));
   EXPECT_EQ("a note", Text(line));
+}
+
+}  // namespace
+
+namespace {
+
+// The Outline menu's + - * work from the ordinary keys as from the
+// keypad's, in the outline; in the line editor they are typed.
+TEST_F(LineEditorTest, ThePlusMinusAndStarKeysExpandAndCollapse) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  ASSERT_TRUE(form);
+  ItemRecountLines(form, kLinesCollapse);
+  OedRepaintAllViews();
+  struct Case {
+    const char* typed;
+    bool keypad;
+    bool expanded, all;
+  };
+  for (const Case& c : {Case{"+", false, true, false}, Case{"-", false, false, false}, Case{"*", false, true, true},
+                        Case{"-", true, false, false}, Case{"*", true, true, true}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.keypad ? " on the keypad" : ""));
+    Select(form);
+    if (c.keypad) Key(c.typed[0] == '+' ? VK_ADD : c.typed[0] == '-' ? VK_SUBTRACT : VK_MULTIPLY);
+    else Type(c.typed);
+    EXPECT_EQ(c.expanded, ItemSubtreeLines(form) > 0);
+    HITEM contents = Child(form, 114);
+    EXPECT_EQ(c.all, ItemSubtreeLines(contents) > 0) << "the levels below";
+    EXPECT_FALSE(inPlaceEdit);
+  }
+  HITEM set = SampleSetLine();
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0x7FFF, 0x7FFF));
+  Type(" + 2 - 1 * 1");
+  EXPECT_EQ("Set nVisits = nVisits + 1 + 2 - 1 * 1", EditorText());
+  Key(VK_ESCAPE);
+}
+
+}  // namespace
+
+namespace {
+
+// A compile error at a name selects the whole name in the line editor.
+TEST_F(LineEditorTest, ACompileErrorSelectsTheWholeName) {
+  ASSERT_TRUE(Start(""));
+  for (const char* line : {"nX = nUndefined + 1", "nX = 1 + nOther", "nX = n"}) {
+    SCOPED_TRACE(line);
+    std::string name = std::string(line).substr(std::string(line).find_last_of(' ') + 1);
+    if (name == "1") name = "nUndefined";
+    apptest::WriteFile(Path("undefined.apt"),
+                       ".head 0 +  Application Description: undefined\n.head 1 -  Outline Version - 4.0.22\n"
+                       ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nX\n"
+                       ".head 2 +  Internal Functions\n.head 3 +  Function: F\n.head 4 +  Actions\n.head 5 -  Set " +
+                           std::string(line) + "\n");
+    answer = IDNO;  // the application before is not saved
+    ASSERT_EQ(1, OedFileOpen(Path("undefined.apt").c_str(), FALSE, FALSE));
+    answer = 0;
+    boxes.clear();
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 526, 0);
+    Pump();
+    EXPECT_TRUE(HasBox(name)) << "the error names it";
+    ASSERT_TRUE(inPlaceEdit);
+    const std::string text = EditorText();
+    DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+    EXPECT_EQ(name, text.substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
+    Key(VK_ESCAPE);
+  }
 }
 
 }  // namespace
