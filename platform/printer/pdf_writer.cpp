@@ -70,16 +70,7 @@ bool publish(const std::string& temp, const std::string& path, std::string* writ
 }
 }  // namespace
 
-namespace {
-// The text layer's font comes through cairo's font caches, which live until
-// the program ends; they are emptied then, so that nothing stays behind.
-struct FontCachesAtExit {
-  ~FontCachesAtExit() { cairo_debug_reset_static_data(); }
-};
-}  // namespace
-
 bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<PageText>& texts) {
-  static FontCachesAtExit resetAtExit;
   if (path_.empty() || impl_->failed || page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
   double w_pt = page.width * 72.0 / dpi, h_pt = page.height * 72.0 / dpi;
   if (!impl_->surface) {
