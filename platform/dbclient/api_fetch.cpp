@@ -20,8 +20,7 @@ WORD keep_next(Cursor& c) {
   EngineError err;
   int r = c.stmt->next(err);
   if (r == 0) {
-    c.kept.emplace_back();
-    copy_row(c.stmt->row(), c.stmt->column_count(), c.kept.back());
+    c.kept.add(c.stmt->row(), c.stmt->column_count());
     return kFetchOk;
   }
   c.kept_complete = true;
@@ -62,7 +61,7 @@ WORD DbwFetch(WORD cursor) {
   if (c->keeping_rows) {
     while (c->next_row >= c->kept.size() && code == kFetchOk) code = keep_next(*c);
     if (code == kFetchOk) {
-      c->kept_row.values = c->kept[c->next_row++];
+      c->kept.view(c->next_row++, c->kept_row);
       c->row = &c->kept_row;
     }
   } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbclient/engine.h"
+#include "platform/dbclient/kept_rows.h"
 #include "platform/dbclient/statement_text.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/wintypes.h"
@@ -46,10 +47,10 @@ struct Cursor {
   // the next fetch returns.
   bool result_set = false;
   bool keeping_rows = false;
-  std::vector<std::vector<Value>> kept;
+  KeptRows kept;
   bool kept_complete = false;
   size_t next_row = 0;
-  ValueRow kept_row;
+  FieldRow kept_row;  // views the kept row fetched last
 
   // Long values: the bind being written, the column being read.
   int long_bind = 0;

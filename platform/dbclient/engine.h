@@ -61,14 +61,23 @@ class RowView {
   virtual std::string_view bytes(int col) const = 0;
 };
 
-// A row in memory.
-class ValueRow final : public RowView {
+// A value that a row shows; text and blob bytes are viewed, not owned.
+struct Field {
+  VType type = VType::Null;
+  int64_t i = 0;
+  double d = 0;
+  std::string_view s;
+};
+
+// A row of viewed values (rows in memory, kept rows): valid while what it
+// views is.
+class FieldRow final : public RowView {
  public:
-  std::vector<Value> values;
+  std::vector<Field> fields;
   mutable std::vector<std::string> number_text;  // text of numeric values, made on demand
-  VType type(int col) const override { return values[col].type; }
-  int64_t integer(int col) const override { return values[col].i; }
-  double real(int col) const override { return values[col].d; }
+  VType type(int col) const override { return fields[col].type; }
+  int64_t integer(int col) const override { return fields[col].i; }
+  double real(int col) const override { return fields[col].d; }
   std::string_view bytes(int col) const override;
 };
 

@@ -12,15 +12,15 @@ std::string number_to_text(double d) {
   return buf;
 }
 
-std::string_view ValueRow::bytes(int col) const {
-  const Value& v = values[col];
+std::string_view FieldRow::bytes(int col) const {
+  const Field& v = fields[col];
   switch (v.type) {
     case VType::Text:
     case VType::Blob:
       return v.s;
     case VType::Int:
     case VType::Real:
-      if (number_text.size() < values.size()) number_text.resize(values.size());
+      if (number_text.size() < fields.size()) number_text.resize(fields.size());
       number_text[col] = v.type == VType::Int ? std::to_string(v.i) : number_to_text(v.d);
       return number_text[col];
     case VType::Null:
@@ -60,7 +60,12 @@ class MemoryStatement final : public Statement {
   }
   int next(EngineError&) override {
     if (next_ >= rows_.size()) return 1;
-    cur_.values = rows_[next_++];
+    const std::vector<Value>& values = rows_[next_++];
+    cur_.fields.resize(values.size());
+    for (size_t c = 0; c < values.size(); ++c) {
+      const Value& v = values[c];
+      cur_.fields[c] = Field{v.type, v.i, v.d, v.s};
+    }
     return 0;
   }
   const RowView& row() const override { return cur_; }
@@ -71,7 +76,7 @@ class MemoryStatement final : public Statement {
   std::vector<ColumnDesc> cols_;
   std::vector<std::vector<Value>> rows_;
   size_t next_ = ~size_t{0};
-  ValueRow cur_;
+  FieldRow cur_;
 };
 
 }  // namespace

@@ -123,6 +123,58 @@ TEST_F(ResultSetTest, LongColumnOfKeptRowsReadsAfterPositioning) {
   EXPECT_EQ(std::string(buf, 3 + n), "row 7");
 }
 
+// Rows of every kind kept, many blocks of them and one larger than any
+// block, read back at positions in any order as the query gave them.
+TEST_F(ResultSetTest, KeptRowsOfEveryKindReadBackAtAnyPosition) {
+  run(c_, "CREATE TABLE k (i INTEGER, r REAL, t VARCHAR(200), b LONG VARCHAR)");
+  run(c_, "WITH RECURSIVE s(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM s WHERE x < 2999)"
+          " INSERT INTO k SELECT CASE x % 4 WHEN 0 THEN -x * 1000003 WHEN 1 THEN 9223372036854775807 - x"
+          " WHEN 2 THEN NULL ELSE x END, CASE WHEN x % 5 = 0 THEN NULL ELSE x * -0.37 END,"
+          " CASE x % 3 WHEN 0 THEN '' WHEN 1 THEN substr(printf('%.200d', x), 1, x % 200) ELSE 'caf\xe9 ' || x END,"
+          " CASE WHEN x = 1500 THEN zeroblob(300000) WHEN x % 7 = 0 THEN 'long ' || x END FROM s");
+  ASSERT_EQ(DbwCompile(c_, "SELECT i, r, t, b FROM k ORDER BY rowid", 0), 0);
+  BYTE i[8], r[8];
+  char t[201];
+  ASSERT_EQ(DbwSetSelectBuffer(c_, 1, kKindInt64, i, 8), 0);
+  ASSERT_EQ(DbwSetSelectBuffer(c_, 2, kKindDouble, r, 8), 0);
+  ASSERT_EQ(DbwSetSelectBuffer(c_, 3, kKindString, t, 201), 0);
+  auto row = [&]() {
+    BYTE lengths[4] = {};
+    EXPECT_EQ(DbwFetchedLengths(c_, 4, lengths, nullptr), 0);
+    DWORD total = 0;
+    EXPECT_EQ(DbwLongLength(c_, 4, &total), 0);
+    char head[8] = {};
+    WORD n = 0;
+    if (total) {
+      EXPECT_EQ(DbwReadLong(c_, 4, head, 6, &n), 0);
+    }
+    DbwEndLong(c_);
+    return std::string(reinterpret_cast<char*>(i), lengths[0]) + "|" + std::string(reinterpret_cast<char*>(r), lengths[1]) +
+           "|" + std::string(t, lengths[2]) + "|" + std::to_string(total) + std::string(head, n);
+  };
+  std::vector<std::string> streamed;
+  ASSERT_EQ(DbwExecute(c_), 0);
+  while (DbwFetch(c_) == kFetchOk) streamed.push_back(row());
+  ASSERT_EQ(streamed.size(), 3000u);
+
+  ASSERT_EQ(DbwStartResultSet(c_), 0);
+  ASSERT_EQ(DbwExecute(c_), 0);
+  for (LONG at : {2999, 0, 1500, 1499, 1501, 17, 16, 15, 2000, 1, 2998}) {
+    ASSERT_EQ(DbwPosition(c_, at), 0);
+    ASSERT_EQ(DbwFetch(c_), kFetchOk);
+    EXPECT_EQ(row(), streamed[static_cast<size_t>(at)]) << "row " << at;
+    ASSERT_EQ(DbwFetch(c_), at == 2999 ? kFetchEnd : kFetchOk);
+    if (at < 2999) {
+      EXPECT_EQ(row(), streamed[static_cast<size_t>(at) + 1]) << "the row after " << at;
+    }
+  }
+  for (LONG at = 2999; at >= 0; at -= 3) {
+    ASSERT_EQ(DbwPosition(c_, at), 0);
+    ASSERT_EQ(DbwFetch(c_), kFetchOk);
+    ASSERT_EQ(row(), streamed[static_cast<size_t>(at)]) << "row " << at;
+  }
+}
+
 }  // namespace
 }  // namespace tarn::dbclient
 
