@@ -14,6 +14,7 @@
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ LRESULT OnCreate(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     vPos = params->vPos;
   }
   OedStoreRestoredRect(view);
-  OedInitViewScroll(view, hPos, vPos);
+  // The vertical position is the bar's, scaled when the view has more
+  // lines than the bar has positions: it names the line it stands for.
+  OedInitViewScroll(view, hPos, static_cast<int>(OedLineFromBar(OedViewBarScale(view), vPos)));
   return DefMDIChildProc(view, message, wParam, lParam);
 }
 
