@@ -1,5 +1,7 @@
 #include "shell/app/frame_state.h"
 
+#include "windows/geometry_writeback.h"
+
 #include <vector>
 
 #include <algorithm>
@@ -129,7 +131,8 @@ namespace {
 void RecordFrameRect(HWND frame) {
   if (creatingDesignWindows || temporaryPositioning || RunState.running) return;
   if (IsIconic(frame) || IsZoomed(frame)) return;
-  WndResizeToContents(frame, itype::OutlinePosition);
+  // Through the window layer's geometry, as the other tool windows are.
+  WndStoreToolWindowPos(frame, itype::OutlinePosition);
 }
 
 }  // namespace

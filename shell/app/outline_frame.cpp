@@ -1,9 +1,12 @@
 #include "shell/app/outline_frame.h"
 
 #include "platform/printer/printer.h"
+#include "builtins/yield.h"
 #include "model/outline_header.h"
 #include "shell/app/app_activation.h"
 #include "shell/app/command_notices.h"
+#include "shell/app/frame_colours.h"
+#include "shell/frame/view_set.h"
 #include "shell/app/frame_caption.h"
 #include "shell/app/frame_ini_change.h"
 #include "shell/app/options_bar.h"
@@ -306,7 +309,17 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OedFrameSysCommand(hwnd, wParam)) return 0;
       if ((wParam & 0xFFF0) == SC_MINIMIZE && OedRefuseWhileStopped()) return 0;
       if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
-      break;
+      {
+        // A size or move loop runs with the running application's pump
+        // kept out.
+        BOOL yielding = TevYieldQueryState();
+        HWND yieldWindow = LibYieldGetWindow();
+        if (yielding) TevYieldEnable(FALSE);
+        LRESULT r = DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
+        if (yielding && yieldWindow && IsWindow(yieldWindow)) TevYieldStartMessages(yieldWindow);
+        else if (yielding) TevYieldEnable(TRUE);
+        return r;
+      }
     case kMsgPendingGoTo:
       OedRunPendingGoTo();
       return 0;
@@ -332,6 +345,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsWindow(hwnd)) return 0;
       break;
     case WM_WININICHANGE: OedFrameIniChange(hwnd, reinterpret_cast<LPCSTR>(lParam)); break;
+    case WM_SYSCOLORCHANGE: OedFrameSysColorChange(hwnd); break;
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
       if (wParam == kOedToolBarId && LOWORD(lParam)) {
@@ -339,6 +353,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
       }
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
+      if (wParam >= kOedFirstMdiChildId) {
+        // A view chosen from the window list takes its place in the tiling.
+        LRESULT r = DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
+        OedAutoTile();
+        return r;
+      }
       break;
     case WM_INITMENUPOPUP:
       if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId) {
