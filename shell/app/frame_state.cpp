@@ -24,7 +24,6 @@
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/view_redraw.h"
-#include "windows/resize_to_contents.h"
 #include "windows/windows.h"
 #include "model/attr_cache.h"
 
