@@ -177,7 +177,12 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       if (oedViewMouse) return oedViewMouse(view, message, wParam, lParam);
       return 0;
     case WM_MDIACTIVATE: OedViewActivate(view, wParam != 0); break;
-    case 0x83FF: return 0;
+    case 0x83FF: {
+      // Context help: the frame's, on the current word.
+      HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+      if (frame && IsWindow(frame)) SendMessage(frame, 0x83FF, 0, 0);
+      return 0;
+    }
     default: break;
   }
   return DefMDIChildProc(view, message, wParam, lParam);
