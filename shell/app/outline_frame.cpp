@@ -55,6 +55,7 @@
 #include "shell/print/print_outline.h"
 #include "shell/prefs/prefs.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
 #include "platform/user/winhelp.h"
@@ -207,6 +208,19 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
   }
 }
 
+// After the active view's selection changed, outside user mode: the
+// current item's path in the status bar (the frame not minimised) and the
+// section views following the current object. The tool bar follows the
+// commands and the current object (OedSetCurObjectView).
+void RefreshFrameParts() {
+  HWND frame = hwndOutlineFrame;
+  if (RunState.running || !frame || frame == HWND(-1)) return;
+  if (!IsIconic(frame)) OedShowCurrentItemPath();
+  HWND view = hwndActiveView;
+  HITEM root = OedOutlineRoot();
+  if (view && OedViewCanBeCurObject(view) && root && ItemNextMarked(root)) OedSectionViewsFollow();
+}
+
 }  // namespace
 
 LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
@@ -240,6 +254,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       minimizedAll = FALSE;
       hItemCurWindow = 0;
       oedEditItemWhole = OedEditItemWhole;
+      oedRefreshFrameParts = RefreshFrameParts;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
       if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;

@@ -235,7 +235,8 @@ void OedApplyUpdateRange() {
 }
 
 void OedRefreshActiveView() {
-  // The Options Box follows the selection; the status bar path and the
-  // tool bar belong to the frame.
+  // The Options Box follows the selection; the status bar path, the tool
+  // bar and the section views belong to the frame.
   OedRefreshOptionsBox();
+  if (oedRefreshFrameParts) oedRefreshFrameParts();
 }

@@ -11,6 +11,7 @@
 #include "model/item_find.h"
 #include "platform/user/winhelp.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -133,6 +134,27 @@ TEST_F(AppTest, AViewPassesTheHelpMessageAndTheCurrentObjectRefreshesTheToolBar)
   ASSERT_TRUE(table);
   OedSetCurWindowItem(table);
   EXPECT_TRUE(PeekMessage(&queued, hwndOutlineFrame, 0x300C, 0x300C, PM_NOREMOVE));
+}
+
+}  // namespace
+
+namespace {
+
+// A selection made in a view shows the item's path in the status bar at
+// once, not only at the next pointer move.
+TEST_F(AppTest, ASelectionShowsItsPathInTheStatusBar) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM function = ItemFirstChild(ItemFindByTypePath(0, 29, 124, 134));
+  ASSERT_TRUE(function);
+  HWND bar = GetDlgItem(hwndOutlineFrame, kOedStatusBarId);
+  SetWindowText(bar, "");
+  ASSERT_TRUE(OedSelectItem(function, 1, 0));
+  SetFocus(hwndMainView);
+  tarn::user::inject_key(VK_RIGHT);  // the next line: its Description
+  tarn::user::pump_until_idle();
+  char shown[512] = "";
+  GetWindowText(bar, shown, sizeof shown);
+  EXPECT_NE(std::string::npos, std::string(shown).find("[Function: Greeting]")) << shown;
 }
 
 }  // namespace
