@@ -9,7 +9,7 @@
 #include "editors/options_entries.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/class_mirror.h"
 #include "model/class_props.h"

@@ -60,6 +60,17 @@ BOOL ItemRecreateTableColumnsCurrent(HITEM table);
 // inside one) holds itself reaches the design windows derived from it.
 BOOL WndClassChangeToDerived(WORD outline, HITEM owner, WORD attr);
 BOOL WndPropagateClassAttr(WORD outline, HITEM classDef, HITEM subObject, WORD attr);
+// Walks of the design windows made from classes: filter -1 (the class's
+// object type and any class child reference) or -2 (its object type only),
+// or an object type; each qualifying window shows the attribute again, or
+// every attribute when attr is 0.
+BOOL WndWalkDerivedWindows(WORD classType, int filter, WORD ownerType, WORD attr);
+// Menus and lists of a class's windows; nothing while a propagation runs.
+BOOL WndWalkClassWindows(WORD type, WORD attr, BOOL typeIsObjectType);
+BOOL WndApplyToDerivedWindow(HWND window, const void* record);
+// Every window attribute the window's item (or its class) sets, shown
+// again; FALSE when the window had to be made again on the way.
+BOOL WndReapplyWindowAttrs(HWND window);
 void WndMenuItemChanged(WORD outline, HITEM item);
 void WndListItemChanged(WORD outline, HITEM item);
 // Whether an item of oldType under parent may become newType: to or from a

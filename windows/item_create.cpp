@@ -24,8 +24,8 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/user/mdi.h"
-#include "table/run_fetch.h"
-#include "table/tbl_messages.h"
+#include "windows/table_routines.h"
+#include "windows/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/apply_pictures.h"
@@ -41,8 +41,10 @@
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
 #include "windows/vantor_hooks.h"
+#include "windows/child_clipping.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/design_sync.h"
 #include "windows/vantor_font.h"
 #include "windows/vbx_controls.h"
 #include "windows/window_identity.h"
@@ -72,6 +74,7 @@ struct CreationState {
   bool staticsAsWindows = false;
   bool radioOpen = false;
   HWND lastGraphic = 0;
+  HWND lastControl = 0;  // a drawn label's target: the control created just before it
   HWND beingCreated = 0;
   WORD keepHidden = 0;
 };
@@ -165,11 +168,14 @@ void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) 
         WndLoadPictureContent(window, FALSE);
         WndApplyTransparentColor(window, FALSE);
       }
-      state.lastGraphic = window;
+      // A picture tiled to its parent is no frame that later frames follow.
+      if (type == 16 || !WndIsTiledToParent(window)) state.lastGraphic = window;
+      if (!state.child.on) WndOrderGraphics(parent);
       break;
     case 17:
       WndApplyLineStyle(window, FALSE);
       state.lastGraphic = window;
+      if (!state.child.on) WndOrderGraphics(parent);
       break;
     case 6:
       if (run && WndAttrChoice(item, itype::KbdButton) == 13) SendMessage(parent, DM_SETDEFID, GetDlgCtrlID(window), 0);
@@ -277,9 +283,7 @@ bool AddDrawn(WORD outline, HITEM item, HWND form, WORD type, const WndGeometry&
     char words[256] = {};
     ItemTextCopy(item, 0xF00, words, sizeof words, FALSE, nullptr);
     FrmDrawnTextDesc d{};
-    HWND bottom = GetWindow(form, GW_CHILD);
-    for (HWND w = bottom; w; w = GetWindow(w, GW_HWNDNEXT)) bottom = w;
-    d.label = bottom;
+    d.label = state.lastControl && IsWindow(state.lastControl) && GetParent(state.lastControl) == form ? state.lastControl : 0;
     d.text = words;
     d.textColor = text;
     d.background = background;
@@ -313,6 +317,27 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   } else {
     state.child.on = false;
   }
+  HWND savedControl = state.lastControl;
+  state.lastControl = 0;
+  // A drawn background text names the control after it, so it waits until
+  // that control exists; a radio-like button comes after its text.
+  bool holdTexts = run && type != 19 && !state.staticsAsWindows;
+  HITEM held = 0;
+  bool graphics = false;
+  auto make = [&](HITEM c) {
+    HWND w = Create(outline, c, window, run, nullptr);
+    if (!w) return false;
+    if (w != kNoWindow && GetParent(w) == window) {
+      state.lastControl = w;
+      if (WndIsGraphicType(WndGetItemType(w))) graphics = true;
+    }
+    return true;
+  };
+  auto flush = [&]() {
+    HITEM text = held;
+    held = 0;
+    return !text || make(text);
+  };
   bool ok = true;
   for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c && ok; c = ItemNextRealSibling(c)) {
     WORD ct = ItemGetType(c);
@@ -321,10 +346,19 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
       continue;
     }
     if (type == 19 && !(run ? WndAttrYes(c, itype::AutoCreate) : WndAttrYes(c, itype::DesignVisible))) continue;
-    HWND w = Create(outline, c, window, run, nullptr);
-    if (!w) ok = false;
+    if (holdTexts && ct == itype::BkgdText) {
+      ok = flush();
+      held = c;
+      continue;
+    }
+    if (held && WndIsRadioLike(outline, c, ct)) ok = flush();
+    ok = ok && make(c) && flush();
   }
+  ok = ok && flush();
+  state.lastControl = savedControl;
   wndCreateOffset = savedOffset;
+  // Frames, lines and pictures take their places among each other once all exist.
+  if (ok && graphics) WndOrderGraphics(window);
   if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
   state.lastGraphic = savedGraphic;
@@ -332,7 +366,42 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   return ok;
 }
 
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref);
+
+// A design group box lies just above the first graphic of its form's
+// contents, so that the frames and pictures after it stay above it (at the
+// top when that graphic is the topmost child). Other controls keep the
+// place creation gave them: children are linked in below their elder
+// siblings here, so the design form stacks its controls as the running form.
+void PlaceDesignGroupBox(WORD outline, HITEM item, HWND window) {
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  HWND parent = GetParent(window);
+  if (!parent) return;
+  HWND graphic = 0;
+  OutlCall(outline, [](HITEM item, HWND parent, HWND* graphic) {
+    for (HITEM c = ItemFirstRealChild(ItemParent(item)); c && !*graphic; c = ItemNextRealSibling(c)) {
+      if (!WndIsGraphicType(ItemGetType(c))) continue;
+      HWND w = ItemWindow(c);
+      if (w && IsWindow(w) && GetParent(w) == parent) *graphic = w;
+    }
+    return 0;
+  }, item, parent, &graphic);
+  if (!graphic) return;
+  HWND above = GetWindow(graphic, GW_HWNDPREV);
+  if (!above) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kKeep);
+  else if (above != window) SetWindowPos(window, above, 0, 0, 0, 0, kKeep);
+}
+
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters) {
+  ItemPropCacheFill(outline, item);
+  WndCreateItemRef ref{0, 0, item, outline};
+  if (NormalType(ItemGetType(item)) == 22 && !WndLoadCustomData(outline, item, &ref, FALSE)) return 0;
+  HWND window = CreateWithRef(outline, item, parent, run, parameters, ref);
+  WndFreeCustomData(&ref);
+  return window;
+}
+
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref) {
   ItemPropCacheFill(outline, item);
   WORD rawType = ItemGetType(item);
   WORD type = NormalType(rawType);
@@ -356,6 +425,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   } else {
     state.radioOpen = false;
   }
+  // An MDI window is made normal and shown minimised afterwards.
+  bool minimizedMdi = type == 19 && (g.style & WS_MINIMIZE);
   if (type == 19) g.style &= ~WS_MINIMIZE;
   if (asMdiChild) {
     g.style &= ~WS_MAXIMIZE;
@@ -402,7 +473,6 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
 
   // Step 9: the creation record.
-  WndCreateItemRef ref{0, 0, item, outline};
   WndCreateParams params{type, static_cast<WORD>(run ? WND_CREATE_USER : 0), &ref};
   if (!run && WndIsItemSelected(outline, item)) params.flags |= WND_CREATE_SELECTED;
   if (type == 22 && WndAttrYes(item, itype::CustHollow)) params.flags |= WND_CREATE_HOLLOW;
@@ -451,7 +521,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   releaseRecord();
-  if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
+  if (window && (type == 2 || type == 3) && !WndTables().attachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
     return WndCreateFailed(2104);
@@ -468,7 +538,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   BOOL queryFont = FALSE;
   if (type == 2 || type == 3) {
     WndCreateTableColumns(outline, item, window);
-    TblInstallItemHooks(window, run);
+    WndTables().installItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.
     if (query) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
@@ -524,6 +594,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   bool keepHidden = state.keepHidden != 0;
   state.beingCreated = savedBeing;
   state.keepHidden = savedHidden;
+  if (!run && formChild && type == 9) PlaceDesignGroupBox(outline, item, window);
   if (!IsWindow(window)) return 0;
   if (run && (type == 1 || type == 2 || type == 19) && !(GetWindowLong(outer, GWL_STYLE) & WS_CHILD)) DrawMenuBar(outer);
 
@@ -554,16 +625,37 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
       GetClientRect(window, &rc);
       SendMessage(window, WM_SIZE, (g.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : 0, MAKELPARAM(rc.right, rc.bottom));
     }
-    bool child = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) != 0;
-    if (run || child) {
+    bool child = (GetWindowLong(outer, GWL_STYLE) & WS_CHILD) != 0;
+    // A design window the developer asked to see may become active; one he
+    // did not ask for waits behind the outline. A new window item is made in
+    // front without being activated.
+    bool activate = run || wndActivateDesignWindow || designShowFlag;
+    bool asked = activate || (hooks.creatingAtCommand && hooks.creatingAtCommand());
+    HWND main = !run && !child && !asked && hooks.mainWindow ? hooks.mainWindow() : 0;
+    bool behind = main && IsWindow(main) && main != outer;
+    if (behind) SetWindowPos(outer, main, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (minimizedMdi) {
+      ShowWindow(window, run || child || activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+    } else if (run || child) {
       if (asMdiChild && (g.style & WS_MAXIMIZE)) SendMessage(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
       else ShowWindow(window, SW_SHOW);
     } else {
-      ShowWindow(window, wndActivateDesignWindow ? SW_SHOW : SW_SHOWNOACTIVATE);
+      bool sized = IsZoomed(window) || IsIconic(window);
+      ShowWindow(window, activate ? SW_SHOW : sized ? SW_SHOWNA : SW_SHOWNOACTIVATE);
+      if (behind && sized) {
+        SetWindowPos(outer, main, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        UpdateWindow(main);
+      }
+    }
+    if (WndIsMdiChildItem(outer) && !(type == 19 && minimizedMdi)) BringWindowToTop(outer);
+    // The sizes a list box was given while it was made are handled now.
+    if (type == 14) {
+      MSG m;
+      while (PeekMessage(&m, window, WM_SIZE, WM_SIZE, PM_REMOVE)) DispatchMessage(&m);
     }
     if (frame || type == 19) WndUpdateFormBars(frame ? frame : window);
     else UpdateWindow(window);
-    if (type == 9 && parent) {
+    if ((type == 9 || (type == 22 && WndIsSelectableGraphic(window))) && parent) {
       RECT r;
       GetWindowRect(window, &r);
       ScreenToClient(parent, reinterpret_cast<POINT*>(&r.left));
@@ -579,6 +671,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
   // The rows of a query table that executes itself arrive once creation has ended.
   if (run && query && WndAttrYes(item, itype::AutoExecute)) PostMessage(window, kVantorFill, 0, 0);
+  if (!run && hooks.classEditorWindowCreated) hooks.classEditorWindowCreated(outline, item, window);
   if (!run && hooks.designWindowCreated && !formChild) hooks.designWindowCreated(window);
   if (!run && hooks.sampleTexts && (type == 1 || type == 2 || type == 66)) hooks.sampleTexts(window);
   return window;

@@ -6,10 +6,12 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/messages.h"
+#include "windows/class_table.h"
 #include "windows/containers.h"
 #include "windows/control_procs.h"
 #include "windows/frame_windows.h"
 #include "windows/lib_startup.h"
+#include "windows/mnemonics.h"
 #include "windows/pic_buttons.h"
 #include "windows/pic_content.h"
 #include "windows/prop_block.h"
@@ -275,8 +277,55 @@ BOOL FrmOptButtonCreate(HWND window) {
   return TRUE;
 }
 
+namespace {
+
+HWND toolBarPress = 0;  // the tool-bar button whose press is being handled
+
+// A button on a running form tool bar never keeps the focus: a press runs
+// and the focus goes back, a mnemonic's focus move only reports its
+// arrival, and it never becomes the default button. TRUE when handled.
+bool ToolBarButtonRule(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+  HWND parent = GetParent(window);
+  if (!parent || WndGetItemType(parent) != 270 || !WndIsRunMode(window)) return false;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      HWND had = GetFocus();
+      HWND outer = toolBarPress;
+      toolBarPress = window;
+      WNDPROC base = WndFindBaseProc(window, WndGetItemType(window));
+      *answer = base ? CallWindowProc(base, window, message, wParam, lParam) : 0;
+      toolBarPress = outer;
+      if (had && IsWindow(had) && GetFocus() != had) SetFocus(had);
+      return true;
+    }
+    case WM_SETFOCUS:
+      if (FrmMnemonicMoveRunning()) {
+        FrmSetMnemonicArrival();
+        *answer = 0;
+        return true;
+      }
+      [[fallthrough]];
+    case WM_KILLFOCUS:
+      if (window == toolBarPress || FrmMnemonicMoveRunning()) {
+        *answer = 0;
+        return true;
+      }
+      return false;
+    case BM_SETSTYLE:
+      if (wParam != 1) return false;
+      *answer = 0;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 LRESULT FrmButtonMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled) {
   *handled = TRUE;
+  LRESULT ruled = 0;
+  if (ToolBarButtonRule(window, message, wParam, lParam, &ruled)) return ruled;
   if (IsButtonPictureMessage(type, message)) return PictureMessage(window, message, wParam, lParam);
   ButtonRecord* r = Record(window);
   switch (message) {
@@ -348,6 +397,30 @@ void PicButtonInvalidatePicture(HWND window, BOOL erase) {
   ButtonLayout l;
   PicButtonLayout(0, window, "", TRUE, 0x102, 0, &l);
   InvalidateRect(window, &l.picture, erase);
+}
+
+BOOL PicButtonTextRect(HWND window, RECT* out) {
+  if (!out) return FALSE;
+  *out = RECT{0, 0, 0, 0};
+  WORD type = WndGetItemType(window);
+  if (type != 6 && type != 20) return FALSE;
+  ButtonRecord* r = Record(window);
+  char text[201] = {};
+  GetWindowText(window, text, sizeof text);
+  // An empty caption is measured as one letter, so that the edit has a place.
+  if (!text[0]) text[0] = 'X', text[1] = 0;
+  PicContent* content = r ? PicGetContent(r->content) : nullptr;
+  bool hasPicture = content && (content->handle || content->object);
+  DWORD style = r ? (r->style & ~0xFUL) | r->kind : static_cast<DWORD>(GetWindowLong(window, GWL_STYLE) & 0xF);
+  HDC dc = GetDC(window);
+  HFONT font = static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  ButtonLayout l;
+  PicButtonLayout(dc, window, text, hasPicture, style, static_cast<WORD>(SendMessage(window, BM_GETSTATE, 0, 0)), &l);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  *out = l.label;
+  return TRUE;
 }
 
 BOOL PicButtonDraw(HWND parent, WORD, const DRAWITEMSTRUCT* item) {

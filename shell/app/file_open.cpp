@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "editors/include_libs.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/display_lines.h"
 #include "model/error_box.h"

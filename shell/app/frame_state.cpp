@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "builtins/tev.h"
-#include "engine/catch_frame.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"
 #include "model/item_record.h"

@@ -3,8 +3,8 @@
 #include "model/marks.h"
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
-#include "engine/error_at_item.h"
+#include "model/catch_frame.h"
+#include "model/error_at_item.h"
 #include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
@@ -15,10 +15,12 @@
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
+#include "windows/containers.h"
 #include "windows/ole_objects.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/core_routines.h"
 #include "shell/app/query_dialog_services.h"
 #include "shell/app/db_browser_services.h"
 #include "shell/app/include_services.h"
@@ -26,7 +28,6 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
-#include "compiler/run_services.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -132,6 +133,7 @@ void MaiConnectShellLibraries() {
   edcLinks.pendingGoTo = PendingGoTo;
   edcLinks.removeItemViews = OedRemoveItemViews;
   edcLinks.releaseObject = OleReleaseItemObject;
+  edcLinks.selectionToHost = [](HWND window) { WndSelectionToHost(window); };
   edcLinks.viewNumber = OedViewNumber;
   edcLinks.viewListEntryName = OedViewListEntryName;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;
@@ -164,7 +166,7 @@ void MaiConnectShellLibraries() {
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
   DbgInstallShell();
-  CmpInstallRunServices();
+  MaiInstallCoreRoutines();
 }
 
 BOOL MaiApp::InitInstance() {

@@ -7,9 +7,9 @@
 
 #include "designer/designer.h"
 #include "designer/tool_box.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_class.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
@@ -50,7 +50,6 @@ constexpr int kArrangePopup = 4;
 constexpr int kFirstBuiltArrangePos = 7;
 // Word 19 of the application record: set while the database interface's
 // yield callback runs.
-constexpr int kArDatabaseWait = 38;
 
 struct ArrangeCommand {
   UINT command;
@@ -76,7 +75,7 @@ State Gather() {
   s.tabOrder = hwndTabOrderBox && IsWindow(hwndTabOrderBox);
   s.dbLibrary = MaiSwitches.dbLibrary != 0;
   s.libraryEditor = MaiSwitches.libraryEditor != 0;
-  s.dbWait = RunAppRecord && (RunAppRecord[kArDatabaseWait] | RunAppRecord[kArDatabaseWait + 1]);
+  s.dbWait = RunAppRecord && (RunAppRecord[arInDatabaseYield] | RunAppRecord[arInDatabaseYield + 1]);
   HITEM root = OedOutlineRoot();
   s.first = root ? ItemNextMarked(root) : 0;
   if (s.user) return s;

@@ -15,7 +15,7 @@
 #include "designer/designer.h"
 #include "engine/engine.h"
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"

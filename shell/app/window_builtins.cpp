@@ -4,10 +4,13 @@
 #include "shell/app/window_builtins.h"
 
 #include "shell/app/design_system_menu.h"
+#include "shell/frame/frame_services.h"
+#include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
 #include "designer/designer.h"
+#include "editors/class_editor.h"
 #include "editors/editors.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "windows/ole_objects.h"
 #include "windows/edit_commands.h"
 #include "windows/window_identity.h"
@@ -30,7 +33,7 @@
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"
 #include "platform/user/menus.h"
@@ -50,6 +53,7 @@ BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
     case itype::FormWindow:
     case itype::TableWindow:
     case itype::MDIWindow:
+    case itype::VantorTableWindow:
       info->kind = kTemplateTopLevel;
       break;
     case itype::DialogBox:
@@ -114,6 +118,10 @@ void MaiInstallWindowBuiltinServices() {
     if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
     OedDesignWindowEvent(window, 1);
   };
+  // The class editor keeps the sample it waits for, also one design sync made again.
+  hooks.classEditorWindowCreated = OedClassSampleCreated;
+  hooks.mainWindow = [] { return hwndOutlineFrame; };
+  hooks.creatingAtCommand = [] { return creatingNewWindowItem; };
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {
     p->grid = designGridActive != 0;

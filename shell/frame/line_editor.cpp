@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/display_lines.h"
 #include "model/files/subtree_ops.h"
 #include "model/keyword_index.h"

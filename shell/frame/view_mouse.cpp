@@ -1,7 +1,7 @@
 #include "shell/frame/view_mouse.h"
 
 #include "editors/attr_menu_popup.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/display_lines.h"
 #include "model/error_box.h"
 #include "model/grammar/item_type_grammar.h"

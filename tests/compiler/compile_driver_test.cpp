@@ -130,11 +130,62 @@ TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
   ASSERT_EQ("", result);
   EXPECT_EQ((std::vector<UINT>{3541, 3511, 3510, 3504, 3506, 3509, 3540, 3502, 3539, 3507, 3503, 3508, 3512, 3505}),
             Box().phases);
-  EXPECT_GT(Box().steps, 10);
+  EXPECT_GT(Box().steps, 5);  // one step per compiled item (exactly: below)
   // A freshly read outline has never been compiled: the meter's total is
   // what it holds to compile.
   EXPECT_EQ(static_cast<LONG>(tarn::get32(OutlCurrentHeader() + ohdr::WeightedCount)), Box().total);
   EXPECT_GT(Box().total, 10);
+}
+
+// Each statement and each external function moves the meter one step.
+TEST_F(AppCompileTest, TheMeterMovesOnceForEachCompiledItem) {
+  StatusBoxRoutines r{};
+  r.MaiStatusBoxCreate = [](HWND) { return TRUE; };
+  r.MaiStatusBoxSetProgress = [](LONG v) { Box().steps += v; };
+  ModelSetStatusBox(&r);
+  auto steps = [this](int statements, int externals) {
+    std::string body = "Global Declarations\n  External Functions\n    Library name: libtarn_extsample.so\n";
+    for (int i = 0; i < externals; ++i)
+      body += std::string(i ? "      Function: ext_version\n" : "      Function: ext_add\n") + "        Export Ordinal: 0\n";
+    body += "  Variables\n    Number: n\n  Application Actions\n    On TVM_AppStartup\n";
+    for (int i = 0; i < statements; ++i) body += "      Set n = n + 1\n";
+    OutlFreeAll();
+    Open(AppText(body));
+    Box() = BoxRecord{};
+    EXPECT_EQ("", Compile());
+    return Box().steps;
+  };
+  setenv("LD_LIBRARY_PATH", TARN_EXTSAMPLE_DIR, 1);
+  LONG base = steps(1, 1);
+  EXPECT_EQ(base + 5, steps(6, 1));
+  EXPECT_EQ(base + 1, steps(1, 2));
+  unsetenv("LD_LIBRARY_PATH");
+  ModelSetStatusBox(nullptr);
+}
+
+// An item with a Menu gets a menu record: empty for a menu of its own or
+// none to take; else the class that supplies it and, in its last word, that
+// class's offset within the item's object.
+TEST_F(AppCompileTest, MenusTakenFromClassesAreRecordedWithTheirClassesOffset) {
+  Open(AppText("Global Declarations\n  Variables\n  Class Definitions\n"
+               "    Form Window Class: clsFirst\n      Instance Variables\n        Number: nFirst\n"
+               "    Form Window Class: clsMenued\n      Menu\n        Menu Item: Go\n"
+               "    Form Window Class: clsBoth\n      Derived From\n        Class: clsFirst\n        Class: clsMenued\n"
+               "      Menu\n"
+               "Form Window: frmBoth\n  Class: clsBoth\n  Menu\n"
+               "Form Window: frmOwn\n  Class: clsBoth\n  Menu\n    Menu Item: Mine\n"
+               "Form Window: frmNone\n  Menu\n"));
+  ASSERT_EQ("", Compile());
+  HITEM menued = Find("Form Window Class: clsMenued");
+  ASSERT_TRUE(menued && Find("clsBoth: frmBoth") && Find("clsBoth: frmOwn") && Find("Form Window: frmNone"));
+  auto record = [&](const char* line) { return Record(Find(line), DK_STRUCT); };
+  std::vector<BYTE> inherited = {0, 0, 0, 0, 13, 0};
+  tarn::put32(inherited.data(), menued);
+  EXPECT_EQ(inherited, record("clsBoth: frmBoth"));
+  EXPECT_EQ(inherited, record("Form Window Class: clsBoth"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("clsBoth: frmOwn"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("Form Window: frmNone"));
+  EXPECT_FALSE(ItemHasAttrRecord(Find("Form Window Class: clsFirst"), DK_STRUCT)) << "no Menu, no record";
 }
 
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {
@@ -186,9 +237,22 @@ TEST_F(AppCompileTest, DiscardAndFailureClearTheConstantsSizes) {
 // valid.
 TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* expected;
+    Case(const char* b, const char* e) : body(b), expected(e) {}
+    // A statement of the start-up actions after a prefix of declarations.
+    Case(const char* prefix, const char* statement, const char* e) : body(std::string(prefix) + statement), expected(e) {}
   };
+  const char* kArrayCalls =
+      "Global Declarations\n  Variables\n    Number: nOne\n    Number: nMany[3]\n    String: sMany[*]\n"
+      "  Internal Functions\n    Function: FArray\n      Parameters\n        Number: nA[*]\n"
+      "    Function: FOne\n      Parameters\n        Number: n\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
+  const char* kConstants = "Global Declarations\n  Constants\n    System\n    User\n      Number: NUM_Five = 5\n      ";
+  const char* kHandleRefs =
+      "Form Window: frmA\n  Window Variables\n    Number: nWin\nForm Window: frmB\n"
+      "Global Declarations\n  Variables\n    Window Handle: hW\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
   const Case cases[] = {
       {"Global Declarations\n  Internal Functions\n    Function: F\n      Actions\n        Return 1 +\n",
        "Error... Invalid expression. @ Return 1 +"},
@@ -210,6 +274,11 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {"Global Declarations\n  Variables\n    Number: nPick\n  Constants\n    System\n    User\n"
        "      Number: nBad = nPick + 1\n",
        "Error... Constant expression expected or undefined value used in constant expression. @ Number: nBad = nPick + 1"},
+      // A constant's value is of the kind it is declared with.
+      {kConstants, "String: sBad = 5\n", "Error... Data type mismatch @ String: sBad = 5"},
+      {kConstants, "Number: nBad = 'five'\n", "Error... Data type mismatch @ Number: nBad = 'five'"},
+      {kConstants, "String: sBad = NUM_Five\n", "Error... Data type mismatch @ String: sBad = NUM_Five"},
+      {kConstants, "Date/Time: dtBad = 'today'\n", "Error... Data type mismatch @ Date/Time: dtBad = 'today'"},
       {"Global Declarations\n  Variables\n    Number: nTwin\n    String: nTwin\n",
        "Error... Duplicate symbol. @ String: nTwin"},
       {"Global Declarations\n  Application Actions\n    On TVM_Create\n    On 4097\n",
@@ -220,6 +289,19 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
        "  Application Actions\n    On TVM_AppStartup\n      Call hW.clsF.F()\n",
        "Error... Functional classes are not window classes, hence they can not be qualified with a window handle. "
        "@ Call hW.clsF.F()"},
+      // An array goes only to an array parameter of the same kind of element.
+      {kArrayCalls, "Call FArray(nOne)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(nOne)"},
+      {kArrayCalls, "Call FArray(sMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(sMany)"},
+      {kArrayCalls, "Call FOne(nMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FOne(nMany)"},
+      // After a handle, a form's name reaches that form's own names; a name
+      // that no form has is still refused.
+      {kHandleRefs, "Set hW.nNowhere = 1\n",
+       "Error... Handle Semi-qualified reference not allowed because nNowhere is not a child window or variable of a "
+       "form, dialog, or table. @ Set hW.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmA.nNowhere = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nNowhere @ Set hW.frmA.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmB.nWin = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nWin @ Set hW.frmB.nWin = 1"},
       {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",

@@ -10,7 +10,7 @@
 
 #include "editors/value_choices.h"
 #include "editors/value_store.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/attr_cache.h"
 #include "model/class_props.h"
 #include "model/grammar/item_type_grammar.h"

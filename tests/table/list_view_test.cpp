@@ -70,6 +70,15 @@ class ListView : public TableTest {
     Idle();
   }
   bool Selected(short row) { return TblQueryRowFlags(table, row, ROW_Selected); }
+  // The pixels of a client rectangle as the screen shows them.
+  std::vector<uint32_t> Pixels(RECT r) {
+    POINT o = Screen(r.left, r.top);
+    const auto& fb = tarn::display::screen().framebuffer();
+    std::vector<uint32_t> p;
+    for (int y = 0; y < r.bottom - r.top; ++y)
+      for (int x = 0; x < r.right - r.left; ++x) p.push_back(fb.row(o.y + y)[o.x + x] & 0xFFFFFF);
+    return p;
+  }
 };
 
 TEST_F(ListView, ClickingACellEditsItAndAnotherCommitsIt) {
@@ -195,6 +204,37 @@ TEST_F(ListView, PaintedRowsTitlesSelectionAndEditor) {
   Click(75, RowY(2));
   ASSERT_TRUE(Inst()->editor);
   tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_editor");
+}
+
+// A row header that shows a column, named by its index or by its id,
+// paints that column's cell of each row; the table answers the column's id.
+TEST_F(ListView, TheRowHeaderShowsItsColumnsCellInEachRow) {
+  Fill(3);
+  Send(TBL_SetRowHeaderWidth, 40);
+  Send(TBL_SetRowHeaderFlags, TBL_RowHdr_Visible, 1);
+  Idle();
+  auto strip = [&](int k) {
+    int top = Header() + k * Inst()->rowHeight;
+    return Pixels(RECT{0, top + 1, 36, top + Inst()->rowHeight - 2});
+  };
+  std::vector<uint32_t> blank = strip(0);
+  for (WPARAM given : {WPARAM{1}, WPARAM{TBL_ColumnId + 1}}) {
+    SCOPED_TRACE(given);
+    Send(TBL_SetRowHeaderColumn, given);
+    Send(TBL_SetRowHeaderFlags, TBL_RowHdr_ShowColumn, 1);
+    InvalidateRect(table, nullptr, TRUE);
+    Idle();
+    EXPECT_EQ(Send(TBL_GetRowHeaderColumn), TBL_ColumnId + 1);
+    EXPECT_TRUE(strip(0) != blank) << "the header shows r0c1";
+    EXPECT_TRUE(strip(0) != strip(1)) << "each row's own cell";
+    // A new text in that column's cell of the context row repaints the
+    // row's header too.
+    std::vector<uint32_t> before = strip(2);
+    Send(TBL_SetContextRow, 0, 2);
+    Send(TBL_SetCellText, TBL_ColumnId + 1, reinterpret_cast<LPARAM>(given == 1 ? "changed" : "again"));
+    Idle();
+    EXPECT_TRUE(strip(2) != before);
+  }
 }
 
 TEST_F(ListView, SplitBarSitsAboveTheSplitRowsAndDragsWithinLimits) {

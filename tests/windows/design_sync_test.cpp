@@ -1,6 +1,8 @@
 // Outline edits reaching open design windows, window moves written back
 // into their items, form extents and scroll ranges, sample texts.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/class_mirror.h"
 #include "model/data_records.h"
@@ -9,6 +11,8 @@
 #include "model/item_nav.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
+#include "model/class_props.h"
+#include "model/item_record.h"
 #include "tests/windows/app_fixture.h"
 #include "windows/colours.h"
 #include "windows/design_sync.h"
@@ -53,11 +57,20 @@ TEST_F(DesignSync, AStyleChangeMakesTheWindowAgainAndDesignVisibleMakesOrDestroy
   ASSERT_TRUE(field && IsWindow(field));
   HITEM border = ChildOfType(fieldItem, itype::Border);
   SetYesNo(border, itype::Border, FALSE);
+  // The class editor hears of the window made again, as of every new one.
+  static std::vector<std::pair<HITEM, HWND>> told;
+  told.clear();
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.classEditorWindowCreated = [](WORD, HITEM item, HWND window) { told.emplace_back(item, window); };
+  WndSetRunHooks(&hooks);
   wndRecreatedMarker = 0;
   WndApplyAttrToWindow(outline_, border, itype::Border);
   EXPECT_EQ(1, wndRecreatedMarker);
   HWND again = ItemWindow(fieldItem);
   ASSERT_TRUE(again && IsWindow(again));
+  EXPECT_EQ((std::vector<std::pair<HITEM, HWND>>{{fieldItem, again}}), told);
+  hooks.classEditorWindowCreated = nullptr;
+  WndSetRunHooks(&hooks);
   EXPECT_EQ(form, GetParent(again));
   EXPECT_FALSE(IsWindow(field) && field == again && GetParent(field) == form && !wndRecreatedMarker);
 
@@ -212,6 +225,26 @@ TEST_F(DesignSync, AClassColourRecoloursTheFormsThatInheritItOnly) {
   EXPECT_EQ(RGB(255, 0, 0), back);
   // A form of a class derived from the changed one follows it too.
   FrmGetWindowColors(deep, &text, &back);
+  EXPECT_EQ(RGB(0, 255, 0), back);
+}
+
+// A form whose class reference changes shows its new class's look in its
+// design window at once.
+TEST_F(DesignSync, AFormGivenAnotherClassShowsThatClassesLook) {
+  Open("tests/windows/apps/class_colours.apt");
+  ClsRefreshClassInfo(outline_, 0);
+  HITEM item = Find("clsTinted:", "frmPlain");
+  HWND plain = Build(item, FALSE);
+  ASSERT_TRUE(plain);
+  COLORREF text, back;
+  FrmGetWindowColors(plain, &text, &back);
+  ASSERT_EQ(RGB(0, 0, 255), back);
+  ASSERT_TRUE(OutlItemSetClass(outline_, item, "clsGreen"));
+  WndPropagateItemChange(outline_, item);
+  // The window may have been made again for the class's styles.
+  plain = ItemWindow(item);
+  ASSERT_TRUE(IsWindow(plain));
+  FrmGetWindowColors(plain, &text, &back);
   EXPECT_EQ(RGB(0, 255, 0), back);
 }
 

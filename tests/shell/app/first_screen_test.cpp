@@ -4,7 +4,7 @@
 // come back where they were put.
 #include "app_fixture.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
 #include "shell/app/file_open.h"

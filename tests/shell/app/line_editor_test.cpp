@@ -655,6 +655,35 @@ TEST_F(LineEditorTest, AnItemIsRevealedForItsAttributeMenu) {
   EXPECT_TRUE(OedViewShowsItem(hwndActiveView, ItemFirstLineChild(form), nullptr));
 }
 
+// A statement typed over between two runs: the second run compiles it
+// again and runs what is in the outline now, not what the first compiled.
+TEST_F(LineEditorTest, UserModeRunsTheStatementAsEditedSinceTheLastRun) {
+  apptest::WriteFile(Path("edited.apt"),
+                     ".head 0 +  Application Description: edited\n.head 1 -  Outline Version - 4.0.22\n"
+                     ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nValue\n"
+                     ".head 2 +  Application Actions\n.head 3 +  On TVM_AppStartup\n"
+                     ".head 4 -  Set nValue = 1\n"
+                     ".head 4 -  Call TevLogLine('run.log', 'value ' || TevNumberToStrX(nValue, 0))\n");
+  ASSERT_TRUE(Start("edited.apt"));
+  auto run = [] {
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+    ASSERT_TRUE(RunState.running);
+    MaiLeaveUserMode();
+    ASSERT_FALSE(RunState.running);
+  };
+  run();
+  HITEM set = apptest::FindItem("Set", "nValue = 1");
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Set nValue = 2");
+  Key(VK_RETURN);
+  ASSERT_EQ("nValue = 2", Text(set));
+  run();
+  EXPECT_EQ("8: value 1\r\n8: value 2\r\n", apptest::ReadFile(Path("run.log")));
+}
+
 }  // namespace
 
 namespace {
