@@ -255,6 +255,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       hItemCurWindow = 0;
       oedEditItemWhole = OedEditItemWhole;
       oedRefreshFrameParts = RefreshFrameParts;
+      oedMarksToggled = OedForgetPasteUndo;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
       if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;

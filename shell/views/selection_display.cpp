@@ -119,6 +119,7 @@ BOOL OedToggleItemMark(WORD outline, HITEM item, int record) {
   HWND view = hwndActiveView;
   if (view) UpdateWindow(view);
   if (!ItemToggleMarkTree(item)) return FALSE;
+  if (oedMarksToggled) oedMarksToggled();
   HITEM root = 0;
   if (view && OedViewShowsItem(view, item, &root) && !IsIconic(view))
     OedShowItemSelection(view, item, TRUE, record != 0);

@@ -23,6 +23,7 @@ LRESULT (*oedViewMouse)(HWND view, UINT message, WPARAM wParam, LPARAM lParam) =
 BOOL (*oedViewSetCursor)(HWND view) = nullptr;
 void (*oedViewDragTick)(HWND view) = nullptr;
 void (*oedRefreshFrameParts)() = nullptr;
+void (*oedMarksToggled)() = nullptr;
 
 void OedResetViewState() {
   hwndMDIClient = hwndActiveView = hwndMainView = hwndCurObjectView = 0;
