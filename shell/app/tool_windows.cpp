@@ -15,6 +15,7 @@
 #include "shell/app/frame_state.h"
 #include "shell/app/options_bar.h"
 #include "shell/frame/frame_services.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
@@ -192,7 +193,7 @@ constexpr UINT kTabOrderShow = 1526;
 void follow_current_window(HWND window) {
   if (!OedIsTopLevelDesignWindow(window)) return;
   HITEM item = OedItemOfDesignWindow(window);
-  if (OedIsCompilableWindowItem(item)) hItemCurWindow = item;
+  if (OedIsCompilableWindowItem(item)) OedSetCurWindowItem(item);
 }
 
 }  // namespace
