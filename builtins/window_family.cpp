@@ -23,15 +23,12 @@
 
 namespace {
 
-constexpr WORD kColumnType = 13;
-constexpr int kToolBarId = 0x7FF2, kStatusBarId = 0x7FF1;
+constexpr int kToolBarId = 0x7FF2;
 constexpr WORD kScrollLineWord = 8, kScrollPageWord = 10;
 constexpr LONG kTypeAny = 0x40000000;
 constexpr LONG kTypeFormToolBar = 0x200000;
 
 bool Live(HWND window) { return window && IsWindow(window); }
-
-bool IsColumn(HWND window) { return WndIsOwnWindow(window) && WndGetItemType(window) == kColumnType; }
 
 // The background text before an object is its label.
 HWND LabelOf(HWND window) {

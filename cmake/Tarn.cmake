@@ -1,7 +1,14 @@
 # Build helpers shared by every folder: one line per library, test, fuzz
 # target or benchmark.
 
+# Warnings for every target of the project's own code (no third-party code is
+# compiled here); scripts/build makes them errors so that they stay gone.
+option(TARN_WERROR "Treat compiler warnings as errors" OFF)
 set(TARN_WARNINGS -Wall -Wextra)
+if(TARN_WERROR)
+  list(APPEND TARN_WARNINGS -Werror)
+endif()
+add_compile_options(${TARN_WARNINGS})
 
 # Line tables and compressed sections: enough for crash and sanitizer stack
 # traces, while full debug info in three build trees outgrows a CI disk.

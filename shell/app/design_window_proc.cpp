@@ -53,7 +53,6 @@ constexpr int kPinningNone = 2;
 constexpr WORD kChoiceNo = 0;
 constexpr UINT kFirstToolCommand = 200;
 constexpr UINT kLastToolCommand = 225;
-constexpr WORD kColumnTool = 13;
 
 bool of_current_outline(HWND window) { return OedIsOfCurrentOutline(window) != 0; }
 

@@ -120,7 +120,7 @@ TEST_F(LibStoreTest, HeaderOnlyReadsNeedAValueLongerThanTheHeader) {
     BYTE header[16] = {};
     BOOL ok = DbLoadAppFromDb("tqlib", "hdr", "libs", "", "", File("none.app").c_str(), TRUE, 16, header);
     EXPECT_EQ(size > 16, ok);
-    if (ok) EXPECT_EQ(0, std::memcmp(header, bytes.data(), 16));
+    if (ok) { EXPECT_EQ(0, std::memcmp(header, bytes.data(), 16)); }
     EXPECT_FALSE(std::filesystem::exists(File("none.app")));
   }
 }
