@@ -35,6 +35,7 @@
 #include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/frame/view_set.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "shell/prefs/pref_keys.h"

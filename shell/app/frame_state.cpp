@@ -19,6 +19,7 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "windows/resize_to_contents.h"
 #include "windows/windows.h"

@@ -15,6 +15,7 @@
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
+#include "shell/views/line_edit.h"
 #include "windows/ole_objects.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
@@ -26,6 +27,10 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/tab_order_tool.h"
+#include "shell/app/tool_windows.h"
 #include "compiler/run_services.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
@@ -37,6 +42,7 @@
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_dialogs.h"
 #include "shell/frame/view_set.h"
@@ -125,6 +131,12 @@ void MaiStartPlatformLibraries() {
 }
 
 void MaiConnectShellLibraries() {
+  oedAppRoutines.updateFrameNow = OedUpdateFrameNow;
+  oedAppRoutines.unpinDesignWindows = OedUnpinDesignWindows;
+  oedAppRoutines.pinDesignWindow = MaiPinDesignWindow;
+  oedAppRoutines.bringForward = OedBringForward;
+  oedAppRoutines.showTabOrder = OedShowTabOrder;
+  oedAppRoutines.refreshTitle = EdcRefreshTitle;
   edcLinks.outlineFrame = FrameWindow;
   edcLinks.currentFileName = CurrentFileName;
   edcLinks.renameClient = RenameClient;
@@ -163,7 +175,7 @@ void MaiConnectShellLibraries() {
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
-  DbgInstallShell();
+  DbgInstallShell(FrameWindow);
   CmpInstallRunServices();
 }
 

@@ -32,6 +32,7 @@
 #include "shell/frame/line_editor.h"
 #include "shell/frame/view_set.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"

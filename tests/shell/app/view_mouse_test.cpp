@@ -14,6 +14,7 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/attribute_box.h"
 #include "shell/frame/view_mouse.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"

@@ -1,0 +1,3 @@
+#include "shell/frame/app_routines.h"
+
+OedAppRoutines oedAppRoutines;
