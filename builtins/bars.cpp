@@ -5,10 +5,6 @@
 #include "builtins/string_buffers.h"
 #include "windows/form_bars.h"
 
-namespace {
-constexpr LONG kMaxText = 32767;
-}  // namespace
-
 BOOL TevStatusSetText(HWND window, LPCSTR text) {
   if (!window || !IsWindow(window)) return FALSE;
   return FrmSetStatusText(window, text ? text : "");
@@ -17,7 +13,7 @@ BOOL TevStatusSetText(HWND window, LPCSTR text) {
 LONG TevStatusGetText(HWND window, HSTRING* out, LONG max) {
   if (max <= 0 || !out || !window || !IsWindow(window)) return 0;
   // A bar's text fits a 16-bit length; a larger maximum asks for nothing more.
-  if (max > kMaxText) max = kMaxText;
+  max = LibCapTextMax(max);
   std::string text(static_cast<size_t>(max) + 1, '\0');
   int n = FrmGetStatusText(window, text.data(), static_cast<int>(max) + 1);
   if (n < 0) n = 0;

@@ -14,15 +14,9 @@
 // creation built-ins take their trailing window parameters as one pointer.
 #pragma once
 
+#include "engine/builtin_family.h"
 #include "platform/kernel/wintypes.h"
 
-typedef void (*LIBPROC)();
-
-struct LibBuiltin {
-  WORD number;
-  LPCSTR name;  // the language's name ("-" for the unnamed entries)
-  LIBPROC proc;
-};
 
 // The entries in ascending number order, ended by one with number 0.
 const LibBuiltin* LibBuiltinTable();

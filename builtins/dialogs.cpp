@@ -9,9 +9,9 @@
 #include "builtins/window_control.h"
 #include "builtins/window_params.h"
 #include "builtins/yield.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/fatal_error.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "compiler/outline_sections.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
@@ -335,6 +335,10 @@ static HWND ToolBarToForm(HWND parent) {
   return parent && GetDlgCtrlID(parent) == kToolBarId && ChildParent(parent) ? ChildParent(parent) : parent;
 }
 
+// An MDI child lives in its MDI window's client; the language's parent is
+// the MDI window itself.
+static HWND MdiWindowOf(HWND child) { return WndIsMdiChildItem(child) ? GetParent(GetParent(child)) : 0; }
+
 HWND LibParentWindowNoOwner(HWND window) {
   if (!IsWindow(window)) return 0;
   HWND parent = ChildParent(window);
@@ -344,11 +348,9 @@ HWND LibParentWindowNoOwner(HWND window) {
 
 HWND TevParentWindow(HWND window) {
   if (!IsWindow(window)) return 0;
-  HWND parent = ChildParent(window);
-  if (!parent) return GetWindow(window, GW_OWNER);
-  if (GetDlgCtrlID(window) == kClientChildId) {
-    HWND up = ChildParent(parent);
-    return up ? up : GetWindow(parent, GW_OWNER);
-  }
-  return ToolBarToForm(parent);
+  HWND frame = ChildParent(window) && GetDlgCtrlID(window) == kClientChildId ? GetParent(window) : window;
+  if (HWND mdi = MdiWindowOf(frame)) return mdi;
+  if (HWND parent = LibParentWindowNoOwner(window)) return parent;
+  // A top-level window, or the client child of one: the frame's owner.
+  return GetWindow(frame, GW_OWNER);
 }

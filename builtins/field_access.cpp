@@ -2,7 +2,7 @@
 
 #include "builtins/geometry.h"
 #include "builtins/window_family.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"

@@ -14,7 +14,7 @@
 #include "engine/formats.h"
 #include "engine/run_window_services.h"
 #include "engine/tools_library.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "model/outline.h"
 #include "model/window_maps.h"
 #include "platform/user/controls.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fed_validating.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"
@@ -62,6 +62,11 @@ LONG TevGetType(HWND window) {
   if (!Live(window) || !WndIsOwnWindow(window)) return 0;
   if (GetDlgCtrlID(window) == kToolBarId && (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) return kTypeFormToolBar;
   WORD type = WndGetItemType(window);
+  // Query tables are made from the table classes: their item tells them apart.
+  if (type == itype::TableWindow || type == itype::ChildTable) {
+    WORD own = OutlCall(OutlOfWindow(window), ItemGetType, ItemOfWindow(window));
+    if (own == itype::VantorTableWindow || own == itype::VantorChildTable) type = own;
+  }
   for (const auto& t : kTypeBits)
     if (t.type == type) return t.bit;
   return 0;

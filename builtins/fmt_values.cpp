@@ -5,6 +5,7 @@
 #include "builtins/field_access.h"
 #include "builtins/fmt_builtins.h"
 #include "builtins/geometry.h"
+#include "builtins/str_result.h"
 #include "builtins/string_buffers.h"
 #include "engine/formats.h"
 #include "engine/tools_library.h"
@@ -28,8 +29,8 @@ COUNTRYFMT DefaultCountry() {
 }
 
 HSTRING Result(const PICBLOCK& pb, int ok) {
-  if (ok <= 0 || !pb.output[0]) return 0;
-  return LibStrFromText(pb.output, 0);
+  if (ok <= 0) return 0;
+  return LibStrGiveX(pb.output);
 }
 
 bool IsFormLike(HWND window) {

@@ -6,7 +6,7 @@
 #include "builtins/window_family.h"
 #include "engine/tools_library.h"
 #include "platform/user/messages.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 #include <cstring>
 #include <string>

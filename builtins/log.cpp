@@ -1,6 +1,6 @@
 #include "builtins/log.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/item_nav.h"
 #include "model/outline_order.h"

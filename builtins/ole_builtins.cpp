@@ -17,7 +17,6 @@
 namespace {
 
 constexpr WORD kPicture = 18;
-constexpr LONG kMaxText = 32767;
 
 enum Mode { kCount = 1, kFind = 2, kFill = 3 };
 
@@ -134,7 +133,7 @@ BOOL TevOLEFileInsert(HWND picture, LPCSTR file) {
 
 LONG TevPicGetDescription(HWND picture, HSTRING* out, LONG max) {
   if (!IsPicture(picture) || max <= 0 || !out) return 0;
-  if (max > kMaxText) max = kMaxText;
+  max = LibCapTextMax(max);
   std::string text(static_cast<size_t>(max) + 1, '\0');
   LRESULT n = SendMessage(picture, PIC_GETDESCRIPTION, static_cast<WPARAM>(max + 1), reinterpret_cast<LPARAM>(text.data()));
   if (n < 0) n = 0;

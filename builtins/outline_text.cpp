@@ -1,6 +1,7 @@
 // The display texts of items and of item types.
 #include "builtins/outline_access.h"
 #include "builtins/outline_builtins.h"
+#include "builtins/str_result.h"
 #include "builtins/string_buffers.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/value_text.h"
@@ -45,7 +46,7 @@ BOOL TevOutlineItemTypeText(LONG outline, LONG item, LONG kind, LONG placeholder
 HSTRING TevOutlineItemTextX(LONG outline, LONG item, BOOL placeholder) {
   std::string value;
   ValueText(outline, item, 0, placeholder, &value);
-  return LibStrFromText(value.c_str(), static_cast<DWORD>(value.size()));
+  return LibStrGiveX(value);
 }
 
 BOOL TevOutlineItemTitle(LONG type, HSTRING* text) {
@@ -57,5 +58,5 @@ BOOL TevOutlineItemTitle(LONG type, HSTRING* text) {
 
 HSTRING TevOutlineItemTitleX(LONG type) {
   std::string title = TypeTitle(type);
-  return LibStrFromText(title.c_str(), static_cast<DWORD>(title.size()));
+  return LibStrGiveX(title);
 }

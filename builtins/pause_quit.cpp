@@ -3,7 +3,7 @@
 #include "builtins/services.h"
 #include "builtins/tev.h"
 #include "builtins/yield.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/module.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include "model/string_handles.h"
 #include "platform/kernel/wintypes.h"
 
+// Resets the print parameters to their defaults (at run start).
+void TevPrtSetParmDefaults();
 BOOL TevPrtPrintForm(HWND window);
 BOOL TevPrtGetParmNum(LONG number, BYTE* value);
 BOOL TevPrtSetParmNum(LONG number, const BYTE* value);

@@ -6,7 +6,7 @@
 
 #include "builtins/props_builtins.h"
 #include "builtins/str_result.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"

@@ -53,8 +53,6 @@ LIBPROC P(F* f) {
 
 // Ascending by number; the numbers are those of the language tables.
 const LibBuiltin kTable[] = {
-    {8, "TevAbort", P(TevAbort)},
-    {10, "TevAppDisable", P(TevAppDisable)},
     {17, "TevAppEnable", P(TevAppEnable)},
     {18, "TevBringWindowToTop", P(TevBringWindowToTop)},
     {19, "TevCenterWindow", P(TevCenterWindow)},
@@ -211,7 +209,6 @@ const LibBuiltin kTable[] = {
     {198, "TevGetFocus", P(TevGetFocus)},
     {199, "-", P(LibPassThrough)},
     {200, "TevGetItemName", P(TevGetItemName)},
-    {201, "TevGetMaxDataLength", P(TevGetMaxDataLength)},
     {203, "TevGetNextChild", P(TevGetNextChild)},
     {204, "TevGetProfileInt", P(TevGetProfileInt)},
     {205, "TevGetProfileString", P(TevGetProfileString)},
@@ -530,6 +527,9 @@ const LibBuiltin kTable[] = {
     {606, "TevIsValidDateTime", P(TevIsValidDateTime)},
     {608, "TevOutlineInfo", P(TevOutlineInfo)},
     {609, "TevOutlineSaveAsText", P(TevOutlineSaveAsText)},
+    {610, "TevAbort", P(TevAbort)},
+    {611, "TevAppDisable", P(TevAppDisable)},
+    {612, "TevGetMaxDataLength", P(TevGetMaxDataLength)},
     {616, "TevWindowSetProperty", P(TevWindowSetProperty)},
     {617, "TevWindowGetProperty", P(TevWindowGetProperty)},
     {0, nullptr, nullptr},

@@ -8,9 +8,9 @@
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
-#include "engine/code_block.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "compiler/code_block.h"
+#include "model/run_state.h"
 #include "platform/kernel/bytes.h"
 
 namespace {

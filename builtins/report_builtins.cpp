@@ -15,7 +15,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
 #include "platform/oleobj/oleobj.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"

@@ -5,7 +5,7 @@
 #include "builtins/tev.h"
 #include "engine/debug_state.h"
 #include "platform/kernel/bytes.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "builtins/receive.h"
 #include "builtins/tev.h"
 #include "engine/debug_state.h"
-#include "engine/error_at_item.h"
-#include "engine/run_state.h"
+#include "model/error_at_item.h"
+#include "model/run_state.h"
 #include "platform/kernel/global_memory.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "compiler/compile_scopes.h"
 #include "compiler/item_scope.h"
 #include "compiler/symbol_table.h"
-#include "engine/catch_frame.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "platform/user/user_constants.h"
 
 namespace {

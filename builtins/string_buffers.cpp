@@ -83,7 +83,12 @@ BOOL TevStrSetBufferLength(HSTRING* slot, LONG n) {
   return copy ? TRUE : FALSE;
 }
 
-LONG TevStrGetBufferLength(LPCSTR text) { return text ? static_cast<LONG>(std::strlen(text) + 1) : 0; }
+LONG TevStrGetBufferLength(HSTRING string) {
+  if (!string) return 0;
+  LONG n = static_cast<LONG>(HstrGetLength(string));
+  HstrRelease(string);
+  return n;
+}
 
 SHORT LibPassThrough(SHORT value) { return value; }
 BOOL LibStrAddRef(HSTRING string) {

@@ -27,15 +27,18 @@ int Clamp(LONG v) { return v < 0 ? 0 : static_cast<int>(v); }
 LONG Chars(const std::string& s) { return TxtLength(s.c_str()); }
 LONG Bytes(const std::string& s) { return static_cast<LONG>(s.size()); }
 
-std::string Left(LPCSTR s, LONG n) {
-  return Written(Len(s), [&](char* out, int size) { return TxtLeft(Or(s), Clamp(n), out, size); });
+// Characters [pos, pos + n): only the bytes up to them are read.
+std::string Span(LPCSTR s, LONG pos, LONG n) {
+  int bytes = 0;
+  const char* b = TxtMidSpan(Or(s), Clamp(pos), Clamp(n), &bytes);
+  if (static_cast<DWORD>(bytes) > kLibMaxStringBytes) return std::string();
+  return std::string(b, static_cast<size_t>(bytes));
 }
+std::string Left(LPCSTR s, LONG n) { return Span(s, 0, n); }
 std::string Right(LPCSTR s, LONG n) {
   return Written(Len(s), [&](char* out, int size) { return TxtRight(Or(s), Clamp(n), out, size); });
 }
-std::string Mid(LPCSTR s, LONG pos, LONG n) {
-  return Written(Len(s), [&](char* out, int size) { return TxtMid(Or(s), Clamp(pos), Clamp(n), out, size); });
-}
+std::string Mid(LPCSTR s, LONG pos, LONG n) { return Span(s, pos, n); }
 std::string Replace(LPCSTR s, LONG pos, LONG n, LPCSTR with) {
   return Written(Len(s) + Len(with),
                  [&](char* out, int size) { return TxtReplace(Or(s), Clamp(pos), Clamp(n), Or(with), out, size); });

@@ -6,6 +6,7 @@
 #include "builtins/window_control.h"
 #include "builtins/yield.h"
 #include "model/item.h"
+#include "model/run_state.h"  // runEnterToTab
 
 // Sets the stop flag and, when a catch frame is linked and the run's
 // windows are not being destroyed, unwinds the run to it. Answers TRUE.
@@ -20,9 +21,6 @@ BOOL LibSendToItemWindow(HWND window, UINT message, WPARAM wParam, HITEM item, L
 BOOL RptLoadEngine(int flag);
 HWND TevAppFind(LPCSTR moduleName, BOOL activate);
 
-// The Enter key moves the focus like Tab in the running application's
-// forms; cleared at start-up.
-extern BOOL runEnterToTab;
 // The built-in function dispatch table that the run-time support library
 // is given at start-up: the registration table (builtins/contract.h).
 const void* TevBuiltinTable();

@@ -4,7 +4,7 @@
 #include "builtins/tev.h"
 #include "windows/fed_validating.h"
 #include "windows/form_extent.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
@@ -44,7 +44,6 @@ constexpr UINT kPostedFocus = 0x3007;
 
 }  // namespace
 
-BOOL runEnterToTab = FALSE;
 
 HWND LibFrameOf(HWND window) {
   if (window && GetDlgCtrlID(window) == kClientChildId && GetParent(window)) return GetParent(window);

@@ -1,9 +1,11 @@
 #include "builtins/window_family.h"
 
 #include "builtins/field_builtins.h"
+#include "builtins/geometry.h"
 #include "builtins/receive.h"
 #include "builtins/string_buffers.h"
 #include "builtins/tev.h"
+#include "engine/debug_state.h"
 #include "engine/dispatch.h"
 #include "engine/tools_library.h"
 #include "platform/kernel/exec.h"
@@ -130,28 +132,43 @@ LONG TevGetWindowLabelText(HWND window, HSTRING* out, LONG max) {
   if (max <= 0 || !out) return 0;
   HWND label = LabelOf(window);
   if (!label) return 0;
+  max = LibCapTextMax(max);
   std::string text(static_cast<size_t>(max) + 1, '\0');
   LONG n = GetWindowText(label, text.data(), static_cast<int>(max) + 1);
   return LibStrSetText(out, text.c_str(), static_cast<DWORD>(n)) ? n : 0;
 }
 
+namespace {
+
+// The form and control id through which the language reads and sets a
+// window's text: a top-level window, an MDI child or a form in a frame is
+// its own form with id 0; a column's id is negative and names its cell in
+// the table's context row.
+bool TextIdentity(HWND window, HWND* form, int* id) {
+  WORD control = 0;
+  if (!DbgGetItemIdentity(window, form, &control)) return false;
+  *id = static_cast<SHORT>(control);
+  return true;
+}
+
+}  // namespace
+
 LONG TevGetWindowText(HWND window, HSTRING* out, LONG max) {
-  if (max <= 0 || !out || !Live(window)) return 0;
+  HWND form = 0;
+  int id = 0;
+  if (max <= 0 || !out || !TextIdentity(window, &form, &id)) return 0;
+  max = LibCapTextMax(max);
   std::string text(static_cast<size_t>(max) + 1, '\0');
-  HWND parent = GetParent(window);
-  int id = GetDlgCtrlID(window);
-  // An MDI child is no control of its MDI client: it is read as a frame.
-  LONG n = parent && (GetWindowLong(window, GWL_STYLE) & WS_CHILD) && id != WND_CLIENT_CHILD_ID &&
-                   !WndIsMdiClientClass(parent)
-               ? LibGetItemText(parent, id, text.data(), max + 1)
-               : LibGetItemText(window, 0, text.data(), max + 1);
-  n = static_cast<LONG>(std::strlen(text.c_str()));
+  LibGetItemText(form, id, text.data(), max + 1);
+  LONG n = static_cast<LONG>(std::strlen(text.c_str()));
   return LibStrSetText(out, text.c_str(), static_cast<DWORD>(n)) ? n : 0;
 }
 
 BOOL TevSetWindowText(HWND window, LPCSTR text) {
-  if (!text || !Live(window)) return FALSE;
-  SetWindowText(LibFrameOf(window), text);
+  HWND form = 0;
+  int id = 0;
+  if (!text || !TextIdentity(window, &form, &id)) return FALSE;
+  LibSetWindowText(form, id, text);
   return TRUE;
 }
 

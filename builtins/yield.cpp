@@ -2,7 +2,7 @@
 
 #include "builtins/services.h"
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/user/menus.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_constants.h"

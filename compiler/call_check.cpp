@@ -14,7 +14,7 @@
 #include "compiler/reference_nodes.h"
 #include "compiler/references.h"
 #include "compiler/symbol_table.h"
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_find.h"
@@ -333,9 +333,16 @@ WORD CmpBindArgument(WORD* argument, const ParamDescriptor& d, BOOL internal, BO
   WORD a = *argument;
   int position = Position(a);
   BOOL receive = (d.flags & kParamReceive) != 0;
-  if (d.valueKind == kValueHandle) {
+  BOOL arrayArgument = (CmpNodeByte(a, ptn::RefFlags) & kRefArray) != 0;
+  BOOL arrayParameter = (d.flags & kParamArray) != 0;
+  if (arrayParameter || (internal && arrayArgument)) {
+    // The callee works on the caller's array through its 2-byte id: both
+    // must be arrays, of the same kind of element.
+    if (!arrayArgument || !arrayParameter || CmpNodeByte(a, ptn::ElementKind) != d.valueKind)
+      CmpErrorAtInt(position, kParameterMismatch, index + 1);
+  } else if (d.valueKind == kValueHandle) {
     a = CmpToWindowHandle(a);
-  } else if (Kind(a) != d.valueKind || ((CmpNodeByte(a, ptn::RefFlags) & kRefArray) != 0) != ((d.flags & kParamArray) != 0)) {
+  } else if (Kind(a) != d.valueKind || arrayArgument) {
     CmpErrorAtInt(position, kParameterMismatch, index + 1);
   }
   WORD code = Code(a);

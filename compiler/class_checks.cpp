@@ -13,7 +13,7 @@
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
 #include "compiler/storage_layout.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/data_records.h"

@@ -51,13 +51,6 @@ BOOL CmpClassDerivesFrom(HITEM cls, HITEM base) {
   return cls == base || DerivesByName(cls, base, 1);
 }
 
-BOOL CmpClassRefBaseOffset(HITEM object, WORD* offset) {
-  WORD v = 0;
-  BOOL found = object && ItemGetAttrDefault(object, itype::ClassName, DK_VAROFFSET, &v);
-  if (offset) *offset = found ? v : 0;
-  return found;
-}
-
 BOOL CmpWindowOffsetIn(HITEM item, HITEM outer, WORD* offset, BOOL byName) {
   WORD v = 0;
   if (offset) *offset = 0;

@@ -6,8 +6,9 @@
 #include "compiler/compile_errors.h"
 #include "compiler/node_codes.h"
 #include "compiler/parse_tree.h"
-#include "engine/catch_frame.h"
-#include "engine/evaluator.h"
+#include "model/catch_frame.h"
+#include "compiler/code_block.h"
+#include "compiler/run_routines.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
 
@@ -160,9 +161,9 @@ BOOL CmpEvalConstExpr(const BYTE* block, DWORD length, BYTE valueKind, LPVOID de
   if (length < codeblk::kHeaderBytes) return FALSE;
   if (!IsConstant(block, length, tarn::get16(block + codeblk::Root), 0)) return FALSE;
   // The evaluation frame holds the block's whole temporaries area.
-  if (!RunExecCode(block, length, FALSE)) return FALSE;
+  if (!CmpRun().execCode(block, length, FALSE)) return FALSE;
   if (valueKind == kValueNumber || valueKind == kValueDateTime) *size = 13;
   else if (valueKind == kValueString) *size = 4;
-  std::memcpy(dest, RunRootValue(block), *size);
+  std::memcpy(dest, CmpRun().rootValue(block), *size);
   return TRUE;
 }

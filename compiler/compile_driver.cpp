@@ -21,18 +21,18 @@
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
 #include "compiler/parse_tree.h"
-#include "engine/run_globals.h"
 #include "compiler/storage_layout.h"
 #include "compiler/stored_pictures.h"
 #include "compiler/stored_symbols.h"
 #include "compiler/symbol_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/files/blob_store.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_flags.h"
 #include "model/item_class.h"
-#include "engine/evaluator.h"
+#include "compiler/code_block.h"
+#include "compiler/run_routines.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
@@ -414,7 +414,7 @@ BOOL Compile(WORD* declarationsWereValid) {
   }
   if (!CompileCode() || !CmpMergeLateBoundTables()) return FALSE;
   FreeOutlineStringSegments();
-  if (!RunBindSystemVars() || !HstrAttachSegments()) {
+  if (!CmpRun().bindSystemVars() || !HstrAttachSegments()) {
     Box(kNoMemory);
     return FALSE;
   }

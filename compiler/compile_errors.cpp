@@ -1,11 +1,11 @@
 #include "compiler/compile_errors.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/compiler.h"
 #include "compiler/failure_text.h"
 #include "compiler/tokenizer.h"
-#include "engine/error_at_item.h"
-#include "engine/run_state.h"
+#include "model/error_at_item.h"
+#include "model/run_state.h"
 
 namespace {
 

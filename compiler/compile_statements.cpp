@@ -14,15 +14,15 @@
 #include "compiler/parser.h"
 #include "compiler/storage_layout.h"
 #include "compiler/symbol_table.h"
-#include "engine/catch_frame.h"
-#include "engine/evaluator.h"
+#include "model/catch_frame.h"
+#include "compiler/code_block.h"
 #include "model/data_records.h"
 #include "model/item_flags.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/status_box_hooks.h"
 #include "platform/kernel/bytes.h"
-#include "platform/kernel/strings.h"
+#include "platform/numlib/text.h"
 
 BOOL cmpDeclarationsValid = FALSE;
 UINT cmpLastErrorId = 0;
@@ -69,7 +69,14 @@ BYTE ReturnKindOf(HITEM item) {
   return kValueNumber;
 }
 
-BOOL SameLoopName(const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) == 0; }
+// A Break's name picks the Loop whose name begins with it, each taken as
+// its first word.
+BOOL LoopNamedBy(const std::string& loop, const std::string& name) {
+  char l[kMaxLoopName + 1], n[kMaxLoopName + 1];
+  TxtNormalizeName(loop.c_str(), l, sizeof l);
+  TxtNormalizeName(name.c_str(), n, sizeof n);
+  return TxtBeginsWith(l, n);
+}
 
 }  // namespace
 
@@ -138,7 +145,7 @@ BOOL CmpResolveBreak(HITEM item) {
   for (HITEM a = ItemParent(item); a; a = ItemParent(a)) {
     WORD t = ItemGetType(a);
     if (t != kSelectCase && t != kLoop && t != kWhile) continue;
-    if (!name.empty() && (t != kLoop || !SameLoopName(CmpItemText(a), name))) continue;
+    if (!name.empty() && (t != kLoop || !LoopNamedBy(CmpItemText(a), name))) continue;
     BYTE b[4];
     tarn::put32(b, a);
     if (!ItemStoreAttr(item, DK_LONG, b, 4)) return CmpFailAt(item, kSectionFull);

@@ -1,7 +1,7 @@
 #include "compiler/compile_support.h"
 
 #include "compiler/failure_text.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 
 int CmpReportError(HITEM item, int position, UINT id) {
   CmpNoteFailureText(id);

@@ -21,10 +21,6 @@
 LPBYTE CompilerState = nullptr;
 HITEM cmpCurrentItem = 0;
 
-namespace {
-constexpr BYTE kCompiledKinds[] = {DK_CODE, DK_CLASS_MSGS, DK_VIRTFUN};
-}
-
 void CmpDiscardCompiled() {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr || !(hdr[ohdr::Flags] & ohdr::fCompiled)) return;
@@ -34,12 +30,6 @@ void CmpDiscardCompiled() {
   hdr = OutlCurrentHeader();
   hdr[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fCompiled);
   OutlSetCountMode(FALSE);
-}
-
-void CmpClearCompiledAttrs(HITEM item) {
-  WORD index = OutlCurrentIndex();
-  for (BYTE kind : kCompiledKinds)
-    if (ItemFindAttr(item, kind, nullptr)) ItemRemoveAttr(index, item, kind);
 }
 
 void CmpBeginItem(HITEM item) {

@@ -1,23 +1,19 @@
-// What the application model and the shell need of the compiler: the type
-// maps, compiling the application, discarding compiled code, clearing
-// compiled records, identifier checks, class names and where a class's
-// data lies.
+// What the shell and the layers above need of the compiler: compiling the
+// application, discarding compiled code, identifier checks, class names and
+// where a class's data lies (the type maps and the clearing of compiled
+// records are the model's).
 #pragma once
 
+#include "model/class_type_maps.h"
+#include "model/compiled_attrs.h"
 #include "model/item.h"
 
-// Class-definition type of an object type and back; 0 for any other type.
-WORD CmpObjectTypeToClassType(WORD objectType);
-WORD CmpClassTypeToObjectType(WORD classType);
-// Default-class entry type of an object type; 0 for any other type.
-WORD CmpObjectTypeToDefClass(WORD objectType);
 
 BOOL CmpCompileApplication(WORD* work);
 // Why the last CmpCompileApplication failed, in words for a build started
 // from the command line.
 LPCSTR CmpLastFailure();
 void CmpDiscardCompiled();
-void CmpClearCompiledAttrs(HITEM item);
 void CmpBeginItem(HITEM item);
 void CmpEndCompile();
 // Copies the first word of the text (at most 64 characters, ended by a
@@ -32,9 +28,6 @@ HITEM CmpClassNamedBy(HITEM item);
 // TRUE when base is the class or one of its bases, by base class names,
 // at most 20 levels deep.
 BOOL CmpClassDerivesFrom(HITEM cls, HITEM base);
-// The offset of an object's class data in its owner's data (its
-// ClassName's VAROFFSET); FALSE and 0 when it has none.
-BOOL CmpClassRefBaseOffset(HITEM object, WORD* offset);
 HITEM CmpGetClassNameText(HITEM item, BOOL byName);
 // Where item's class (the item itself when it is a class) lies in outer's
 // data: along outer's bases for a class, within the object's class and

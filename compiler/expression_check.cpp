@@ -10,6 +10,8 @@
 #include "compiler/compile_errors.h"
 #include "compiler/parse_tree.h"
 #include "compiler/references.h"
+#include "compiler/symbol_table.h"
+#include "model/item_nav.h"
 #include "platform/kernel/bytes.h"
 
 BYTE cmpReturnKind = kValueNumber;
@@ -23,6 +25,7 @@ constexpr UINT kConcatStrings = 3103;
 constexpr UINT kNegationType = 3121;
 constexpr UINT kReturnMismatch = 3127;
 constexpr UINT kBadlyFormed = 3144;
+constexpr UINT kConstantTypeMismatch = 3184;
 constexpr BYTE kRefBoolean = 0x20;
 constexpr WORD kCodeToBoolean = 242;
 
@@ -179,8 +182,13 @@ void CmpCheckExpr(WORD* node, BYTE expected, BOOL wantBoolean) {
       break;
     }
     case kNodeConstant: {
+      // The value must be of the kind the constant is declared with: a
+      // String constant is never given a Number's bytes as its handle.
+      HITEM item = tarn::get32(CmpNode(CmpNodeWord(n, ptn::Link1)) + ptn::DeclaringItem);
+      BYTE kind = CmpValueKindOfType(ItemGetType(item));
       WORD value = CmpNodeWord(n, ptn::Link2);
-      CmpCheckExpr(&value, expected, FALSE);
+      CmpCheckExpr(&value, kind, FALSE);
+      if (Kind(value) != kind) CmpErrorAt(Position(value), kConstantTypeMismatch);
       n = value;
       break;
     }

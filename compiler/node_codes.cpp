@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/parser.h"
 #include "platform/kernel/bytes.h"
@@ -124,7 +124,8 @@ void CmpReduceAction(int rule, const CmpValue* top, CmpValue* result) {
     case 51: CmpError(kEndExpected);
     case 52:
       cmpParseRoot = top[-1].node;
-      RunThrow(static_cast<int>(kParseSucceeded));
+      cmpParseDone = TRUE;
+      break;
     default: break;
   }
 }

@@ -54,6 +54,8 @@ constexpr int CallSymbolValue = 32;  // dword
 constexpr int CallResultKind = 36;   // byte
 // List elements: link 1 the expression, link 2 the next element.
 constexpr int FirstElement = 29;  // word
+// An array read (operator node): the value kind of the array's elements.
+constexpr int ElementKind = 10;  // byte
 }  // namespace ptn
 
 enum ParseNodeKind : BYTE {

@@ -1,7 +1,7 @@
 #include "compiler/parser.h"
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/parse_tree.h"
 #include "compiler/statement_tables.h"
 #include "compiler/tokenizer.h"
@@ -10,6 +10,7 @@
 
 WORD cmpParseRoot = 0;
 LPCSTR cmpParseSource = nullptr;
+BOOL cmpParseDone = FALSE;
 
 namespace {
 
@@ -114,6 +115,7 @@ int CmpParse() {
         int n = lalr::kRuleLength[rule];
         CmpValue result = n > 0 ? values[top - n + 1] : CmpValue{};
         CmpReduceAction(rule, &values[top], &result);
+        if (cmpParseDone) return static_cast<int>(kParseSucceeded);
         top -= n;
         state = Goto(states[top], rule);
         value = result;
@@ -141,15 +143,15 @@ int CmpParse() {
 HGLOBAL CmpParseText(LPCSTR text, WORD startToken) {
   if (!CmpAllocCompileBuffer() || !CmpAllocTokenBuffer() || !CmpAllocParserStacks()) CmpError(3019);
   cmpParseRoot = 0;
+  cmpParseDone = FALSE;
   cmpParseSource = text ? text : "";
   int code = RunGuarded([&] {
     CmpSetAllocOffset(kTreeHeaderBytes);
     CmpSetSource(cmpParseSource);
     CmpPushBackToken(startToken);
-    CmpParse();
-    CmpError(kSyntaxError);
+    if (CmpParse() != static_cast<int>(kParseSucceeded)) CmpError(kSyntaxError);
   });
-  if (code != static_cast<int>(kParseSucceeded)) RunThrow(code);
+  if (code != 0) RunThrow(code);
   LPBYTE header = CmpTreeBase();
   header[0] = 0;
   tarn::put16(header + 1, cmpParseRoot);

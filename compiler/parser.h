@@ -9,7 +9,7 @@
 
 constexpr int kParserStackStates = 101;  // a deeper parse gives up
 
-constexpr UINT kParseSucceeded = 3156;  // thrown by the last reduction
+constexpr UINT kParseSucceeded = 3156;  // what a finished parse answers
 constexpr UINT kSyntaxError = 3158;
 
 // The stacks live from compiler start to exit.
@@ -27,11 +27,14 @@ HGLOBAL CmpParseAs289(LPCSTR text);   // Return statement
 HGLOBAL CmpParseAs290(LPCSTR text);   // Set statement
 HGLOBAL CmpParseAs291(LPCSTR text, HITEM declaringItem);  // constant
 
-// The parser itself: 1 when it gives up (it ends by a throw otherwise).
+// The parser itself: kParseSucceeded once the last reduction has saved the
+// root, 1 when it gives up.
 int CmpParse();
 // The reduction's semantic action (parse_actions.cpp): the rule's values
 // are top[-(n-1)] .. top[0]; the result starts as the first symbol's.
 void CmpReduceAction(int rule, const CmpValue* top, CmpValue* result);
-// The root saved by the last reduction, and the text being parsed.
+// The root saved by the last reduction (which also sets cmpParseDone), and
+// the text being parsed.
 extern WORD cmpParseRoot;
+extern BOOL cmpParseDone;
 extern LPCSTR cmpParseSource;

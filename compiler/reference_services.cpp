@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler/code_emission.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/item_scope.h"
 #include "compiler/outline_sections.h"
 #include "compiler/compile_errors.h"

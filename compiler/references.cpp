@@ -18,7 +18,7 @@
 #include "compiler/parse_tree.h"
 #include "compiler/reference_context.h"
 #include "compiler/reference_nodes.h"
-#include "engine/run_query_columns.h"
+#include "compiler/run_routines.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_common.h"
@@ -175,7 +175,7 @@ void ColumnReference(WORD node) {
   if (ItemIsQueryTable(t)) {
     // The query's column description; a type it cannot map is text too.
     WORD kind = 0;
-    if (RunGetQueryColumnKind(OutlCurrentIndex(), t, static_cast<int>(number - 1), &kind) &&
+    if (CmpRun().queryColumnKind(OutlCurrentIndex(), t, static_cast<int>(number - 1), &kind) &&
         (kind == kValueNumber || kind == kValueDateTime))
       s.valueKind = static_cast<BYTE>(kind);
   } else {
@@ -320,8 +320,10 @@ void CmpResolveName(WORD node, WORD ownerCall) {
     MyValue(node);
     CmpSetNodeByte(node, ptn::Resolution, static_cast<BYTE>(resolution | ptn::fResolved));
     return;
-  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) && ItemIsClassDef(s.item)) {
-    // hWnd.Class.Name: the class the window is taken as, not a child.
+  } else if ((resolution & ptn::fSemiQualified) && CmpLookupName(name, &s) &&
+             (ItemIsClassDef(s.item) || (IsTemplateType(s.itemType) && ItemIsTopWindowOrMdi(s.item)))) {
+    // hWnd.Class.Name: the class the window is taken as, not a child;
+    // hWnd.frmMain.Name: the names of that window, through the handle.
     resolution &= static_cast<BYTE>(~ptn::fSemiQualified);
     found = TRUE;
   } else if (resolution & ptn::fSemiQualified) {
@@ -636,6 +638,7 @@ WORD CmpBuildAccessNode(WORD node, BYTE expected, WORD value) {
   } else {
     CmpSetValueKind(access, resultKind);
     CmpSetNodeByte(access, ptn::RefFlags, ref);
+    if (ref & kRefArray) CmpSetNodeByte(access, ptn::ElementKind, s.valueKind);
   }
   if (a.window) CmpSetNodeByte(access, ptn::Resolution, ptn::fWindowOperand);
   if (!write && expected == kValueHandle && resultKind != kValueHandle && family == kFamilyControlId)

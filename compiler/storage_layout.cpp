@@ -8,7 +8,7 @@
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
-#include "engine/run_globals.h"
+#include "compiler/run_routines.h"
 #include "compiler/symbol_table.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
@@ -47,6 +47,7 @@ BOOL ElementSize(HITEM item, WORD type, WORD* size) {
 }
 
 BOOL LayoutWindowItem(HITEM item, WORD* offset);
+BOOL LayoutChild(HITEM child, WORD* offset);
 
 }  // namespace
 
@@ -108,7 +109,7 @@ BOOL CmpLayoutList(HITEM list, WORD* offset, BOOL windowParameters) {
 BOOL CmpLayoutGlobalList(HITEM list) {
   for (HITEM c = ItemFirstRealChild(list); c; c = ItemNextRealSibling(c)) {
     if (!CmpIsVariableType(ItemGetType(c))) continue;
-    if (!CmpLayoutVariable(c, &globalSize, FALSE) || !RunAddStoredVariable(c, 0)) return FALSE;
+    if (!CmpLayoutVariable(c, &globalSize, FALSE) || !CmpRun().addStoredVariable(c, 0)) return FALSE;
   }
   return TRUE;
 }
@@ -151,17 +152,23 @@ BOOL LayoutWindowItem(HITEM item, WORD* offset) {
     WORD t = ItemGetType(c);
     if (IsNonObjectSection(t) || ItemIsCommentLike(c)) continue;
     if (ItemIsWindowItem(c) || ItemIsObjectOrObjFunction(c)) {
-      if (!LayoutWindowItem(c, offset)) return FALSE;
+      if (!LayoutChild(c, offset)) return FALSE;
     } else if (ItemFirstChild(c)) {
       // A contents or tool bar section: its objects are the window's.
       for (HITEM g = ItemFirstChild(c); g; g = ItemNextSibling(g))
         if ((ItemIsWindowItem(g) || ItemIsObjectOrObjFunction(g) || ItemGetType(g) == 270 ||
              ItemGetType(g) == 114) &&
-            !LayoutWindowItem(g, offset))
+            !LayoutChild(g, offset))
           return FALSE;
     }
   }
   return TRUE;
+}
+
+// A top-level window inside another (an MDI window's child form) has a
+// variable block of its own for each of its windows: its data starts at 0.
+BOOL LayoutChild(HITEM child, WORD* offset) {
+  return IsTopWindow(ItemGetType(child)) ? CmpLayoutWindow(child) : LayoutWindowItem(child, offset);
 }
 
 }  // namespace

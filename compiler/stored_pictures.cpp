@@ -10,12 +10,11 @@
 #include "model/grammar/data_kinds.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
+#include "model/picture_kinds.h"
 #include "model/type_info.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
-#include "windows/apply_pictures.h"
-#include "windows/pic_content.h"
 
 namespace {
 

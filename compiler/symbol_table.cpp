@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "compiler/compiler.h"
 #include "compiler/parse_tree.h"
@@ -19,8 +20,24 @@ struct Record {
   FunctionSignature signature{};
 };
 
+// A bucket's records in the order they were added; packing sorts them by
+// name, a later record of a name before the earlier ones.
 std::vector<Record> buckets[kSymbolBuckets];
 std::vector<BYTE> packed[kSymbolBuckets];
+
+// The key of a name and an owner, for the indexes below.
+std::string OwnedKey(const char* name, HITEM owner) {
+  std::string k(name);
+  k.push_back(0);
+  k.append(reinterpret_cast<const char*>(&owner), sizeof owner);
+  return k;
+}
+// Compile-time records by name and owner: the latest one's index in its bucket.
+std::unordered_map<std::string, size_t> recordIndex;
+// Packed entries by name and owner: their indexes in the bucket, ascending;
+// made at the first lookup by owner after the table changed.
+std::unordered_map<std::string, std::vector<int>> packedIndex;
+bool packedIndexed = false;
 
 constexpr int kFixedBytes = 17;  // an entry's fields before its name
 
@@ -100,24 +117,22 @@ BOOL CmpSymbolAdd(LPCSTR name, const SymbolInfo& info, const FunctionSignature* 
     r.signature = *signature;
   }
   std::vector<Record>& list = buckets[CmpSymbolHash(name)];
-  // Before the first record whose name is equal or greater.
-  auto at = std::find_if(list.begin(), list.end(), [&](const Record& e) { return std::strcmp(e.name.c_str(), name) >= 0; });
-  list.insert(at, std::move(r));
+  recordIndex[OwnedKey(name, info.owner)] = list.size();
+  list.push_back(std::move(r));
   return TRUE;
 }
 
 BOOL CmpSymbolFind(LPCSTR name, HITEM owner, SymbolInfo* out) {
-  for (const Record& r : buckets[CmpSymbolHash(name)])
-    if (r.name == name && r.info.owner == owner) {
-      if (out) *out = r.info;
-      return TRUE;
-    }
-  return FALSE;
+  auto it = recordIndex.find(OwnedKey(name, owner));
+  if (it == recordIndex.end()) return FALSE;
+  if (out) *out = buckets[CmpSymbolHash(name)][it->second].info;
+  return TRUE;
 }
 
 void CmpSymbolsClear() {
   CmpFreePackedSymbols();
   for (auto& b : buckets) b.clear();
+  recordIndex.clear();
 }
 
 BOOL CmpSymbolsBegin(WORD* globalsSize) {
@@ -239,10 +254,16 @@ BOOL CmpParseArrayBounds(LPCSTR text, LONG* lower, LONG* upper) {
 }
 
 BOOL CmpSymbolsPack() {
+  packedIndexed = false;
+  recordIndex.clear();
   for (int b = 0; b < kSymbolBuckets; ++b) {
     std::vector<Record>& list = buckets[b];
     packed[b].clear();
     if (list.empty()) continue;
+    // By name; of equal names the later added first.
+    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Record& x, const Record& y) { return std::strcmp(x.name.c_str(), y.name.c_str()) < 0; });
     size_t n = list.size();
     size_t total = 4 * n;
     for (const Record& r : list) total += EntryBytes(r);
@@ -287,6 +308,8 @@ BOOL CmpSymbolsPack() {
 
 void CmpFreePackedSymbols() {
   for (auto& b : packed) b.clear();
+  packedIndex.clear();
+  packedIndexed = false;
 }
 
 const std::vector<BYTE>& CmpPackedBlock(int bucket) { return packed[bucket]; }
@@ -319,6 +342,7 @@ BOOL CmpLoadPackedSymbols(const std::vector<BYTE>* blocks) {
     }
     packed[b] = v;
   }
+  packedIndexed = false;
   return TRUE;
 }
 
@@ -328,7 +352,18 @@ BOOL CmpLookup(LPCSTR name, SymbolCursor* cursor, SymbolInfo* out) {
   std::memcpy(cursor->name, name, n + 1);
   cursor->bucket = CmpSymbolHash(name);
   cursor->index = -1;
-  if (packed[cursor->bucket].empty()) return FALSE;
+  const std::vector<BYTE>& b = packed[cursor->bucket];
+  if (b.size() < 2) return FALSE;
+  // The first entry not less than the name: the bucket is sorted.
+  int lo = 0, hi = tarn::get16(b.data());
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    const BYTE* e = Entry(cursor->bucket, mid);
+    if (!e) return FALSE;
+    if (std::strcmp(reinterpret_cast<const char*>(e + kFixedBytes), cursor->name) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  cursor->index = lo - 1;
   return CmpLookupNext(cursor, out);
 }
 
@@ -349,8 +384,26 @@ BOOL CmpLookupNext(SymbolCursor* cursor, SymbolInfo* out) {
 }
 
 BOOL CmpLookupOwned(HITEM owner, SymbolCursor* cursor, SymbolInfo* out) {
-  while (CmpLookupNext(cursor, out))
-    if (out->owner == owner) return TRUE;
+  if (!packedIndexed) {
+    packedIndex.clear();
+    for (int b = 0; b < kSymbolBuckets; ++b)
+      for (int k = 0;; ++k) {
+        const BYTE* e = Entry(b, k);
+        if (!e) break;
+        packedIndex[OwnedKey(reinterpret_cast<const char*>(e + kFixedBytes), tarn::get32(e + 6))].push_back(k);
+      }
+    packedIndexed = true;
+  }
+  auto it = packedIndex.find(OwnedKey(cursor->name, owner));
+  if (it != packedIndex.end()) {
+    auto next = std::upper_bound(it->second.begin(), it->second.end(), cursor->index);
+    if (next != it->second.end()) {
+      cursor->index = *next;
+      Fixed(Entry(cursor->bucket, *next), out);
+      return TRUE;
+    }
+  }
+  cursor->index = 1 << 20;  // past the end, as the walk by name leaves it
   return FALSE;
 }
 

@@ -10,6 +10,7 @@ const DbClientApi own = {
     &DbwCommandType,
     &DbwCommit,
     &DbwCompile,
+    &DbwCursorBusy,
     &DbwConnectParts,
     &DbwDisconnect,
     &DbwDropStored,
@@ -51,6 +52,7 @@ const DbClientApi own = {
     &DbwWriteLong,
     &DbwDescribeColumn,
     &DbwSelectCount,
+    &DbwGetStatus,
 };
 const DbClientApi* current = &own;
 }  // namespace

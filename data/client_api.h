@@ -12,6 +12,7 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwCommandType) CommandType;
   decltype(&tarn::dbclient::DbwCommit) Commit;
   decltype(&tarn::dbclient::DbwCompile) Compile;
+  decltype(&tarn::dbclient::DbwCursorBusy) CursorBusy;
   decltype(&tarn::dbclient::DbwConnectParts) ConnectParts;
   decltype(&tarn::dbclient::DbwDisconnect) Disconnect;
   decltype(&tarn::dbclient::DbwDropStored) DropStored;
@@ -53,6 +54,7 @@ struct DbClientApi {
   decltype(&tarn::dbclient::DbwWriteLong) WriteLong;
   decltype(&tarn::dbclient::DbwDescribeColumn) DescribeColumn;
   decltype(&tarn::dbclient::DbwSelectCount) SelectCount;
+  decltype(&tarn::dbclient::DbwGetStatus) GetStatus;
 };
 
 const DbClientApi& DbApi();

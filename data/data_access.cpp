@@ -11,7 +11,8 @@
 #include "data/query_columns.h"
 #include "data/query_fill.h"
 #include "data/table_fill.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
+#include "platform/kernel/bytes.h"
 
 #include "model/error_box.h"
 #include "model/memory.h"
@@ -34,8 +35,16 @@ void DbSetClientStarter(WORD (*starter)()) {
 
 BOOL SQLYIELDPROC() {
   if (!TevYieldQueryState()) return 0;
-  BOOL result = LibYieldMessages();
-  return result;
+  // Tells the shell that the run waits in the database while the pump
+  // runs; cleared on every way out, a stop thrown from an action too.
+  struct InDatabaseYield {
+    InDatabaseYield() { Mark(1); }
+    ~InDatabaseYield() { Mark(0); }
+    static void Mark(WORD on) {
+      if (RunAppRecord) tarn::put16(RunAppRecord + arInDatabaseYield, on);
+    }
+  } waiting;
+  return LibYieldMessages();
 }
 
 BOOL DbAllocCursorBlock() {

@@ -13,7 +13,7 @@
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/lib_startup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/client_api.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "model/error_box.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/global_memory.h"
@@ -283,6 +283,12 @@ BOOL DbSaveAppToDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCS
   DbApi().EndLong(c.cursor);
   if (!wrote || DbApi().Execute(c.cursor) != 0) {
     report(kCannotExecute);
+    return FALSE;
+  }
+  // The row must exist beforehand: storing nothing is no success.
+  LONG rows = 0;
+  if (DbApi().RowsAffected(c.cursor, &rows) == 0 && rows == 0) {
+    report(kNoSuchApp, name ? name : "");
     return FALSE;
   }
   return DbApi().Commit(c.cursor) == 0;

@@ -21,7 +21,7 @@ BOOL DbLibTableNameValid(LPCSTR table);
 BOOL DbLoadAppFromDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName,
                      BOOL headerOnly = FALSE, WORD headerLength = 0, LPBYTE header = nullptr);
 // Stores the file's contents into the named row and sets its time stamp;
-// a name with no row changes nothing and still answers TRUE.
+// a name with no row changes nothing and answers FALSE after a box.
 BOOL DbSaveAppToDb(LPCSTR table, LPCSTR name, LPCSTR database, LPCSTR user, LPCSTR password, LPCSTR fileName);
 // Reads the row's TQLASTMOD into value (kLibTimestampBytes) and its fetched
 // length; failures are reported at item.

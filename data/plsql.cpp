@@ -15,7 +15,7 @@
 #include "data/sql_variables.h"
 #include "engine/arrays.h"
 #include "engine/formats.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/strings.h"
 #include "model/string_handles.h"
 #include "platform/kernel/bytes.h"
@@ -37,6 +37,7 @@ constexpr UINT kArrayMismatch = 3438;
 constexpr UINT kCountMismatch = 3439;
 constexpr DWORD kBrandOracle = 4, kBrandOracle7 = 28;
 constexpr size_t kMaxArguments = 255;
+constexpr size_t kMaxStringArgument = 255;
 constexpr WORD kDescriptionBytes = 14280;
 constexpr WORD kPlsqlTable = 251;
 constexpr WORD kMessageSize = 32000;
@@ -177,6 +178,15 @@ bool MatchOverload(const std::vector<std::pair<Record, bool>>& records, std::vec
   return false;
 }
 
+size_t StringLength(const Argument& a) {
+  HSTRING h = tarn::get32(a.value);
+  DWORD length = 0;
+  LPSTR text = h ? HstrLock(h, &length) : nullptr;
+  size_t n = text ? std::strlen(text) : 0;
+  if (text) HstrUnlock(h);
+  return n;
+}
+
 BOOL BindArgument(WORD cursor, const Argument& a) {
   const char* name = a.bindName.c_str();
   WORD nameLength = static_cast<WORD>(a.bindName.size());
@@ -192,8 +202,8 @@ BOOL BindArgument(WORD cursor, const Argument& a) {
       LPSTR text = h ? HstrLock(h, &length) : nullptr;
       std::string bytes = text ? std::string(text) : std::string();
       if (text) HstrUnlock(h);
-      return DbApi().BindByName(cursor, name, nameLength, bytes.data(), static_cast<BYTE>(std::min<size_t>(bytes.size(), 255)),
-                                0, kDbKindString, 0) == 0;
+      return DbApi().BindByName(cursor, name, nameLength, bytes.data(), static_cast<BYTE>(bytes.size()), 0,
+                                kDbKindString, 0) == 0;
     }
   }
 }
@@ -437,6 +447,11 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command) {
   if (!MatchOverload(ReadDescription(description.data(), got), args, &failure, &outValues))
     return failure.id ? Report(failure) : DbFatalError(kNoFunctionMatch);
 
+  // A String argument's length is one byte: a longer one is refused rather
+  // than cut.
+  for (const Argument& a : args)
+    if (!(a.flags & kArgIsArray) && a.kind == kArgString && StringLength(a) > kMaxStringArgument)
+      return static_cast<BOOL>(DbLayerErrorPath(h, tarn::dbclient::kErrStringCut) & 0xFFFF);
   for (const Argument& a : args)
     if (!((a.flags & kArgIsArray) ? BindArray(cursor, a) : BindArgument(cursor, a))) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
   if (DbApi().Execute(cursor) || (outValues && DbApi().Fetch(cursor) != 0))

@@ -13,7 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/strings.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
 

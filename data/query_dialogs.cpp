@@ -15,6 +15,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -163,10 +164,8 @@ void SelectValue(HWND d, const std::string& variable) {
 // master column selected (the first without one).
 void ShowDetailTable(HWND d, HITEM table) {
   FillTitles(d, kQryValues, table);
-  char title[256] = {};
-  int sel = Sel(d, kQryColumns);
-  if (sel >= 0) Send(d, kQryColumns, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(title));
-  int column = QryFindColumnByTitle(table, title);
+  std::string title = ListBoxText(GetDlgItem(d, kQryColumns), Sel(d, kQryColumns));
+  int column = QryFindColumnByTitle(table, title.c_str());
   Send(d, kQryValues, LB_SETCURSEL, static_cast<WPARAM>(column ? column - 1 : 0));
 }
 
@@ -233,10 +232,7 @@ void NewEntry(HWND d) {
   } else {
     e.loadedColumn = 1;
     e.op = 1;
-    char value[kQryVariableMax + 1] = {};
-    int sel = Sel(d, kQryValues);
-    if (sel >= 0) Send(d, kQryValues, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(value));
-    e.variable = value;
+    e.variable = ListBoxText(GetDlgItem(d, kQryValues), Sel(d, kQryValues)).substr(0, kQryVariableMax);
   }
   g.edits.entries.push_back(e);
   // What OK would store has changed, also for a new line.
@@ -376,10 +372,8 @@ BOOL OnEditCommand(HWND d, int id, WORD code) {
     case kQryValues:
       if (code != LBN_SELCHANGE || g.self) return TRUE;
       if (!Links()) {
-        char value[kQryVariableMax + 1] = {};
-        int sel = Sel(d, kQryValues);
-        if (sel >= 0) Send(d, kQryValues, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(value));
-        Self([&] { SetDlgItemText(d, kQryVariable, value); });
+        std::string value = ListBoxText(GetDlgItem(d, kQryValues), Sel(d, kQryValues)).substr(0, kQryVariableMax);
+        Self([&] { SetDlgItemText(d, kQryVariable, value.c_str()); });
       }
       EditCurrent(d);
       return TRUE;

@@ -8,7 +8,7 @@
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/globals_store.h"
 #include "engine/run_context.h"
 #include "engine/run_window_services.h"

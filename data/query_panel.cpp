@@ -17,7 +17,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/oleobj/oleobj.h"
 #include "platform/rtsupport/rtsupport.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/ole_objects.h"
 #include "windows/prop_block.h"

@@ -254,13 +254,16 @@ BOOL SqlStore(WORD h, LPCSTR name, LPCSTR command) {
 
 BOOL SqlRetrieve(WORD h, LPCSTR name, LPCSTR bindNames, LPCSTR intoNames) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return refused;
   // Releasing after the retrieve would release the retrieved statement.
   DbReleaseStatement(h);
   if (DbApi().Retrieve(Cursor(h), name ? name : "", 0)) return PathResult(h);
-  std::vector<std::string> into;
-  if (DbIsQuery(h)) into = DbScanIntoNames(intoNames ? intoNames : "");
-  if (into.size() > kDbMaxIntoNames) into.resize(kDbMaxIntoNames);
-  std::vector<std::string> binds = DbScanBindNames(bindNames ? bindNames : "");
+  std::vector<std::string> into, binds;
+  DbScanResult scan = DbIsQuery(h) ? DbScanIntoNames(intoNames ? intoNames : "", &into) : kScanOk;
+  DbScanResult bindScan = DbScanBindNames(bindNames ? bindNames : "", &binds);
+  if (scan == kScanOk) scan = bindScan;
+  if (scan != kScanOk) return DbRefuseNames(scan);
   return DbCompileNamedColumns(h, into, binds);
 }
 
@@ -280,6 +283,22 @@ BOOL SqlOpen(WORD h, LPCSTR cursorName) {
   return DbExecute(h, FALSE);
 }
 BOOL SqlClose(WORD h) { return DbCheckHandle(h) && DbSetCursorName(h, ""); }
+
+BOOL DbSetCursorNameOnly(WORD h, LPCSTR name) {
+  if (!DbCheckHandle(h)) return FALSE;
+  return DbSetCursorName(h, name) ? TRUE : PathResult(h);
+}
+
+BOOL DbAnswerTrue(SHORT) { return TRUE; }
+
+BOOL DbGetClientStatus(WORD h, LONG* status) {
+  if (!DbCheckHandle(h)) return FALSE;
+  BYTE record[24] = {};
+  BOOL ok = DbApi().GetStatus(Cursor(h), record) == 0;
+  static const LONG kStatus[] = {0, 2, 1, 3};
+  *status = record[22] < 4 ? kStatus[record[22]] : 0;
+  return ok;
+}
 
 
 BOOL SqlExtractArgs(LONG wParam, LONG lParam, WORD* h, LONG* error, LONG* position) {

@@ -46,6 +46,12 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command);
 
 // The library cursor's name (at most 39 characters).
 BOOL DbSetCursorName(WORD h, LPCSTR name);
+// The unnamed entries 8, 10 and 201: the cursor's name set alone (the
+// error path on failure); TRUE for any argument; the client's transaction
+// status of the handle's connection (2, 1, 3, or 0 for none known).
+BOOL DbSetCursorNameOnly(WORD h, LPCSTR name);
+BOOL DbAnswerTrue(SHORT);
+BOOL DbGetClientStatus(WORD h, LONG* status);
 
 // The entries by number, ended by number 0; installed into the built-in
 // registry by the cursor table's creation.

@@ -1,15 +1,18 @@
 // The SQL error dialog: the error's number, text, statement with the
 // failing word selected, position, and the reason and remedy.
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/client_api.h"
 #include "builtins/tev.h"
+#include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
 #include "data/sql_handles.h"
-#include "engine/error_at_item.h"
-#include "engine/run_state.h"
+#include "model/error_at_item.h"
+#include "model/run_state.h"
 #include "platform/dbclient/dbapiw.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
@@ -18,6 +21,8 @@
 #include "platform/user/dialogs.h"
 #include "platform/user/messages.h"
 #include "platform/user/user.h"
+#include "platform/user/winhelp.h"
+#include "model/string_handles.h"
 
 using namespace tarn::dbclient;
 
@@ -27,6 +32,11 @@ constexpr int kStatementBox = 3801, kNumberBox = 3802, kTextBox = 3803, kReasonB
               kCopyButton = 3807, kPositionBox = 3808;
 constexpr UINT kNotInErrorFile = 3404;
 constexpr UINT kHelpMessage = 0x83FF;
+
+constexpr int kErrorHelpContext = 38;
+constexpr const char* kCaption = "Tarnwick - SQL Error";  // dialog 38's
+constexpr LONG kReadAgainAbove = 20000;
+constexpr size_t kReadAgainTextMax = 199;
 
 WORD reportedHandle = 0;
 LONG dialogResult = 0;
@@ -38,46 +48,84 @@ void WordAt(const std::string& text, WORD position, WORD* from, WORD* to) {
   while (*to < text.size() && std::isalnum(static_cast<unsigned char>(text[*to]))) ++*to;
 }
 
-void Fill(HWND dialog) {
+// What the dialog shows of the remembered handle's error.
+struct ErrorReport {
+  std::string number, text, position, reason;
+  WORD at = 0;
+};
+
+ErrorReport ReadReport() {
+  ErrorReport report;
   WORD position = 0;
   BYTE rolledBack = 0;
-  char text[512] = "";
   DbCursorRecord* r = DbRecord(reportedHandle);
   if (r) {
     DbApi().ErrorPosition(r->cursor, &position);
     DbApi().RollbackFlag(r->cursor, &rolledBack);
   }
-  WORD code = static_cast<WORD>(dbState.lastError < 0 ? -dbState.lastError : dbState.lastError);
-  if (DbApi().ErrorText(code, text) != 0) {
-    char format[128];
-    if (LoadString(tarn::ProgramInstance(), kNotInErrorFile, format, sizeof format) <= 0)
-      std::strcpy(format, "SQL Error %d");
-    tarn::wsprintfn(text, sizeof text, format, static_cast<int>(code));
+  if (dbState.lastError > kReadAgainAbove && r) {
+    // A code of the server's own range is read again from the handle, with
+    // its text; it has no reason and remedy.
+    LONG code = 0;
+    HSTRING text = 0;
+    SqlGetError(reportedHandle, &code, &text);
+    dbState.lastError = static_cast<SHORT>(code);
+    DWORD length = 0;
+    if (LPSTR p = text ? HstrLock(text, &length) : nullptr) {
+      report.text.assign(p, std::min(std::strlen(p), kReadAgainTextMax));
+      HstrUnlock(text);
+    }
+    if (text) HstrRelease(text);
+  } else {
+    char text[512] = "";
+    WORD code = static_cast<WORD>(dbState.lastError < 0 ? -dbState.lastError : dbState.lastError);
+    if (DbApi().ErrorText(code, text) != 0) {
+      char format[128];
+      if (LoadString(tarn::ProgramInstance(), kNotInErrorFile, format, sizeof format) <= 0)
+        std::strcpy(format, "SQL Error %d");
+      tarn::wsprintfn(text, sizeof text, format, static_cast<int>(code));
+    }
+    report.text = text;
+    static char reason[2048];
+    WORD length = 0;
+    if (DbApi().ErrorReasonRemedy(code, kPartReason | kPartRemedy, reason, sizeof reason, &length) == 0 && length)
+      report.reason = reason;
   }
+  char number[40];
+  tarn::wsprintfn(number, sizeof number, rolledBack ? "%d (rolled back)" : "%d", static_cast<int>(dbState.lastError));
+  report.number = number;
+  if (position) report.position = std::to_string(position);
+  report.at = position;
+  return report;
+}
+
+void Fill(HWND dialog) {
+  ErrorReport report = ReadReport();
   // The outline shows the failing statement once the dialog is gone.
   if (RunState.running) RunGoToItemLater(RunState.currentStatement, 0);
   const std::string& statement = dbState.errorStatement;
   SetDlgItemText(dialog, kStatementBox, statement.c_str());
-  WordAt(statement, position, &selectFrom, &selectTo);
-  char number[40];
-  tarn::wsprintfn(number, sizeof number, rolledBack ? "%d (rolled back)" : "%d", static_cast<int>(dbState.lastError));
-  SetDlgItemText(dialog, kNumberBox, number);
-  SetDlgItemText(dialog, kTextBox, text);
-  if (position) {
-    char at[16];
-    tarn::wsprintfn(at, sizeof at, "%d", static_cast<int>(position));
-    SetDlgItemText(dialog, kPositionBox, at);
-  }
-  static char reason[2048];
-  WORD length = 0;
-  if (DbApi().ErrorReasonRemedy(code, kPartReason | kPartRemedy, reason, sizeof reason, &length) == 0 && length)
-    SetDlgItemText(dialog, kReasonBox, reason);
+  WordAt(statement, report.at, &selectFrom, &selectTo);
+  SetDlgItemText(dialog, kNumberBox, report.number.c_str());
+  SetDlgItemText(dialog, kTextBox, report.text.c_str());
+  if (!report.position.empty()) SetDlgItemText(dialog, kPositionBox, report.position.c_str());
+  if (!report.reason.empty()) SetDlgItemText(dialog, kReasonBox, report.reason.c_str());
   PostMessage(dialog, WM_USER, 0, 0);
+}
+
+// Without a display nobody could answer: the error goes to the standard
+// error as the dialog would show it, and Continue, its default, answers.
+void PrintReport() {
+  ErrorReport report = ReadReport();
+  std::string text = "[" + std::string(kCaption) + "] " + report.number + ": " + report.text;
+  if (!dbState.errorStatement.empty()) text += "\n" + dbState.errorStatement;
+  if (!report.position.empty()) text += "\nposition " + report.position;
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 }  // namespace
 
-BOOL SQLDLGFNSQLERROR(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL SQLDLGFNSQLERROR(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: Fill(dialog); return TRUE;
     case WM_USER:
@@ -92,12 +140,19 @@ BOOL SQLDLGFNSQLERROR(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         default: return FALSE;
       }
     case WM_DESTROY: dialogResult = 0; return FALSE;
-    default: return message == kHelpMessage;
+    case kHelpMessage:
+      if (auto help = reinterpret_cast<BOOL (*)(UINT, LPARAM)>(lParam)) help(HELP_CONTEXT, kErrorHelpContext);
+      return TRUE;
+    default: return FALSE;
   }
 }
 
 LONG DbRunSqlErrorDialog(WORD h) {
   reportedHandle = h;
+  if (NobodyCanAnswer()) {
+    PrintReport();
+    return 0;
+  }
   int answer = DialogBox(tarn::ProgramInstance(), MAKEINTRESOURCE(kSqlErrorDialog), GetActiveWindow(),
                          SQLDLGFNSQLERROR);
   if (answer == 0 && RunState.running) TevQuit();

@@ -4,7 +4,7 @@
 #include "data/sql_handles.h"
 #include "engine/debug_state.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_nav.h"
 #include "platform/dbclient/dbapiw.h"
 
@@ -36,13 +36,29 @@ BOOL EngineRunHandler(HITEM handler, WPARAM wParam, LPARAM lParam, LONG* result)
 void DbSetErrorPathServices(const DbErrorPathServices* s) { services = s ? *s : DbErrorPathServices{}; }
 
 LONG SqlError(WORD h) {
+  if (dbState.layerError && h == dbState.layerErrorHandle) return dbState.layerError;
   DbCursorRecord* r = h != kDbNoHandle ? DbRecord(h) : nullptr;
   if (r) {
     WORD code = 0;
-    DbApi().ReturnCode(r->cursor, &code);
+    // A cursor that cannot tell (busy in a waiting call) answers why.
+    if (DbApi().ReturnCode(r->cursor, &code) == kErrCursorBusy) return kErrCursorBusy;
     return code;
   }
   return dbState.lastConnectResult ? dbState.lastConnectResult : kDbNoHandle;
+}
+
+LONG DbLayerErrorPath(WORD h, WORD code) {
+  // Put back on every way out, a throw out of the handler's statements too.
+  struct Restore {
+    WORD error = dbState.layerError, handle = dbState.layerErrorHandle;
+    ~Restore() {
+      dbState.layerError = error;
+      dbState.layerErrorHandle = handle;
+    }
+  } restore;
+  dbState.layerError = code;
+  dbState.layerErrorHandle = h;
+  return DbSqlErrorPath(h);
 }
 
 HITEM DbFindSqlErrorHandler(HITEM statement) {

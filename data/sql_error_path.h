@@ -13,6 +13,10 @@ constexpr WORD kOnSqlErrorType = 175;
 constexpr UINT kSqlErrorDialog = 38;
 
 LONG DbSqlErrorPath(WORD h);
+// The error path for what the layer itself finds wrong on a handle (a
+// String value too long for its buffer): SqlError answers the code while
+// the path runs.
+LONG DbLayerErrorPath(WORD h, WORD code);
 // The error code of a handle as SqlError answers it.
 LONG SqlError(WORD h);
 

@@ -3,7 +3,7 @@
 
 #include "builtins/tev.h"
 #include "data/sql_handles.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "model/error_box.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
@@ -31,13 +31,13 @@ BOOL DbFatalError(DWORD id, ...) {
   va_start(args, id);
   tarn::wvsprintfn(text, sizeof text, once, args);
   va_end(args);
-  // A halt chosen here unwinds the run: the records go with it, without
-  // disconnecting, and the throw goes on.
+  // A halt chosen here unwinds the run; the handles stay for the run's end,
+  // which rolls back and disconnects them (the browser's stays connected).
   int code = RunGuarded([&] {
     if (ErrShowMessageBox(0, text, errProgramTitle, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) TevQuit();
   });
   if (code) {
-    DbDropAllRecords();
+    dbState.haltedBySql = TRUE;
     RunThrow(code);
   }
   return FALSE;

@@ -9,7 +9,7 @@
 #include "data/sql_error_path.h"
 #include "data/sql_statement.h"
 #include "data/system_variables.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/window_maps.h"
 #include "model/item_nav.h"
 #include "platform/dbclient/dbapiw.h"
@@ -64,6 +64,15 @@ LONG SqlGetCursor(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   return r ? r->cursor : -1;
 }
+BOOL DbIsBusy(WORD h) {
+  DbCursorRecord* r = DbRecord(h);
+  return r && DbApi().CursorBusy(r->cursor);
+}
+BOOL DbRefuseBusy(WORD h, BOOL* result) {
+  if (!DbIsBusy(h)) return FALSE;
+  *result = static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+  return TRUE;
+}
 BOOL DbIsResultSetMode(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   return r && r->resultSetRow != -1;
@@ -114,14 +123,17 @@ BOOL DbConnectCursor(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
   LONG noRecovery = 0;
   DbReadSystemNumber("SqlNoRecovery", &noRecovery);
   WORD rc = 0;
+  dbState.connectReported = FALSE;
   // Each part is limited; the three travel apart, so no part can move the
-  // others.
+  // others. A refusal's box is its only report.
   if (use.database.size() > kDbMaxConnectPart || use.user.size() > kDbMaxConnectPart ||
       use.password.size() > kDbMaxConnectPart) {
     rc = kErrBadConnectText;
+    dbState.connectReported = TRUE;
     DbFatalError(kConnectPartTooLong, static_cast<int>(kDbMaxConnectPart));
   } else if (use.database.size() + use.user.size() + use.password.size() + 2 > kDbMaxConnectText) {
     rc = kErrBadConnectText;
+    dbState.connectReported = TRUE;
     DbFatalError(kConnectTextTooLong, static_cast<int>(kDbMaxConnectText));
   } else {
     rc = DbApi().ConnectParts(&r->cursor, use.database.c_str(), use.user.c_str(), use.password.c_str(), noRecovery != 0);
@@ -169,7 +181,7 @@ BOOL DbConnect(WORD* h, LPCSTR database, LPCSTR user, LPCSTR password) {
     dbState.slots[*h - 1]->flags |= kDbHeld;
     return TRUE;
   }
-  LONG result = DbSqlErrorPath(*h);
+  LONG result = dbState.connectReported ? FALSE : DbSqlErrorPath(*h);
   *h = before;
   return static_cast<BOOL>(result & 0xFFFF);
 }
@@ -183,7 +195,7 @@ WORD DbPickImplicitCursor() {
   for (int slot = 0; slot < kDbMaxHandles; ++slot) {
     DbCursorRecord* r = dbState.slots[slot];
     BYTE flags = r ? r->flags : 0;
-    if (flags & kDbHeld) continue;
+    if ((flags & kDbHeld) || (r && DbApi().CursorBusy(r->cursor))) continue;
     if ((flags & kDbConnected) && !(flags & kDbPrepared)) free = slot;
     if (flags & kDbConnected) prepared = slot;
     any = slot;
@@ -221,6 +233,8 @@ void DbReleaseIntoValues(WORD h) {
 void DbFreeColumnEntries(WORD h) {
   DbCursorRecord* r = DbRecord(h);
   if (!r) return;
+  for (auto* entries : {&r->into, &r->binds})
+    for (DbColumnEntry& e : *entries) DbReleaseVariable(&e.var);
   r->into.clear();
   r->binds.clear();
 }
@@ -245,6 +259,8 @@ void FreeSlot(WORD h) {
 
 BOOL SqlDisconnect(WORD h) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return refused;
   DbCursorRecord* r = DbRecord(h);
   DbReleaseStatement(h);
   DbForgetStatementText(h);
@@ -259,13 +275,14 @@ BOOL SqlDisconnect(WORD h) {
 
 void DbCloseHandle(WORD h) {
   DbCursorRecord* r = DbRecord(h);
-  if (!r || (r->flags & kDbKept)) return;
+  // A handle whose call waits is closed when that call is over.
+  if (!r || (r->flags & kDbKept) || DbIsBusy(h)) return;
   DbReleaseStatement(h);
   DbForgetStatementText(h);
   BYTE flags = r->flags;
   r->flags = 0;
   if (flags & (kDbHeld | kDbConnected)) {
-    if (RunState.halted) DbApi().Rollback(r->cursor);
+    if (RunState.halted || dbState.haltedBySql) DbApi().Rollback(r->cursor);
     // Flags 0 make the disconnect skip nothing but the busy marks.
     SqlDisconnect(h);
   } else {
@@ -278,6 +295,7 @@ void DbCloseAll() {
     if (DbIsValidHandle(h)) DbForgetStatementText(h);
   for (WORD h = 1; h <= kDbMaxHandles; ++h)
     if (DbIsValidHandle(h)) DbCloseHandle(h);
+  dbState.haltedBySql = FALSE;
 }
 
 BOOL SqlClearImmediate() {
@@ -354,6 +372,7 @@ BOOL DbImmediate(LPCSTR text, DbImmediateKind kind, WORD* used) {
   if (kind == kImmediateContext) SqlContextClear(h);
   r->flags &= static_cast<BYTE>(~kDbHeld);
   if (ok) return TRUE;
+  if (reported == kDbNoHandle && dbState.connectReported) return FALSE;
   return static_cast<BOOL>(DbSqlErrorPath(reported) & 0xFFFF);
 }
 

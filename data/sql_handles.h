@@ -68,6 +68,12 @@ struct DbLayerState {
   HITEM yieldContext = 0;      // the window item of the running action
   BOOL immediate = FALSE;      // an immediate statement runs
   BOOL queryTable = FALSE;     // a query table window fills
+  BOOL haltedBySql = FALSE;    // the fatal SQL box halted the run: its end rolls back
+  BOOL connectReported = FALSE;  // the last connect failed with its own box (a part too long)
+  // An error the layer itself found on a handle, which SqlError answers
+  // while its error path runs.
+  WORD layerError = 0;
+  WORD layerErrorHandle = 0;
 };
 extern DbLayerState dbState;
 
@@ -78,6 +84,13 @@ BOOL DbCheckHandle(WORD h);
 // The record of a valid handle, null otherwise.
 inline DbCursorRecord* DbRecord(WORD h) { return DbIsValidHandle(h) ? dbState.slots[h - 1] : nullptr; }
 LONG SqlGetCursor(WORD h);
+// TRUE while a client call of h waits and yields to the application, which
+// may then ask for h itself.
+BOOL DbIsBusy(WORD h);
+// For what would change a busy handle's statement or connection: TRUE when
+// h is busy, after the error path reported "Cursor busy"; *result is the
+// path's answer. The running call keeps its statement.
+BOOL DbRefuseBusy(WORD h, BOOL* result);
 BOOL DbIsResultSetMode(WORD h);
 BOOL DbIsTableFill(WORD h);
 
@@ -118,7 +131,7 @@ BOOL SqlContextClear(WORD h);
 BOOL DbFatalError(DWORD id, ...);
 // "Not enough memory to allocate SQL handles." with Yes (halt) and No.
 void DbOutOfMemory();
-// Frees every record without disconnecting (a halt unwinding the run).
+// Frees every record without disconnecting (the layer's end).
 void DbDropAllRecords();
 
 // Start-up and exit of the layer.

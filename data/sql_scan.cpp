@@ -64,7 +64,7 @@ size_t ReadIntoNames(const std::string& text, size_t from, std::vector<std::stri
   std::string name;
   while (size_t n = DbNextColonName(text, at, skip, &name)) {
     if (name.size() > kDbMaxNameChars) *result = kScanNameTooLong;
-    if (names->size() == kDbMaxIntoNames - 1) *result = kScanTooManyNames;
+    if (names->size() == kDbMaxIntoNames) *result = kScanTooManyNames;
     names->push_back(name);
     at += n;
     skip = kNextSkip;
@@ -125,22 +125,25 @@ DbScanResult DbScanStatement(LPCSTR statement, DbScannedStatement* out) {
   return result;
 }
 
-std::vector<std::string> DbScanBindNames(const std::string& text) {
-  std::vector<std::string> names;
+DbScanResult DbScanBindNames(const std::string& text, std::vector<std::string>* names) {
+  names->clear();
+  DbScanResult result = kScanOk;
   for (size_t p = 0; p < text.size(); ++p) {
     if (text[p] != ':' || (p + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[p + 1])))) continue;
     std::string name;
     if (size_t n = DbNextColonName(text, p, "", &name)) {
-      names.push_back(name);
+      if (name.size() > kDbMaxNameChars) result = kScanNameTooLong;
+      if (names->size() == kDbMaxBindNames) result = kScanTooManyNames;
+      names->push_back(name);
       p += n - 1;
     }
   }
-  return names;
+  return result;
 }
 
-std::vector<std::string> DbScanIntoNames(const std::string& text) {
-  std::vector<std::string> names;
-  DbScanResult ignored = kScanOk;
-  ReadIntoNames(text, 0, &names, &ignored);
-  return names;
+DbScanResult DbScanIntoNames(const std::string& text, std::vector<std::string>* names) {
+  names->clear();
+  DbScanResult result = kScanOk;
+  ReadIntoNames(text, 0, names, &result);
+  return result;
 }

@@ -11,7 +11,8 @@
 #include "platform/kernel/wintypes.h"
 
 constexpr size_t kDbMaxNameChars = 97;    // longer names are refused
-constexpr size_t kDbMaxIntoNames = 256;
+// The client numbers columns and binds in one byte.
+constexpr size_t kDbMaxIntoNames = 255;
 constexpr size_t kDbMaxBindNames = 255;
 
 // TRUE when, after leading white space, the text starts with SELECT or
@@ -43,6 +44,7 @@ enum DbScanResult { kScanOk = 0, kScanNameTooLong, kScanTooManyNames };
 DbScanResult DbScanStatement(LPCSTR statement, DbScannedStatement* out);
 
 // Names of a bind-names or INTO-names text, as a stored command's
-// retrieve reads them (every colon not followed by a digit starts a name).
-std::vector<std::string> DbScanBindNames(const std::string& text);
-std::vector<std::string> DbScanIntoNames(const std::string& text);
+// retrieve reads them (every colon not followed by a digit starts a name),
+// refused as a statement's are.
+DbScanResult DbScanBindNames(const std::string& text, std::vector<std::string>* names);
+DbScanResult DbScanIntoNames(const std::string& text, std::vector<std::string>* names);

@@ -9,7 +9,7 @@
 #include "data/sql_handles.h"
 #include "data/sql_scan.h"
 #include "engine/debug_state.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
 #include "platform/kernel/bytes.h"
@@ -67,11 +67,11 @@ BOOL CompileEntries(DbCursorRecord* r, const std::vector<std::string>& names, st
   for (const std::string& name : names) {
     DbColumnEntry e;
     UINT error = 0;
-    if (!DbCompileVariable(name.c_str(), CompileScope(r), &e.var, &error)) return FALSE;
+    if (!DbCompileColumnVariable(name.c_str(), CompileScope(r), into, &e.var, &error)) return FALSE;
     // A name of this action's frame or window may be reached only from
     // the action that prepared it (or the window SqlContextSet named); a
     // query table's fill names its own cells, read in its own context.
-    if (!(r->flags & kDbTableFill) && !dbState.immediate && !dbState.queryTable)
+    if (!e.var.addOnCode && !(r->flags & kDbTableFill) && !dbState.immediate && !dbState.queryTable)
       DbAddContextCheck(&e.var, r->context.statement ? r->context.windowItem : DbGetYieldContext());
     e.dataKind = DbValueKindToDataKind(e.var.valueKind);
     if (e.var.longString) e.flags |= kDbEntryLong;
@@ -96,7 +96,8 @@ HSTRING NewString(const char* bytes, DWORD length) {
 // Writes the text into the variable's own string when no one else holds
 // it, which spares a string a row; FALSE when it cannot.
 BOOL ReuseString(const DbColumnEntry& e, const BYTE* known, const char* bytes, DWORD length) {
-  if (!length) return FALSE;
+  // An add-on is given each value.
+  if (!length || e.var.addOnCode) return FALSE;
   DWORD held = 0;
   if (known) held = tarn::get32(known);
   else if (!DbReadString(e.var, &held)) return FALSE;
@@ -145,24 +146,29 @@ BOOL DbPrepare(WORD h, LPCSTR text, BOOL execute) {
 
 BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute) {
   if (!DbCheckHandle(h)) return FALSE;
+  BOOL refused = FALSE;
+  if (DbRefuseBusy(h, &refused)) return quiet ? FALSE : refused;
   DbReleaseStatement(h);
   if (!text) return TRUE;
   DbCursorRecord* r = DbRecord(h);
   DbgTraceText(DbgTrace::Sql, "SQL Prepare", h, 0, text);
   DbScannedStatement scanned;
-  switch (DbScanStatement(text, &scanned)) {
-    case kScanOk: break;
-    case kScanNameTooLong: return DbFatalError(kNameTooLong, static_cast<int>(kDbMaxNameChars));
-    case kScanTooManyNames: return DbFatalError(kTooManyNames, static_cast<int>(kDbMaxBindNames));
-  }
+  if (DbScanResult scan = DbScanStatement(text, &scanned)) return DbRefuseNames(scan);
   if (DbApi().Compile(r->cursor, scanned.text.c_str(), 0)) return ErrorResult(h, quiet);
   if (!DbCompileNamedColumns(h, scanned.into, scanned.binds)) return FALSE;
   if (execute && !DbExecute(h, TRUE)) return ErrorResult(h, quiet);
   return TRUE;
 }
 
+BOOL DbRefuseNames(int scanResult) {
+  if (scanResult == kScanNameTooLong) return DbFatalError(kNameTooLong, static_cast<int>(kDbMaxNameChars));
+  return DbFatalError(kTooManyNames, static_cast<int>(kDbMaxBindNames));
+}
+
 BOOL DbCompileNamedColumns(WORD h, const std::vector<std::string>& into, const std::vector<std::string>& binds) {
   DbCursorRecord* r = DbRecord(h);
+  // Column and bind numbers are bytes: a 256th would be number 0.
+  if (into.size() > kDbMaxIntoNames || binds.size() > kDbMaxBindNames) return DbRefuseNames(kScanTooManyNames);
   if (!CompileEntries(r, into, &r->into, &r->intoValues, TRUE) ||
       !CompileEntries(r, binds, &r->binds, &r->bindValues, FALSE)) {
     DbFreeColumnEntries(h);
@@ -240,43 +246,49 @@ BOOL DbExecute(WORD h, BOOL quiet) {
 
 namespace {
 
-// A long column read in pieces into a new string for its variable.
-void AssignLong(WORD h, const DbCursorRecord* r, const DbColumnEntry& e, BYTE column) {
+// A long column read in pieces into a new string for its variable. FALSE
+// when a read failed: the fetch ends there, with the client's error code
+// kept for the error path, which runs once nothing of the statement is in
+// use (its actions may prepare the handle again or disconnect it). The
+// next fetch or prepare ends the unfinished read.
+bool AssignLong(WORD cursor, const DbColumnEntry& e, BYTE column) {
   DWORD total = 0;
   std::string text;
-  if (DbApi().LongLength(r->cursor, column, &total) == 0 && total) {
+  if (DbApi().LongLength(cursor, column, &total) == 0 && total) {
     text.resize(total);
     DWORD got = 0;
     bool pieces = total >= kDbLongReadWhole;
-    if (pieces) DbApi().SetInMessage(r->cursor, 0x4400);
+    if (pieces) DbApi().SetInMessage(cursor, 0x4400);
     while (got < total) {
       WORD asked = static_cast<WORD>(pieces ? std::min<DWORD>(kDbLongReadPiece, total - got) : total);
       WORD n = 0;
-      if (DbApi().ReadLong(r->cursor, column, text.data() + got, asked, &n)) {
-        DbSqlErrorPath(h);
-        break;
-      }
+      if (DbApi().ReadLong(cursor, column, text.data() + got, asked, &n)) return false;
       if (!n) break;
       got += n;
     }
-    if (pieces) DbApi().SetInMessage(r->cursor, 0);
+    if (pieces) DbApi().SetInMessage(cursor, 0);
     text.resize(got);
   }
-  DbApi().EndLong(r->cursor);
+  DbApi().EndLong(cursor);
   AssignString(e, NewString(text.data(), static_cast<DWORD>(text.size())));
+  return true;
 }
 
-}  // namespace
+enum class Assigned { kRow, kLongReadFailed, kStringCut };
 
-namespace {
-
-BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
-  if (r->flags & kDbTableFill) return TRUE;
-  // The fetched lengths of the whole row in one call; a length of 0 is NULL.
-  BYTE lengths[kDbMaxIntoNames];
+// Assigns the fetched row to the INTO variables in order. A failed long
+// read ends the assignments there; a String column longer than its buffer
+// is assigned as far as it fitted and reported once the row is assigned.
+Assigned AssignIntoValues(DbCursorRecord* r) {
+  if (r->flags & kDbTableFill) return Assigned::kRow;
+  // The fetched lengths of the whole row in one call; a length of 0 is
+  // NULL, a status of 1 a value cut to its buffer.
+  BYTE lengths[kDbMaxIntoNames], cut[kDbMaxIntoNames];
   size_t count = std::min<size_t>(r->into.size(), kDbMaxIntoNames);
   std::memset(lengths, 0, count);
-  DbApi().FetchedLengths(r->cursor, static_cast<BYTE>(std::min<size_t>(count, 255)), lengths, nullptr);
+  std::memset(cut, 0, count);
+  DbApi().FetchedLengths(r->cursor, static_cast<BYTE>(count), lengths, cut);
+  bool anyCut = false;
   // Strings are written in place through the variables' addresses, which
   // SqlContextSet's window decides as for the assignments.
   ContextScope scope(r);
@@ -285,15 +297,15 @@ BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
     BYTE* slot = r->intoValues.data() + e.offset;
     BYTE length = lengths[i];
     if (e.flags & kDbEntryLong) {
-      AssignLong(h, r, e, static_cast<BYTE>(i + 1));
+      if (!AssignLong(r->cursor, e, static_cast<BYTE>(i + 1))) return Assigned::kLongReadFailed;
       continue;
     }
-    // Checked before each variable: a long column's read may yield.
     BYTE* known = DbKnownAddress(e.var, RunRegs.globals);
     switch (e.dataKind) {
       case kDbKindString: {
         const char* text = reinterpret_cast<const char*>(slot);
         if (!ReuseString(e, known, text, length)) AssignString(e, NewString(text, length));
+        anyCut |= cut[i] != 0;
         break;
       }
       case kDbKindNumber:
@@ -312,12 +324,12 @@ BOOL AssignIntoValues(WORD h, DbCursorRecord* r) {
       default: break;
     }
   }
-  return TRUE;
+  return anyCut ? Assigned::kStringCut : Assigned::kRow;
 }
 
 }  // namespace
 
-BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(h, DbRecord(h)); }
+BOOL DbAssignIntoValues(WORD h) { return AssignIntoValues(DbRecord(h)) == Assigned::kRow; }
 
 BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   *code = 0;
@@ -337,9 +349,16 @@ BOOL DbFetch(WORD h, LONG* code, BOOL sequential) {
   }
   WORD rc = DbApi().Fetch(r->cursor);
   *code = rc;
+  // The fetch may have yielded to the application.
+  if (!(r = DbRecord(h))) return FALSE;
   DbgTraceText(DbgTrace::Sql, "SQL Fetch", h, rc);
   if (rc == kFetchEnd) return FALSE;
   if (rc != kFetchOk && rc != kFetchUpdated && rc != kFetchDeleted) return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
-  AssignIntoValues(h, r);
+  // The record and its entries are not used once the error path ran.
+  switch (AssignIntoValues(r)) {
+    case Assigned::kRow: return TRUE;
+    case Assigned::kLongReadFailed: return static_cast<BOOL>(DbSqlErrorPath(h) & 0xFFFF);
+    case Assigned::kStringCut: return static_cast<BOOL>(DbLayerErrorPath(h, kErrStringCut) & 0xFFFF);
+  }
   return TRUE;
 }

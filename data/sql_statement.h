@@ -15,6 +15,9 @@ BOOL DbPrepare(WORD h, LPCSTR text, BOOL execute);
 // FALSE without the error path.
 BOOL DbPrepareText(WORD h, LPCSTR text, BOOL quiet, BOOL execute);
 BOOL DbExecute(WORD h, BOOL quiet);
+// The fatal box for names a statement cannot hold (too long, or more than
+// the client can number); FALSE.
+BOOL DbRefuseNames(int scanResult);
 // Compiles the INTO and bind names of a statement compiled on h's cursor;
 // FALSE (no entries) when the compiler refused one.
 BOOL DbCompileNamedColumns(WORD h, const std::vector<std::string>& into, const std::vector<std::string>& binds);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compiler/code_emission.h"
+#include "data/sql_add_on.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/expression_check.h"
 #include "compiler/item_scope.h"
@@ -10,12 +11,12 @@
 #include "compiler/parser.h"
 #include "compiler/references.h"
 #include "compiler/symbol_table.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/code_check.h"
-#include "engine/code_block.h"
+#include "compiler/code_block.h"
 #include "engine/evaluator.h"
-#include "engine/opcodes.h"
-#include "engine/run_state.h"
+#include "compiler/opcodes.h"
+#include "model/run_state.h"
 #include "engine/strings.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
@@ -120,6 +121,11 @@ BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error
     case OP_GETFNUM: out->valueKind = kDbValueNumber; out->size = 13; out->field = TRUE; break;
     case OP_GETFDAT: out->valueKind = kDbValueDateTime; out->size = 13; out->field = TRUE; break;
     case OP_GETFSTR: out->valueKind = kDbValueString; out->size = 4; out->field = TRUE; break;
+    // An array element is reached as a field is: its index is evaluated at
+    // each access and a fetched value is assigned to it (the array grows).
+    case OP_GETARRAYNUM: out->valueKind = kDbValueNumber; out->size = 13; out->field = TRUE; break;
+    case OP_GETARRAYDAT: out->valueKind = kDbValueDateTime; out->size = 13; out->field = TRUE; break;
+    case OP_GETARRAYSTR: out->valueKind = kDbValueString; out->size = 4; out->field = TRUE; break;
     default: *error = kUndefinedSymbol; return FALSE;  // a constant, a handle or an expression
   }
   if (out->field) {
@@ -205,6 +211,9 @@ namespace {
 // by their item are the same from every action.
 bool DependsOnAction(const BYTE* block) {
   const BYTE* root = block + tarn::get16(block + codeblk::Root);
+  // An array element: where its array's handle lives.
+  BYTE op = NodeOpcode(root);
+  if (op == OP_GETARRAYNUM || op == OP_GETARRAYDAT || op == OP_GETARRAYSTR) root += NodeHeadBytes(NodeOperandCount(root));
   switch (NodeFlags(root) & kModeMask) {
     case AM_GLOBALS:
     case AM_BINDING: return false;
@@ -293,7 +302,18 @@ const BYTE* FieldValue(const DbVariableRef& var) {
 
 }  // namespace
 
+BOOL DbCompileColumnVariable(LPCSTR name, HITEM scope, BOOL into, DbVariableRef* out, UINT* error) {
+  if (!DbAddOnActive()) return DbCompileVariable(name, scope, out, error);
+  *error = 0;
+  if (DbAddOnCompile(name, into, out)) return TRUE;
+  *error = kUndefinedSymbol;
+  return FALSE;
+}
+
+void DbReleaseVariable(DbVariableRef* var) { DbAddOnRelease(var); }
+
 BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
+  if (var.addOnCode) return DbAddOnReadNumber(var, value);
   if (var.field) {
     const BYTE* v = FieldValue(var);
     if (v) std::memcpy(value, v, 13);
@@ -305,6 +325,7 @@ BOOL DbReadNumber(const DbVariableRef& var, BYTE value[13]) {
   return TRUE;
 }
 BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
+  if (var.addOnCode) return DbAddOnWriteNumber(var, value);
   if (var.field) return PassesCheck(var) && PutField(var, value, 13);
   BYTE* p = DbVariableAddress(var, 13);
   if (!p) return FALSE;
@@ -312,6 +333,7 @@ BOOL DbWriteNumber(const DbVariableRef& var, const BYTE value[13]) {
   return TRUE;
 }
 BOOL DbReadString(const DbVariableRef& var, DWORD* handle) {
+  if (var.addOnCode) return DbAddOnReadString(var, handle);
   if (var.field) return FALSE;
   BYTE* p = DbVariableAddress(var, 4);
   if (!p) return FALSE;
@@ -337,6 +359,7 @@ BOOL DbReadText(const DbVariableRef& var, std::string* text) {
 }
 
 BOOL DbWriteString(const DbVariableRef& var, DWORD handle) {
+  if (var.addOnCode) return DbAddOnWriteString(var, handle);
   if (var.field) {
     BYTE value[4];
     tarn::put32(value, handle);

@@ -38,10 +38,15 @@ struct DbVariableRef {
   // (CHECKSQLCONTEXT of the item that ran SQL when the name was compiled),
   // run before each access. Empty for globals and named windows.
   std::vector<BYTE> check;
-  // A window field (a table's column among them): `code` reads its value
-  // and `put` assigns the value of the INTO placeholder to it.
+  // A window field (a table's column among them) or an array element:
+  // `code` reads its value and `put` assigns the value of the INTO
+  // placeholder to it.
   BOOL field = FALSE;
   std::vector<BYTE> put;
+  // A name an active add-on library compiled (data/sql_add_on.h): its
+  // code and the library; its values pass through the add-on.
+  DWORD addOnCode = 0;
+  HINSTANCE addOnLibrary = 0;
 };
 
 BYTE DbValueKindToDataKind(BYTE valueKind);
@@ -53,6 +58,11 @@ BYTE DbTypeToValueKind(WORD dataType);
 // Number, String or Date/Time variable or window field (*error: the
 // message id).
 BOOL DbCompileVariable(LPCSTR name, HITEM scope, DbVariableRef* out, UINT* error);
+// A bind (into FALSE) or INTO name of a statement: the active add-on's
+// compile of it, else DbCompileVariable.
+BOOL DbCompileColumnVariable(LPCSTR name, HITEM scope, BOOL into, DbVariableRef* out, UINT* error);
+// The statement that compiled the name is released.
+void DbReleaseVariable(DbVariableRef* var);
 // Gives a compiled name the SQL context check of `context` when its address
 // depends on the running action.
 void DbAddContextCheck(DbVariableRef* var, HITEM context);

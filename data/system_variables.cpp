@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/sql_variables.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/numlib/number.h"
 

@@ -35,6 +35,7 @@ struct DbListRow {
   std::vector<char> slots;
   WORD total = 0;
   std::string text;
+  WORD code = 0;  // the last fetch's code
 };
 // Bind mode points the client's select buffers at the row's slots (1 when
 // there are columns, else 0); fetch mode fetches the next row into its

@@ -1,3 +1,4 @@
+#include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
@@ -21,12 +22,18 @@ const LibBuiltin kFillTable[] = {
     {0, nullptr, nullptr},
 };
 
+// A table's row count from the result set it was filled from.
+BOOL ResultSetCount(WORD h, LONG* count) {
+  DbCursorRecord* r = DbRecord(h);
+  return r && r->resultSetRow != -1 && DbApi().ResultSetCount(r->cursor, count) == 0;
+}
+
 }  // namespace
 
 const LibBuiltin* DbTableFillBuiltinTable() { return kFillTable; }
 
 void DbInstallTableBuiltins() {
-  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, DbFetchTableRow};
+  static const TblSqlRoutines routines{DbIsValidHandle, SqlDisconnect, DbFetchTableRow, ResultSetCount};
   TblInstallSqlRoutines(&routines);
   LibInstallBuiltins(LibTblBuiltinTable());
   LibInstallBuiltins(DbTableFillBuiltinTable());

@@ -4,7 +4,7 @@
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/registers.h"
 

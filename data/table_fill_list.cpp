@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "builtins/list_builtins.h"
 #include "data/client_api.h"
 #include "data/sql_builtins.h"
 #include "data/sql_error_path.h"
@@ -12,7 +13,6 @@
 #include "data/sql_statement.h"
 #include "data/table_fill.h"
 #include "platform/user/controls.h"
-#include "table/run_neighbours.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -41,6 +41,7 @@ LONG DbListFetchRow(WORD h, DbListRow* row, BOOL bind) {
   std::memset(row->slots.data(), 0, row->slots.size());
   row->text.clear();
   WORD code = DbApi().Fetch(r->cursor);
+  row->code = code;
   if (code == kFetchOk) {
     WORD offset = 0;
     for (size_t i = 0; i < r->into.size(); ++i) {
@@ -90,7 +91,15 @@ BOOL TevListPopulate(HWND list, WORD h, LPCSTR select) {
   DbListRow row;
   if (DbListFetchRow(h, &row, TRUE) == 1) {
     size_t longest = 0;
-    while (DbListFetchRow(h, &row, FALSE) == TRUE) {
+    for (;;) {
+      LONG fetched = DbListFetchRow(h, &row, FALSE);
+      // An error ends the fill, whatever the error path answered: a lost
+      // connection would fail every fetch after it.
+      if (row.code > kFetchDeleted) {
+        result = FALSE;
+        break;
+      }
+      if (fetched != TRUE) break;
       if (TevListAdd(list, row.text.c_str()) == LB_ERRSPACE) {
         result = FALSE;
         break;

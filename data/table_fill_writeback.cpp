@@ -5,7 +5,7 @@
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
 #include "table/run_builtins.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

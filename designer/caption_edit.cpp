@@ -15,6 +15,7 @@
 #include "windows/form_services.h"
 #include "windows/geometry.h"
 #include "windows/host_callbacks.h"
+#include "windows/pic_button_procs.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -54,12 +55,16 @@ BOOL Layout(HWND object, WORD type, const TEXTMETRIC& tm, DWORD* style, RECT* r)
   WndGetItemRect(object, r);
   int height = r->bottom - r->top;
   switch (type) {
-    case 6: case 20:
+    case 6: case 20: {
       *style = ES_MULTILINE | ES_CENTER | ES_AUTOHSCROLL;
       r->left += tm.tmAveCharWidth / 2;
       r->right -= tm.tmAveCharWidth / 2;
-      r->top += (height - tm.tmHeight) / 2;
+      // Over the label, which a picture moves to the button's foot.
+      RECT label;
+      if (PicButtonTextRect(object, &label)) r->top += label.top;
+      else r->top += (height - tm.tmHeight) / 2;
       break;
+    }
     case 7: case 8:
       *style = ES_AUTOHSCROLL;
       r->left += kCheckIndent;

@@ -25,7 +25,6 @@ WORD designGridActive = 0;
 WORD designGridVisible = 0;
 WORD designGridWidth = 0;
 WORD designGridHeight = 0;
-HWND fedSelectedWindow = 0;
 
 namespace {
 

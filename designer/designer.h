@@ -2,24 +2,18 @@
 // its selection, the tool box, tab order and page marks.
 #pragma once
 
+#include "model/designer_routines.h"
 #include "model/item.h"
+#include "model/selection.h"
 
 // Grid settings, filled from the preferences at start-up.
 extern WORD designGridActive;
 extern WORD designGridVisible;
 extern WORD designGridWidth;
 extern WORD designGridHeight;
-// The designer object currently selected, 0 when none.
-extern HWND fedSelectedWindow;
 // Clears the selection before a run.
 void FedResetSelection();
 
-struct FedTabOrderEntry {
-  WORD window;
-  WORD ordinal;
-  WORD zero;
-  HITEM item;
-};
 
 BOOL FedAnyOwnWindowOpen();
 // Moves the items of the changed entries into their new order.

@@ -1,5 +1,5 @@
 #include "designer/hit_test.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 #include "designer/object_flags.h"
 #include "designer/tools.h"

@@ -2,7 +2,7 @@
 // moves behind the item of the number before it, and the labels that give
 // it a mnemonic move along so that they stay directly before it.
 #include "designer/designer.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/data_records.h"
 #include "model/files/subtree_ops.h"

@@ -17,7 +17,7 @@
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_hook_passes.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/containers.h"
 #include "windows/ctl3d_frames.h"
 #include "windows/design_hooks.h"

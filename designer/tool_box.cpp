@@ -6,6 +6,7 @@
 #include "designer/tool_cells.h"
 #include "designer/tool_grid.h"
 #include "designer/tools.h"
+#include "model/type_info.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/controls.h"
@@ -13,6 +14,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/user_constants.h"
 #include "windows/containers.h"
+#include "windows/geometry_writeback.h"
 #include "windows/host_callbacks.h"
 
 namespace {
@@ -196,6 +198,11 @@ BOOL DLGFNTOOLSBOX(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_CLOSE: DestroyWindow(box); return TRUE;
+    case WM_MOVE:
+      // The application keeps where the palette was put.
+      // (A palette not yet shown is being placed, not moved.)
+      if (IsWindowVisible(box) && !IsIconic(box)) WndStoreToolWindowPos(box, itype::ToolsPosition);
+      return FALSE;
     case WM_DESTROY:
       RemoveProp(box, kToolsBoxProp);
       if (toolsBox == box) toolsBox = 0;

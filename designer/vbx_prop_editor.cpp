@@ -11,6 +11,7 @@
 #include "platform/user/dialogs.h"
 #include "windows/vbx_controls.h"
 #include "windows/vbx_prop_editor.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -131,10 +132,8 @@ void VbxEditorSelect(HWND dialog) {
   HWND list = Item(dialog, VBXDLG_PROPERTIES);
   int at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
   if (at < 0) return;
-  char name[64] = {};
-  SendMessage(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name));
-  s.name = name;
-  s.property = c->propIndex(name);
+  s.name = ListBoxText(list, at);
+  s.property = c->propIndex(s.name.c_str());
   s.type = c->propType(s.property);
   s.flags = c->propFlags(s.property);
   if (s.property < 0) return;
@@ -145,19 +144,19 @@ void VbxEditorSelect(HWND dialog) {
   LONG number = 0;
   std::string text;
   char buffer[64];
-  if (!lstrcmpi(name, "MousePointer")) {
+  if (!lstrcmpi(s.name.c_str(), "MousePointer")) {
     c->getNumber(s.property, &number);
     FillList(dialog, kMousePointers, 13, number);
     VbxEditorShow(dialog, VBX_EDITOR_LIST);
     return;
   }
-  if (!lstrcmpi(name, "BorderStyle")) {
+  if (!lstrcmpi(s.name.c_str(), "BorderStyle")) {
     c->getNumber(s.property, &number);
     FillList(dialog, kBorderStyles, 2, number);
     VbxEditorShow(dialog, VBX_EDITOR_LIST);
     return;
   }
-  if (!lstrcmpi(name, "FontName")) {
+  if (!lstrcmpi(s.name.c_str(), "FontName")) {
     c->getText(s.property, &text);
     ShowText(dialog, text, VBX_EDITOR_TEXT_CHOOSE);
     return;

@@ -6,7 +6,7 @@
 #include "editors/attr_menu_popup.h"
 #include "editors/attr_object_cmds.h"
 #include "editors/value_choices.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/attr_cache.h"
 #include "model/class_props.h"
 #include "model/grammar/choice_lists.h"

@@ -7,7 +7,7 @@
 #include "editors/value_choices.h"
 #include "editors/value_editors.h"
 #include "editors/value_store.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/change_notify.h"
 #include "model/class_props.h"

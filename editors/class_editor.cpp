@@ -10,7 +10,7 @@
 #include "editors/class_editor_state.h"
 #include "editors/editors.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_names.h"
 #include "model/error_box.h"
 #include "model/grammar/data_kinds.h"

@@ -14,7 +14,6 @@ HITEM classEditorSampleShown = 0;
 HWND classEditorPreview = 0;
 HWND classEditorSampleWindow = 0;
 WORD classEditorToolPage = 0;
-BOOL includeMerging = FALSE;
 
 namespace {
 

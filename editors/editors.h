@@ -8,6 +8,7 @@
 #include "editors/include_libs.h"
 #include "editors/value_choices.h"
 #include "model/item.h"
+#include "model/item_flags.h"
 
 // Class editor state, read by the outline side.
 extern HITEM classEditorClass;
@@ -24,7 +25,6 @@ void OedShowClassEditor(HWND frame, UINT command);
 void OedClassPreviewDiscard(WORD outline);
 
 // Include libraries.
-extern BOOL includeMerging;
 // FALSE, after the error box 2708 or 2711 owned by `owner`, for a path of
 // 20 or more elements or with a blank.
 BOOL IncCheckSearchPath(HWND owner, LPCSTR text);

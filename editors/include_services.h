@@ -26,6 +26,7 @@ struct IncShellServices {
                        POINT cell, BOOL included, int level, WORD flags);
   // Selects the first row that begins with the edit's text (OedComboSelectText).
   BOOL (*comboSelectText)(HWND edit, HWND list);
+  HWND (*lineEditor)();  // the outline's open line editor, 0 when none
 };
 
 void IncSetShellServices(const IncShellServices* services);

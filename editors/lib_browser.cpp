@@ -219,6 +219,12 @@ BOOL Command(HWND dialog, WPARAM id, WORD code) {
       }
       return TRUE;
     case IDCANCEL:
+      // Escape ends an open line edit of the outline first; with none open
+      // it closes the browser.
+      if (IncServices().lineEditor && !IncServices().lineEditor()) {
+        DestroyWindow(dialog);
+        return TRUE;
+      }
       if (IncServices().endLineEdit) IncServices().endLineEdit(FALSE);
       return TRUE;
   }

@@ -10,6 +10,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/user.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ bool automatic = false;
 
 std::string Pattern() { return "*." + BrowseState().extension; }
 
-std::string RowText(HWND list, int row) {
-  char text[256] = "";
-  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-  return text;
-}
+std::string RowText(HWND list, int row) { return ListBoxText(list, row); }
 
 void FollowLists(HWND dialog) {
   int available = static_cast<int>(SendDlgItemMessage(dialog, kAvailable, LB_GETCOUNT, 0, 0));

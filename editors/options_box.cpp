@@ -9,7 +9,7 @@
 #include "editors/options_entries.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/class_mirror.h"
 #include "model/class_props.h"
@@ -718,7 +718,8 @@ BOOL ITEMBOX(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOVE:
     case WM_SIZE:
-      if (state.creating) return FALSE;
+      // A box not yet shown is being placed: that is not a move to keep.
+      if (state.creating || !IsWindowVisible(hwnd)) return FALSE;
       if (!state.bar) {
         WndResizeToContents(hwnd, itype::OptionsPosition);
       } else if (message == WM_SIZE) {

@@ -8,7 +8,7 @@
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
 #include "editors/options_box.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_names.h"
 #include "model/data_records.h"

@@ -100,7 +100,10 @@ void Measure(MEASUREITEMSTRUCT* mis) {
   }
   r->width = static_cast<WORD>(width);
   r->height = static_cast<WORD>(height);
-  mis->itemWidth = static_cast<UINT>(width + f.charWidth);
+  // The text is drawn after the check mark's column: room for both, and a
+  // character to spare at the right.
+  int lead = r->kind == kEntrySwatch ? 0 : kCheckWidth;
+  mis->itemWidth = static_cast<UINT>(lead + width + f.charWidth);
   mis->itemHeight = static_cast<UINT>(height);
 }
 

@@ -6,7 +6,7 @@
 #include "editors/attr_menu_popup.h"
 #include "editors/attr_services.h"
 #include "editors/value_choices.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/files/subtree_ops.h"
 #include "model/change_notify.h"

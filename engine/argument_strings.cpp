@@ -10,13 +10,19 @@ namespace {
 
 struct Buffer {
   const BYTE* slot;
-  HGLOBAL mem;
+  HGLOBAL mem;  // 0 for a lent string
   char* text;
   DWORD room;
+  HSTRING lent;
 };
 std::vector<Buffer> buffers;
+bool forBuiltin = false;
 
 void Free(Buffer& b) {
+  if (!b.mem) {
+    HstrUnlock(b.lent);
+    return;
+  }
   GlobalUnlock(b.mem);
   GlobalFree(b.mem);
 }
@@ -37,13 +43,32 @@ FARADDR RunStringBufferMake(const BYTE* slot, HSTRING h, DWORD room) {
     std::memcpy(text, p, len < room ? len : room);
     HstrUnlock(h);
   }
-  buffers.push_back({slot, mem, text, room});
+  buffers.push_back({slot, mem, text, room, 0});
   return at;
 }
 
+FARADDR RunStringBufferLend(const BYTE* slot, HSTRING h) {
+  DWORD len = 0;
+  LPSTR p = h ? HstrLock(h, &len) : nullptr;
+  if (!p) return 0;
+  FARADDR at = FarAddrFromPtr(p);
+  // The bytes of a short string lie inside its segment, which may move
+  // when the callee makes strings of its own.
+  if (!at || FarBlockOffset(at) != 0 || len == 0) {
+    HstrUnlock(h);
+    return 0;
+  }
+  buffers.push_back({slot, 0, p, len, h});
+  return at;
+}
+
+bool RunArgumentsForBuiltin() { return forBuiltin; }
+RunArgumentsFor::RunArgumentsFor(bool builtin) : saved_(forBuiltin) { forBuiltin = builtin; }
+RunArgumentsFor::~RunArgumentsFor() { forBuiltin = saved_; }
+
 char* RunStringBufferFind(const BYTE* slot, DWORD* room, bool* overrun) {
   for (auto it = buffers.rbegin(); it != buffers.rend(); ++it) {
-    if (it->slot != slot) continue;
+    if (it->slot != slot || !it->mem) continue;
     if (room) *room = it->room;
     if (overrun) *overrun = it->text[it->room + kStringGuardBytes - 1] != 0;
     return it->text;

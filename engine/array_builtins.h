@@ -2,7 +2,7 @@
 // TevSetArrayBounds, a family of the built-in registry.
 #pragma once
 
-#include "builtins/contract.h"
+#include "engine/builtin_family.h"
 
 // The bounds of an array and its element count (0 for a dynamic array
 // that holds nothing, and for an id not in use, whose bounds read 0).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/instance_vars.h"
 #include "engine/fatal_error.h"
 #include "engine/tools_library.h"
 #include "model/class_model.h"

@@ -1,7 +1,6 @@
-// What internal calls need of run start, the statement interpreter, the
-// run context and the database layer. The engine's run-context and
-// statement parts define these; until they land, call_services_least.cpp
-// holds their least forms.
+// What internal calls need of run start, the statement interpreter and
+// the run context (the database layer's and the built-ins' are
+// engine/upper_routines.h).
 #pragma once
 
 #include "model/item.h"
@@ -29,18 +28,3 @@ BOOL RunActions(HITEM item);
 // Variable storage at block + extra + the item's VAROFFSET.
 BOOL RunInitVariable(FARADDR block, WORD extra, HITEM item);
 void RunFreeVariable(FARADDR block, WORD extra, HITEM item);
-
-// The item whose code runs SQL now; answers the previous one.
-HITEM DbSetYieldContext(HITEM item);
-
-// A field's maximum data length, -1 when unlimited.
-LONG TevGetMaxDataLength(HWND field);
-
-// Closes every SQL handle of the run (at run stop).
-void DbCloseAll();
-
-// Resets the print parameters to their defaults (at run start).
-void TevPrtSetParmDefaults();
-
-// Clears the form designer's selection (at run start).
-void FedResetSelection();

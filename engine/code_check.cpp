@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/code_block.h"
+#include "compiler/code_block.h"
 #include "engine/external_call.h"
 #include "engine/object_call.h"
 #include "engine/opcode_table.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "builtins/tev.h"
+#include "engine/upper_routines.h"
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/flat_runner.h"
@@ -17,7 +17,7 @@
 #include "engine/internal_call.h"
 #include "engine/register_form.h"
 #include "engine/return_slots.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statement_cache.h"
 #include "engine/statements.h"
 #include "engine/string_append.h"
@@ -680,10 +680,10 @@ struct FrameScope {
 
 struct YieldContextScope {
   explicit YieldContextScope(HITEM item) : set(item != 0) {
-    if (set) saved = DbSetYieldContext(item);
+    if (set) saved = RunData().setYieldContext(item);
   }
   ~YieldContextScope() {
-    if (set) DbSetYieldContext(saved);
+    if (set) RunData().setYieldContext(saved);
   }
   bool set;
   HITEM saved = 0;
@@ -691,11 +691,11 @@ struct YieldContextScope {
 
 void YieldTest(ProgramVars& vars) {
   yieldCountdown = kYieldEvery;
-  if (TevYieldQueryState()) {
+  if (RunBuiltins().yieldQueryState()) {
     ProgramVars::FlushChain();
     {
       YieldContextScope context(vars.yieldItem);
-      LibYieldMessages();
+      RunBuiltins().yieldMessages();
     }
     ProgramVars::ForgetChain();
   }
@@ -1057,6 +1057,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   if (op->code == RO_CALL && from == op->flat + 1u) {
     FlatCell& cell = run.cell(op->flat);
     cell.fast = fastResult;
+    cell.places = -1;
     cell.v = s[op->dst];
     if (!fastResult) std::memcpy(RunNodeResult(op->node), bytes, NUMBER_SIZE);
   }

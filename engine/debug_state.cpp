@@ -1,7 +1,7 @@
 #include "engine/debug_state.h"
 
 #include "engine/call_services.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 
 DbgStateRecord Dbg;

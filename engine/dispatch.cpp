@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "engine/upper_routines.h"
+#include "model/catch_frame.h"
 #include "engine/debug_state.h"
 #include "engine/engine.h"
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
 #include "engine/return_slots.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "engine/tools_library.h"
 #include "model/class_model.h"
@@ -24,6 +24,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"
+#include "platform/user/menus.h"
 #include "windows/ole_objects.h"
 #include "windows/menu_commands.h"
 #include "windows/prop_block.h"
@@ -203,6 +204,15 @@ void SetWindowRegisters(const Found& f) {
   RunRegs.instance2 = base2;
 }
 
+// The menu bar an accelerator's item is highlighted in while its actions
+// run: the target's, or its frame's for a form in a frame.
+HWND MenuWindowOf(HWND target) { return target && WndIsClientChild(target) ? GetParent(target) : target; }
+
+void HighlightMenuItem(HWND window, WORD id, bool on) {
+  if (!window || !IsWindow(window)) return;
+  if (HMENU menu = GetMenu(window)) HiliteMenuItem(window, menu, id, MF_BYCOMMAND | (on ? MF_HILITE : MF_UNHILITE));
+}
+
 }  // namespace
 
 BOOL RunMessageActions(HITEM actions, UINT msg, LRESULT* result) {
@@ -216,10 +226,10 @@ BOOL RunMessageActions(HITEM actions, UINT msg, LRESULT* result) {
   Tools().fromLong(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), kNoReturnValue);
   BOOL returned = FALSE;
   bool quiet = StopsYielding(msg);
-  BOOL yielding = quiet ? TevYieldQueryState() : FALSE;
-  if (quiet) TevYieldEnable(FALSE);
+  BOOL yielding = quiet ? RunBuiltins().yieldQueryState() : FALSE;
+  if (quiet) RunBuiltins().yieldEnable(FALSE);
   int code = RunGuarded([&] { returned = RunActions(actions); });
-  if (quiet) TevYieldEnable(yielding);
+  if (quiet) RunBuiltins().yieldEnable(yielding);
   *result = code ? kNoReturnValue : RunReturnSlotAsLong();
   --RunMessageDepth;
   if (code) RunThrow(code);
@@ -259,8 +269,17 @@ BOOL RunDispatchMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     RunAccelEnabled = 0;
     *result = 0;
   } else {
-    if (f.accelerator) RunAccelEnabled = 1;
+    HWND menuWindow = f.accelerator ? MenuWindowOf(f.target) : 0;
+    if (f.accelerator) {
+      RunAccelEnabled = 1;
+      HighlightMenuItem(menuWindow, static_cast<WORD>(wParam), true);
+    }
     code = RunGuarded([&] { returned = RunMessageActions(f.actions, msg, result); });
+    if (f.accelerator) HighlightMenuItem(menuWindow, static_cast<WORD>(wParam), false);
+    // An object verb the window's actions gave no value for runs on the
+    // focus picture as it does without actions.
+    if (!code && f.oleVerb && (!returned || *result == kNoReturnValue))
+      OleMenuVerb(static_cast<WORD>(wParam), OLE_MENU_VERB_BASE);
   }
   RunWalk.debuggerWindow = savedDebugger;
   RunPopContext();

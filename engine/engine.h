@@ -8,6 +8,7 @@
 #include "engine/formats.h"
 #include "engine/opcode_table.h"
 #include "model/item.h"
+#include "model/statement_types.h"
 
 // Debugger.
 BOOL DbgIsStopped();
@@ -27,8 +28,6 @@ BOOL RunDispatchMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 LRESULT RunSendToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT RunSendToActions(UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RunMenuMnemonic(LPVOID msg);
-BOOL RunIsStatementType(WORD type);
-BOOL RunIsStatementItem(HITEM item);
 void RunTakeStringSegments();
 BOOL RunWindowLayerStart(HINSTANCE previousInstance);
 void RunWindowLayerStop();
@@ -47,4 +46,3 @@ LONG RunReturnValueLong();
 // Instance variables.
 BOOL RunCreateInstanceVar(LPARAM value, WORD offset, HITEM variable);
 BOOL RunReleaseInstanceVar(LPARAM value, WORD offset, HITEM variable);
-LPVOID RunGetVarAddress(HITEM variable, WORD offset);

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/memory.h"
 #include "model/type_info.h"
 
 void RunTakeStringSegments() {}
 
-LPVOID RunGetVarAddress(HITEM, WORD) { return nullptr; }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
 #include "engine/flat_expr.h"
@@ -255,24 +255,3 @@ HWND RunFieldWindow(const BYTE* node, HWND* parent, WORD* id) {
   return RunWindows().childById(*parent, *id);
 }
 
-BOOL RunGetNumberAsInt(HGLOBAL handle, LONG* out, BOOL constantOnly) {
-  *out = 0;
-  const BYTE* block = static_cast<const BYTE*>(GlobalLock(handle));
-  if (!block) return FALSE;
-  DWORD size = GlobalSize(handle);
-  BOOL ok = FALSE;
-  if (size >= codeblk::kHeaderBytes) {
-    DWORD root = tarn::get16(block + codeblk::Root);
-    if (root + 3 <= size && NodeIsConstant(block + root)) {
-      DWORD at = NodeResultOffset(block + root);
-      int32_t v = 0;
-      if (at + NUMBER_SIZE <= size && Tools().toLong(reinterpret_cast<const NUMBER*>(block + at), &v) == NUM_OK) {
-        *out = v;
-        ok = TRUE;
-      }
-    }
-  }
-  (void)constantOnly;  // nothing runs here, so a computed root is never read
-  GlobalUnlock(handle);
-  return ok;
-}

@@ -2,7 +2,7 @@
 // one evaluation stack, node by node through the opcode table.
 #pragma once
 
-#include "engine/code_block.h"
+#include "compiler/code_block.h"
 #include "engine/registers.h"
 #include "platform/kernel/wintypes.h"
 
@@ -46,10 +46,6 @@ FARADDR RunOperandAddress(const BYTE* node);
 // The window of a field that a field-access node names, with its parent and
 // control id; 0 when there is none.
 HWND RunFieldWindow(const BYTE* node, HWND* parent, WORD* id);
-// Reads the constant value of a block's root as a 32-bit integer without
-// running anything. With constantOnly set, a root that is not a constant
-// leaf gives 0 and FALSE.
-BOOL RunGetNumberAsInt(HGLOBAL block, LONG* out, BOOL constantOnly);
 
 // Where a node's value lies: in the code block for a constant leaf, in the
 // frame for any other node.

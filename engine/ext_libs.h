@@ -9,9 +9,6 @@
 
 constexpr UINT kErrLibraryNotFound = 3123;  // "Cannot find library or not available: %.40Fs"
 
-// Releases the libraries recorded for an outline index; answers 1.
-int ExtLibsReleaseOutline(WORD outlineIndex);
-
 // Loads (load TRUE) or frees the libraries of the current outline in
 // outline order, up to and excluding stop (0: all). A library that cannot
 // be loaded frees those loaded before it, is reported with its name and

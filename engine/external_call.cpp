@@ -6,7 +6,7 @@
 
 #include "engine/argument_strings.h"
 #include "engine/builtin_table.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"
@@ -211,15 +211,21 @@ class Call {
   explicit Call(const BYTE* node) : node_(node), n_(NodeOperandCount(node)) {}
 
   void Run() {
-    for (int i = 1; i < n_; i += 2) RunEvalNode(CmpNodeOperand(node_, i));
     const BYTE* descNode = CmpNodeOperand(node_, 0);
     DWORD at = NodeResultOffset(descNode);
-    if (!NodeIsConstant(descNode) || at + extdesc::kBytes > tarn::get16(RunRegs.codeBase + 3)) return Damaged();
+    if (!NodeIsConstant(descNode) || at + extdesc::kBytes > tarn::get16(RunRegs.codeBase + 3)) {
+      for (int i = 1; i < n_; i += 2) RunEvalNode(CmpNodeOperand(node_, i));
+      return Damaged();
+    }
     const BYTE* desc = RunRegs.codeBase + at;
     library_ = tarn::get32(desc + extdesc::Library);
     number_ = tarn::get16(desc + extdesc::Number);
     returnType_ = desc[extdesc::ReturnType];
     builtin_ = library_ == 0;
+    {
+      RunArgumentsFor lend(builtin_);
+      for (int i = 1; i < n_; i += 2) RunEvalNode(CmpNodeOperand(node_, i));
+    }
     if (desc[extdesc::Flags] & kDescHasStructures) {
       WORD len = 0;
       const BYTE* list = ItemFindAttr(tarn::get32(desc + extdesc::Function), kStructListKind, &len);

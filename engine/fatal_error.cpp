@@ -1,9 +1,9 @@
 #include "engine/fatal_error.h"
 
-#include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "engine/upper_routines.h"
+#include "model/catch_frame.h"
 #include "engine/compiled_actions.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/memory.h"
 #include "model/value_text.h"
@@ -52,16 +52,18 @@ void RunFatalError(UINT id, BOOL quit) {
   RunState.halted = TRUE;
   ShowWhereItFailed();
   if (id == kErrCodeExecution) {
-    if (FaultBox() != IDYES) TevQuit();
+    // A halted run runs no statement again; without the environment to
+    // look at it from, the program would wait for ever: it ends.
+    if (FaultBox() != IDYES || RunState.executeOnly) RunBuiltins().quit();
     return;
   }
   if (quit) {
     ErrMessageBox(0, id, MB_OK | kBoxStyle);
-    TevQuit();
+    RunBuiltins().quit();
     return;
   }
   if (ErrMessageBox(0, id, MB_YESNO | kBoxStyle) == IDYES) {
-    TevQuit();
+    RunBuiltins().quit();
     return;
   }
   // The user chose not to halt: the run goes on as before the error.

@@ -29,7 +29,7 @@ constexpr UINT kErrNoOperation = 3651;
 // Shows the box of string id (once per run) and ends the run through
 // TevQuit when quit is set or the user chooses to; returns only when the
 // run goes on. After a processor fault (2089) answered Yes the run goes on
-// halted: no further statement runs. A division by zero (3624) answered No
+// halted: no further statement runs (the execute-only program ends). A division by zero (3624) answered No
 // goes on for real: the run is not left halted and a later error shows its
 // box again.
 void RunFatalError(UINT id, BOOL quit);

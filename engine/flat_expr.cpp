@@ -167,6 +167,21 @@ class Builder {
         op.kind = FK_INTFUN;
         return Push(op);
       }
+      case OP_GETARRAYNUM:
+      case OP_PUTARRAYNUM: {
+        // The array's id is a constant or a handle variable, read when the
+        // element is; the index and a stored value are shown where the
+        // handler reads them.
+        int operands = op.opcode == OP_PUTARRAYNUM ? 3 : 2;
+        if (NodeOperandCount(node) != operands) return Tree(node);
+        const BYTE* id = Operand(node, 0);
+        FlatOp handle;
+        if (!NodeIsConstant(id) && (NodeOpcode(id) != OP_GETVHAN || !Variable(id, 0, &handle))) return Tree(node);
+        op.a = Emit(Operand(node, 1));
+        if (operands == 3) op.b = Emit(Operand(node, 2));
+        op.kind = FK_ARRAY;
+        return Push(op);
+      }
       case OP_EXTFUN: return Builtin(node);
       case OP_CNVNUMBERNUM:
         if (NodeOperandCount(node) != 1) return Tree(node);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/arrays.h"
 #include "engine/builtin_table.h"
 #include "engine/evaluator.h"
 #include "engine/external_call.h"
@@ -44,9 +45,15 @@ inline FARADDR FlatModeBase(BYTE mode) {
   }
 }
 
+// Cells are set by the step that makes them (no initial values: a runner
+// is made for every evaluation).
 struct FlatCell {
   int64_t v;
   bool fast;  // v holds the value; else its 13 bytes are where the node's value lies
+  // A result of few decimal places, as m × 10^-places beside its bytes
+  // (-1: none), so that the next operation need not read them again.
+  int8_t places;
+  int64_t m;
 };
 
 // Vars has:
@@ -93,7 +100,7 @@ class FlatRunner {
   }
 
   // An operation's value, made before the loop takes over.
-  void Preset(WORD k, int64_t v) { cells_[k] = FlatCell{v, true}; }
+  void Preset(WORD k, int64_t v) { cells_[k] = FlatCell{v, true, -1, 0}; }
 
   const FlatExpr& expr() const { return x_; }
   FlatCell& cell(WORD k) { return cells_[k]; }
@@ -101,17 +108,44 @@ class FlatRunner {
   bool HeldFast(WORD k) const { return cells_[k].fast && x_.ops[k].kind != FK_CONST; }
 
  private:
-  template <class Fast, class Slow>
-  void Arithmetic(const FlatOp& op, FlatCell& c, Fast fast, Slow slow) {
+  // The operand as m × 10^-places: a whole cell, the scaled copy of an
+  // earlier result, or its bytes read.
+  bool ScaledOf(WORD k, int64_t* m, int* places) {
+    const FlatCell& c = cells_[k];
+    if (c.fast) {
+      if (c.v < -kNumScaledLimit || c.v > kNumScaledLimit) return false;
+      *m = c.v;
+      *places = 0;
+      return true;
+    }
+    if (c.places >= 0) {
+      *m = c.m;
+      *places = c.places;
+      return true;
+    }
+    return NumScaledRead(reinterpret_cast<const NUMBER*>(RunNodeValue(x_.ops[k].node)), m, places);
+  }
+
+  // Whole values in the cells; few decimal places on the scaled form,
+  // written as the library would write them; the library for the rest.
+  template <class Fast, class Scaled, class Slow>
+  void Arithmetic(const FlatOp& op, FlatCell& c, Fast fast, Scaled scaled, Slow slow) {
     int64_t x, y;
     if (Whole(op.a, &x) && Whole(op.b, &y) && fast(x, y, &c.v)) {
       c.fast = true;
       return;
     }
+    c.fast = false;
+    NUMBER* out = reinterpret_cast<NUMBER*>(RunNodeResult(op.node));
+    int sx, sy, places;
+    if (ScaledOf(op.a, &x, &sx) && ScaledOf(op.b, &y, &sy) && scaled(x, sx, y, sy, &c.m, &places)) {
+      NumScaledWrite(out, c.m, places);
+      c.places = static_cast<int8_t>(places);
+      return;
+    }
     NUMBER r;
     slow(&r, Show(op.a), Show(op.b));
-    *reinterpret_cast<NUMBER*>(RunNodeResult(op.node)) = r;
-    c.fast = false;
+    *out = r;
   }
 
   // A Number argument with its tag, where the built-in reads it.
@@ -128,6 +162,7 @@ class FlatRunner {
 
   void Step(WORD k, const FlatOp& op, FlatCell& c) {
     c.fast = false;
+    c.places = -1;
     switch (op.kind) {
       case FK_TREE:
         vars_.BeforeForeign();
@@ -161,13 +196,13 @@ class FlatRunner {
       }
       case FK_PLUS:
         return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_add_overflow(x, y, r); },
-                          Tools().add);
+                          NumScaledSum, Tools().add);
       case FK_SUBTRACT:
         return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_sub_overflow(x, y, r); },
-                          Tools().subtract);
+                          NumScaledDifference, Tools().subtract);
       case FK_TIMES:
         return Arithmetic(op, c, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_mul_overflow(x, y, r); },
-                          Tools().multiply);
+                          NumScaledProduct, Tools().multiply);
       case FK_COMPARE: {
         int64_t x, y;
         int order;
@@ -222,6 +257,38 @@ class FlatRunner {
         }
         RunCallNumberBuiltin(op.offset, args, op.argCount, RunNodeResult(op.node));
         vars_.AfterBuiltin();
+        return;
+      }
+      case FK_ARRAY: {
+        const bool put = op.opcode == OP_PUTARRAYNUM;
+        if (const BYTE* id = CmpNodeOperand(op.node, 0); !NodeIsConstant(id)) RunEvalNode(id);
+        const WORD array = tarn::get16(RunNodeValue(CmpNodeOperand(op.node, 0)));
+        int64_t index;
+        if (Whole(op.a, &index) && index >= INT32_MIN && index <= INT32_MAX) {
+          if (put) {
+            const BYTE type = ArrGetType(array);
+            if (type && type != ARR_STRING && type != ARR_OBJECT &&
+                ArrPutElement(NUMBER_SIZE, Show(op.b), static_cast<LONG>(index), array))
+              return;
+          } else {
+            WORD length = NUMBER_SIZE;
+            BYTE* out = RunNodeResult(op.node);
+            BYTE value[NUMBER_SIZE] = {};
+            if (ArrGetElement(&length, value, static_cast<LONG>(index), array)) {
+              std::memcpy(out, value, NUMBER_SIZE);
+              if (FlatExact(out, &c.v)) c.fast = true;
+              return;
+            }
+          }
+        }
+        // Anything else as the handler has it, with its checks and its box,
+        // which may run anything: the variables are where others see them.
+        Show(op.a);
+        if (put) Show(op.b);
+        vars_.BeforeForeign();
+        OpcodeTable[op.opcode].handler(op.node);
+        vars_.AfterForeign();
+        if (!put && FlatExact(RunNodeResult(op.node), &c.v)) c.fast = true;
         return;
       }
       case FK_BACK13: {

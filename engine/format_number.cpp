@@ -23,12 +23,13 @@ bool Parse(const FieldFormat& f, WORD kind, const char* picture, const char* tex
   return ok > 0;
 }
 
-bool Format(const FieldFormat& f, WORD kind, const char* picture, const NUMBER* value, char* out) {
+bool Format(const FieldFormat& f, WORD kind, const char* picture, const NUMBER* value, char* out,
+            int size = kValueTextBytes) {
   PICBLOCK pb = FmtPictureBlock(f, kind);
   pb.picture = picture;
   pb.number = *value;
   pb.output = out;
-  pb.outSize = kValueTextBytes;
+  pb.outSize = size;
   return Tools().formatNumber(&pb) > 0;
 }
 
@@ -109,7 +110,9 @@ BOOL FmtFormatNumberAs(const FieldFormat& f, LPSTR out, const NUMBER* value, BOO
     case FMT_Decimal: return Format(f, PIC_NUMBER, nullptr, value, out);
     case FMT_Percentage: {
       NUMBER scaled = *value;
-      if (Tools().shift(&scaled, 2) != NUM_OK || !Format(f, PIC_NUMBER, nullptr, &scaled, out)) return FALSE;
+      // The digits leave room for the sign within the field's text.
+      if (Tools().shift(&scaled, 2) != NUM_OK || !Format(f, PIC_NUMBER, nullptr, &scaled, out, kValueTextBytes - 1))
+        return FALSE;
       std::strcat(out, "%");
       return TRUE;
     }

@@ -1,15 +1,17 @@
 // Array elements in expressions and assignments: the id is operand 0, the
 // index operand 1 (a Number read as a 32-bit integer), a stored value the
 // last operand.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/arrays.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/fatal_error.h"
+#include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/operand_values.h"
 #include "engine/registers.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/strings.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"
@@ -24,8 +26,15 @@ constexpr BYTE kKindString = 2, kKindHandle = 3;
 
 // An index that is no 32-bit integer (NULL, too large) names no element.
 bool Index(const BYTE* node, LONG* index) {
+  const NUMBER* n = OperandNumber(node, 1);
+  int64_t whole = 0;
+  if (NumFastRead(n, &whole)) {
+    if (whole < INT32_MIN || whole > INT32_MAX) return false;
+    *index = static_cast<LONG>(whole);
+    return true;
+  }
   int32_t v = 0;
-  if (Tools().toLong(OperandNumber(node, 1), &v) != NUM_OK) return false;
+  if (Tools().toLong(n, &v) != NUM_OK) return false;
   *index = v;
   return true;
 }

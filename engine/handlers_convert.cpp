@@ -4,6 +4,7 @@
 // after the call and the conversions of a call's C result.
 #include <cstring>
 
+#include "engine/upper_routines.h"
 #include "engine/argument_strings.h"
 #include "engine/call_services.h"
 #include "engine/evaluator.h"
@@ -133,6 +134,12 @@ void PassText(const BYTE* node, DWORD room) {
 }
 void StringText(const BYTE* node) {
   HSTRING h = tarn::get32(In(node));
+  if (RunArgumentsForBuiltin() && NodeOpcode(node) == OP_CNVSTRLPSTR) {
+    if (FARADDR at = RunStringBufferLend(In(node), h)) {
+      Tag(node, 4, &at);
+      return;
+    }
+  }
   RunLockedString s(h);
   if (!s.ok()) {
     BYTE zero[4] = {};
@@ -153,7 +160,7 @@ void StringBuffer(const BYTE* node) {
     HWND parent = 0;
     WORD id = 0;
     HWND field = RunFieldWindow(operand, &parent, &id);
-    LONG max = TevGetMaxDataLength(field);
+    LONG max = RunBuiltins().maxDataLength(field);
     if (max < 0) max = field && ItemGetType(ItemOfWindow(field)) == itype::MultilineText ? 1000 : 100;
     HstrSetLength(h, static_cast<DWORD>(max) + 1);
   }

@@ -1,6 +1,6 @@
 // Number arithmetic and truth: whole values of up to 15 digits whose
-// result fits 64 bits take the fast path, the rest goes through the tools
-// library.
+// result fits 64 bits take the fast path, values of few decimal places the
+// scaled one, the rest goes through the tools library.
 #include <cstdint>
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
@@ -17,8 +17,8 @@ NUMBER* Result(const BYTE* node) { return reinterpret_cast<NUMBER*>(RunNodeResul
 
 void SetTruth(const BYTE* node, bool truth) { NumFastWrite(Result(node), truth ? 1 : 0); }
 
-template <class Fast, class Slow>
-void Arithmetic(const BYTE* node, Fast fast, Slow slow) {
+template <class Fast, class Scaled, class Slow>
+void Arithmetic(const BYTE* node, Fast fast, Scaled scaled, Slow slow) {
   const NUMBER* a = Num(node, 0);
   const NUMBER* b = Num(node, 1);
   int64_t x, y;
@@ -28,18 +28,24 @@ void Arithmetic(const BYTE* node, Fast fast, Slow slow) {
     return;
   }
   NUMBER r;
-  slow(&r, a, b);
+  if (!scaled(&r, a, b)) slow(&r, a, b);
   *Result(node) = r;
 }
 
 void Plus(const BYTE* node) {
-  Arithmetic(node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_add_overflow(x, y, r); }, Tools().add);
+  Arithmetic(
+      node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_add_overflow(x, y, r); }, NumScaledAdd,
+      Tools().add);
 }
 void Subtract(const BYTE* node) {
-  Arithmetic(node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_sub_overflow(x, y, r); }, Tools().subtract);
+  Arithmetic(
+      node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_sub_overflow(x, y, r); }, NumScaledSubtract,
+      Tools().subtract);
 }
 void Times(const BYTE* node) {
-  Arithmetic(node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_mul_overflow(x, y, r); }, Tools().multiply);
+  Arithmetic(
+      node, [](int64_t x, int64_t y, int64_t* r) { return !__builtin_mul_overflow(x, y, r); }, NumScaledMultiply,
+      Tools().multiply);
 }
 
 void Divide(const BYTE* node) {

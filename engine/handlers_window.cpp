@@ -11,6 +11,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/user/user.h"
+#include "windows/window_identity.h"
 
 namespace {
 
@@ -49,9 +50,16 @@ void GetItemWindow(const BYTE* node) {
   PutWindow(node, w);
 }
 
+// The window a window's variables reach up to: an MDI child's is the MDI
+// window above the client window it sits in.
+HWND Up(HWND w) {
+  HWND p = RunHandlers().parentWindow(w);
+  return p && WndIsMdiClientClass(p) ? GetParent(p) : p;
+}
+
 // The first window from start up its parents whose item is the one asked.
 HWND FindUp(HWND w, HITEM item) {
-  for (int i = 0; w && i < kMaxParentWalk; ++i, w = RunHandlers().parentWindow(w))
+  for (int i = 0; w && i < kMaxParentWalk; ++i, w = Up(w))
     if (ItemOfWindow(w) == item) return w;
   return 0;
 }
@@ -67,7 +75,7 @@ void ParentByItemFrom(const BYTE* node) {
 
 void ParentByLevel(const BYTE* node) {
   HWND w = RunRegs.hWndForm;
-  for (int level = NodeFlags(node); w && level > 0; --level) w = RunHandlers().parentWindow(w);
+  for (int level = NodeFlags(node); w && level > 0; --level) w = Up(w);
   PutWindow(node, w);
 }
 

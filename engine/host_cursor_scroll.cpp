@@ -1,7 +1,6 @@
 // The cursor while the application holds the wait cursor, and the scroll
 // ranges of forms and scroll-bar controls that the layer asks the host for.
-#include "builtins/tev.h"
-#include "builtins/window_family.h"
+#include "engine/upper_routines.h"
 #include "engine/host_callbacks.h"
 #include "platform/user/user.h"
 #include "windows/fonts.h"
@@ -9,9 +8,9 @@
 #include "windows/windows.h"
 
 BOOL RunHostWaitCursor(HWND window, LPARAM hit) {
-  if (!LibWaitCursorIsOn()) return FALSE;
+  if (!RunBuiltins().waitCursorIsOn()) return FALSE;
   // The window the yield pump serves stays usable.
-  bool wait = HIWORD(hit) != 0 && window != LibYieldGetWindow();
+  bool wait = HIWORD(hit) != 0 && window != RunBuiltins().yieldWindow();
   SetCursor(LoadCursor(0, wait ? IDC_WAIT : IDC_ARROW));
   return TRUE;
 }
@@ -29,7 +28,7 @@ void RunHostScrollExtent(HWND form, WORD* width, WORD* height) {
 
 void RunHostScrollRange(HWND bar, int* minimum, int* maximum, int* line, int* page) {
   LONG lo = 0, hi = 0, ln = 0, pg = 0;
-  if (!TevScrollGetRange(bar, &lo, &hi, &ln, &pg)) return;
+  if (!RunBuiltins().scrollGetRange(bar, &lo, &hi, &ln, &pg)) return;
   if (minimum) *minimum = static_cast<int>(lo);
   if (maximum) *maximum = static_cast<int>(hi);
   if (line) *line = static_cast<int>(ln);

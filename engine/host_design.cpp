@@ -1,10 +1,10 @@
 // Design windows as the engine answers for them: the messages the layer's
 // router hands back for design-mode tables, containers and controls, and
 // what the designer may do to a window's item.
+#include "model/selection.h"
 #include "model/data_records.h"
 #include "engine/run_query_columns.h"
 #include "engine/host_callbacks.h"
-#include "designer/designer.h"
 #include "engine/host_shell.h"
 #include "engine/run_window_services.h"
 #include "model/item_attr.h"
@@ -18,7 +18,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "windows/item_attrs.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_create.h"
 #include "windows/menu_build.h"
 #include "windows/routing.h"

@@ -3,11 +3,11 @@
 // objects and a moved selection.
 #include <vector>
 
+#include "engine/upper_routines.h"
 #include "engine/host_callbacks.h"
 
-#include "designer/designer.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_names.h"
 #include "model/class_props.h"
 #include "model/default_names.h"
@@ -132,12 +132,12 @@ HWND CreateObject(HWND parent, WORD type, const RECT* placement) {
   // The designer shows the marks that change here.
   OutlForEachMarked(
       [](HITEM m, LPVOID) {
-        if (HWND w = ItemWindow(m)) FedSelectItem(w, FALSE);
+        if (HWND w = ItemWindow(m)) RunDesigner().selectItem(w, FALSE);
       },
       nullptr);
   OutlUnmarkAll();
   ItemSetMarkTree(item, TRUE, ItemParent(item));
-  FedSelectItem(window, TRUE);
+  RunDesigner().selectItem(window, TRUE);
   shell.itemChanged(OutlCurrentIndex(), item, TRUE);
   if (RunState.running) shell.notifyDesignOwner(parent, kOwnerObjectMade, static_cast<LPARAM>(window));
   return window;
@@ -178,7 +178,7 @@ LONG RunHostFormChanged(HWND topLevel) {
       if (w && IsWindow(w) && w != topLevel && !RunShell().isClassEditorWindow(w)) ToggleMark(w);
     }
     OutlUnmarkAll();
-    FedSelectItem(topLevel, FALSE);
+    RunDesigner().selectItem(topLevel, FALSE);
   });
   return 0;
 }

@@ -1,7 +1,7 @@
 // The designer's tools as the engine answers for them: the tab-order
 // tool's notices and listings, and what a tool's item type takes from the
 // default class of the outline (its cursor, its editable sides, its size).
-#include "designer/designer.h"
+#include "engine/upper_routines.h"
 #include "engine/run_query_columns.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
@@ -75,7 +75,7 @@ LONG RunHostTabOrder(HWND window, WORD kind, HWND target, LPBYTE list, WORD coun
     }
     case 2:
       // Closing with changes applies them first.
-      FedTabOrderQueryClose(window);
+      RunDesigner().tabOrderQueryClose(window);
       return 1;
     case 3: return OutlApplyTabOrderOfWindow(target, list, count);
     case 4: return OutlTabChildrenOfWindow(target, nullptr, 0x7FFF);

@@ -4,14 +4,13 @@
 #include "platform/kernel/global_memory.h"
 #include <cstring>
 
-#include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "model/outline.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/error_box.h"
 #include "model/data_records.h"

@@ -1,12 +1,13 @@
 // Host slot 0: every message of an item window meets the engine first.
 // At creation the window gets its data; in user mode the message goes to
 // the application's actions, whose Return answers it.
+#include "engine/upper_routines.h"
 #include "platform/kernel/global_memory.h"
-#include "builtins/tev.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
+#include "model/class_model.h"
 #include "model/type_info.h"
 #include "platform/user/shell_drop.h"
 #include "windows/prop_block.h"
@@ -22,7 +23,7 @@ constexpr WORD kPropEditSegment = 26;
 HWND dropWindow = 0;
 HANDLE dropHandle = 0;
 
-bool YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
+bool YieldHoldsAll() { return RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1); }
 
 // The window whose actions see the message: an accessory frame stands for
 // its client child.
@@ -34,7 +35,7 @@ HWND Target(HWND window, UINT message) {
 
 BOOL RunModeMessage(LRESULT* result, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFocusPost) {
-    TevSetFocus(static_cast<HWND>(wParam));
+    RunBuiltins().setFocus(static_cast<HWND>(wParam));
     *result = 0;
     return TRUE;
   }
@@ -127,6 +128,9 @@ BOOL RunHostPreFilter(LRESULT* result, HWND window, UINT message, WPARAM wParam,
   }
   BOOL handled = WndIsRunMode(window) ? RunModeMessage(result, window, message, wParam, lParam)
                                       : DesignModeMessage(result, window, message, wParam, lParam);
+  // The class message table kept for a window is keyed by its handle alone,
+  // which a later window may be given: the window's last message forgets it.
+  if (message == WM_NCDESTROY) ClsFlushMessageCache();
   if (handled) return TRUE;
   if (message == WM_NCDESTROY && IsWindow(window)) {
     WORD type = WndGetItemType(window);

@@ -1,18 +1,18 @@
 // What the engine registers in the window layer's callback slots, the
 // routing host it installs for the layer's router, and the resources the
 // host side loads at start-up.
+#include "model/routine_table.h"
+#include "engine/upper_routines.h"
 #include "platform/gdi/gdi.h"
 #include <cstring>
 
-#include "builtins/tev.h"
-#include "builtins/window_family.h"
 #include "engine/host_ole.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_query_columns.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "engine/window_services.h"
 #include "model/item_find.h"
@@ -69,11 +69,6 @@ const RunShellServices kShellDefaults{NoLineEdit, NoMessage, NoOwner, Nothing, N
                                       NoTabOrderEnd, NoTableEdit, NoWindowDestroyed, NoActivation, NoMenuInit,
                                       NoWindowDestroyed};
 
-template <typename F>
-void Keep(F& field, F given, F fallback) {
-  field = given ? given : fallback;
-}
-
 // Slot 5: the outline's line edit ends before a design gesture.
 BOOL EndLineEdit() {
   if (RunState.running) return TRUE;
@@ -82,7 +77,7 @@ BOOL EndLineEdit() {
 }
 
 WORD SendItemMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return static_cast<WORD>(TevSendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
+  return static_cast<WORD>(RunBuiltins().sendMsg(window, static_cast<LONG>(message), static_cast<LONG>(wParam), static_cast<LONG>(lParam)));
 }
 
 // Slot 11: a running form's pages as its creation stored them, a design
@@ -126,13 +121,13 @@ BOOL DefaultPrinter(LPSTR device, LPSTR driver, LPSTR port) {
 // Slot 47: Windows ends while the application runs.
 BOOL QueryEndSession() {
   if (!RunState.running) return FALSE;
-  LibDestroyUserWindows();
+  RunBuiltins().destroyUserWindows();
   RunState.stopRequested = TRUE;
   return TRUE;
 }
 
-BOOL YieldHoldsAll() { return LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1); }
-BOOL EndModal(HWND window, LONG result) { return LibEndModalWindow(window, result, TRUE); }
+BOOL YieldHoldsAll() { return RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1); }
+BOOL EndModal(HWND window, LONG result) { return RunBuiltins().endModalWindow(window, result, TRUE); }
 LRESULT ToActions(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return RunSendToActions(window, message, wParam, lParam);
 }
@@ -141,7 +136,7 @@ BOOL AppRunning() { return RunState.running; }
 BOOL DesignProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.designWindowProc(r, w, m, wp, lp); }
 BOOL DdeProc(LRESULT* r, HWND w, UINT m, WPARAM wp, LPARAM lp) { return shell.ddeWindowProc(r, w, m, wp, lp); }
 
-HWND ChildById(HWND parent, WORD id) { return LibGetChildById(parent, id); }
+HWND ChildById(HWND parent, WORD id) { return RunBuiltins().childById(parent, id); }
 
 // Addressing through window handles reaches the windows' variable blocks,
 // and their parents and children as the built-ins map them.
@@ -149,7 +144,7 @@ void InstallWindowServices() {
   static RunWindowServices services;
   services = RunWindows();
   services.instanceData = RunWindowInstanceData;
-  services.parentNoOwner = LibParentWindowNoOwner;
+  services.parentNoOwner = [](HWND w) { return RunBuiltins().parentNoOwner(w); };
   services.childById = ChildById;
   RunSetWindowServices(&services);
 }
@@ -164,10 +159,10 @@ void InstallRouting() {
   h.ddeWindowProc = DdeProc;
   h.windowDestroyed = RunHostWindowDestroyed;
   h.mayClose = RunHasSysMenuOrMdiChild;
-  h.destroyWindow = TevDestroyWindow;
+  h.destroyWindow = [](HWND w) { return RunBuiltins().destroyWindow(w); };
   h.endModal = EndModal;
-  h.hideWindow = TevHideWindow;
-  h.showWindow = TevShowWindow;
+  h.hideWindow = [](HWND w) { return RunBuiltins().hideWindow(w); };
+  h.showWindow = [](HWND w) { return RunBuiltins().showWindow(w); };
   h.sendToActions = ToActions;
   h.yieldHoldsAll = YieldHoldsAll;
   h.helpContents = HelpContents;
@@ -178,29 +173,29 @@ void InstallRouting() {
 }  // namespace
 
 void RunSetShellServices(const RunShellServices& s) {
-  Keep(shell.endLineEdit, s.endLineEdit, kShellDefaults.endLineEdit);
-  Keep(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
-  Keep(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
-  Keep(shell.endSession, s.endSession, kShellDefaults.endSession);
-  Keep(shell.deferredFocusCell, s.deferredFocusCell, kShellDefaults.deferredFocusCell);
+  TakeRoutine(shell.endLineEdit, s.endLineEdit, kShellDefaults.endLineEdit);
+  TakeRoutine(shell.pinHitTest, s.pinHitTest, kShellDefaults.pinHitTest);
+  TakeRoutine(shell.notifyDesignOwner, s.notifyDesignOwner, kShellDefaults.notifyDesignOwner);
+  TakeRoutine(shell.endSession, s.endSession, kShellDefaults.endSession);
+  TakeRoutine(shell.deferredFocusCell, s.deferredFocusCell, kShellDefaults.deferredFocusCell);
   shell.tableOwnMessage = s.tableOwnMessage;
-  Keep(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
-  Keep(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
-  Keep(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
-  Keep(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
-  Keep(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
-  Keep(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
-  Keep(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
-  Keep(shell.showItem, s.showItem, kShellDefaults.showItem);
-  Keep(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
-  Keep(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
-  Keep(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
-  Keep(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
-  Keep(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
-  Keep(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
-  Keep(shell.designWindowActivated, s.designWindowActivated, kShellDefaults.designWindowActivated);
-  Keep(shell.designMenuInitPopup, s.designMenuInitPopup, kShellDefaults.designMenuInitPopup);
-  Keep(shell.designMdiChildActivated, s.designMdiChildActivated, kShellDefaults.designMdiChildActivated);
+  TakeRoutine(shell.designWindowProc, s.designWindowProc, kShellDefaults.designWindowProc);
+  TakeRoutine(shell.frameSysCommand, s.frameSysCommand, kShellDefaults.frameSysCommand);
+  TakeRoutine(shell.registerModeless, s.registerModeless, kShellDefaults.registerModeless);
+  TakeRoutine(shell.helpContents, s.helpContents, kShellDefaults.helpContents);
+  TakeRoutine(shell.designEvent, s.designEvent, kShellDefaults.designEvent);
+  TakeRoutine(shell.ddeWindowProc, s.ddeWindowProc, kShellDefaults.ddeWindowProc);
+  TakeRoutine(shell.isClassEditorWindow, s.isClassEditorWindow, kShellDefaults.isClassEditorWindow);
+  TakeRoutine(shell.showItem, s.showItem, kShellDefaults.showItem);
+  TakeRoutine(shell.itemChanged, s.itemChanged, kShellDefaults.itemChanged);
+  TakeRoutine(shell.selectionMoved, s.selectionMoved, kShellDefaults.selectionMoved);
+  TakeRoutine(shell.chooseControlLibrary, s.chooseControlLibrary, kShellDefaults.chooseControlLibrary);
+  TakeRoutine(shell.tabOrderEnded, s.tabOrderEnded, kShellDefaults.tabOrderEnded);
+  TakeRoutine(shell.tableEdit, s.tableEdit, kShellDefaults.tableEdit);
+  TakeRoutine(shell.designWindowDestroyed, s.designWindowDestroyed, kShellDefaults.designWindowDestroyed);
+  TakeRoutine(shell.designWindowActivated, s.designWindowActivated, kShellDefaults.designWindowActivated);
+  TakeRoutine(shell.designMenuInitPopup, s.designMenuInitPopup, kShellDefaults.designMenuInitPopup);
+  TakeRoutine(shell.designMdiChildActivated, s.designMdiChildActivated, kShellDefaults.designMdiChildActivated);
 }
 
 const RunShellServices& RunShell() {

@@ -1,20 +1,20 @@
 // Messages that the layer hands back to the engine in user mode: those of
 // table windows and columns, the mouse on an MDI client, and drags
 // between the application's windows.
+#include "engine/upper_routines.h"
 #include "model/data_records.h"
-#include "builtins/tev.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_query_columns.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/kernel/module.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/menu_build.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
@@ -85,7 +85,7 @@ BOOL RunHostDragDrop(WORD kind, HWND source, DWORD point, HWND target) {
 
 BOOL RunHostMdiClientFilter(LRESULT* result, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message < WM_MOUSEFIRST || message > 0x209 || !RunState.running) return FALSE;
-  if (LibYieldIsActive() && LibYieldGetWindow() == static_cast<HWND>(-1)) return FALSE;
+  if (RunBuiltins().yieldIsActive() && RunBuiltins().yieldWindow() == static_cast<HWND>(-1)) return FALSE;
   HWND mdi = GetParent(client);
   if (!mdi || !WndIsRunMode(mdi)) return FALSE;
   POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -109,7 +109,7 @@ BOOL RunHostRunWindowMessage(LRESULT* result, HWND window, UINT message, WPARAM 
       }
       return FALSE;
     case WM_CLOSE:
-      TevDestroyWindow(window);
+      RunBuiltins().destroyWindow(window);
       *result = 0;
       return TRUE;
     case WM_SETCURSOR:

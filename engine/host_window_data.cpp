@@ -2,12 +2,13 @@
 // released at destruction, the TVM_Destroy it and its children receive,
 // the instances of container items and the count of live top-level
 // windows that ends the run at 0.
+#include "engine/upper_routines.h"
+#include "model/selection.h"
 #include "model/item_find.h"
 #include <map>
 #include <set>
 
-#include "builtins/window_params.h"
-#include "designer/designer.h"
+#include "engine/instance_vars.h"
 #include "engine/run_query_columns.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
@@ -16,7 +17,7 @@
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_model.h"
 #include "model/data_records.h"
@@ -75,26 +76,23 @@ void FreeOwn(HITEM item, FARADDR block) {
   ClsForEachInstVarWith(item, RunReleaseInstanceVar, static_cast<LPARAM>(block));
 }
 
-bool WindowWithOwnVariables(HITEM c) {
-  WORD t = ItemGetType(c);
-  return WndIsTopLevelType(t) || t == itype::ChildTable;
-}
-
-// The top-level and child-table windows below an item, as the compiler
-// laid them out: window items among its children and among the children
-// of its sections (contents, tool bar).
+// The child-table windows below an item, as the compiler laid them out in
+// the item's block: window items among its children and among the
+// children of its sections (contents, tool bar). A top-level window below
+// (an MDI window's child form) has a block of its own for each window.
 template <typename F>
 BOOL ForEachWindowBelow(HITEM item, F each) {
+  auto visit = [&each](HITEM c) {
+    if (HasVariableBlock(ItemGetType(c))) return TRUE;
+    if (ItemGetType(c) == itype::ChildTable && !each(c)) return FALSE;
+    return ForEachWindowBelow(c, each);
+  };
   for (HITEM c = ItemFirstRealChild(item); c; c = ItemNextRealSibling(c)) {
     if (ItemIsWindowItem(c)) {
-      if (WindowWithOwnVariables(c) && !each(c)) return FALSE;
-      if (!ForEachWindowBelow(c, each)) return FALSE;
+      if (!visit(c)) return FALSE;
     } else {
-      for (HITEM g = ItemFirstRealChild(c); g; g = ItemNextRealSibling(g)) {
-        if (!ItemIsWindowItem(g)) continue;
-        if (WindowWithOwnVariables(g) && !each(g)) return FALSE;
-        if (!ForEachWindowBelow(g, each)) return FALSE;
-      }
+      for (HITEM g = ItemFirstRealChild(c); g; g = ItemNextRealSibling(g))
+        if (ItemIsWindowItem(g) && !visit(g)) return FALSE;
     }
   }
   return TRUE;
@@ -231,7 +229,7 @@ void RunHostWindowDestroyed(HWND window) {
       FARADDR block = WndGetPropLongAt(window, kPropVarPointer);
       RunFreeWindowVariables(item, block);
       DWORD size = ItemGetVarOffset(item);
-      LibReleaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
+      RunBuiltins().releaseWindowParams(item, static_cast<LPBYTE>(FarResolve(block, size)), size);
     }
     FreeVariableBlock(window);
   }

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "engine/upper_routines.h"
 #include "engine/call_services.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/opcode_table.h"
@@ -185,7 +186,7 @@ void RunCallPrepared(const BYTE* node) {
     return;
   }
   RunRegs.callerParams = savedParams;
-  HITEM savedYield = DbSetYieldContext(fn);
+  HITEM savedYield = RunData().setYieldContext(fn);
   const FARADDR locals = base, params = FarAdd(base, localsSize);
   BYTE* const paramBytes = RunCallArea.bytes + savedUsed + localsSize;
 
@@ -218,7 +219,7 @@ void RunCallPrepared(const BYTE* node) {
     RunRegs.params = params;
     RunStoreSystemVars();
     RunRegs.callerParams = savedParams;
-    DbSetYieldContext(savedYield);
+    RunData().setYieldContext(savedYield);
     for (HITEM v : f->locals) RunFreeVariable(locals, 0, v);
     for (int k = 0; k < count; ++k)
       if (ps[k].kind == PK_STRING) Release(Target(paramBytes, paramsSize, ps[k]));

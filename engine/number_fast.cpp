@@ -151,3 +151,126 @@ void NumFastWrite(NUMBER* n, int64_t v) {
   }
   Write(n, v);
 }
+
+namespace {
+
+constexpr int64_t kPow10[19] = {1,
+                                10,
+                                100,
+                                1000,
+                                10000,
+                                100000,
+                                1000000,
+                                10000000,
+                                100000000,
+                                1000000000,
+                                10000000000,
+                                100000000000,
+                                1000000000000,
+                                10000000000000,
+                                100000000000000,
+                                1000000000000000,
+                                10000000000000000,
+                                100000000000000000,
+                                1000000000000000000};
+
+// m × 10^k when it stays within the limit.
+bool Raise(int64_t m, int k, int64_t* out) {
+  if (k > 18 || __builtin_mul_overflow(m, kPow10[k], out)) return false;
+  return *out >= -kNumScaledLimit && *out <= kNumScaledLimit;
+}
+
+bool Fits(int64_t m) { return m >= -kNumScaledLimit && m <= kNumScaledLimit; }
+
+}  // namespace
+
+bool NumScaledRead(const NUMBER* n, int64_t* m, int* scale) {
+  const BYTE* b = n->b;
+  if (b[0] & 0xF0) return false;
+  int count = b[0];
+  if (count == 0 || count > NUM_MAX_DIGIT_BYTES) return false;
+  BYTE head = b[1];
+  if (count == 1) {
+    if (head != kZeroHead || !TailIsZero(b, 1)) return false;
+    *m = 0;
+    *scale = 0;
+    return true;
+  }
+  if (head == kZeroHead || head == 0x7F) return false;
+  bool negative = head < kZeroHead;
+  int exp = negative ? kNegativeBase - head : head - kPositiveBase;
+  int bytes = count - 1;
+  if (bytes > 8 || b[1 + bytes] == 0 || (b[2] >> 4) == 0 || !TailIsZero(b, count)) return false;
+  uint64_t x = LoadBigEndian(b + 2);
+  if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ULL) != 0) return false;  // a nibble above 9
+  int digits = 2 * bytes - ((b[1 + bytes] & 0x0F) == 0 ? 1 : 0);
+  int64_t d = static_cast<int64_t>(FromNibbles(x >> (4 * (16 - digits))));
+  int s = digits - 1 - exp;  // places after the point
+  if (s > kNumScaledMaxScale) return false;
+  if (s < 0) {
+    if (!Raise(d, -s, &d)) return false;
+    s = 0;
+  }
+  *m = negative ? -d : d;
+  *scale = s;
+  return true;
+}
+
+void NumScaledWrite(NUMBER* n, int64_t m, int scale) {
+  while (scale > 0 && m % 10 == 0) {
+    m /= 10;
+    --scale;
+  }
+  Write(n, m);
+  if (m == 0 || scale == 0) return;
+  // Write gave the whole value's exponent: the point moves left by scale.
+  bool negative = n->b[1] < kZeroHead;
+  n->b[1] = static_cast<BYTE>(negative ? n->b[1] + scale : n->b[1] - scale);
+}
+
+namespace {
+
+// x and y brought to the larger scale.
+bool Align(int64_t* x, int* sx, int64_t* y, int* sy) {
+  if (*sx < *sy) {
+    if (!Raise(*x, *sy - *sx, x)) return false;
+    *sx = *sy;
+  } else if (*sy < *sx) {
+    if (!Raise(*y, *sx - *sy, y)) return false;
+    *sy = *sx;
+  }
+  return true;
+}
+
+template <class Op>
+bool Binary(const NUMBER* a, const NUMBER* b, NUMBER* r, Op op) {
+  int64_t x, y, z;
+  int sx, sy, sz;
+  if (!NumScaledRead(a, &x, &sx) || !NumScaledRead(b, &y, &sy) || !op(x, sx, y, sy, &z, &sz)) return false;
+  NumScaledWrite(r, z, sz);
+  return true;
+}
+
+}  // namespace
+
+bool NumScaledSum(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
+  if (!Align(&x, &sx, &y, &sy) || __builtin_add_overflow(x, y, z) || !Fits(*z)) return false;
+  *sz = sx;
+  return true;
+}
+
+bool NumScaledDifference(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
+  if (!Align(&x, &sx, &y, &sy) || __builtin_sub_overflow(x, y, z) || !Fits(*z)) return false;
+  *sz = sx;
+  return true;
+}
+
+bool NumScaledProduct(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
+  if (sx + sy > 2 * kNumScaledMaxScale || __builtin_mul_overflow(x, y, z) || !Fits(*z)) return false;
+  *sz = sx + sy;
+  return true;
+}
+
+bool NumScaledAdd(NUMBER* r, const NUMBER* a, const NUMBER* b) { return Binary(a, b, r, NumScaledSum); }
+bool NumScaledSubtract(NUMBER* r, const NUMBER* a, const NUMBER* b) { return Binary(a, b, r, NumScaledDifference); }
+bool NumScaledMultiply(NUMBER* r, const NUMBER* a, const NUMBER* b) { return Binary(a, b, r, NumScaledProduct); }

@@ -11,3 +11,27 @@
 bool NumFastRead(const NUMBER* n, int64_t* out);
 // Writes v (any value but INT64_MIN) in the library's one encoding.
 void NumFastWrite(NUMBER* n, int64_t v);
+
+// Numbers with few decimal digits: m × 10^-scale, |m| < 10^18 and 0 ≤ scale
+// ≤ kNumScaledMaxScale, exact in 64 bits. Sums, differences and products of
+// such values are exact while they fit, so they equal the library's
+// results (which round only past 22 digits); what does not fit answers
+// false and goes to the library.
+constexpr int kNumScaledMaxScale = 18;
+constexpr int64_t kNumScaledLimit = 999999999999999999;
+// The value when n is a Number (no date or time marks) of that form.
+bool NumScaledRead(const NUMBER* n, int64_t* m, int* scale);
+// m × 10^-scale (|m| ≤ kNumScaledLimit, 0 ≤ scale ≤ 2 × kNumScaledMaxScale)
+// in the library's one encoding.
+void NumScaledWrite(NUMBER* n, int64_t m, int scale);
+// The same on values already in the form (x × 10^-sx and y × 10^-sy):
+// false when the result does not fit, or would have more than
+// 2 × kNumScaledMaxScale places.
+bool NumScaledSum(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz);
+bool NumScaledDifference(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz);
+bool NumScaledProduct(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz);
+// r = a + b, a - b, a × b on the scaled form: false, r untouched, when an
+// operand is not of the form or the result does not fit.
+bool NumScaledAdd(NUMBER* r, const NUMBER* a, const NUMBER* b);
+bool NumScaledSubtract(NUMBER* r, const NUMBER* a, const NUMBER* b);
+bool NumScaledMultiply(NUMBER* r, const NUMBER* a, const NUMBER* b);

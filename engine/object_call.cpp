@@ -9,7 +9,7 @@
 #include "engine/internal_call.h"
 #include "engine/late_bound.h"
 #include "engine/run_context.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/opcode_table.h"
 #include "engine/window_services.h"
 #include "model/class_names.h"

@@ -1,6 +1,6 @@
 #include "engine/opcode_table.h"
 
-#include "engine/code_block.h"
+#include "compiler/code_block.h"
 #include "engine/code_check.h"
 #include "engine/fatal_error.h"
 #include "model/memory.h"

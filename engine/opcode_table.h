@@ -4,7 +4,7 @@
 // external-call conversions leave. Read-only once made at start-up.
 #pragma once
 
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 #include "platform/kernel/wintypes.h"
 
 // A handler reads its operands' values, writes the node's result in the

@@ -4,7 +4,7 @@
 
 #include "engine/fatal_error.h"
 #include "engine/number_fast.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"

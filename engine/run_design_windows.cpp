@@ -3,11 +3,11 @@
 // on a design table, and the designer's selection of a marked window.
 #include <vector>
 
-#include "builtins/tev.h"
-#include "designer/designer.h"
+#include "engine/upper_routines.h"
 #include "engine/host_callbacks.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/selection.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "model/class_props.h"
 #include "model/default_names.h"
@@ -25,7 +25,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/module.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/containers.h"
@@ -86,14 +86,14 @@ void Recreate(HWND control) {
     UpdateWindow(parent);
   }
   bool active = CountsAsActive(control);
-  TevDestroyWindow(control);
+  RunBuiltins().destroyWindow(control);
   HWND made = WndCreateItemWindow(outline, item, RecreateParent(parent), FALSE, nullptr);
   // The layer has no bring-to-front mark yet: the window that was active
   // is activated again once made.
   if (active && made) SetActiveWindow(WndIsChildStyle(made) ? GetParent(made) : made);
   if (selected && made) {
     fedSelectedWindow = made;
-    FedSelectItem(made, TRUE);
+    RunDesigner().selectItem(made, TRUE);
   }
 }
 
@@ -146,7 +146,7 @@ void RunSelectIfMarked(HWND window) {
     if (window == fedSelectedWindow) return TRUE;
     return ItemIsMarked(item) && ItemParent(item) == OutlMarkParent();
   });
-  if (select) FedSelectItem(window, TRUE);
+  if (select) RunDesigner().selectItem(window, TRUE);
 }
 
 namespace {

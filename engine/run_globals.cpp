@@ -6,6 +6,7 @@
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/symbol_table.h"
+#include "engine/instance_vars.h"
 #include "engine/arrays.h"
 #include "engine/call_services.h"
 #include "engine/engine.h"

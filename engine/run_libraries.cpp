@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
 #include "model/item_find.h"

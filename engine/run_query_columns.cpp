@@ -5,8 +5,8 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
-#include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_create.h"
+#include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 
 namespace {

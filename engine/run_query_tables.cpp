@@ -3,8 +3,7 @@
 // evaluated text in the window's own context.
 #include <cstring>
 
-#include "builtins/dialogs.h"
-#include "builtins/evaluate.h"
+#include "engine/upper_routines.h"
 #include "engine/host_callbacks.h"
 #include "engine/run_context.h"
 #include "engine/run_query_columns.h"
@@ -39,14 +38,14 @@ bool IsFormLike(HWND w) {
 
 // Evaluates one text in the record's context; FALSE when it failed.
 BOOL EvaluateIn(const RunContext& record, LPCSTR text) {
-  HSTRING context = LibContextString(&record);
+  HSTRING context = RunBuiltins().contextString(&record);
   if (!context) return FALSE;
   LONG error = 0, position = 0;
   BYTE number[13] = {}, date[13] = {};
   HSTRING string = 0;
   HWND window = 0;
   DWORD length = 0;
-  LONG result = TevCompileAndEvaluate(text, &error, &position, number, &string, date, &window, TRUE,
+  LONG result = RunBuiltins().compileAndEvaluate(text, &error, &position, number, &string, date, &window, TRUE,
                                       HstrLock(context, &length));
   HstrUnlock(context);
   HstrRelease(context);
@@ -107,7 +106,7 @@ void RunInitExecContext(HWND window, HITEM item, RunContext* record) {
   RunSaveContext(record);
   record->currentStatement = item;
   record->hWndItem = window;
-  record->hWndForm = window && !IsFormLike(window) ? LibParentWindowNoOwner(window) : window;
+  record->hWndForm = window && !IsFormLike(window) ? RunBuiltins().parentNoOwner(window) : window;
   // The form's instance: names of the window and its children are read
   // through it.
   record->currentWindowItem = window ? ItemOfWindow(window) : 0;

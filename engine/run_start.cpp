@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "builtins/tev.h"
+#include "engine/upper_routines.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
@@ -20,7 +20,7 @@
 #include "engine/registers.h"
 #include "engine/call_services.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/data_records.h"
 #include "model/formats.h"
@@ -102,7 +102,7 @@ void CreateAutoWindows() {
   if (hdr && (hdr[ohdr::Flags] & kStoredWindowListFlag)) {
     for (HITEM item : RunStoredWindowList()) {
       if (RunState.stopRequested) return;
-      if (RunCanAutoCreate(item)) TevCreateWindow(item, 0, nullptr);
+      if (RunCanAutoCreate(item)) RunBuiltins().createWindow(item, 0, nullptr);
     }
     return;
   }
@@ -111,7 +111,7 @@ void CreateAutoWindows() {
     if (!IsAutoCreateType(ItemGetType(item))) continue;
     if (!ItemFindChildOfType(item, itype::AutoCreate, FALSE) || ItemGetListValue(item, itype::AutoCreate) != 1) continue;
     if (!RunCanAutoCreate(item)) return;
-    TevCreateWindow(item, 0, nullptr);
+    RunBuiltins().createWindow(item, 0, nullptr);
   }
 }
 
@@ -168,7 +168,9 @@ BOOL RunApplication(WORD* work) {
   FedResetValidateStack();
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return FALSE;
-  BOOL current = (hdr[ohdr::Flags] & ohdr::fCompiled) != 0;
+  // An edit keeps the declarations valid (0x01) and clears only the bit
+  // that says the code was compiled from the outline as it is (0x02).
+  BOOL current = (hdr[ohdr::Flags] & ohdr::fStringsAttached) != 0;
   if (frame.destroyDesignWindows) frame.destroyDesignWindows();
   // Current code still needs its stored symbol table for the lookups of
   // the start; a table that cannot be read is made again by a compile.
@@ -189,9 +191,9 @@ BOOL RunApplication(WORD* work) {
     return FALSE;
   }
   if (frame.showUserMode) frame.showUserMode(TRUE);
-  TevPrtSetParmDefaults();
-  TevYieldEnable(TRUE);
-  FedResetSelection();
+  RunBuiltins().printDefaults();
+  RunBuiltins().yieldEnable(TRUE);
+  RunDesigner().resetSelection();
   runEnterToTab = FALSE;
   RunStartApplication();
   if (frame.destroyToolWindows) frame.destroyToolWindows();
@@ -207,7 +209,7 @@ BOOL RunStartApplication() {
   NotifyRtSupport(TQ_ORD_APPPATH, reinterpret_cast<LPARAM>(hdr ? reinterpret_cast<LPCSTR>(hdr + kPathInHeader) : ""));
   OutlFormatPoolStart();
   FillArguments();
-  TevWaitCursor(FALSE);
+  RunBuiltins().waitCursor(FALSE);
   // The start's own unwinding (a stop or fatal error in the startup
   // actions) ends here; the main loop then ends the run.
   RunGuarded([] { RunSendToActions(0, TVM_AppStartup, 0, 0); });
@@ -222,7 +224,7 @@ void RunStopApplication() {
   if (!RunState.running) return;
   // The debugger's window goes with the application's.
   if (dbgDebugDialog && IsWindow(dbgDebugDialog)) DestroyWindow(dbgDebugDialog);
-  TevYieldEnable(FALSE);
+  RunBuiltins().yieldEnable(FALSE);
   if (!RunState.halted) RunGuarded([] { RunSendToActions(0, TVM_AppExit, 0, 0); });
   RunLoadLibraries(FALSE, 0);
   ArrFreeAll();
@@ -233,7 +235,7 @@ void RunStopApplication() {
   RunState.running = FALSE;
   OutlFormatPoolEnd();
   // SQL handles the application left open are closed with its run.
-  DbCloseAll();
+  RunData().closeAll();
   runEnterToTab = FALSE;
   RunKeepFieldMask = FALSE;
   if (frame.showUserMode) frame.showUserMode(FALSE);

@@ -12,7 +12,7 @@
 #include "engine/dispatch.h"
 #include "engine/engine.h"
 #include "engine/host_callbacks.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_find.h"
@@ -25,7 +25,7 @@
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
-#include "table/table_window.h"
+#include "windows/design_sync.h"
 #include "windows/containers.h"
 #include "windows/prop_block.h"
 #include "windows/routing.h"
@@ -37,6 +37,8 @@
 namespace {
 
 constexpr WORD kPropSqlHandle = 28;
+// Pattern where the source is black, the destination where it is white.
+constexpr DWORD kMarkInTextColour = 0x00B8074A;
 constexpr WORD kPropOleObject = 42;
 constexpr int kNameSize = 65;
 constexpr int kMenuNameSize = 200;
@@ -89,7 +91,7 @@ BOOL ClearOne(HWND w, LPVOID data) {
   BOOL samples = *static_cast<BOOL*>(data);
   WORD t = TypeOf(w);
   if (t == itype::TableWindow || t == itype::ChildTable) {
-    TblClearWindow(MAKELONG(samples, w));
+    WndTableFirstRow(w, samples);
   } else if ((t == 4 || t == 5) && !samples) {
     SetWindowText(w, "");
   } else if (samples && (t == itype::FormWindow || t == itype::DialogBox) && !WndIsRunMode(w)) {
@@ -106,8 +108,8 @@ LONG RunTblCountRows(HWND table) {
   return -1;
 }
 
-LONG RunTblEndCellTab(HWND table) {
-  LRESULT r = RunSendToActions(table, TVM_EndCellTab, 0, 0);
+LONG RunTblEndCellTab(HWND table, LONG contextRow) {
+  LRESULT r = RunSendToActions(table, TVM_EndCellTab, 0, contextRow);
   return r == kNoReturnValue ? 0 : static_cast<LONG>(r);
 }
 
@@ -148,8 +150,17 @@ BOOL RunTblPaintCheckCell(HWND, HDC dc, WORD flags, const RECT* rect) {
   RECT at = RunFitCentred(*rect, bm.bmWidth, bm.bmHeight);
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
+  // On the screen the mark's black takes the cell's text colour (the brush)
+  // and its white leaves the cell as it is; a printer gets it as it is.
+  bool display = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
+  HBRUSH text = display ? CreateSolidBrush(GetTextColor(dc)) : 0;
+  HGDIOBJ oldBrush = text ? SelectObject(dc, text) : 0;
   StretchBlt(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, memory, 0, 0, bm.bmWidth, bm.bmHeight,
-             GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY ? 0x00B8074A : SRCCOPY);
+             display ? kMarkInTextColour : SRCCOPY);
+  if (text) {
+    SelectObject(dc, oldBrush);
+    DeleteObject(text);
+  }
   SelectObject(memory, old);
   DeleteDC(memory);
   return TRUE;

@@ -12,9 +12,13 @@ constexpr UINT TVM_CountRows = 0x2011;
 constexpr UINT TVM_EndCellTab = 0x2018;
 constexpr UINT TVM_VantorDoDetails = 0x2037;
 
-// Table callbacks.
+// Table callbacks. The table layer installs them as hooks of its item
+// tables in user mode, adding what only it can reach.
+// The row count the table's TVM_CountRows actions return; -1 without one.
 LONG RunTblCountRows(HWND table);
-LONG RunTblEndCellTab(HWND table);
+// The value the table's TVM_EndCellTab actions return for its context row
+// (the language's row number); 0 without one.
+LONG RunTblEndCellTab(HWND table, LONG contextRow);
 BOOL RunTblNotify(HWND table, WORD code, LONG data, LRESULT* answer);
 // Draws check-mark cell flags 0x20, 8 or 4 centred in rect; TRUE always.
 BOOL RunTblPaintCheckCell(HWND table, HDC dc, WORD flags, const RECT* rect);

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "builtins/tev.h"
-#include "engine/catch_frame.h"
+#include "engine/upper_routines.h"
+#include "model/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/fatal_error.h"
 #include "engine/compiled_actions.h"
 #include "engine/flat_walk.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statement_cache.h"
 #include "engine/statement_links.h"
 #include "engine/tools_library.h"
@@ -53,7 +53,7 @@ void RunCheckStack() {
   char here = 0;
   const char* limit = StackLimit();
   if (!limit || static_cast<DWORD>(&here - limit) >= kRunLowStackBytes) return;
-  LibRequestStop();
+  RunBuiltins().requestStop();
   ErrMessageBox(0, kErrStackLow, MB_OK | MB_ICONEXCLAMATION);
   if (RunInCatchFrame()) RunThrow(kErrStackLow);
 }
@@ -188,23 +188,6 @@ BOOL RunIsWalkType(WORD t) { return RunIsStatementType(t) || IsCaseOrDefault(t);
 
 void RunSetAnimateHooks(const RunAnimateHooks& hooks) { animate = hooks; }
 
-BOOL RunIsStatementType(WORD type) {
-  switch (type) {
-    case itype::BreakStmt:
-    case itype::ElseIfStmt:
-    case itype::ElseStmt:
-    case itype::FunctionCall:
-    case itype::IfStmt:
-    case itype::JumpStmt:
-    case itype::LoopStmt:
-    case itype::OnSqlError:
-    case itype::ReturnStmt:
-    case itype::SetStmt:
-    case itype::WhileStmt: return TRUE;
-    default: return FALSE;
-  }
-}
-BOOL RunIsStatementItem(HITEM item) { return RunIsStatementType(ItemGetType(item)); }
 
 BOOL RunExecItemCode(HITEM item, BOOL wantTruth) { return ExecItemCode(item, wantTruth, nullptr); }
 
@@ -238,7 +221,7 @@ BOOL BeforeStatement(HITEM item) {
       markNext = TRUE;
     }
   }
-  if (TevYieldQueryState()) LibYieldMessages();
+  if (RunBuiltins().yieldQueryState()) RunBuiltins().yieldMessages();
   return markNext;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/evaluator.h"
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 #include "engine/operand_values.h"
 #include "engine/strings.h"
 #include "platform/kernel/far_address.h"

@@ -1,6 +1,6 @@
 #include "model/change_notify.h"
 
-#include "compiler/compiler.h"
+#include "model/compiler_routines.h"
 #include "model/edit_state.h"
 #include "model/error_box.h"
 #include "model/item_flags.h"
@@ -93,7 +93,7 @@ BOOL Decide(WORD oldType, HITEM item, WORD propType) {
   if (propType == kOwnTypeProperty) propType = ItemGetType(item);
   BOOL discarded = FALSE;
   if ((oldType && !ItemChangeKeepsCode(oldType)) || !ItemChangeKeepsCode(propType)) {
-    if (HeaderBit(ohdr::fCompiled)) CmpDiscardCompiled();
+    if (HeaderBit(ohdr::fCompiled)) ItemCompiler().discardCompiled();
     ClearSecondCompileBit();
     discarded = TRUE;
   } else if (ItemChangeClearsItemCode(propType)) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/item_attr.h"
@@ -16,14 +16,14 @@
 #include "model/property_records.h"
 #include "model/type_groups.h"
 #include "model/type_info.h"
+#include "model/window_routines.h"
 #include "platform/kernel/bytes.h"
-#include "windows/windows.h"
 
 namespace {
+constexpr WORD kCustControlDllSettings = 443;
 
 WORD TypeOf(HITEM h) { return h ? ItemGetType(h) : 0; }
 
-constexpr WORD kCustControlDllSettings = 443;
 // Nested hand-ons (a class instance inside another class) go at most this
 // deep, so that classes placed inside each other cannot loop.
 constexpr int kMaxHandOnNesting = 32;
@@ -209,7 +209,7 @@ BOOL ClsCopyProp(HITEM item, HITEM target, HITEM source, WORD propType) {
   } else {
     ok = ItemPropCopy(target, source, propType);
   }
-  if (propType == kCustControlDllSettings) WndCopyDllSettings(OutlCurrentIndex(), target, source);
+  if (propType == kCustControlDllSettings) ItemWindows().copyDllSettings(OutlCurrentIndex(), target, source);
   if (!ItemIsClassDerived(item)) return ok;
   for (const SizeCompanion& s : kSizeCompanions) {
     if (s.editable != propType || ItemPropList(source, propType) != 0) continue;

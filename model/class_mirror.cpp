@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compiler.h"
-#include "designer/designer.h"
+#include "model/class_type_maps.h"
+#include "model/designer_routines.h"
 #include "model/class_inherit.h"
 #include "model/class_names.h"
 #include "model/data_records.h"
@@ -26,7 +26,7 @@
 #include "model/outline.h"
 #include "model/type_groups.h"
 #include "model/type_info.h"
-#include "windows/windows.h"
+#include "model/window_routines.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ BOOL ClsMergeChildren(WORD editorIndex, HITEM object, HITEM classDef) {
   BOOL changed = deleted || created;
   if (changed)
     if (HWND w = ItemWindow(object))
-      if (WndIsFormClass(w)) FedUpdatePageMarks(w);
+      if (ItemWindows().isFormClass(w)) ItemDesigner().updatePageMarks(w);
   return changed;
 }
 

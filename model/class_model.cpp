@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "compiler/compiler.h"
-#include "engine/engine.h"
 #include "model/class_names.h"
+#include "model/compiled_attrs.h"
+#include "model/compiler_routines.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_walk.h"
@@ -133,10 +133,7 @@ BOOL ClsFindInBases(HITEM item, ClsClassTest test, LPVOID data, ClsDuplicateRepo
 namespace {
 
 BOOL Visit(ClsInstVarWalk* w, HITEM variable) {
-  if (w->counting) {
-    RunGetVarAddress(variable, w->offset);
-    return TRUE;
-  }
+  if (w->counting) return TRUE;
   return w->callback ? w->callback(w->value, w->offset, variable) : TRUE;
 }
 
@@ -248,14 +245,8 @@ BOOL ClsForEachInstVarOfClassWith(HITEM cls, ClsInstVarFn fn, LPARAM value, WORD
   return WalkClassAt(cls, fn, value, offset, FALSE);
 }
 
-BOOL ClsForEachInstVar(HITEM object, LPARAM value) { return ClsForEachInstVarWith(object, RunCreateInstanceVar, value); }
-BOOL ClsForEachInstVarCb(LPARAM value, HITEM cls) { return WalkClassAt(cls, RunCreateInstanceVar, value, 0, FALSE); }
-BOOL ClsForEachInstVarCb2(LPARAM value, HITEM cls) { return WalkClassAt(cls, RunReleaseInstanceVar, value, 0, FALSE); }
-BOOL ClsForEachInstVarAt(HITEM object, WORD offset, LPARAM value) {
-  return WalkObjectsClassAt(object, RunCreateInstanceVar, value, offset);
-}
-BOOL ClsForEachInstVarFrom(HITEM object, WORD offset, LPARAM value) {
-  return WalkObjectsClassAt(object, RunReleaseInstanceVar, value, offset);
+BOOL ClsForEachInstVarOfObjectsClassWith(HITEM object, ClsInstVarFn fn, LPARAM value, WORD offset) {
+  return WalkObjectsClassAt(object, fn, value, offset);
 }
 BOOL ClsCountInstVars(WORD offset, HITEM cls) { return WalkClassAt(cls, nullptr, 0, offset, TRUE); }
 
@@ -276,7 +267,7 @@ HITEM ClsFindMessageAction(HITEM item, WORD message, WORD* found, WORD* offset) 
       HITEM top = ItemEnclosingTopWindow(cur);
       if (top) {
         WORD o = 0;
-        if (CmpWindowOffsetIn(top, previousTop, &o, FALSE)) total = static_cast<WORD>(total + o);
+        if (ItemCompiler().windowOffsetIn(top, previousTop, &o, FALSE)) total = static_cast<WORD>(total + o);
       }
       previousTop = top;
     }

@@ -33,8 +33,7 @@ BOOL ClsFindInBases(HITEM item, ClsClassTest test, LPVOID data, ClsDuplicateRepo
 
 // Instance-variable walks. The callback gets the caller's value, the
 // 16-bit instance-data offset and the variable item; FALSE stops the walk,
-// which then answers FALSE. Counting walks call the engine's address
-// routine instead of a callback.
+// which then answers FALSE. Counting walks call no callback.
 typedef BOOL (*ClsInstVarFn)(LPARAM value, WORD offset, HITEM variable);
 struct ClsInstVarWalk {
   ClsInstVarFn callback;
@@ -49,12 +48,9 @@ BOOL ClsForEachInstVarInBase(HITEM object, ClsInstVarWalk* walk);
 // objects of its contents and tool bar) and of a class, with any callback.
 BOOL ClsForEachInstVarWith(HITEM object, ClsInstVarFn fn, LPARAM value);
 BOOL ClsForEachInstVarOfClassWith(HITEM cls, ClsInstVarFn fn, LPARAM value, WORD offset);
-// The same with the engine's routines.
-BOOL ClsForEachInstVar(HITEM object, LPARAM value);
-BOOL ClsForEachInstVarCb(LPARAM value, HITEM cls);
-BOOL ClsForEachInstVarCb2(LPARAM value, HITEM cls);
-BOOL ClsForEachInstVarAt(HITEM object, WORD offset, LPARAM value);
-BOOL ClsForEachInstVarFrom(HITEM object, WORD offset, LPARAM value);
+// The walk of the class an object is made from, at the object's own
+// offset plus offset.
+BOOL ClsForEachInstVarOfObjectsClassWith(HITEM object, ClsInstVarFn fn, LPARAM value, WORD offset);
 BOOL ClsCountInstVars(WORD offset, HITEM cls);
 
 // The On item that handles a message for a class child item: the On

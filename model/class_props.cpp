@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "model/change_notify.h"
 #include "model/class_inherit.h"
 #include "model/class_mirror.h"

@@ -16,7 +16,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/kernel/strings.h"
-#include "windows/windows.h"
+#include "model/window_routines.h"
 
 namespace {
 
@@ -110,6 +110,6 @@ void ItemMakeDefaultName(WORD outline, HITEM item) {
     DefaultNameHere(h, name, sizeof name);
     if (!ItemSetAttr(h, type, DK_TEXT, name, static_cast<WORD>(std::strlen(name) + 1))) return;
     ItemSetOwnLines(h, 1);
-    WndApplyAttrToWindow(index, h, kOwnTypeProperty);
+    ItemWindows().applyAttrToWindow(index, h, kOwnTypeProperty);
   }, outline, item);
 }

@@ -1,9 +1,8 @@
 #include "model/item_class.h"
 
-#include "compiler/compiler.h"
-#include "editors/editors.h"
-#include "model/item_nav.h"
+#include "model/class_type_maps.h"
 #include "model/item_flags.h"
+#include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/outline_items.h"
 #include "model/property_records.h"
@@ -11,7 +10,7 @@
 #include "model/type_info.h"
 #include "model/window_maps.h"
 #include "platform/user/user.h"
-#include "windows/windows.h"
+#include "model/window_routines.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ BOOL ItemIsChildTable(HITEM h) { return ItemTypeIsChildTable(TypeOf(h)); }
 BOOL ItemIsQueryTable(HITEM h) { return ItemTypeIsQuery(TypeOf(h)); }
 
 BOOL ItemColumnTableIsQuery(HWND hwnd) {
-  if (!IsWindow(hwnd) || WndGetItemType(hwnd) != kColumnObjectType) return FALSE;
+  if (!IsWindow(hwnd) || ItemWindows().itemType(hwnd) != kColumnObjectType) return FALSE;
   HWND parent = GetParent(hwnd);
   HITEM table = ItemOfWindow(parent);
   WORD outline = OutlOfWindow(parent);
@@ -81,7 +80,7 @@ WORD ItemWindowType(HITEM h) { return ItemTypeNormalizeWindow(TypeOf(h)); }
 
 WORD ItemWindowObjectType(HWND hwnd) {
   if (!IsWindow(hwnd)) return 0;
-  WORD t = WndGetItemType(hwnd);
+  WORD t = ItemWindows().itemType(hwnd);
   if (t == itype::TableWindow || t == itype::ChildTable) {
     WORD outline = OutlOfWindow(hwnd);
     HITEM item = ItemOfWindow(hwnd);

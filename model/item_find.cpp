@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compiler/compiler.h"
+#include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "platform/kernel/bytes.h"
@@ -59,7 +59,7 @@ BOOL FindKey(HITEM item, LPVOID data) {
 }
 
 HITEM BaseClassOf(HITEM derived, BOOL resolved) {
-  if (!resolved) return CmpGetClassNameText(derived, TRUE);
+  if (!resolved) return ClsClassOf(derived, TRUE);
   WORD len = 0;
   BYTE* data = ItemFindAttr(derived, DK_HITEM, &len);
   return data && len == 4 ? tarn::get32(data) : 0;
@@ -85,7 +85,7 @@ struct Inherit {
       if (!(start = k.found)) return 0;
     }
     if (HITEM s = SectionWithReal(start, type)) return s;
-    if (start != cls && ItemIsClassRef(start)) return Any(CmpGetClassNameText(start, !resolved), 0);
+    if (start != cls && ItemIsClassRef(start)) return Any(ClsClassOf(start, !resolved), 0);
     int baseKey = start == cls ? 0 : ItemGetClassChildRefKey(start);
     HITEM derived = ItemFindChildOfType(cls, itype::DerivedFrom, FALSE);
     if (!derived || ItemGetType(derived) != itype::DerivedFrom) return 0;
@@ -103,7 +103,7 @@ struct Inherit {
     if (ItemIsClassChildRef(h)) return Any(ItemEnclosingClassItem(ItemParent(h)), ItemGetClassChildRefKey(h));
     if (ItemIsClassRef(h)) {
       if (HITEM s = SectionWithReal(h, type)) return s;
-      return Any(CmpGetClassNameText(h, !resolved), key);
+      return Any(ClsClassOf(h, !resolved), key);
     }
     return SectionWithReal(h, type);
   }

@@ -1,10 +1,12 @@
 #include "model/item_flags.h"
 
-#include "engine/engine.h"
+#include "model/statement_types.h"
 #include "model/item_common.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
+
+BOOL includeMerging = FALSE;
 
 using namespace irec;
 

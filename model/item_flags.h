@@ -13,6 +13,9 @@ void ItemSetFlag0100(HITEM item, BOOL on);
 BOOL ItemHasBreakpoint(HITEM item);
 void ItemSetBreakpoint(HITEM item, BOOL on);
 BOOL ItemIsIncluded(HITEM item);
+// TRUE while an include library's items are merged into or removed from
+// the outline: included items then take edits.
+extern BOOL includeMerging;
 void ItemSetIncluded(HITEM item, BOOL on);
 BOOL ItemHasOneShotBreak(HITEM item);
 void ItemSetOneShotBreak(HITEM item, BOOL on);

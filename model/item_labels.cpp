@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/compiler.h"
+#include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/edit_state.h"
 #include "model/grammar/choice_lists.h"
@@ -118,7 +118,7 @@ BOOL ItemGetLabelTextBuf(HITEM item, LPSTR buffer, int size, int* len) {
 
 LPCSTR ItemClassChildSourceText(HITEM item, int* len) {
   static const char kUntitled[] = "(untitled)";
-  HITEM cls = ItemIsClassChildRef(item) ? CmpGetClassNameText(item, TRUE) : 0;
+  HITEM cls = ItemIsClassChildRef(item) ? ClsClassOf(item, TRUE) : 0;
   if (cls) {
     KeyFind k{ItemGetClassChildRefKey(item), 0};
     ItemWalkTree(cls, FindKey, TRUE, TRUE, &k);

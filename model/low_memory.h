@@ -29,3 +29,7 @@ struct CATCHBUF;
 void MemSetLowMemoryDialogRunner(int (*runner)());
 void MemSetDeferredRepaint(void (*repaint)());
 void MemSetTopLevelCatch(const CATCHBUF* buf);
+// Installed by the built-ins: stopping the running application (TevQuit)
+// when the user gives up; without it the stop flag is set and the code
+// thrown to the engine's frame.
+void MemSetApplicationQuit(BOOL (*quit)());

@@ -1,7 +1,7 @@
-#include "builtins/tev.h"
-#include "engine/run_state.h"
 #include "model/low_memory.h"
 
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "platform/kernel/catch_throw.h"
 #include "platform/user/user.h"
 
@@ -13,6 +13,14 @@ namespace {
 int (*dialogRunner)() = nullptr;
 void (*deferredRepaint)() = nullptr;
 const CATCHBUF* topLevelCatch = nullptr;
+// Without the built-ins a stop is the stop flag and a throw to the
+// engine's frame.
+BOOL StopApplication() {
+  RunState.stopRequested = TRUE;
+  if (RunInCatchFrame()) RunThrow(-1);
+  return TRUE;
+}
+BOOL (*applicationQuit)() = StopApplication;
 
 bool CanHaltApplication() { return RunState.running && RunInCatchFrame() && !clipViewerPainting; }
 }  // namespace
@@ -20,6 +28,7 @@ bool CanHaltApplication() { return RunState.running && RunInCatchFrame() && !cli
 void MemSetLowMemoryDialogRunner(int (*runner)()) { dialogRunner = runner; }
 void MemSetDeferredRepaint(void (*repaint)()) { deferredRepaint = repaint; }
 void MemSetTopLevelCatch(const CATCHBUF* buf) { topLevelCatch = buf; }
+void MemSetApplicationQuit(BOOL (*quit)()) { applicationQuit = quit ? quit : StopApplication; }
 
 UINT MemLowMemoryButtonTextId() { return CanHaltApplication() ? 2116 : 2117; }
 
@@ -45,6 +54,6 @@ int MemLowMemoryDialog() {
 // without its main loop's catch yet fall through: the caller's allocation
 // then fails instead of carrying on as if memory had been found.
 void MemAbandonAfterLowMemory() {
-  if (CanHaltApplication()) TevQuit();
+  if (CanHaltApplication()) applicationQuit();
   if (topLevelCatch && topLevelCatch->frame) Throw(*topLevelCatch, -1);
 }

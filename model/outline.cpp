@@ -4,9 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/app_record.h"
-#include "engine/ext_libs.h"
-#include "windows/ctl_libraries.h"
+#include "model/app_record.h"
+#include "model/window_routines.h"
 #include "model/error_box.h"
 #include "model/item_record.h"
 #include "model/memory.h"
@@ -192,8 +191,7 @@ void OutlFree(HGLOBAL header) {
   outl::Outline* o = outl::ByIndex(index);
   if (!o) return;
   if (freedHook) freedHook(o->hHeader);
-  ExtLibsReleaseOutline(index);
-  CtlFreeLibraries(index);
+  ItemWindows().freeLibraries(index);
   if (current == o) current = nullptr;
   if (OutlApplicationIndex() == index) tarn::put32(RunAppRecord + arAppOutline, 0);
   BYTE* hdr = o->header;

@@ -2,11 +2,13 @@
 
 #include <vector>
 
-#include "designer/designer.h"
-#include "engine/run_state.h"
+#include "model/designer_routines.h"
+#include "model/run_state.h"
 #include "model/marks.h"
 #include "model/outline.h"
 #include "platform/user/user.h"
+
+HWND fedSelectedWindow = 0;
 
 namespace {
 
@@ -52,8 +54,8 @@ BOOL OutlSetItemMarked(WORD outline, HITEM item, BOOL tellDesigner, int paintFla
   } else if (fedSelectedWindow && (fedSelectedWindow == window || !OutlCall(outline, OutlMarkParent))) {
     fedSelectedWindow = 0;
   }
-  if (tellDesigner && window) FedSelectItem(window, marked);
-  else if (marked && fedSelectedWindow) FedAddToSelectionRect(fedSelectedWindow);
+  if (tellDesigner && window) ItemDesigner().selectItem(window, marked);
+  else if (marked && fedSelectedWindow) ItemDesigner().addToSelectionRect(fedSelectedWindow);
   if (RunState.running && window) SendMessage(window, kMsgItemMarked, static_cast<WPARAM>(marked), static_cast<LPARAM>(item));
   return TRUE;
 }
@@ -78,7 +80,7 @@ BOOL OutlSelectItemIn(WORD outline, HITEM item, BOOL select, BOOL takeDesign, BO
       if (fedSelectedWindow == itemWindow) {
         noted = true;
       } else {
-        FedSelectItem(fedSelectedWindow, FALSE);
+        ItemDesigner().selectItem(fedSelectedWindow, FALSE);
         fedSelectedWindow = 0;
       }
     }
@@ -86,7 +88,7 @@ BOOL OutlSelectItemIn(WORD outline, HITEM item, BOOL select, BOOL takeDesign, BO
   if (select) return OutlSetItemMarked(outline, item, design && !noted, paintFlag);
   if (takeDesign && design) {
     fedSelectedWindow = itemWindow;
-    if (itemWindow) FedSelectItem(itemWindow, TRUE);
+    if (itemWindow) ItemDesigner().selectItem(itemWindow, TRUE);
   }
   return TRUE;
 }

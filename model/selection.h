@@ -16,6 +16,9 @@ struct OutlSelectionServices {
 // Null restores the stand-ins.
 void OutlSetSelectionServices(const OutlSelectionServices* services);
 
+// The designer object currently selected, 0 when none.
+extern HWND fedSelectedWindow;
+
 // Message to a running application's window whose item was (un)marked.
 constexpr UINT kMsgItemMarked = 0x2028;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/heap_layout.h"
 #include "model/kernel_api.h"
 #include "model/mem_heap.h"

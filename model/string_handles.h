@@ -61,3 +61,8 @@ BOOL HstrAttachSegments();
 // The segment (handle or selector) that entry i resolves to, loading an
 // attached segment; 0 when none.
 UINT HstrSegment(int i);
+
+// The most a built-in reads into a buffer for a receive String: a larger
+// maximum from the application asks for nothing more.
+constexpr LONG kLibTextMax = 32767;
+inline LONG LibCapTextMax(LONG max) { return max > kLibTextMax ? kLibTextMax : max; }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "designer/designer.h"
+#include "model/designer_routines.h"
 #include "model/data_records.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
@@ -68,5 +68,5 @@ BOOL OutlApplyTabOrderOfWindow(HWND hwnd, const BYTE* entries, int count) {
     const BYTE* e = entries + kTabEntryBytes * i;
     list[static_cast<size_t>(i)] = {tarn::get16(e), tarn::get16(e + 2), tarn::get16(e + 4), tarn::get32(e + 6)};
   }
-  return FedApplyTabOrder(OutlOfWindow(hwnd), list.data(), count);
+  return ItemDesigner().applyTabOrder(OutlOfWindow(hwnd), list.data(), count);
 }

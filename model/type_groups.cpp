@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "compiler/compiler.h"
+#include "model/class_type_maps.h"
 #include "model/item_nav.h"
 #include "model/type_info.h"
 

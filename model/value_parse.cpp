@@ -13,7 +13,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
 #include "platform/numlib/picture.h"
-#include "windows/windows.h"
+#include "model/value_units.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/kernel/strings.h"
-#include "windows/windows.h"
+#include "model/value_units.h"
 
 namespace {
 

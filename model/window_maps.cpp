@@ -4,7 +4,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
-#include "windows/windows.h"
+#include "model/window_routines.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ ItemSampleMapFn sampleMap = nullptr;
 
 void ItemSetSampleMapper(ItemSampleMapFn fn) { sampleMap = fn; }
 
-HITEM ItemOfWindow(HWND hwnd) { return IsWindow(hwnd) ? WndGetPropLongAt(hwnd, kItemAt) : 0; }
+HITEM ItemOfWindow(HWND hwnd) { return IsWindow(hwnd) ? ItemWindows().propLongAt(hwnd, kItemAt) : 0; }
 
 BOOL ItemWindowHasItem(HWND hwnd) { return ItemOfWindow(hwnd) != 0; }
 
 WORD OutlOfWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return 0;
   for (HWND w = hwnd; w; w = GetParent(w))
-    if (WndIsTopLevelItem(w)) return static_cast<WORD>(WndGetPropLongAt(w, kOutlineAt));
+    if (ItemWindows().isTopLevelItem(w)) return static_cast<WORD>(ItemWindows().propLongAt(w, kOutlineAt));
   return 0;
 }
 

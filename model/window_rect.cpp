@@ -5,7 +5,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
-#include "windows/windows.h"
+#include "model/value_units.h"
 
 namespace {
 

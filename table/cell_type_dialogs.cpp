@@ -10,6 +10,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "table/tbl_internal.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -115,11 +116,7 @@ RadioState* radio = nullptr;
 
 int Selection(HWND dlg) { return static_cast<int>(SendDlgItemMessage(dlg, kRadioList, LB_GETCURSEL, 0, 0)); }
 int Count(HWND dlg) { return static_cast<int>(SendDlgItemMessage(dlg, kRadioList, LB_GETCOUNT, 0, 0)); }
-std::string Label(HWND dlg, int index) {
-  char text[256] = {};
-  SendDlgItemMessage(dlg, kRadioList, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-  return text;
-}
+std::string Label(HWND dlg, int index) { return ListBoxText(GetDlgItem(dlg, kRadioList), index); }
 
 void SelectNothing(HWND dlg) {
   SendDlgItemMessage(dlg, kRadioList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);

@@ -286,8 +286,8 @@ void PaintRowHeaderCell(HWND table, HDC dc, const RECT& paint, short index, cons
   RowSetGetFlags(inst->rows(), index, &flags);
   if (inst->rowHeaderFlags & TBL_RowHdr_MarkEdits) {
     if (auto hook = inst->hook<TblRowHeaderHook>(TBL_HookRowHeader)) hook(table, dc, index, flags, &cell);
-  } else if ((inst->rowHeaderFlags & TBL_RowHdr_ShowColumn) && inst->rowHeaderColumn < inst->columnCount) {
-    TblColumnRecord* col = &inst->columns()[inst->rowHeaderColumn];
+  } else if (TblColumnRecord* col =
+                 (inst->rowHeaderFlags & TBL_RowHdr_ShowColumn) ? inst->rowHeaderColumnRecord() : nullptr) {
     TblDrawCell(table, inst, col, data, dataSize, cell.left, cell.top, inst->rowHeaderWidth, col->formHeight,
                 (inst->rowHeaderFlags & TBL_RowHdr_ShareColor) != 0, col->formHeight != inst->rowHeight);
   }

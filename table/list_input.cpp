@@ -720,7 +720,16 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
       for (int i = 0; i < 3; ++i)
         if (kept[i]) where[i] = ChildRect(table, kept[i]);
       if (kept[2]) ++inst->ownScroll;
-      ScrollWindow(table, delta.x, delta.y, nullptr, &rect);
+      // Only the pixels inside the band move: the title band and the row
+      // headers beside it are not copied into the rows, and what comes
+      // into view is painted.
+      ScrollWindow(table, delta.x, delta.y, &rect, &rect);
+      for (HWND child = GetWindow(table, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (std::find(std::begin(kept), std::end(kept), child) != std::end(kept)) continue;
+        RECT at = ChildRect(table, child);
+        SetWindowPos(child, 0, at.left + delta.x, at.top + delta.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+      }
       for (int i = 0; i < 3; ++i)
         if (kept[i] && IsWindow(kept[i]))
           SetWindowPos(kept[i], 0, where[i].left, where[i].top, 0, 0,
@@ -728,9 +737,13 @@ int TblListScroll(HWND table, HWND bar, BOOL vertical, int code, int position, i
       inst = TblGetInstance(table);
       if (kept[2]) --inst->ownScroll;
     }
-    // The focus frame straddles the title band's line: redraw that strip.
+    // The focus frame straddles the title band's line: redraw that strip;
+    // across, the cut cells beside the locked columns' line are drawn
+    // again with their margin.
     RECT strip{0, paneTop - 4 * inst->borderY, lv->dataWidth, paneTop + 3 * inst->borderY};
-    if (vertical) InvalidateRect(table, &strip, TRUE);
+    if (!vertical && lv->lockedWidth)
+      strip = RECT{rect.left, 0, rect.left + 3, lv->clientHeight};
+    if (vertical || lv->lockedWidth) InvalidateRect(table, &strip, TRUE);
   }
   if (inst->editor) {
     HWND shown = inst->editorContainer ? inst->editorContainer : inst->editor;

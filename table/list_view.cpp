@@ -149,8 +149,8 @@ void PaintRows(HWND table, TblListViewRecord* lv, HDC dc, const RECT& paint, int
       if (grey) cell = RECT{inst->borderX, rowTop, rh - 2 * inst->borderX, rowTop + height - 3 * inst->borderY};
       if (inst->rowHeaderFlags & TBL_RowHdr_MarkEdits) {
         if (auto hook = inst->hook<TblRowHeaderHook>(TBL_HookRowHeader)) hook(table, dc, index, flags, &cell);
-      } else if ((inst->rowHeaderFlags & 2) && inst->rowHeaderColumn < inst->columnCount) {
-        TblDrawCell(table, inst, &inst->columns()[inst->rowHeaderColumn], data, dataSize, 0, rowTop, rh - 1, height,
+      } else if (TblColumnRecord* shown = (inst->rowHeaderFlags & 2) ? inst->rowHeaderColumnRecord() : nullptr) {
+        TblDrawCell(table, inst, shown, data, dataSize, 0, rowTop, rh - 1, height,
                     (inst->rowHeaderFlags & TBL_RowHdr_ShareColor) != 0, FALSE);
       }
       inst = TblGetInstance(table);
@@ -342,7 +342,7 @@ void InvalidateCell(HWND table, WORD column) {
   if (x < 0) return;
   RECT r{x - lv->hOffset, top, x - lv->hOffset + col->width, top + inst->rowHeight - inst->borderY};
   InvalidateRect(table, &r, TRUE);
-  if ((inst->rowHeaderFlags & 2) && column - TBL_ColumnId == inst->rowHeaderColumn) {
+  if ((inst->rowHeaderFlags & 2) && column == inst->rowHeaderColumn) {
     RECT h{0, top, TblListRowHeaderWidth(inst), r.bottom};
     InvalidateRect(table, &h, TRUE);
   }

@@ -4,7 +4,7 @@
 // through the table's default-procedure and column-destroy hooks.
 #include "platform/user/mdi.h"
 #include "table/run_fetch.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"

@@ -5,7 +5,7 @@
 // focus moves, row headers).
 #pragma once
 
-#include "builtins/contract.h"
+#include "engine/builtin_family.h"
 #include "model/string_handles.h"
 #include "platform/user/user.h"
 #include "table/run_cells.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/user/user.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 inline bool LibTblIsColumnId(HWND table, WORD id) { return id >= TBL_ColumnId && table && IsWindow(table); }
 

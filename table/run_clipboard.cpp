@@ -6,8 +6,8 @@
 #include "engine/tools_library.h"
 #include "platform/user/clipboard.h"
 #include "table/run_builtins.h"
-#include "table/run_neighbours.h"
-#include "table/tbl_messages.h"
+#include "table/builtin_routines.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ BOOL TevTblCopyRows(HWND table, LONG on, LONG off) {
     append("\r\n", 2);
   }
   if (!anyColumn) return FALSE;
-  return TevEditCopyString(text.c_str());
+  return TblBuiltins().editCopyString(text.c_str());
 }
 
 BOOL TevTblPasteRows(HWND table) {
@@ -128,7 +128,7 @@ BOOL TevTblPasteRows(HWND table) {
       }
       char field[kCellBytes];
       p = LibClipReadField(p, field, sizeof field, &lineEnd, &textEnd);
-      if (TevFmtStrToField(column, field, TRUE)) result = TRUE;
+      if (TblBuiltins().fmtStrToField(column, field, TRUE)) result = TRUE;
     }
   }
   return result;

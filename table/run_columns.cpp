@@ -2,14 +2,13 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/string_buffers.h"
-#include "builtins/window_control.h"
-#include "engine/run_state.h"
+#include "table/builtin_routines.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "table/run_builtins.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -51,7 +50,7 @@ BOOL TevTblGetColumnText(HWND table, LONG id, HSTRING* text) {
   std::vector<char> buffer(static_cast<size_t>(length) + 1, 0);
   TblCellBuffer rec{0, index, buffer.data(), static_cast<WORD>(buffer.size())};
   Send(table, TBL_GetCellText, 0, reinterpret_cast<LPARAM>(&rec));
-  LibStrSetText(text, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
+  TblBuiltins().strSetText(text, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
   return TRUE;
 }
 
@@ -65,7 +64,7 @@ LONG TevTblGetColumnTitle(HWND column, HSTRING* text, LONG maximum) {
   if (maximum <= 0 || !column || !IsWindow(column)) return 0;
   std::vector<char> buffer(static_cast<size_t>(maximum) + 1, 0);
   int n = GetWindowText(column, buffer.data(), static_cast<int>(buffer.size()));
-  LibStrSetText(text, buffer.data(), static_cast<DWORD>(n));
+  TblBuiltins().strSetText(text, buffer.data(), static_cast<DWORD>(n));
   return n;
 }
 
@@ -166,7 +165,7 @@ BOOL TevTblDestroyColumns(HWND table) {
     }
   }
   if (!Send(table, TBL_DestroyColumns)) return FALSE;
-  return TevInvalidateWindow(table);
+  return TblBuiltins().invalidateWindow(table);
 }
 
 LONG TevTblSetTableFlags(HWND table, LONG flags, LONG set) {
@@ -207,7 +206,7 @@ BOOL TevTblSetView(HWND table, LONG view) {
   if (view < TBL_ViewColumns || view > TBL_ViewField) return FALSE;
   if (view == TBL_ViewField && LibTableItemType(table) == 2) return FALSE;
   Send(table, TBL_SetView, static_cast<WPARAM>(view));
-  return TevInvalidateWindow(table);
+  return TblBuiltins().invalidateWindow(table);
 }
 
 LONG TevTblQueryView(HWND table) {
@@ -230,9 +229,10 @@ BOOL TevTblDefineRowHeader(HWND table, LPCSTR title, LONG width, LONG flags, HWN
 BOOL TevTblQueryRowHeader(HWND table, HSTRING* title, LONG maximum, LONG* width, LONG* flags, HWND* column) {
   if (!table || !IsWindow(table)) return FALSE;
   if (maximum > 0) {
+    maximum = LibCapTextMax(maximum);
     std::vector<char> buffer(static_cast<size_t>(maximum) + 1, 0);
     Send(table, TBL_GetRowHeaderTitle, static_cast<WPARAM>(maximum + 1), reinterpret_cast<LPARAM>(buffer.data()));
-    LibStrSetText(title, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
+    TblBuiltins().strSetText(title, buffer.data(), static_cast<DWORD>(std::strlen(buffer.data())));
   }
   *width = static_cast<WORD>(Send(table, TBL_GetRowHeaderWidth));
   LONG f = 0;
@@ -240,6 +240,6 @@ BOOL TevTblQueryRowHeader(HWND table, HSTRING* title, LONG maximum, LONG* width,
     if (Send(table, TBL_QueryRowHeaderFlags, bit)) f |= bit;
   *flags = f;
   WORD id = static_cast<WORD>(Send(table, TBL_GetRowHeaderColumn));
-  *column = id == 0xFFFF ? 0 : static_cast<HWND>(Send(table, TBL_GetColumnWindow, id));
+  *column = id < TBL_ColumnId ? 0 : static_cast<HWND>(Send(table, TBL_GetColumnWindow, id - TBL_ColumnId));
   return TRUE;
 }

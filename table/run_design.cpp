@@ -11,9 +11,12 @@
 #include "model/data_records.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
+#include "engine/run_window_services.h"
+#include "table/run_builtins.h"
 #include "table/run_fetch.h"
+#include "table/run_sql.h"
 #include "table/run_outline_services.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/fonts.h"
 #include "windows/windows.h"
 
@@ -103,8 +106,34 @@ BOOL TblMoveColumnItem(HWND column) {
   return moved;
 }
 
+namespace {
+
+// The actions' row count; without one, the rows of the result set the
+// table was filled from; -1 when neither knows.
+LONG CountRowsHook(HWND table) {
+  LONG count = RunTblCountRows(table);
+  if (count >= 0) return count;
+  WORD h = TblGetSqlHandle(table);
+  LONG rows = 0;
+  return h && TblSql().isValidHandle(h) && TblSql().resultSetCount(h, &rows) ? rows : -1;
+}
+
+// Nonzero keeps the edit going (the actions moved the focus themselves).
+BOOL EndCellTabHook(HWND table) { return RunTblEndCellTab(table, TevTblQueryContext(table)) != 0; }
+
+BOOL EditMarkHook(HWND table, HDC dc, short, WORD flags, RECT* rect) {
+  return RunTblPaintCheckCell(table, dc, flags, rect);
+}
+
+}  // namespace
+
 void TblInstallItemHooks(HWND table, BOOL run) {
   SendMessage(table, TBL_SetHook, TBL_HookFetch, reinterpret_cast<LPARAM>(&TblDefaultFetch));
+  if (run) {
+    SendMessage(table, TBL_SetHook, TBL_HookRowCount, reinterpret_cast<LPARAM>(&CountRowsHook));
+    SendMessage(table, TBL_SetHook, TBL_HookEndCellTab, reinterpret_cast<LPARAM>(&EndCellTabHook));
+    SendMessage(table, TBL_SetHook, TBL_HookRowHeader, reinterpret_cast<LPARAM>(&EditMarkHook));
+  }
   if (!run && !SendMessage(table, TBL_GetHook, TBL_HookNotify, 0))
     SendMessage(table, TBL_SetHook, TBL_HookNotify, reinterpret_cast<LPARAM>(&DesignNotifyHook));
 }

@@ -5,7 +5,7 @@
 #include "table/run_builtins.h"
 #include "table/run_sql.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

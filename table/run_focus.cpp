@@ -2,10 +2,9 @@
 
 #include <list>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/type_groups.h"
 #include "table/run_builtins.h"
-#include "table/run_neighbours.h"
 #include "table/run_sql.h"
 #include "windows/fed_validating.h"
 #include "windows/prop_block.h"

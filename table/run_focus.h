@@ -3,7 +3,7 @@
 // call before the first arrives does not overwrite the first.
 #pragma once
 
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 // Posts message 0x300E to the table's top-level window for this change;
 // FALSE when the post fails (nothing is kept then).

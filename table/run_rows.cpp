@@ -2,14 +2,14 @@
 
 #include "engine/engine.h"
 #include "engine/run_context.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_record.h"
 #include "model/type_groups.h"
 #include "model/window_maps.h"
 #include "platform/kernel/strings.h"
 #include "table/run_fetch.h"
 #include "table/table_window.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/window_identity.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/window_control.h"
 #include "engine/formats.h"
 #include "engine/tools_library.h"
 #include "model/item_find.h"
@@ -10,8 +9,8 @@
 #include "model/window_maps.h"
 #include "platform/kernel/strings.h"
 #include "table/run_builtins.h"
-#include "table/run_neighbours.h"
-#include "table/tbl_messages.h"
+#include "table/builtin_routines.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_attrs.h"
 #include "windows/prop_block.h"
 
@@ -84,7 +83,7 @@ BOOL TevTblSortRows(HWND table, LONG id, LONG order) {
     }
   }
   TevTblFetchRow(table, context);
-  return TevInvalidateWindow(table);
+  return TblBuiltins().invalidateWindow(table);
 }
 
 namespace {
@@ -105,7 +104,7 @@ void ColumnTotal(HWND table, LONG id, LONG on, LONG off, NUMBER* sum, LONG* coun
     std::string text = CellOfRow(table, row, index, buffer);
     NUMBER value;
     if (plain) {
-      TevStrToNumber(text.c_str(), value.b);
+      TblBuiltins().strToNumber(text.c_str(), value.b);
     } else if (!FmtTextToNumber(column, &value, text.c_str(), FALSE)) {
       Tools().setNull(&value);
     }

@@ -16,6 +16,7 @@ const TblSqlRoutines kLeast = {
     [](WORD) -> BOOL { return FALSE; },
     [](WORD) -> BOOL { return FALSE; },
     [](HWND, WORD, LONG) -> int { return 0; },
+    [](WORD, LONG*) -> BOOL { return FALSE; },
 };
 TblSqlRoutines sql = kLeast;
 
@@ -42,6 +43,7 @@ void TblInstallSqlRoutines(const TblSqlRoutines* routines) {
   sql.isValidHandle = from.isValidHandle ? from.isValidHandle : kLeast.isValidHandle;
   sql.disconnect = from.disconnect ? from.disconnect : kLeast.disconnect;
   sql.fetch = from.fetch ? from.fetch : kLeast.fetch;
+  sql.resultSetCount = from.resultSetCount ? from.resultSetCount : kLeast.resultSetCount;
 }
 
 const TblSqlRoutines& TblSql() { return sql; }

@@ -20,6 +20,8 @@ struct TblSqlRoutines {
   // The row from the table's SQL handle h (the table's, looked up by its
   // caller): the table's fetch answer.
   int (*fetch)(HWND table, WORD h, LONG row);
+  // The row count of h's result set; FALSE outside result-set mode.
+  BOOL (*resultSetCount)(WORD h, LONG* count);
 };
 // Null entries (or a null record) keep the least answers.
 void TblInstallSqlRoutines(const TblSqlRoutines* routines);

@@ -6,9 +6,8 @@
 
 #include "platform/kernel/wintypes.h"
 #include "platform/user/user.h"
+#include "windows/table_class.h"
 
-constexpr const char* TBL_TableClass = "Tarn:Table";
-constexpr const char* TBL_ChildTableClass = "Tarn:ChildTable";
 
 // A view's set-up (table, old view kind, the instance's record field) and
 // release routines, handed over by the view's class registration
@@ -28,8 +27,6 @@ BOOL TblListViewRegister(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSet
 BOOL TblFormViewRegister(HINSTANCE instance, int skip, LPCSTR prefix, TblViewSetupProc* setup,
                          TblViewReleaseProc* release);
 
-// 1 a table window, 2 a table column, 0 any other window.
-int TblGetClassKind(HWND window);
 
 // Clears a table window (high word; not a window: every table window among
 // the program's top-level windows), with sample values when the low word

@@ -6,15 +6,8 @@
 #pragma once
 
 #include "platform/user/user.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
-// Asked of a pre-hook (slots 1 and 6) with the table as the window: wParam
-// a message of the table, lParam the column window it concerns (0: the
-// table's own). A hook that would leave every such message alone answers
-// handled with TBL_HookPassesAnswer; a cell text left alone is left alone
-// both as the table's message and as the column's.
-constexpr UINT TBL_QueryHookPasses = 1190;
-constexpr LRESULT TBL_HookPassesAnswer = 0x5041;
 
 // While one lives, the answers of the table's hook and its column windows
 // are kept for the fill of that table; they are asked again when the hook

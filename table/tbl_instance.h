@@ -1,6 +1,5 @@
-// The table window's instance record, its column records, the creation
-// record that the window layer describes a table with, and the view method
-// table. The instance lives in the table's private local heap; window long
+// The table window's instance record, its column records and the view
+// method table (the creation record is windows/tbl_create.h). The instance lives in the table's private local heap; window long
 // 0 holds its far address (heap selector : block handle).
 #pragma once
 
@@ -8,7 +7,8 @@
 
 #include "platform/kernel/wintypes.h"
 #include "platform/user/user.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_create.h"
+#include "windows/tbl_messages.h"
 
 struct RowSet;
 
@@ -211,6 +211,11 @@ struct alignas(4) TblInstance {
 
   TblColumnRecord* columns() { return reinterpret_cast<TblColumnRecord*>(this + 1); }
   TblColumnRecord& column(WORD id) { return columns()[id - TBL_ColumnId]; }
+  // The column whose text the row header shows (kept by id), null for none.
+  TblColumnRecord* rowHeaderColumnRecord() {
+    WORD id = rowHeaderColumn;
+    return id >= TBL_ColumnId && id < TBL_ColumnId + columnCount ? &column(id) : nullptr;
+  }
   bool live() const { return flags1 & TBF1_Live; }
   RowSet* rows() const { return rowSet.get(); }
   template <class F>
@@ -235,67 +240,6 @@ enum : int {
   TBL_Cursor10008,
   TBL_Cursor10009,
   TBL_Cursor10010,
-};
-
-// Creation flag word A.
-enum : WORD {
-  TCR_TitleToggle = 0x0001,
-  TCR_SizableCols = 0x0002,
-  TCR_MovableCols = 0x0004,
-  TCR_Live = 0x0008,
-  TCR_Discard = 0x0010,
-  TCR_SelectableCols = 0x0020,
-  TCR_OwnerSizing = 0x0040,
-  TCR_ShowVScroll = 0x0080,
-  TCR_EditRightButton = 0x0100,
-  TCR_EditInsertKey = 0x0400,
-  TCR_AdjustableSplit = 0x0800,
-  TCR_EditKeepSelection = 0x1000,
-  TCR_OnlyDiscardable = 0x2000,
-  TCR_HScrollByCols = 0x4000,
-  TCR_GrayedHeaders = 0x8000,
-};
-// Creation flag word B.
-enum : WORD {
-  TCR_SuppressRowLines = 0x0001,
-  TCR_SuppressLastColLine = 0x0002,
-  TCR_SingleSelection = 0x0004,
-  TCR_ShowWaitCursor = 0x0008,
-  TCR_ScrollWhileSizing = 0x0010,
-  TCR_EditLeftJustify = 0x0020,
-  TCR_FormPositions = 0x0040,
-};
-
-struct TblColumnDescriptor {
-  WORD width;
-  WORD maxLength;
-  DWORD flags;
-  BYTE dataType;
-  LPCSTR title;
-  short formX;
-  short formY;
-  WORD cellTypeSize;
-  const BYTE* cellTypeData;
-  WORD cellTypeWord;
-};
-
-struct TblCreateRecord {
-  WORD columnCount;
-  WORD rowSetSize;
-  WORD viewKind;
-  WORD flagsA;
-  WORD flagsB;
-  HFONT font;
-  WORD rowHeaderFlags;
-  WORD rowHeaderWidth;
-  WORD rowHeaderColumn;
-  LPCSTR rowHeaderTitle;
-  TblValidateHook validate;
-  FARPROC localAlloc;
-  FARPROC localReAlloc;
-  TblGlobalAllocHook globalAlloc;
-  TblGlobalReAllocHook globalReAlloc;
-  const TblColumnDescriptor* columns;  // columnCount descriptors
 };
 
 // The instances found last, by window. An entry holds while the serial is

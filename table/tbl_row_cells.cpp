@@ -12,7 +12,7 @@
 #include "table/table_window.h"
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_internal.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 

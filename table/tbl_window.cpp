@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr DWORD kTagTable = 0x5441'4C57;   // "WLAT" in memory
-constexpr DWORD kTagColumn = 0x434F'4C57;  // "WLOC" in memory
 constexpr WORD kMaxText = 0x7F00;
 
 // The view routines that the views' registration hands over.
@@ -55,7 +53,7 @@ int TblControlId(HWND table) { return GetParent(table) ? static_cast<short>(GetW
 LRESULT TABLEWNDPROC(HWND table, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE || msg == WM_NCDESTROY) TblForgetInstances();
   if (msg == WM_NCCREATE) {
-    SetClassLong(table, 0, static_cast<LONG>(kTagTable));
+    SetClassLong(table, 0, static_cast<LONG>(kTblTagTable));
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
     const TblCreateRecord* record = nullptr;
     DWORD style = static_cast<DWORD>(GetWindowLong(table, GWL_STYLE));
@@ -368,12 +366,4 @@ BOOL TblRegisterTableClasses(HINSTANCE instance) {
          TblRegisterClasses(instance, 0, TBL_ChildTableClass, 2, 6, 2, 2, TblListViewRegister, TblFormViewRegister);
 }
 
-int TblGetClassKind(HWND window) {
-  // The window's own class: asked of every message some hooks see, so no
-  // look-up of the class by its name.
-  if (!IsWindow(window) || GetClassWord(window, GCW_CBCLSEXTRA) < 4) return 0;
-  DWORD tag = static_cast<DWORD>(GetClassLong(window, 0));
-  return tag == kTagTable ? 1 : tag == kTagColumn ? 2 : 0;
-}
-
-void TblStampColumnClass(HWND column) { SetClassLong(column, 0, static_cast<LONG>(kTagColumn)); }
+void TblStampColumnClass(HWND column) { SetClassLong(column, 0, static_cast<LONG>(kTblTagColumn)); }

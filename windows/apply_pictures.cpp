@@ -25,17 +25,6 @@ constexpr WORD kTransparentNone = 1;
 constexpr DWORD kColourNone = 0x30000000;
 constexpr UINT kSetButtonStyle = 1605, kGetButtonStyle = 1606;
 
-struct ExtensionKind {
-  const char* extension;
-  WORD kind;
-  bool pictureWindowOnly;
-};
-const ExtensionKind kExtensions[] = {
-    {".bmp", PIC_KIND_BITMAP, false}, {".dib", PIC_KIND_BITMAP, false}, {".ico", PIC_KIND_ICON, false},
-    {".tif", PIC_KIND_OBJECT, true},  {".pcx", PIC_KIND_OBJECT, true},  {".wmf", PIC_KIND_OBJECT, true},
-    {".gif", PIC_KIND_OBJECT, true},
-};
-
 // The window's item and the outline it belongs to.
 HITEM ItemOf(HWND window, WORD* outline) {
   WORD o = OutlOfWindow(window);
@@ -57,22 +46,6 @@ bool ShowsPicture(HWND window) {
 
 }  // namespace
 
-WORD PicFileTypeOfName(LPCSTR name, LPSTR extension, BOOL pictureWindow) {
-  const char* dot = nullptr;
-  if (name)
-    for (const char* p = name + std::strlen(name); p > name;) {
-      --p;
-      if (*p == '.' || *p == '\\') {
-        dot = p;
-        break;
-      }
-    }
-  if (extension) lstrcpyn(extension, dot ? dot : "", 8);
-  if (!dot) return PIC_KIND_EMPTY;
-  for (const ExtensionKind& e : kExtensions)
-    if (!lstrcmpi(dot, e.extension) && (pictureWindow || !e.pictureWindowOnly)) return e.kind;
-  return PIC_KIND_EMPTY;
-}
 
 BOOL PicSetContent(HWND window, WORD flags, const void* data, DWORD size, BOOL repaint) {
   if ((flags & PIC_FROM_FILE) && !(flags & PIC_CLEAR)) {

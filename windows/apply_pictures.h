@@ -4,6 +4,7 @@
 // button face style.
 #pragma once
 
+#include "model/picture_kinds.h"
 #include "platform/user/user.h"
 
 // Flags of a new content (PicSetContent): 1 read a file by name, 2 a file
@@ -13,10 +14,6 @@
 #define PIC_FROM_MEMORY 2
 #define PIC_CLEAR 16
 
-// The picture kind of a file name by its extension: 8 bitmap, 4 icon, 32
-// for the formats a picture window shows as objects, 16 not supported.
-// extension (when given, 8 bytes) receives the text from the last '.' or '\'.
-WORD PicFileTypeOfName(LPCSTR name, LPSTR extension, BOOL pictureWindow);
 // A new content for the window (name or data as the flags say); FALSE when
 // the extension is not supported or the picture cannot be read.
 BOOL PicSetContent(HWND window, WORD flags, const void* data, DWORD size, BOOL repaint);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/kernel/msgbox.h"
 #include "platform/kernel/strings.h"
 #include "windows/control_procs.h"
 #include "windows/fonts.h"
@@ -9,7 +10,8 @@
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 
-#define ITEM_PROC WndItemWindowProc
+// Tables and columns get their windows from the table window's classes.
+#define ITEM_PROC WndProcPlaceholder
 #define REC(name, base) {name, WndControlProc, base, nullptr}
 #define NONE {nullptr, nullptr, nullptr, nullptr}
 
@@ -116,34 +118,7 @@ WNDPROC WndFindBaseProc(HWND window, WORD type) {
   return nullptr;
 }
 
-LRESULT WndItemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-    if (!FrmInitObjectWindow(window, static_cast<const WndCreateParams*>(cs ? cs->lpCreateParams : nullptr)))
-      return 0;
-  }
-  LRESULT result = 0;
-  if (WndHostPreFilter(&result, window, message, wParam, lParam)) {
-    // A creation the host refused leaves no block behind.
-    if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
-    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
-    return result;
-  }
-  if (WndHostPostFilter(&result, window, message, wParam, lParam)) {
-    if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
-    return result;
-  }
-  // A form keeps its font in its block; a change renews its controls' fonts.
-  if (WndIsFormClass(window)) {
-    if (message == WM_GETFONT) return WndGetPropWord(window, WND_FIX_FORM_FONT);
-    if (message == WM_SETFONT) {
-      FrmRefreshFormFonts(window, static_cast<HFONT>(wParam), static_cast<BOOL>(lParam));
-      return 0;
-    }
-  }
-  WNDPROC base = WndBaseProcOfToken(WndGetClassExtraLong(window, 10));
-  result = base ? CallWindowProc(base, window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
-  if (message == WM_NCCREATE && !result) FrmFreeObjectWindow(window);
-  if (message == WM_NCDESTROY) FrmFreeObjectWindow(window);
-  return result;
+LRESULT WndProcPlaceholder(HWND window, UINT, WPARAM, LPARAM) {
+  MessageBox(window, "hWndProcError called", "Tarn", MB_OK);
+  return 0;
 }

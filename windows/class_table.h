@@ -56,7 +56,6 @@ void WndForgetBaseProcs();
 WNDPROC WndFindBaseProc(HWND window, WORD type);
 BOOL WndHasClassProc(WORD type);
 
-// The procedure every item class runs until the window procedures by item
-// type take over: the property block at WM_NCCREATE, the host's filters,
-// then the base class.
-LRESULT WndItemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The procedure of the types whose windows never come from these classes
+// (tables, child tables, columns): any call is a fault, and says so.
+LRESULT WndProcPlaceholder(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

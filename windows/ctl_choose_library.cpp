@@ -16,6 +16,7 @@
 #include "windows/ctl_class_lists.h"
 #include "windows/ctl_libraries.h"
 #include "windows/lib_startup.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -80,10 +81,9 @@ UINT CALLBACK Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     char name[261] = {};
     GetDlgItemText(dialog, kFileName, name, sizeof name);
     if (at >= 0) {
-      char cls[201] = {};
-      SendMessage(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(cls));
+      std::string cls = ListBoxText(list, at);
       SetText(*choice, itype::DLLName, name);
-      SetText(*choice, itype::MSWinClass, cls);
+      SetText(*choice, itype::MSWinClass, cls.c_str());
       return 0;
     }
     // A file but no class: its classes are offered first.

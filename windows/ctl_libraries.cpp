@@ -19,6 +19,7 @@
 #include "platform/user/user_exports.h"
 #include "windows/ctl_cust_class.h"
 #include "windows/item_attrs.h"
+#include "windows/item_create.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 #include "windows/vbx_controls.h"
@@ -355,16 +356,17 @@ BOOL CtlRemoveCustomData(WORD outline, HITEM item) {
 }
 
 BOOL CtlCopyCustomData(WORD outline, HITEM destination, HITEM source) {
-  std::vector<BYTE> data;
-  OutlCall(outline, [&](HITEM s) {
-    WORD len = 0;
-    const BYTE* p = ItemFindAttr(s, DK_CCDATA, &len);
-    if (p && len) data.assign(p, p + len);
-    return 0;
-  }, source);
-  if (data.empty()) return CtlRemoveCustomData(outline, destination);
-  CtlStoreCustomData(static_cast<DWORD>(data.size()), data.data(), destination, outline);
-  return TRUE;
+  WndCreateItemRef ref{};
+  if (!WndLoadCustomData(outline, source, &ref, FALSE)) return FALSE;
+  BOOL ok = TRUE;
+  if (!ref.customData) {
+    ok = CtlRemoveCustomData(outline, destination);
+  } else {
+    ok = CtlStoreCustomData(ref.customSize, GlobalLock(ref.customData), destination, outline);
+    GlobalUnlock(ref.customData);
+  }
+  WndFreeCustomData(&ref);
+  return ok;
 }
 
 int CtlListVbxClasses(LPCSTR file, HWND list) {

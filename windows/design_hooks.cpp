@@ -1,6 +1,7 @@
 #include "windows/design_hooks.h"
 
-#include "table/tbl_messages.h"
+#include "model/routine_table.h"
+#include "windows/tbl_messages.h"
 #include "windows/containers.h"
 #include "windows/frame_painter.h"
 #include "windows/host_callbacks.h"
@@ -76,11 +77,6 @@ RECT knownClient{};
 // causes do not change it again.
 BOOL changingColumns = FALSE;
 
-template <class F>
-void Take(F& slot, F from, F least) {
-  slot = from ? from : least;
-}
-
 LRESULT CallBase(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   // The hook replaces only the window's procedure; the class keeps the base.
   WNDPROC base = GetClassProc(client);
@@ -100,27 +96,27 @@ void ClickObject(HWND target, BOOL shift) {
 void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
   static const WndDesignerRoutines none{};
   const WndDesignerRoutines& from = r ? *r : none;
-  Take(designer.tabOrderMode, from.tabOrderMode, kLeast.tabOrderMode);
-  Take(designer.endEditing, from.endEditing, kLeast.endEditing);
-  Take(designer.isSelected, from.isSelected, kLeast.isSelected);
-  Take(designer.selectObject, from.selectObject, kLeast.selectObject);
-  Take(designer.setColumnSelected, from.setColumnSelected, kLeast.setColumnSelected);
-  Take(designer.showsSelectionMark, from.showsSelectionMark, kLeast.showsSelectionMark);
-  Take(designer.paintSelectionMark, from.paintSelectionMark, kLeast.paintSelectionMark);
-  Take(designer.invalidateEdgeStrips, from.invalidateEdgeStrips, kLeast.invalidateEdgeStrips);
-  Take(designer.invalidateFrameBand, from.invalidateFrameBand, kLeast.invalidateFrameBand);
-  Take(designer.tableDesignHook, from.tableDesignHook, kLeast.tableDesignHook);
-  Take(designer.tablePaintMark, from.tablePaintMark, kLeast.tablePaintMark);
-  Take(designer.attachTableHooks, from.attachTableHooks, kLeast.attachTableHooks);
-  Take(designer.designModeFilter, from.designModeFilter, kLeast.designModeFilter);
-  Take(designer.paintDesignWindow, from.paintDesignWindow, kLeast.paintDesignWindow);
-  Take(designer.childDesignProc, from.childDesignProc, kLeast.childDesignProc);
-  Take(designer.placeComboList, from.placeComboList, kLeast.placeComboList);
+  TakeRoutine(designer.tabOrderMode, from.tabOrderMode, kLeast.tabOrderMode);
+  TakeRoutine(designer.endEditing, from.endEditing, kLeast.endEditing);
+  TakeRoutine(designer.isSelected, from.isSelected, kLeast.isSelected);
+  TakeRoutine(designer.selectObject, from.selectObject, kLeast.selectObject);
+  TakeRoutine(designer.setColumnSelected, from.setColumnSelected, kLeast.setColumnSelected);
+  TakeRoutine(designer.showsSelectionMark, from.showsSelectionMark, kLeast.showsSelectionMark);
+  TakeRoutine(designer.paintSelectionMark, from.paintSelectionMark, kLeast.paintSelectionMark);
+  TakeRoutine(designer.invalidateEdgeStrips, from.invalidateEdgeStrips, kLeast.invalidateEdgeStrips);
+  TakeRoutine(designer.invalidateFrameBand, from.invalidateFrameBand, kLeast.invalidateFrameBand);
+  TakeRoutine(designer.tableDesignHook, from.tableDesignHook, kLeast.tableDesignHook);
+  TakeRoutine(designer.tablePaintMark, from.tablePaintMark, kLeast.tablePaintMark);
+  TakeRoutine(designer.attachTableHooks, from.attachTableHooks, kLeast.attachTableHooks);
+  TakeRoutine(designer.designModeFilter, from.designModeFilter, kLeast.designModeFilter);
+  TakeRoutine(designer.paintDesignWindow, from.paintDesignWindow, kLeast.paintDesignWindow);
+  TakeRoutine(designer.childDesignProc, from.childDesignProc, kLeast.childDesignProc);
+  TakeRoutine(designer.placeComboList, from.placeComboList, kLeast.placeComboList);
   designer.paintGrayText = from.paintGrayText;
-  Take(designer.classStyle, from.classStyle, kLeast.classStyle);
-  Take(designer.drawLine, from.drawLine, kLeast.drawLine);
-  Take(designer.drawFrameLine, from.drawFrameLine, kLeast.drawFrameLine);
-  Take(designer.drawSizeBar, from.drawSizeBar, kLeast.drawSizeBar);
+  TakeRoutine(designer.classStyle, from.classStyle, kLeast.classStyle);
+  TakeRoutine(designer.drawLine, from.drawLine, kLeast.drawLine);
+  TakeRoutine(designer.drawFrameLine, from.drawFrameLine, kLeast.drawFrameLine);
+  TakeRoutine(designer.drawSizeBar, from.drawSizeBar, kLeast.drawSizeBar);
   thumbTracking = clientKnown = changingColumns = FALSE;
 }
 

@@ -575,7 +575,11 @@ BOOL ItemRecreateTableColumnsCurrent(HITEM table) { return ItemRecreateTableColu
 void WndMenuItemChanged(WORD outline, HITEM item) {
   for (HITEM h = item; h; h = OutlCall(outline, ItemParent, h)) {
     WORD t = OutlCall(outline, ItemGetType, h);
-    if (OutlCall(outline, ItemIsClassDef, h)) return;
+    if (OutlCall(outline, ItemIsClassDef, h)) {
+      // The windows made from the class show its menu again.
+      WndWalkClassWindows(t, itype::Menu, FALSE);
+      return;
+    }
     if (OutlCall(outline, ItemIsWindowItem, h) || OutlCall(outline, ItemIsClassDerived, h) ||
         t == itype::NamedPopupMenu || t == itype::NamedWindowsMenu || t == itype::NamedPopupMenuList) {
       WndRebuildMenusForItem(outline, h);
@@ -585,16 +589,30 @@ void WndMenuItemChanged(WORD outline, HITEM item) {
 }
 
 void WndListItemChanged(WORD outline, HITEM item) {
-  OutlCall(outline, [](HITEM item) {
-    for (HITEM h = item; h; h = ItemParent(h)) {
-      if (ItemIsClassDef(h)) return;
+  struct Walk {
+    WORD type = 0;
+    BOOL objectType = FALSE;
+  } walk;
+  OutlCall(outline, [](HITEM item, Walk* walk) {
+    for (HITEM h = item, below = 0; h; below = h, h = ItemParent(h)) {
+      if (ItemIsClassDef(h)) {
+        // The class's own list, or the list of an object inside the class.
+        bool own = !below || !ItemIsWindowItem(below);
+        HITEM object = own ? h : below;
+        for (HITEM c = item; !own && c && c != h; c = ItemParent(c))
+          if (ItemIsWindowItem(c)) object = c;
+        walk->type = ItemGetType(object);
+        walk->objectType = !own;
+        return;
+      }
       if (ItemIsWindowItem(h) || ItemIsClassDerived(h)) {
         HWND w = ItemWindow(h);
         if (w && IsWindow(w)) WndFillListFromItem(w);
         return;
       }
     }
-  }, item);
+  }, item, &walk);
+  if (walk.type) WndWalkClassWindows(walk.type, itype::ListInitialization, walk.objectType);
 }
 
 BOOL WndShouldCreateInsertedWindow(WORD outline, HITEM item, HWND parent) {

@@ -60,6 +60,17 @@ BOOL ItemRecreateTableColumnsCurrent(HITEM table);
 // inside one) holds itself reaches the design windows derived from it.
 BOOL WndClassChangeToDerived(WORD outline, HITEM owner, WORD attr);
 BOOL WndPropagateClassAttr(WORD outline, HITEM classDef, HITEM subObject, WORD attr);
+// Walks of the design windows made from classes: filter -1 (the class's
+// object type and any class child reference) or -2 (its object type only),
+// or an object type; each qualifying window shows the attribute again, or
+// every attribute when attr is 0.
+BOOL WndWalkDerivedWindows(WORD classType, int filter, WORD ownerType, WORD attr);
+// Menus and lists of a class's windows; nothing while a propagation runs.
+BOOL WndWalkClassWindows(WORD type, WORD attr, BOOL typeIsObjectType);
+BOOL WndApplyToDerivedWindow(HWND window, const void* record);
+// Every window attribute the window's item (or its class) sets, shown
+// again; FALSE when the window had to be made again on the way.
+BOOL WndReapplyWindowAttrs(HWND window);
 void WndMenuItemChanged(WORD outline, HITEM item);
 void WndListItemChanged(WORD outline, HITEM item);
 // Whether an item of oldType under parent may become newType: to or from a
@@ -71,6 +82,14 @@ BOOL WndCanChangeItemType(HITEM parent, WORD oldType, WORD newType);
 // else changes in place. The item that now stands there, or 0 (nothing
 // changed).
 HITEM WndChangeItemType(HITEM item, WORD type);
+// The first half of that change: the replacing item is made beside the
+// old one, which stays until WndReplaceChangedItem (a store that then
+// fails deletes the new item and keeps the old). An in-place change is
+// done at once and answers the item itself.
+HITEM WndMakeChangedItem(HITEM item, WORD type);
+// What the outline remembers of the old item names the new one; the old
+// item and its views go.
+void WndReplaceChangedItem(HITEM old, HITEM made);
 
 // The parent's frames, lines and pictures take their z-order from the
 // outline, those tiled to the parent beneath the others.

@@ -187,6 +187,19 @@ BOOL WndCanChangeItemType(HITEM parent, WORD oldType, WORD newType) {
 }
 
 HITEM WndChangeItemType(HITEM item, WORD type) {
+  HITEM made = WndMakeChangedItem(item, type);
+  if (made && made != item) WndReplaceChangedItem(item, made);
+  return made;
+}
+
+void WndReplaceChangedItem(HITEM old, HITEM made) {
+  if (!old || !made || old == made) return;
+  Redirect(old, made);
+  CloseViews(old);
+  ItemDelete(old);
+}
+
+HITEM WndMakeChangedItem(HITEM item, WORD type) {
   HITEM parent = ItemParent(item);
   WORD oldType = ItemGetType(item);
   if (!item || !parent || !type) return 0;
@@ -217,8 +230,5 @@ HITEM WndChangeItemType(HITEM item, WORD type) {
     return 0;
   }
   ItemRecountLines(made, expanded ? kLinesExpandOne : kLinesCollapse);
-  Redirect(item, made);
-  CloseViews(item);
-  ItemDelete(item);
   return made;
 }

@@ -8,7 +8,7 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "model/window_maps.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/design_sync.h"
 #include "windows/item_attrs.h"
 #include "windows/window_identity.h"

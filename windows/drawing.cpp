@@ -1,7 +1,7 @@
 #include "windows/drawing.h"
 
 #include "platform/user/mdi.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/design_hooks.h"
 #include "windows/geometry.h"
 #include "windows/host_callbacks.h"

@@ -24,8 +24,8 @@
 #include "model/value_text.h"
 #include "model/window_maps.h"
 #include "platform/user/mdi.h"
-#include "table/run_fetch.h"
-#include "table/tbl_messages.h"
+#include "windows/table_routines.h"
+#include "windows/tbl_messages.h"
 #include "windows/accessory_frames.h"
 #include "windows/apply_attrs.h"
 #include "windows/apply_pictures.h"
@@ -72,6 +72,7 @@ struct CreationState {
   bool staticsAsWindows = false;
   bool radioOpen = false;
   HWND lastGraphic = 0;
+  HWND lastControl = 0;  // a drawn label's target: the control created just before it
   HWND beingCreated = 0;
   WORD keepHidden = 0;
 };
@@ -277,9 +278,7 @@ bool AddDrawn(WORD outline, HITEM item, HWND form, WORD type, const WndGeometry&
     char words[256] = {};
     ItemTextCopy(item, 0xF00, words, sizeof words, FALSE, nullptr);
     FrmDrawnTextDesc d{};
-    HWND bottom = GetWindow(form, GW_CHILD);
-    for (HWND w = bottom; w; w = GetWindow(w, GW_HWNDNEXT)) bottom = w;
-    d.label = bottom;
+    d.label = state.lastControl && IsWindow(state.lastControl) && GetParent(state.lastControl) == form ? state.lastControl : 0;
     d.text = words;
     d.textColor = text;
     d.background = background;
@@ -313,6 +312,23 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   } else {
     state.child.on = false;
   }
+  HWND savedControl = state.lastControl;
+  state.lastControl = 0;
+  // A drawn background text names the control after it, so it waits until
+  // that control exists; a radio-like button comes after its text.
+  bool holdTexts = run && type != 19 && !state.staticsAsWindows;
+  HITEM held = 0;
+  auto make = [&](HITEM c) {
+    HWND w = Create(outline, c, window, run, nullptr);
+    if (!w) return false;
+    if (w != kNoWindow && GetParent(w) == window) state.lastControl = w;
+    return true;
+  };
+  auto flush = [&]() {
+    HITEM text = held;
+    held = 0;
+    return !text || make(text);
+  };
   bool ok = true;
   for (HITEM c = contents ? ItemFirstRealChild(contents) : 0; c && ok; c = ItemNextRealSibling(c)) {
     WORD ct = ItemGetType(c);
@@ -321,9 +337,16 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
       continue;
     }
     if (type == 19 && !(run ? WndAttrYes(c, itype::AutoCreate) : WndAttrYes(c, itype::DesignVisible))) continue;
-    HWND w = Create(outline, c, window, run, nullptr);
-    if (!w) ok = false;
+    if (holdTexts && ct == itype::BkgdText) {
+      ok = flush();
+      held = c;
+      continue;
+    }
+    if (held && WndIsRadioLike(outline, c, ct)) ok = flush();
+    ok = ok && make(c) && flush();
   }
+  ok = ok && flush();
+  state.lastControl = savedControl;
   wndCreateOffset = savedOffset;
   if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
@@ -332,7 +355,19 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   return ok;
 }
 
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref);
+
+// The custom control's data copy lives while its window is being made.
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters) {
+  ItemPropCacheFill(outline, item);
+  WndCreateItemRef ref{0, 0, item, outline};
+  if (NormalType(ItemGetType(item)) == 22 && !WndLoadCustomData(outline, item, &ref, FALSE)) return 0;
+  HWND window = CreateWithRef(outline, item, parent, run, parameters, ref);
+  WndFreeCustomData(&ref);
+  return window;
+}
+
+HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref) {
   ItemPropCacheFill(outline, item);
   WORD rawType = ItemGetType(item);
   WORD type = NormalType(rawType);
@@ -356,6 +391,8 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   } else {
     state.radioOpen = false;
   }
+  // An MDI window is made normal and shown minimised afterwards.
+  bool minimizedMdi = type == 19 && (g.style & WS_MINIMIZE);
   if (type == 19) g.style &= ~WS_MINIMIZE;
   if (asMdiChild) {
     g.style &= ~WS_MAXIMIZE;
@@ -402,7 +439,6 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   }
 
   // Step 9: the creation record.
-  WndCreateItemRef ref{0, 0, item, outline};
   WndCreateParams params{type, static_cast<WORD>(run ? WND_CREATE_USER : 0), &ref};
   if (!run && WndIsItemSelected(outline, item)) params.flags |= WND_CREATE_SELECTED;
   if (type == 22 && WndAttrYes(item, itype::CustHollow)) params.flags |= WND_CREATE_HOLLOW;
@@ -451,7 +487,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
                             static_cast<HMENU>(id), wndInstance, createParam);
   }
   releaseRecord();
-  if (window && (type == 2 || type == 3) && !TblAttachItemWindow(window, &params)) window = 0;
+  if (window && (type == 2 || type == 3) && !WndTables().attachItemWindow(window, &params)) window = 0;
   if (!window) {
     if (frame) DestroyWindow(frame);
     return WndCreateFailed(2104);
@@ -468,7 +504,7 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
   BOOL queryFont = FALSE;
   if (type == 2 || type == 3) {
     WndCreateTableColumns(outline, item, window);
-    TblInstallItemHooks(window, run);
+    WndTables().installItemHooks(window, run);
     WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), type);
     // A query table takes its font from its query, not through the table.
     if (query) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
@@ -555,11 +591,15 @@ HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* paramet
       SendMessage(window, WM_SIZE, (g.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : 0, MAKELPARAM(rc.right, rc.bottom));
     }
     bool child = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) != 0;
-    if (run || child) {
+    bool activate = run || wndActivateDesignWindow;
+    if (minimizedMdi) {
+      ShowWindow(window, run || child || activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+    } else if (run || child) {
       if (asMdiChild && (g.style & WS_MAXIMIZE)) SendMessage(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
       else ShowWindow(window, SW_SHOW);
     } else {
-      ShowWindow(window, wndActivateDesignWindow ? SW_SHOW : SW_SHOWNOACTIVATE);
+      bool sized = IsZoomed(window) || IsIconic(window);
+      ShowWindow(window, activate ? SW_SHOW : sized ? SW_SHOWNA : SW_SHOWNOACTIVATE);
     }
     if (frame || type == 19) WndUpdateFormBars(frame ? frame : window);
     else UpdateWindow(window);

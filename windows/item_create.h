@@ -22,6 +22,13 @@ int WndCreateTopLevelWindows(WORD outline, BOOL run);
 // other, with the columns' actions.
 void WndCreateTableColumns(WORD outline, HITEM table, HWND window);
 
+struct WndCreateItemRef;
+// The item reference of a creation record, with a private copy of a custom
+// control's data (its CCSIZE bytes of CCDATA; none without CCSIZE, unless
+// allocateAnyway asks for an empty block). FALSE when the copy cannot be made.
+BOOL WndLoadCustomData(WORD outline, HITEM item, WndCreateItemRef* ref, BOOL allocateAnyway);
+void WndFreeCustomData(WndCreateItemRef* ref);
+
 BOOL WndIsRadioLike(WORD outline, HITEM item, WORD type);
 BOOL WndIsItemSelected(WORD outline, HITEM item);
 // The box of a failed creation; answers 0.

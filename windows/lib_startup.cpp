@@ -2,7 +2,7 @@
 
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
-#include "table/table_window.h"
+#include "windows/table_routines.h"
 #include "platform/kernel/strings.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "windows/accessory_frames.h"
@@ -232,7 +232,7 @@ BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   if (started) return TRUE;
   wndInstance = instance;
   MeasureDisplay();
-  if (!TblRegisterTableClasses(instance)) return FALSE;
+  if (!WndTables().registerClasses(instance)) return FALSE;
   LoadLayerBitmaps();
   LoadCursors();
   HBRUSH window = static_cast<HBRUSH>(COLOR_WINDOW + 1);

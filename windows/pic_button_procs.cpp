@@ -350,6 +350,30 @@ void PicButtonInvalidatePicture(HWND window, BOOL erase) {
   InvalidateRect(window, &l.picture, erase);
 }
 
+BOOL PicButtonTextRect(HWND window, RECT* out) {
+  if (!out) return FALSE;
+  *out = RECT{0, 0, 0, 0};
+  WORD type = WndGetItemType(window);
+  if (type != 6 && type != 20) return FALSE;
+  ButtonRecord* r = Record(window);
+  char text[201] = {};
+  GetWindowText(window, text, sizeof text);
+  // An empty caption is measured as one letter, so that the edit has a place.
+  if (!text[0]) text[0] = 'X', text[1] = 0;
+  PicContent* content = r ? PicGetContent(r->content) : nullptr;
+  bool hasPicture = content && (content->handle || content->object);
+  DWORD style = r ? (r->style & ~0xFUL) | r->kind : static_cast<DWORD>(GetWindowLong(window, GWL_STYLE) & 0xF);
+  HDC dc = GetDC(window);
+  HFONT font = static_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  ButtonLayout l;
+  PicButtonLayout(dc, window, text, hasPicture, style, static_cast<WORD>(SendMessage(window, BM_GETSTATE, 0, 0)), &l);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  *out = l.label;
+  return TRUE;
+}
+
 BOOL PicButtonDraw(HWND parent, WORD, const DRAWITEMSTRUCT* item) {
   if (!item) return FALSE;
   HWND window = item->hwndItem;

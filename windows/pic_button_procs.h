@@ -28,6 +28,9 @@ BOOL PicButtonDraw(HWND parent, WORD id, const DRAWITEMSTRUCT* item);
 // or printing, 2 normal, 3 checked, 4 disabled).
 void PicButtonSelectFrame(HWND window, WORD content, int stateCode);
 void PicButtonInvalidatePicture(HWND window, BOOL erase);
+// The label's rectangle in the button's client area, measured in its font
+// (an empty caption as "X"): where the designer edits the caption.
+BOOL PicButtonTextRect(HWND window, RECT* out);
 // The picture content of a button, 0 when it has none.
 WORD PicButtonContent(HWND window);
 // An option button's check state.

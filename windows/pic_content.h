@@ -3,6 +3,7 @@
 // picture messages.
 #pragma once
 
+#include "model/picture_kinds.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
@@ -28,11 +29,6 @@
 #define PIC_SETFRAME 1594
 #define PIC_SETDISABLEDLOOK 1595
 
-#define PIC_KIND_ICON 4
-#define PIC_KIND_BITMAP 8
-#define PIC_KIND_EMPTY 16
-#define PIC_KIND_OBJECT 32
-#define PIC_KIND_MASK 0x3C
 #define PIC_NO_TRANSPARENT 0x60000000L
 
 // Fit modes.

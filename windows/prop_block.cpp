@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "table/table_window.h"
+#include "windows/table_class.h"
 #include "windows/class_table.h"
 #include "windows/cursors.h"
 #include "windows/menu_tables.h"

@@ -7,7 +7,7 @@
 
 #include "platform/user/controls.h"
 #include "platform/user/system_bitmaps.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/design_hooks.h"
 #include "windows/drawn_objects.h"
 #include "windows/frame_windows.h"
@@ -57,11 +57,7 @@ void SystemBitmap(HDC dc, WORD id, const RECT& r) {
   DeleteObject(bitmap);
 }
 
-void Outline(HDC dc, const RECT& r) {
-  HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, brush);
-}
+void Outline(HDC dc, const RECT& r) { PrtOutlineRect(dc, r); }
 
 // Whole lines of height ch + 5 from the rectangle's top.
 RECT LineFitted(const RECT& r, int ch) {
@@ -365,6 +361,12 @@ void ExcludeChildren(HDC dc, HWND form, HWND below) {
 
 const RECT* PrtCurrentPrintRect() { return printRect; }
 
+void PrtOutlineRect(HDC dc, const RECT& r) {
+  HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, brush);
+}
+
 void PrtStripMnemonics(LPCSTR text, char* out, int size) {
   int n = 0;
   for (const char* p = text ? text : ""; *p && n < size - 1; ++p)
@@ -452,106 +454,4 @@ void PrtPrintDrawnTexts(HWND form, HDC dc) {
 void PrtPrintDrawnShapes(HWND form, HDC dc, int layer) {
   DrawnWalk shapes{dc, form, layer, FALSE};
   FrmEnumDrawnObjects(form, PrintDrawn, reinterpret_cast<LPARAM>(&shapes), FALSE);
-}
-
-void PrtPrintTable(HDC dc, HWND table, const RECT* rect) {
-  RECT r = *rect;
-  HFONT font = PrtMakePrinterFont(dc, table);
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  POINT ch;
-  WndGetDcCharSize(&ch, dc);
-  ch.y = std::max<LONG>(1, ch.y);
-  Outline(dc, r);
-  int pw = PrtPenWidth(dc);
-  int rowHeight = ch.y + 2 * pw + 2, headerHeight = rowHeight, margin = std::max<LONG>(1, ch.x / 2);
-  int y = r.top + headerHeight;
-  MoveTo(dc, r.left, y);
-  LineTo(dc, r.right, y);
-  struct Col {
-    WORD id;
-    int left, right;
-    WORD flags;
-    int clipLeft;  // scrolled columns pass under the locked ones
-  };
-  HDC screen = GetDC(0);
-  POINT displayChar;
-  HGDIOBJ sf = SelectObject(screen, static_cast<HGDIOBJ>(SendMessage(table, WM_GETFONT, 0, 0)));
-  WndGetDcCharSize(&displayChar, screen);
-  SelectObject(screen, sf);
-  ReleaseDC(0, screen);
-  auto scale = [&](int v) { return PrtScaleByChar(v, FALSE, &displayChar, &ch); };
-  // The row header, then the locked columns, then the others from the
-  // table's horizontal scroll position.
-  int rowHeader = SendMessage(table, TBL_QueryRowHeaderFlags, TBL_RowHdr_Visible, 0)
-                      ? scale(static_cast<int>(SendMessage(table, TBL_GetRowHeaderWidth, 0, 0)))
-                      : 0;
-  int locked = static_cast<int>(SendMessage(table, TBL_GetLockedColumns, 0, 0));
-  int scrolled = scale(static_cast<short>(LOWORD(SendMessage(table, TBL_GetScrollOrigin, 0, 0))));
-  if (rowHeader) {
-    MoveTo(dc, r.left + rowHeader, r.top);
-    LineTo(dc, r.left + rowHeader, r.bottom);
-  }
-  int count = static_cast<int>(SendMessage(table, TBL_GetColumnCount, 0, 0));
-  std::vector<Col> cols;
-  int x = r.left + rowHeader, lockedRight = x, shown = 0;
-  SetBkMode(dc, TRANSPARENT);
-  for (int pos = 0; pos < count; ++pos) {
-    LRESULT index = SendMessage(table, TBL_GetColumnOrder, static_cast<WPARAM>(pos), 0);
-    if (index < 0) continue;
-    HWND column = static_cast<HWND>(SendMessage(table, TBL_GetColumnWindow, static_cast<WPARAM>(index), 0));
-    if (!column || !SendMessage(column, TBL_QueryColumnFlags, 0, COL_Visible)) continue;
-    if (shown++ == locked) x = lockedRight - scrolled;
-    int width = scale(static_cast<int>(SendMessage(column, TBL_GetColumnWidth, 0, 0)));
-    Col c{static_cast<WORD>(TBL_ColumnId + index), x, x + width, 0, x};
-    x = c.right;
-    if (shown <= locked) lockedRight = c.right;
-    if (shown > locked && c.right <= lockedRight) continue;  // scrolled out of sight
-    if (shown > locked) c.clipLeft = std::max(c.left, lockedRight);
-    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_CenterJustify)) c.flags = 1;
-    if (SendMessage(column, TBL_QueryColumnFlags, 0, COL_RightJustify)) c.flags = 2;
-    char title[256] = "";
-    GetWindowText(column, title, sizeof title);
-    int ty = r.top + pw;
-    for (char* line = std::strtok(title, "\r\n"); line; line = std::strtok(nullptr, "\r\n"), ty += ch.y) {
-      RECT cell{c.clipLeft + margin, r.top, c.right - margin, y};
-      SIZE e{};
-      GetTextExtentPoint(dc, line, static_cast<int>(std::strlen(line)), &e);
-      ExtTextOut(dc, std::max<int>(cell.left, (c.left + c.right - e.cx) / 2), ty, ETO_CLIPPED, &cell, line,
-                 static_cast<UINT>(std::strlen(line)), nullptr);
-    }
-    MoveTo(dc, c.right, r.top);
-    LineTo(dc, c.right, r.bottom);
-    cols.push_back(c);
-  }
-  int saved = SaveDC(dc);
-  IntersectClipRect(dc, r.left, y, r.right, r.bottom);
-  short rows = static_cast<short>(SendMessage(table, TBL_CountRows, 0, 0));
-  for (short row = 0; row <= rows && y < r.bottom; ++row) {
-    if (!SendMessage(table, TBL_FetchRow, 0, row)) continue;
-    if (SendMessage(table, TBL_QueryRowFlags, ROW_Hidden, row)) continue;
-    for (const Col& c : cols) {
-      char text[256] = "";
-      TblCellBuffer buf{row, c.id, text, sizeof text};
-      SendMessage(table, TBL_GetRowCellText, 0, reinterpret_cast<LPARAM>(&buf));
-      RECT cell{c.clipLeft + pw, y + pw, c.right - pw, y + rowHeight};
-      UINT n = static_cast<UINT>(std::strlen(text));
-      if (c.flags == 2) {
-        SetTextAlign(dc, TA_RIGHT);
-        ExtTextOut(dc, c.right - margin, y + pw, ETO_CLIPPED, &cell, text, n, nullptr);
-        SetTextAlign(dc, TA_LEFT);
-      } else if (c.flags == 1) {
-        SIZE e{};
-        GetTextExtentPoint(dc, text, static_cast<int>(n), &e);
-        ExtTextOut(dc, (c.left + c.right - e.cx) / 2, y + pw, ETO_CLIPPED, &cell, text, n, nullptr);
-      } else {
-        ExtTextOut(dc, c.left + margin, y + pw, ETO_CLIPPED, &cell, text, n, nullptr);
-      }
-    }
-    y += rowHeight;
-    MoveTo(dc, r.left, y);
-    LineTo(dc, r.right, y);
-  }
-  RestoreDC(dc, saved);
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
 }

@@ -14,8 +14,10 @@ void PrtPrintDrawnTexts(HWND form, HDC dc);
 void PrtPrintDrawnShapes(HWND form, HDC dc, int layer);
 // One object by its item type.
 void PrtPrintObject(HDC dc, HWND window, HRGN region);
-// The table painter: header, grid and the rows the table holds.
+// The table painter: header, grid and the rows each pane shows on screen.
 void PrtPrintTable(HDC dc, HWND table, const RECT* rect);
+// A rectangle's outline in the selected pen, nothing filled.
+void PrtOutlineRect(HDC dc, const RECT& r);
 // TVM_Print to the form itself, its visible children excluded from the clip.
 void PrtPrintFormSelf(HDC dc, HWND form, const RECT* page);
 // Offers the object's area to the application (host slot 16).

@@ -4,8 +4,7 @@
 #include "windows/table_prehook.h"
 
 #include "model/type_info.h"
-#include "table/tbl_hook_passes.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 

@@ -9,7 +9,7 @@
 #include "model/memory.h"
 #include "model/outline.h"
 #include "model/type_info.h"
-#include "table/tbl_instance.h"
+#include "windows/tbl_create.h"
 #include "platform/kernel/bytes.h"
 #include "windows/item_attrs.h"
 #include "windows/item_geometry.h"

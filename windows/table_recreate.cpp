@@ -6,8 +6,8 @@
 #include "model/outline.h"
 #include "model/type_info.h"
 #include "platform/kernel/global_memory.h"
-#include "table/run_fetch.h"
-#include "table/tbl_messages.h"
+#include "windows/table_routines.h"
+#include "windows/tbl_messages.h"
 #include "windows/design_hooks.h"
 #include "windows/item_create.h"
 #include "windows/item_geometry.h"
@@ -36,12 +36,12 @@ BOOL Rebuild(WORD outline, HITEM item) {
   GlobalFree(record);
   if (!made) return FALSE;
   // The new instance has no hooks and new column windows.
-  TblAttachItemColumns(window, run);
+  WndTables().attachItemColumns(window, run);
   WndDesigner().attachTableHooks(window, run, !run && WndIsItemSelected(outline, item), WndGetItemType(window));
   if (IsQueryTable(type)) SendMessage(window, TBL_SetHook, TBL_HookFontChange, 0);
   WndCreateTableColumns(outline, item, window);
   ItemSetWindow(item, window);
-  TblInstallItemHooks(window, run);
+  WndTables().installItemHooks(window, run);
   if (font) SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   InvalidateRect(window, nullptr, TRUE);
   if (!run && WndGetRunHooks().sampleTexts) WndGetRunHooks().sampleTexts(window);

@@ -1,5 +1,6 @@
 #include "windows/user_mode_services.h"
 
+#include "model/routine_table.h"
 #include "windows/control_procs.h"
 #include "windows/containers.h"
 #include "windows/fed_validating.h"
@@ -36,11 +37,6 @@ const WndUserModeRoutines kLeast{LeastSetPending, LeastValidatePending, LeastIsV
                                  LeastValidatingWindow, LeastReset, NoDrag, NoTrack, NoCursor, NoMask};
 WndUserModeRoutines services = kLeast;
 
-template <class F>
-void Take(F& slot, F from, F least) {
-  slot = from ? from : least;
-}
-
 }  // namespace
 
 void WndInstallUserModeServices(const WndUserModeRoutines* r) {
@@ -48,16 +44,16 @@ void WndInstallUserModeServices(const WndUserModeRoutines* r) {
     services = kLeast;
     return;
   }
-  Take(services.setPendingField, r->setPendingField, kLeast.setPendingField);
-  Take(services.validatePendingField, r->validatePendingField, kLeast.validatePendingField);
-  Take(services.isValidating, r->isValidating, kLeast.isValidating);
-  Take(services.isOnValidateStack, r->isOnValidateStack, kLeast.isOnValidateStack);
-  Take(services.validatingWindow, r->validatingWindow, kLeast.validatingWindow);
-  Take(services.resetValidateStack, r->resetValidateStack, kLeast.resetValidateStack);
-  Take(services.dragDetect, r->dragDetect, kLeast.dragDetect);
-  Take(services.dragTrack, r->dragTrack, kLeast.dragTrack);
-  Take(services.setItemCursor, r->setItemCursor, kLeast.setItemCursor);
-  Take(services.inputMaskFormat, r->inputMaskFormat, kLeast.inputMaskFormat);
+  TakeRoutine(services.setPendingField, r->setPendingField, kLeast.setPendingField);
+  TakeRoutine(services.validatePendingField, r->validatePendingField, kLeast.validatePendingField);
+  TakeRoutine(services.isValidating, r->isValidating, kLeast.isValidating);
+  TakeRoutine(services.isOnValidateStack, r->isOnValidateStack, kLeast.isOnValidateStack);
+  TakeRoutine(services.validatingWindow, r->validatingWindow, kLeast.validatingWindow);
+  TakeRoutine(services.resetValidateStack, r->resetValidateStack, kLeast.resetValidateStack);
+  TakeRoutine(services.dragDetect, r->dragDetect, kLeast.dragDetect);
+  TakeRoutine(services.dragTrack, r->dragTrack, kLeast.dragTrack);
+  TakeRoutine(services.setItemCursor, r->setItemCursor, kLeast.setItemCursor);
+  TakeRoutine(services.inputMaskFormat, r->inputMaskFormat, kLeast.inputMaskFormat);
 }
 
 const WndUserModeRoutines& WndUserModeServices() { return services; }

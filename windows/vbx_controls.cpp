@@ -437,11 +437,13 @@ namespace {
 
 // The parameter entry of an event, or null when the index is not one of
 // its parameters. Every event's count is checked: an index past it would
-// read beyond the record.
+// read beyond the record. An event that names no control has no typed
+// parameters.
 const void* ParamOf(HWND window, LPARAM record, LONG index, bool* standard, char* kind) {
   const tarn::vbx::VBXEVENT* e = EventOf(record);
-  if (!VbxControlOf(window) || !e || index < 0) return nullptr;
-  std::string name = e->control ? std::string(e->control->eventName(e->index) ? e->control->eventName(e->index) : "") : "";
+  if (!VbxControlOf(window) || !e || !e->control || index < 0) return nullptr;
+  const char* own = e->control->eventName(e->index);
+  std::string name = own ? own : "";
   int std = VbxStdEventIndex(name.c_str());
   *standard = std >= 0;
   int count = *standard ? std::min<int>(VbxStdEventParamCount(std), e->count) : e->count;

@@ -17,6 +17,7 @@
 #include "windows/vbx_std_events.h"
 #include "windows/vbx_prop_block.h"
 #include "windows/vbx_prop_editor.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ int SelectedProperty(HWND dialog, VbxControl* control) {
   HWND list = GetDlgItem(dialog, VBXDLG_PROPERTIES);
   int at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
   if (at < 0) return -1;
-  char name[64] = {};
-  SendMessage(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name));
-  return control->propIndex(name);
+  return control->propIndex(ListBoxText(list, at).c_str());
 }
 
 // Without the designer's routines the property view lists the names.
@@ -239,8 +238,8 @@ void VbxApplyValueList(HWND dialog, int property) {
   HWND list = GetDlgItem(dialog, VBXDLG_VALUE_LIST);
   int at = static_cast<int>(SendMessage(list, CB_GETCURSEL, 0, 0));
   if (at < 0) return;
-  char text[301] = {};
-  SendMessage(list, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text));
+  std::string chosen = ComboBoxText(list, at);
+  const char* text = chosen.c_str();
   const char* name = c->propName(property);
   WORD type = c->propType(property);
   if (!lstrcmpi(name, "MousePointer") || !lstrcmpi(name, "BorderStyle") || type == VBX_DT_BOOL || type == VBX_DT_ENUM) {

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/strings.h"
-#include "table/table_window.h"
+#include "windows/table_class.h"
 #include "windows/prop_block.h"
 
 namespace {

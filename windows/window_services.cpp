@@ -12,13 +12,8 @@ WORD designShowFlag = 0;
 WORD designWindowIdCounter = 4096;
 
 // Class propagation goes through the model's class services.
-void WndPropagateItemChange(WORD, HITEM) {}
 void WndPropagateClassChange(WORD outline, HITEM item) { ClsPropagateClassChange(outline, item); }
 void WndRefreshClassInfo(WORD outline, WORD classType, BOOL) { ClsRefreshClassInfo(outline, classType); }
-void WndInvalidateOwnerItem(WORD, HITEM) {}
-void WndFindOwnerWindowItem(WORD, HITEM) {}
-void WndApplyWindowDefaults(int) {}
-void WndCopyDllSettings(WORD, HITEM, HITEM) {}
 
 BOOL WndGetItemRect(HWND window, RECT* rect) {
   HWND parent = window && IsWindow(window) ? GetParent(window) : 0;
@@ -31,83 +26,4 @@ BOOL WndGetItemRect(HWND window, RECT* rect) {
   ScreenToClient(parent, reinterpret_cast<POINT*>(&rect->right));
   return TRUE;
 }
-void WndInvalidateItemArea(HITEM) {}
 
-int WndFormatHex(LPSTR buffer, DWORD value) { return wsprintf(buffer, "0x%08lX", value); }
-
-int WndFormatHexFar(DWORD* out, LPCSTR text) { return WndParseHex(out, text); }
-
-int WndParseHex(DWORD* out, LPCSTR text) {
-  // The text is looked at through a bounded copy, whatever its length.
-  char copy[100];
-  lstrcpyn(copy, text ? text : "", sizeof copy);
-  unsigned long v = 0;
-  int n = std::sscanf(copy, "0x%lX", &v);
-  if (n == 1 && out) *out = static_cast<DWORD>(v);
-  return n == 1;
-}
-
-int WndFormatInches(LPSTR buffer, LONG value) {
-  long long v = value;
-  bool negative = v < 0;
-  if (negative) v = -v;
-  int n = std::sprintf(buffer, "%s%lld.%03lld", negative ? "-" : "", v / 1000, v % 1000);
-  if (buffer[n - 1] == '0') buffer[--n] = 0;
-  if (buffer[n - 1] == '0') {
-    buffer[n - 1] = '"';
-  } else {
-    buffer[n++] = '"';
-    buffer[n] = 0;
-  }
-  return n;
-}
-
-BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals) {
-  if (!text) return FALSE;
-  const char* p = text;
-  bool negative = *p == '-';
-  if (negative) ++p;
-  long long v = 0;
-  int digits = 0, fraction = -1;
-  for (; *p; ++p) {
-    if (*p == '.') {
-      if (fraction >= 0) return FALSE;
-      fraction = 0;
-      continue;
-    }
-    if (*p < '0' || *p > '9') return FALSE;
-    ++digits;
-    if (fraction >= 0 && fraction >= decimals) continue;  // extra decimals are cut
-    v = v * 10 + (*p - '0');
-    if (fraction >= 0) ++fraction;
-    if (v > static_cast<long long>(INT32_MAX) * 10) return FALSE;
-  }
-  if (!digits) return FALSE;
-  for (int f = fraction < 0 ? 0 : fraction; f < decimals; ++f) v *= 10;
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return FALSE;
-  *value = static_cast<LONG>(v);
-  return TRUE;
-}
-
-BOOL WndParseInches(LONG* value, LPCSTR text) {
-  if (!text) return FALSE;
-  char copy[64];
-  lstrcpyn(copy, text, sizeof copy);
-  size_t n = std::strlen(copy);
-  if (n && copy[n - 1] == '"') copy[n - 1] = 0;
-  return WndParseDecimal(value, copy, 3);
-}
-
-int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value) {
-  long long scale = vertical ? 6LL * charHeight : 10LL * charWidth;
-  long long r = value >= 0 ? 500 : -500;
-  return static_cast<int>((value * scale + r) / 1000);
-}
-
-LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight) {
-  long long scale = vertical ? 6LL * charHeight : 10LL * charWidth;
-  if (scale == 0) return 0;
-  long long v = pixels * 1000LL;
-  return static_cast<LONG>((v + (v >= 0 ? scale / 2 : -scale / 2)) / scale);
-}

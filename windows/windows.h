@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/item.h"
+#include "model/value_units.h"
 #include "windows/containers.h"
 #include "windows/design_sync.h"
 #include "windows/item_create.h"
@@ -31,30 +32,13 @@ void WndInvalidateItemArea(HITEM item);
 void WndSetDesignFormFlags(WORD flags, BOOL on);
 void WndSetDesignGridSize(int width, int height);
 
-// Text forms of values.
-// "0x%08lX".
-int WndFormatHex(LPSTR buffer, DWORD value);
-// 1 when the text begins with "0x" and hexadecimal digits (read into out),
-// else 0. Only the first 99 characters are looked at.
-int WndParseHex(DWORD* out, LPCSTR text);
-int WndFormatHexFar(DWORD* out, LPCSTR text);
 BOOL WndInvalidateAll(HWND window);
-// A form-unit value (thousandths of a form inch) as text with the inch sign.
-int WndFormatInches(LPSTR buffer, LONG value);
-BOOL WndParseInches(LONG* value, LPCSTR text);
-// A decimal text scaled by 10^decimals; FALSE for other text or overflow.
-BOOL WndParseDecimal(LONG* value, LPCSTR text, int decimals);
 
 // Font sizes: a point size in pixels of the display (96 per inch), and the
 // character set of a face ("Terminal" is OEM, "Symbol" and "WingDings"
 // symbol, every other face ANSI).
 int WndPointsToPixels(int points);
 BYTE WndGetFontCharSet(LPCSTR face);
-
-// Form units: 10 average character widths horizontally, 6 character
-// heights vertically per form inch.
-int WndUnitsToPixels(int charWidth, int charHeight, BOOL vertical, LONG value);
-LONG WndPixelsToUnits(int pixels, BOOL vertical, int charWidth, int charHeight);
 
 // Fonts and pictures.
 // The character size pair of the font selected into the context: the

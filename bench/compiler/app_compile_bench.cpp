@@ -10,10 +10,12 @@
 
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
-#include "engine/app_record.h"
+#include "compiler/model_routines.h"
+#include "engine/compiler_routines.h"
+#include "model/app_record.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
@@ -108,6 +110,8 @@ void BM_CompileApplication100kLines(benchmark::State& state) {
   RunAllocAppRecord();
   RunAllocEvalStack();
   RunInitOpcodeTable();
+  CmpInstallModelRoutines();
+  RunInstallCompilerRoutines();
   CmpLoadLanguageTables(0);
   CmpPrepareBuffers();
   std::string text = Application();

@@ -12,8 +12,8 @@
 #include "compiler/language_tables.h"
 #include "compiler/parser.h"
 #include "compiler/symbol_table.h"
-#include "engine/catch_frame.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/numlib/number.h"
 

@@ -2,7 +2,7 @@
 // conditions, returns, constants), reported as statements per second.
 #include <benchmark/benchmark.h>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"

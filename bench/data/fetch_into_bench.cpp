@@ -20,7 +20,7 @@
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "engine/registers.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
 #include "platform/kernel/bytes.h"

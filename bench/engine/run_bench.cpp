@@ -10,8 +10,13 @@
 #include <string>
 
 #include "builtins/contract.h"
+#include "builtins/engine_routines.h"
+#include "builtins/model_routines.h"
+#include "builtins/table_routines.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
+#include "compiler/model_routines.h"
+#include "engine/compiler_routines.h"
 #include "engine/builtin_table.h"
 #include "engine/dispatch.h"
 #include "engine/engine.h"
@@ -19,12 +24,14 @@
 #include "engine/number_fast.h"
 #include "engine/opcode_table.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/files/text_reader.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
 #include "platform/kernel/module.h"
 #include "platform/numlib/number.h"
+#include "table/window_routines.h"
+#include "windows/model_routines.h"
 
 namespace {
 
@@ -50,6 +57,14 @@ std::string Prepare(const char* file) {
   if (!r.outline) return std::string("cannot read ") + file;
   RunAllocEvalStack();
   RunInitOpcodeTable();
+  // The routine tables as the program's start-up fills them.
+  CmpInstallModelRoutines();
+  WndInstallModelRoutines();
+  RunInstallCompilerRoutines();
+  TblInstallWindowRoutines();
+  LibInstallModelRoutines();
+  LibInstallTableRoutines();
+  LibInstallEngineRoutines();
   LibInstallDispatchTable();
   WORD work = 0;
   if (!CmpCompileApplication(&work)) return std::string("cannot compile ") + file + ": " + CmpLastFailure();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/display/display.h"
 #include "platform/kernel/module.h"

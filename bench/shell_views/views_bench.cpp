@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/selection.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"

@@ -16,17 +16,25 @@
 #include <string>
 
 #include "bench/support/sqlite_items.h"
+#include "builtins/engine_routines.h"
+#include "builtins/model_routines.h"
+#include "builtins/table_routines.h"
 #include "compiler/compile_scopes.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
+#include "compiler/model_routines.h"
 #include "compiler/symbol_table.h"
+#include "data/engine_routines.h"
 #include "data/sql_builtins.h"
 #include "data/sql_handles.h"
 #include "data/table_fill.h"
+#include "designer/engine_routines.h"
+#include "designer/model_routines.h"
 #include "designer/table_hooks.h"
+#include "engine/compiler_routines.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
@@ -39,7 +47,9 @@
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "table/window_routines.h"
+#include "windows/model_routines.h"
+#include "windows/tbl_messages.h"
 
 namespace {
 
@@ -62,6 +72,17 @@ class World {
     HstrAttachSegments();
     RunAllocEvalStack();
     RunInitOpcodeTable();
+    // The routine tables as the program's start-up fills them.
+    CmpInstallModelRoutines();
+    WndInstallModelRoutines();
+    RunInstallCompilerRoutines();
+    TblInstallWindowRoutines();
+    LibInstallModelRoutines();
+    LibInstallTableRoutines();
+    LibInstallEngineRoutines();
+    DbInstallEngineRoutines();
+    FedInstallModelRoutines();
+    FedInstallEngineRoutines();
     globals_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4096);
     RunRegs.globals = GlobalLockFar(globals_);
     WORD size = 0;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"

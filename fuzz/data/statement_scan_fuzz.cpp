@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/sql_scan.h"
 
@@ -12,12 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DbScannedStatement s;
   DbScanResult r = DbScanStatement(text.c_str(), &s);
   if (r == kScanOk) {
-    if (s.binds.size() > kDbMaxBindNames || s.into.size() >= kDbMaxIntoNames) std::abort();
+    if (s.binds.size() > kDbMaxBindNames || s.into.size() > kDbMaxIntoNames) std::abort();
     for (size_t i = 0; i < s.binds.size(); ++i)
       if (s.text.find(":" + std::to_string(i + 1)) == std::string::npos) std::abort();
     if (s.text.size() < text.size()) std::abort();
   }
-  DbScanBindNames(text);
-  DbScanIntoNames(text);
+  std::vector<std::string> names;
+  for (auto scan : {DbScanBindNames, DbScanIntoNames})
+    if (scan(text, &names) == kScanOk && names.size() > kDbMaxBindNames) std::abort();
   return 0;
 }

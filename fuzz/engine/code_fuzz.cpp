@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/catch_frame.h"
-#include "engine/code_block.h"
+#include "model/catch_frame.h"
+#include "compiler/code_block.h"
 #include "platform/kernel/bytes.h"
 #include "engine/code_check.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"

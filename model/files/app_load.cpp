@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/files/app_convert.h"
 #include "model/files/app_header.h"

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "editors/editors.h"
+#include "model/item_flags.h"
 #include "model/change_notify.h"
 #include "model/display_lines.h"
 #include "model/files/subtree_ops.h"
 #include "model/heap_layout.h"
 #include "model/item_class.h"
-#include "model/item_flags.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
 #include "model/marks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/editors.h"
+#include "model/designer_routines.h"
 #include "model/data_records.h"
 #include "model/error_box.h"
 #include "model/files/app_header.h"
@@ -150,7 +150,7 @@ BOOL AppFileWriteExe(HFILE f, BOOL editable, BOOL withStub, LPCSTR iconPath, BOO
     _lclose(f);
     return FALSE;
   }
-  OedClassPreviewDiscard(OutlCurrentIndex());
+  ItemDiscardClassPreview(OutlCurrentIndex());
   if (editable) {
     hdr = OutlCurrentHeader();
     HITEM app = tarn::get32(hdr + ohdr::ApplicationItem);

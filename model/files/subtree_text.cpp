@@ -1,6 +1,6 @@
 #include <string>
 
-#include "compiler/compiler.h"
+#include "model/compiled_attrs.h"
 #include "model/files/subtree_ops.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"

@@ -40,7 +40,7 @@
 #include "platform/kernel/strings.h"
 #include "platform/numlib/text.h"
 #include "platform/user/user.h"
-#include "windows/windows.h"
+#include "model/window_routines.h"
 
 BOOL appFileReadingText = FALSE;
 
@@ -367,7 +367,7 @@ class Reader {
     if (lenient_) AddMissingFixedChildren(section, 0);
     if (ItemGetType(section) != itype::DesignOptions || ConversionUnderWay() || !o_.forApplication) return;
     HWND active = GetActiveWindow();
-    BOOL ok = WndOnItemInserted(outline_, section);
+    BOOL ok = ItemWindows().onItemInserted(outline_, section);
     if (HWND box = ModelStatusBoxWindow()) BringWindowToTop(box);
     if (active) SetActiveWindow(active);
     if (!ok) LineBox(l.lineNumber, 2104, std::string(), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);

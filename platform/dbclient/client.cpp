@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dbclient/codes.h"
+#include "platform/dbclient/dbapiw.h"
 #include "platform/dbclient/yield.h"
 
 namespace tarn::dbclient {
@@ -19,6 +20,8 @@ WORD cursor_error(WORD cursor) {
   Cursor* c = cl.started ? cl.cursors.get(cursor) : nullptr;
   return c && c->busy ? kErrCursorBusy : kErrInvalidCursor;
 }
+
+BOOL DbwCursorBusy(WORD cursor) { return cursor_error(cursor) == kErrCursorBusy; }
 
 WORD succeed(Cursor& c) {
   c.last_code = kOk;

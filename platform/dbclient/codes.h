@@ -55,6 +55,7 @@ enum ErrorCode : WORD {
   kErrTooManyColumns = 524,  // more than 255 select-list columns
   kErrTooManyBinds = 525,    // a bind number above 255
   kErrLongNotEnded = 526,    // execute while a long value is being written
+  kErrStringCut = 527,       // the SQL layer's: a String value past its 255-byte buffer
   kErrLockTimeout = 530,
   kErrDeadlock = 531,
   kErrConflict = 532,

@@ -80,6 +80,9 @@ WORD DbwSetParameter(WORD cursor, WORD parameter, const void* value, WORD length
 WORD DbwListDatabases(WORD number, LPSTR buffer, WORD size);             // 16
 WORD DbwListDatabasesOn(LPCSTR server, LPSTR buffer, WORD size);         // 99
 WORD DbwRelease(WORD cursor);                                            // 87
+// TRUE while a call of the cursor waits (and yields): calls made meanwhile
+// are refused with kErrCursorBusy.
+BOOL DbwCursorBusy(WORD cursor);
 // 24-byte record: 0-1 last code, 2-5 rows affected, 6 command type,
 // 7 select count, 22 transaction state (0 none, 1 reading, 2 writing, 3 failed).
 WORD DbwGetStatus(WORD cursor, BYTE* record);                            // 66

@@ -20,6 +20,12 @@ class DeviceDriver {
   // The page that drawing goes to; null for an information context or
   // between pages. Its size may change between pages.
   virtual Pixmap* surface() { return nullptr; }
+  // Text that was drawn on the page: the characters that showed (the clip
+  // left them visible), in the box they were drawn in (device pixels). A
+  // device that keeps a text layer records it.
+  virtual void text_drawn(const RECT& box, const std::string& text) {
+    (void)box; (void)text;
+  }
   // Escape; 0 for escapes the driver does not know.
   virtual int escape(HDC hdc, int code, int in_size, const void* in, void* out) {
     (void)hdc; (void)code; (void)in_size; (void)in; (void)out;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace tarn::gdi;
 
@@ -74,8 +75,19 @@ int draw_text(Canvas& c, int x, int y, UINT options, const RECT* rect, const cha
   int extra = scale_x(dc.st, dc.st.char_extra) * (dc.st.char_extra < 0 ? -1 : 1);
   RECT box = area.box();
   int pen = left;
+  // The characters that show, for a device that keeps a text layer.
+  std::string shown;
+  int shownLeft = 0, shownRight = 0;
   for (int i = 0; i < n; ++i) {
     const Glyph& g = f.glyph(static_cast<uint8_t>(s[i]));
+    if (dc.driver) {
+      int advance = dx ? scale_x(dc.st, dx[i]) : g.advance + extra;
+      if (!(area & Region::from_rect(pen, top, pen + std::max(advance, 1), top + tm.tmHeight)).empty()) {
+        if (shown.empty()) shownLeft = pen;
+        shown += s[i];
+        shownRight = pen + advance;
+      }
+    }
     int gx = pen + g.left, gy = baseline - g.top;
     if (g.width > 0 && gx < box.right && gx + g.width > box.left && gy < box.bottom && gy + g.height > box.top) {
       Region gr = area & Region::from_rect(gx, gy, gx + g.width, gy + g.height);
@@ -105,6 +117,7 @@ int draw_text(Canvas& c, int x, int y, UINT options, const RECT* rect, const cha
     int sy = baseline - f.strike_pos();
     fill_region(c.t, area & Region::from_rect(left, sy, left + width, sy + f.line_thickness()), solid_pattern(fg), 0xF0);
   }
+  if (!shown.empty()) dc.driver->text_drawn(RECT{shownLeft, top, shownRight, top + tm.tmHeight}, shown);
   c.t.changed(RECT{left, top, left + width, top + tm.tmHeight});
   if (align & TA_UPDATECP) {
     int lw = unscale_x(dc.st, width);

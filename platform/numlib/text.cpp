@@ -1,6 +1,7 @@
 // Character classes, scanning, substrings and tokens of ANSI texts.
 #include "platform/numlib/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,21 +32,38 @@ std::vector<int> charStarts(const char* s) {
   return v;
 }
 
-// Copies bytes [from, to) of s into out, cut to whole characters.
-int put(const std::string& text, char* out, int size) {
+// Past n characters of s, stopping at its end: only the bytes passed are
+// read, and a single-byte code page needs no walk at all.
+const char* skipChars(const char* s, int n) {
+  if (n <= 0) return s;
+  if (!gMultiByte) return s + strnlen(s, static_cast<size_t>(n));
+  while (n-- > 0 && *s) s += gLead[static_cast<BYTE>(*s)] && s[1] ? 2 : 1;
+  return s;
+}
+
+// Copies n bytes from b into out, cut to whole characters that fit.
+int put(const char* b, size_t bytes, char* out, int size) {
   if (size <= 0) return 0;
-  int n = static_cast<int>(text.size());
+  int n = static_cast<int>(bytes);
   if (n > size - 1) {
-    std::vector<int> starts = charStarts(text.c_str());
-    int cut = 0;
-    for (int st : starts)
-      if (st <= size - 1) cut = st;
-    n = cut;
+    if (gMultiByte) {
+      const char* end = b + bytes;
+      const char* p = b;
+      while (p < end) {
+        int step = gLead[static_cast<BYTE>(*p)] && p + 1 < end && p[1] ? 2 : 1;
+        if (p + step - b > size - 1) break;
+        p += step;
+      }
+      n = static_cast<int>(p - b);
+    } else {
+      n = size - 1;
+    }
   }
-  std::memcpy(out, text.data(), static_cast<size_t>(n));
+  std::memcpy(out, b, static_cast<size_t>(n));
   out[n] = 0;
   return n;
 }
+int put(const std::string& text, char* out, int size) { return put(text.data(), text.size(), out, size); }
 
 int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -137,7 +155,12 @@ const char* TxtSkipBlanks(const char* s) {
   return s;
 }
 
-int TxtLength(const char* s) { return static_cast<int>(charStarts(s).size()) - 1; }
+int TxtLength(const char* s) {
+  if (!gMultiByte) return static_cast<int>(std::strlen(s));
+  int n = 0;
+  for (; *s; s = TxtNext(s)) ++n;
+  return n;
+}
 int TxtByteLength(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 const char* TxtFindChar(const char* s, unsigned code) {
@@ -224,6 +247,14 @@ bool wildAt(const char* p, const char* s) {
 }  // namespace
 
 int TxtScan(const char* s, const char* pattern) {
+  BYTE first = static_cast<BYTE>(*pattern);
+  if (!gMultiByte && first && first != '%' && first != '_' && first != '\\') {
+    // Only where the first letter matches can the pattern start.
+    int want = TxtToUpperChar(first);
+    for (const char* q = s; *q; ++q)
+      if (TxtToUpperChar(static_cast<BYTE>(*q)) == want && scanAt(q, pattern)) return static_cast<int>(q - s);
+    return -1;
+  }
   for (const char* q = s;; q = TxtNext(q)) {
     if (scanAt(q, pattern)) return static_cast<int>(q - s);
     if (!*q) return -1;
@@ -253,14 +284,24 @@ char* TxtLowerInPlace(char* s) {
   return s;
 }
 
+const char* TxtMidSpan(const char* s, int pos, int n, int* bytes) {
+  const char* b = skipChars(s, pos);
+  *bytes = static_cast<int>(skipChars(b, n) - b);
+  return b;
+}
+
 int TxtLeft(const char* s, int n, char* out, int size) {
-  std::vector<int> st = charStarts(s);
-  int count = static_cast<int>(st.size()) - 1;
-  n = clampInt(n, 0, count);
-  return put(std::string(s, static_cast<size_t>(st[n])), out, size);
+  int bytes = 0;
+  const char* b = TxtMidSpan(s, 0, n, &bytes);
+  return put(b, static_cast<size_t>(bytes), out, size);
 }
 
 int TxtRight(const char* s, int n, char* out, int size) {
+  if (!gMultiByte) {
+    size_t len = std::strlen(s);
+    size_t take = n <= 0 ? 0 : std::min(len, static_cast<size_t>(n));
+    return put(s + len - take, take, out, size);
+  }
   std::vector<int> st = charStarts(s);
   int count = static_cast<int>(st.size()) - 1;
   n = clampInt(n, 0, count);
@@ -268,21 +309,17 @@ int TxtRight(const char* s, int n, char* out, int size) {
 }
 
 int TxtMid(const char* s, int pos, int n, char* out, int size) {
-  std::vector<int> st = charStarts(s);
-  int count = static_cast<int>(st.size()) - 1;
-  pos = clampInt(pos, 0, count);
-  n = clampInt(n, 0, count - pos);
-  return put(std::string(s + st[pos], static_cast<size_t>(st[pos + n] - st[pos])), out, size);
+  int bytes = 0;
+  const char* b = TxtMidSpan(s, pos, n, &bytes);
+  return put(b, static_cast<size_t>(bytes), out, size);
 }
 
 int TxtReplace(const char* s, int pos, int n, const char* with, char* out, int size) {
-  std::vector<int> st = charStarts(s);
-  int count = static_cast<int>(st.size()) - 1;
-  pos = clampInt(pos, 0, count);
-  n = clampInt(n, 0, count - pos);
-  std::string r(s, static_cast<size_t>(st[pos]));
+  const char* b = skipChars(s, pos);
+  const char* e = skipChars(b, n);
+  std::string r(s, b);
   r += with;
-  r += s + st[pos + n];
+  r += e;
   return put(r, out, size);
 }
 

@@ -59,6 +59,9 @@ char* TxtLowerInPlace(char* s);                              // 55
 int TxtLeft(const char* s, int n, char* out, int size);                  // 58
 int TxtRight(const char* s, int n, char* out, int size);                 // 63
 int TxtMid(const char* s, int pos, int n, char* out, int size);          // 59
+// Where characters [pos, pos + n) of s lie, cut to its end: the first
+// byte, and their byte count in *bytes. Reads no byte past them.
+const char* TxtMidSpan(const char* s, int pos, int n, int* bytes);
 int TxtReplace(const char* s, int pos, int n, const char* with, char* out, int size);  // 62
 int TxtProper(const char* s, char* out, int size);                       // 60
 // Leading and trailing blanks removed, inner runs of blanks made one.

@@ -12,12 +12,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace tarn::printer {
 
 namespace {
 
 constexpr int kMaxBands = 64;
+
+std::string& last_document() {
+  static std::string path;
+  return path;
+}
 
 const int kEscapes[] = {NEWFRAME,        ABORTDOC,          NEXTBAND,          DRAFTMODE,    QUERYESCSUPPORT,
                         SETABORTPROC,    STARTDOC,          ENDDOC,            GETPHYSPAGESIZE, GETPRINTINGOFFSET,
@@ -97,6 +104,13 @@ class PdfPrinter : public gdi::DeviceDriver {
 
   gdi::Pixmap* surface() override { return surface_ok_ ? &surface_ : nullptr; }
 
+  // A banded page keeps the texts of each band that its pixels keep.
+  void text_drawn(const RECT& box, const std::string& text) override {
+    if (job_ != Job::Open) return;
+    if (bands_ > 1 && band_ >= 0 && (box.top < band_top(band_) || box.top >= band_top(band_ + 1))) return;
+    texts_.push_back(PageText{box.left, box.top, box.right, box.bottom, text});
+  }
+
   int escape(HDC hdc, int code, int in_size, const void* in, void* out) override {
     switch (code) {
       case QUERYESCSUPPORT: {
@@ -157,6 +171,7 @@ class PdfPrinter : public gdi::DeviceDriver {
     if (!writer_.open(unique_path(folder, file_stem(doc)))) return SP_ERROR;
     job_ = Job::Open;
     band_ = -1;
+    texts_.clear();
     clear(surface_);
     return 1;
   }
@@ -186,8 +201,10 @@ class PdfPrinter : public gdi::DeviceDriver {
   }
 
   int emit(const gdi::Pixmap& page) {
+    std::vector<PageText> texts;
+    texts.swap(texts_);
     for (int i = 0; i < copies_; ++i)
-      if (!writer_.add_page(page, dm_.dpi)) {
+      if (!writer_.add_page(page, dm_.dpi, texts)) {
         writer_.discard();
         job_ = Job::Aborted;
         return SP_OUTOFDISK;
@@ -248,12 +265,14 @@ class PdfPrinter : public gdi::DeviceDriver {
     // A page still being banded was never finished: it is not printed.
     bool had_pages = writer_.pages() > 0;
     bool ok = writer_.finish();
+    if (ok && had_pages) last_document() = writer_.written();
     reset_job();
     return ok || !had_pages ? 1 : SP_OUTOFDISK;
   }
 
   void reset_job() {
     writer_.discard();
+    texts_.clear();
     job_ = Job::Idle;
     band_ = -1;
     copies_ = dm_.copies;
@@ -270,11 +289,14 @@ class PdfPrinter : public gdi::DeviceDriver {
   bool surface_ok_ = false;
   gdi::Pixmap page_;  // bands kept so far, when the page has several
   PdfWriter writer_;
+  std::vector<PageText> texts_;  // the text layer of the page being drawn
   Job job_ = Job::Idle;
   int band_ = -1;  // the band being drawn, -1 between pages
 };
 
 }  // namespace
+
+std::string LastPdfDocument() { return last_document(); }
 
 std::unique_ptr<gdi::DeviceDriver> make_pdf_driver(const std::string& device, const std::string& port,
                                                    const void* init_data, bool info_only) {

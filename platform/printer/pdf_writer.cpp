@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -42,12 +43,15 @@ bool PdfWriter::open(const std::string& path) {
 
 namespace {
 // Gives the temporary file its final name without replacing a file.
-bool publish(const std::string& temp, const std::string& path) {
+bool publish(const std::string& temp, const std::string& path, std::string* written) {
   std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 ? path.substr(0, path.size() - 4)
                                                                                       : path;
   std::string target = path;
   for (int i = 2; i < 10000; ++i) {
-    if (::link(temp.c_str(), target.c_str()) == 0) return true;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+      *written = target;
+      return true;
+    }
     if (errno != EEXIST) return false;
     target = stem + " (" + std::to_string(i) + ").pdf";
   }
@@ -55,7 +59,7 @@ bool publish(const std::string& temp, const std::string& path) {
 }
 }  // namespace
 
-bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
+bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<PageText>& texts) {
   if (path_.empty() || impl_->failed || page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
   double w_pt = page.width * 72.0 / dpi, h_pt = page.height * 72.0 / dpi;
   if (!impl_->surface) {
@@ -75,6 +79,23 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
       page.height, stride);
   cairo_t* cr = cairo_create(impl_->surface);
   cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
+  // The text layer lies under the picture, which covers it.
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const PageText& t : texts) {
+    // Each text fills the box it was drawn in, so that its words keep their places.
+    double height = std::max(1, t.bottom - t.top), width = std::max(1, t.right - t.left);
+    cairo_set_font_size(cr, height);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, t.text.c_str(), &e);
+    cairo_save(cr);
+    cairo_translate(cr, t.left, t.top + height * 0.8);
+    if (e.x_advance > 0) cairo_scale(cr, width / e.x_advance, 1);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, t.text.c_str());
+    cairo_restore(cr);
+  }
+  cairo_new_path(cr);
   cairo_set_source_surface(cr, img, 0, 0);
   // Printer pixels stay sharp: no smoothing between them.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -91,7 +112,8 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi) {
 bool PdfWriter::finish() {
   impl_->close();
   bool ok = !impl_->failed && pages_ > 0 && !path_.empty();
-  if (ok) ok = publish(impl_->temp, path_);
+  written_.clear();
+  if (ok) ok = publish(impl_->temp, path_, &written_);
   if (!impl_->temp.empty()) std::remove(impl_->temp.c_str());
   impl_->temp.clear();
   impl_->failed = false;

@@ -137,4 +137,8 @@ bool DefaultPrinter(std::string& device, std::string& driver, std::string& port)
 // else "Printed" in the Windows directory.
 std::string PdfFolder(const std::string& device, const std::string& port);
 
+// The file the PDF printer completed last, under its final name (a name
+// already taken gets " (2)" and so on); empty before any.
+std::string LastPdfDocument();
+
 }  // namespace tarn::printer

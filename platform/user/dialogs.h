@@ -47,6 +47,12 @@ int DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
 int DialogBoxIndirect(HINSTANCE inst, HGLOBAL dialog_template, HWND owner, DLGPROC proc);
 int DialogBoxIndirectParam(HINSTANCE inst, HGLOBAL dialog_template, HWND owner, DLGPROC proc, LPARAM init);
 void EndDialog(HWND dlg, int result);
+// TRUE when a modal dialog could never be answered: the screen is
+// headless, the clock real and no key or mouse input waits (a run without
+// a display). A message box with nothing at all waiting then takes its
+// default button; a dialog that would wait prints its text and does the
+// same.
+BOOL NobodyCanAnswer();
 
 LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 BOOL IsDialogMessage(HWND dlg, MSG* msg);

@@ -37,6 +37,19 @@ void update_scroll_ranges(HWND client) {
   ClientState* s = client_state(client);
   if (!s || !s->scroll_bars || s->scrolling) return;
   s->scrolling = true;
+  // Children that fit the client as it is without its bars need neither:
+  // a bar shown once must not keep itself by the room it takes.
+  RECT bare;
+  GetClientRect(client, &bare);
+  LONG style = GetWindowLong(client, GWL_STYLE);
+  if (style & WS_VSCROLL) bare.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) bare.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  RECT all = children_extent(client, *s);
+  bool fits = !s->maximized && all.left >= 0 && all.top >= 0 && all.right <= bare.right && all.bottom <= bare.bottom;
+  if (fits && (style & (WS_VSCROLL | WS_HSCROLL))) {
+    if (s->scroll_bars & WS_HSCROLL) SetScrollRange(client, SB_HORZ, 0, 0, FALSE);
+    if (s->scroll_bars & WS_VSCROLL) SetScrollRange(client, SB_VERT, 0, 0, FALSE);
+  }
   // Two rounds: a bar that comes or goes changes the other's client size.
   for (int round = 0; round < 2; ++round) {
     RECT cr;

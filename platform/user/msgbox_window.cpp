@@ -129,12 +129,9 @@ int window_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   info.type = type;
   info.buttons = tarn::MessageBoxButtons(type);
   info.def = DefaultMessageBoxAnswer(type);
-  // On a screen nobody sees, in real time, with no input waiting, nobody
-  // could ever answer: the default button answers, as on a terminal that
-  // is not interactive.
-  if (!ClockIsManual() && display::screen_is_open() &&
-      std::strcmp(display::screen().backend().name(), "headless") == 0 && !anything_waiting())
-    return info.def;
+  // With nothing at all waiting the default button answers, as on a
+  // terminal that is not interactive.
+  if (NobodyCanAnswer() && !anything_waiting()) return info.def;
   if (!text) text = "";
 
   DWORD units = GetDialogBaseUnits();
@@ -213,3 +210,15 @@ void install_window_message_box() {
 }
 
 }  // namespace tarn::user
+
+// On a screen nobody sees, in real time, with no key or mouse input waiting.
+BOOL NobodyCanAnswer() {
+  namespace display = tarn::display;
+  if (tarn::ClockIsManual() || !display::screen_is_open() ||
+      std::strcmp(display::screen().backend().name(), "headless") != 0)
+    return FALSE;
+  MSG m;
+  const UINT flags = PM_NOREMOVE | PM_NOYIELD;
+  return !tarn::user::peek_message(m, 0, WM_KEYFIRST, WM_KEYLAST, flags) &&
+         !tarn::user::peek_message(m, 0, WM_MOUSEFIRST, WM_MOUSELAST, flags);
+}

@@ -35,6 +35,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   RECT cr;
   GetClientRect(hwnd, &cr);
   RECT src = scroll ? *scroll : cr;
+  // Only the client area has pixels to move.
+  IntersectRect(&src, &src, &cr);
   RECT c = clip ? *clip : cr;
   IntersectRect(&c, &c, &cr);
   HideCaret(hwnd);

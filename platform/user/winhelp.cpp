@@ -39,6 +39,8 @@ void clear_help_requests() { requests().clear(); }
 
 using namespace tarn::user;
 
+BOOL WinHelpViewerAvailable() { return FALSE; }
+
 BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, LPARAM data) {
   HelpRequest r;
   r.hwnd = hwnd;

@@ -27,6 +27,9 @@
 // to the text, for HELP_MULTIKEY to the record (a size word, the key table
 // letter, the phrase).
 BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, LPARAM data);
+// Whether a help viewer shows the pages: never here, so the commands that
+// would only open one are greyed.
+BOOL WinHelpViewerAvailable();
 
 namespace tarn::user {
 

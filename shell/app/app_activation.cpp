@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"

@@ -7,7 +7,7 @@
 #include "designer/tool_grid.h"
 #include "editors/class_editor.h"
 #include "editors/editors.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/class_props.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/memory.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/resource.h"

@@ -3,7 +3,7 @@
 #include "builtins/dialogs.h"
 #include "designer/designer.h"
 #include "designer/object_geometry.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/run_query_columns.h"

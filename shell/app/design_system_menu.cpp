@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"

@@ -11,7 +11,7 @@
 #include "editors/editors.h"
 #include "engine/engine.h"
 #include "engine/host_shell.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/class_props.h"
 #include "model/data_records.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "builtins/contract.h"
 #include "builtins/dialogs.h"
 #include "builtins/geometry.h"
 #include "builtins/window_family.h"

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/files/outline_file.h"
 #include "model/outline.h"
 #include "model/outline_header.h"

@@ -14,6 +14,7 @@ constexpr UINT kLibrariesLabel = 21091;
 constexpr UINT kRuntimeLabel = 21044;
 constexpr UINT kExecutableLabel = 21049;
 constexpr UINT kIconLabel = 21051;
+constexpr UINT kApplicationsLabel = 21097;
 
 // Pattern kinds of EdcBuildFileFilter.
 constexpr int kAppKind = 0;
@@ -26,14 +27,21 @@ constexpr int kLibraryKind = 6;
 struct Entry {
   UINT label;
   int kind;
+  int alsoKind = -1;  // a second pattern, after a ';'
 };
 
 std::string Build(std::initializer_list<Entry> entries) {
   std::string out;
   for (const Entry& e : entries) {
-    char label[40] = "", pattern[kFileFilterSize] = "";
+    char label[40] = "", first[kFileFilterSize] = "";
     LoadString(maiInstance, e.label, label, sizeof label);
-    EdcBuildFileFilter(e.kind, pattern);
+    EdcBuildFileFilter(e.kind, first);
+    std::string pattern = first;
+    if (e.alsoKind >= 0) {
+      char also[kFileFilterSize] = "";
+      EdcBuildFileFilter(e.alsoKind, also);
+      pattern = pattern + ";" + also;
+    }
     out += label;
     out += pattern;
     out += ')';
@@ -48,7 +56,9 @@ std::string Build(std::initializer_list<Entry> entries) {
 }  // namespace
 
 std::string MaiOpenFileFilters() {
-  return Build({{kNormalLabel, kAppKind},
+  // The first type lists binary and text applications alike.
+  return Build({{kApplicationsLabel, kAppKind, kAptKind},
+                {kNormalLabel, kAppKind},
                 {kCompiledLabel, kAppKind},
                 {kTextLabel, kAptKind},
                 {kIndentedLabel, kAptKind},

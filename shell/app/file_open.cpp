@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "editors/include_libs.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/display_lines.h"
 #include "model/error_box.h"
@@ -147,6 +147,8 @@ int OedQuerySave(UINT promptId) {
 }
 
 BOOL OedSaveApplication(BOOL saveAs) {
+  // A line still being typed is stored first, or nothing is saved.
+  if (!EdcEndLineEdit(FALSE)) return FALSE;
   WORD index = OutlApplicationIndex();
   BYTE* hdr = OutlHeaderOf(index);
   if (!hdr) return FALSE;

@@ -1,10 +1,12 @@
 #include "shell/app/frame_state.h"
 
+#include <vector>
+
 #include <algorithm>
 
 #include "builtins/tev.h"
-#include "engine/catch_frame.h"
-#include "engine/run_state.h"
+#include "model/catch_frame.h"
+#include "model/run_state.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"
 #include "model/item_record.h"
@@ -82,13 +84,43 @@ void OedFrameLayout(HWND frame) {
   OedPlaceMdiClient();
 }
 
+namespace {
+
+// The views' area without the scroll bars it may show.
+SIZE bare_client_size(HWND client) {
+  RECT cr;
+  GetClientRect(client, &cr);
+  LONG style = GetWindowLong(client, GWL_STYLE);
+  if (style & WS_VSCROLL) cr.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) cr.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  return SIZE{cr.right, cr.bottom};
+}
+
+}  // namespace
+
 void OedPlaceMdiClient() {
   HWND frame = hwndOutlineFrame;
   if (!hwndMdiClient || !frame || frame == HWND(-1)) return;
+  // A view that fills the views' area keeps filling it as the bars around
+  // it come and go, so it never reaches outside and brings scroll bars.
+  SIZE before = bare_client_size(hwndMdiClient);
+  std::vector<HWND> filling;
+  for (HWND w = GetWindow(hwndMdiClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (IsIconic(w) || IsZoomed(w) || !IsWindowVisible(w)) continue;
+    RECT v;
+    GetWindowRect(w, &v);
+    POINT at{v.left, v.top};
+    ScreenToClient(hwndMdiClient, &at);
+    if (at.x == 0 && at.y == 0 && v.right - v.left == before.cx && v.bottom - v.top == before.cy) filling.push_back(w);
+  }
   RECT r = free_area(frame);
   take_bar_room(frame, &r);
   InflateRect(&r, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
   SetWindowPos(hwndMdiClient, HWND_BOTTOM, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+  SIZE after = bare_client_size(hwndMdiClient);
+  if (after.cx == before.cx && after.cy == before.cy) return;
+  for (HWND w : filling)
+    if (IsWindow(w)) MoveWindow(w, 0, 0, after.cx, after.cy, TRUE);
 }
 
 BOOL creatingDesignWindows = FALSE;

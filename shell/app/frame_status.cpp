@@ -8,6 +8,7 @@
 #include "model/marks.h"
 #include "model/type_info.h"
 #include "platform/kernel/resource.h"
+#include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/outline_frame.h"
@@ -100,7 +101,8 @@ void OedShowCurrentItemPath() {
 
 void OedFrameMenuSelect(UINT id, UINT flags) {
   statusIsTransient = TRUE;
-  if (id == 0 || flags == 0xFFFF || id == kNoHelpId || (id & 0xF000)) {
+  // A popup's title has no help of its own: its id is its menu handle.
+  if (id == 0 || flags == 0xFFFF || (flags & MF_POPUP) || id == kNoHelpId || (id & 0xF000)) {
     OedSetStatusText("");
     return;
   }

@@ -36,13 +36,15 @@ void ClassesChanged() {
   WndRefreshClassInfo(OutlApplicationIndex(), 0, 1);
 }
 
+HWND LineEditor() { return inPlaceEdit; }
+
 // Builds and run-only starts have nobody to ask for connect values.
 BOOL CanAsk() { return !MaiRunOnlyFlag && !MaiSwitches.build; }
 
 const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
                                  nullptr,        EdcEndLineEdit,     CreateDesignWindow, EditorSetting,
                                  MaiPrefsSection, RegisterDialog,    ClassesChanged,     CanAsk,
-                                 OedItemIcon,     OedDrawItemLine,   OedComboSelectText};
+                                 OedItemIcon,     OedDrawItemLine,   OedComboSelectText, LineEditor};
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "compiler/compiler.h"
 #include "data/data_access.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/edit_state.h"
 #include "model/memory.h"

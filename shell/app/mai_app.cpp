@@ -3,8 +3,8 @@
 #include "model/marks.h"
 
 #include "compiler/compile_errors.h"
-#include "engine/catch_frame.h"
-#include "engine/error_at_item.h"
+#include "model/catch_frame.h"
+#include "model/error_at_item.h"
 #include "engine/fatal_error.h"
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
@@ -20,6 +20,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/core_routines.h"
 #include "shell/app/query_dialog_services.h"
 #include "shell/app/db_browser_services.h"
 #include "shell/app/include_services.h"
@@ -31,7 +32,6 @@
 #include "shell/app/status_bar.h"
 #include "shell/app/tab_order_tool.h"
 #include "shell/app/tool_windows.h"
-#include "compiler/run_services.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -176,7 +176,7 @@ void MaiConnectShellLibraries() {
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
   DbgInstallShell(FrameWindow);
-  CmpInstallRunServices();
+  MaiInstallCoreRoutines();
 }
 
 BOOL MaiApp::InitInstance() {

@@ -1,5 +1,7 @@
 #include "shell/app/make_executable.h"
 
+#include "shell/app/command_notices.h"
+
 #include <cstring>
 #include <string>
 
@@ -116,6 +118,7 @@ BOOL OedMakeExecutable(BOOL executable) {
   SetCursor(old);
   BringWindowToTop(hwndOutlineFrame);
   if (!written) return FALSE;
+  OedNoticeWritten(target);
   if (changed && ErrMessageBox(hwndOutlineFrame, kSaveResourceIds, MB_YESNO | MB_ICONQUESTION,
                                static_cast<LPCSTR>(oedCurrentFileName)) == IDYES)
     OedSaveApplication(FALSE);

@@ -1,13 +1,15 @@
 #include "shell/app/menu_state.h"
 
+#include "platform/user/winhelp.h"
+
 #include <cstdint>
 #include <cstdio>
 
 #include "designer/designer.h"
 #include "designer/tool_box.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_class.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
@@ -48,7 +50,6 @@ constexpr int kArrangePopup = 4;
 constexpr int kFirstBuiltArrangePos = 7;
 // Word 19 of the application record: set while the database interface's
 // yield callback runs.
-constexpr int kArDatabaseWait = 38;
 
 struct ArrangeCommand {
   UINT command;
@@ -74,7 +75,7 @@ State Gather() {
   s.tabOrder = hwndTabOrderBox && IsWindow(hwndTabOrderBox);
   s.dbLibrary = MaiSwitches.dbLibrary != 0;
   s.libraryEditor = MaiSwitches.libraryEditor != 0;
-  s.dbWait = RunAppRecord && (RunAppRecord[kArDatabaseWait] | RunAppRecord[kArDatabaseWait + 1]);
+  s.dbWait = RunAppRecord && (RunAppRecord[arInDatabaseYield] | RunAppRecord[arInDatabaseYield + 1]);
   HITEM root = OedOutlineRoot();
   s.first = root ? ItemNextMarked(root) : 0;
   if (s.user) return s;
@@ -309,6 +310,8 @@ void OedInitFrameMenu(HWND, HMENU menu) {
   Check(menu, 817, MaiPrefGetInt(kPrefShowStatusBar) != 0);
   Check(menu, 839, MaiPrefGetInt(kPrefShowToolBar) != 0);
   Check(menu, 837, WndTestGlobalFlags(1));
+  // Without a help viewer the help pages would only say there is none.
+  for (UINT id : {771u, 773u, 774u}) Enable(menu, id, WinHelpViewerAvailable() != FALSE);
 }
 
 BOOL OedUpdateMenuState(WORD flags) {

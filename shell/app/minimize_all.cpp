@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"

@@ -1,5 +1,7 @@
 #include "shell/app/options_bar.h"
 
+#include "shell/frame/default_places.h"
+
 #include <cstring>
 
 #include "model/error_box.h"
@@ -144,6 +146,7 @@ void OedShowOptionsBox() {
   }
   // Floating: placed from Options Box Location, its caption on the screen.
   if (HITEM place = ItemFindByTypePath(0, 29, 64, 176)) ItemApplyDesignChange(OutlCurrentIndex(), place, box);
+  if (OedToolWindowPlaceIsDefault(itype::OptionsPosition)) OedPlaceToolWindowByDefault(box, itype::OptionsPosition);
   keep_caption_on_screen(box);
   ShowWindow(box, SW_SHOWNA);
 }
@@ -174,6 +177,7 @@ void OedShowToolsBox() {
   // Placed where the application keeps it (Tool Palette Location), its
   // caption on the screen.
   if (HITEM place = ItemFindByTypePath(0, 29, 64, 220)) ItemApplyDesignChange(OutlCurrentIndex(), place, box);
+  if (OedToolWindowPlaceIsDefault(itype::ToolsPosition)) OedPlaceToolWindowByDefault(box, itype::ToolsPosition);
   FrmKeepWindowOnScreen(box);
   ShowWindow(box, SW_SHOWNA);
 }

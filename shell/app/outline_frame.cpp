@@ -1,5 +1,9 @@
 #include "shell/app/outline_frame.h"
+
+#include "platform/printer/printer.h"
+#include "model/outline_header.h"
 #include "shell/app/app_activation.h"
+#include "shell/app/command_notices.h"
 #include "shell/app/frame_caption.h"
 #include "shell/app/frame_ini_change.h"
 #include "shell/app/options_bar.h"
@@ -8,7 +12,7 @@
 #include "designer/designer.h"
 #include "engine/engine.h"
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
@@ -69,6 +73,8 @@ enum : UINT {
   kCmdOpen = 515,
   kCmdSave = 519,
   kCmdSaveAs = 520,
+  kCmdPrint = 518,
+  kCmdCompile = 526,
   kCmdExit = 770,
   kCmdAbout = 500,
   kCmdTileHorizontally = 812,
@@ -205,7 +211,13 @@ LRESULT OedFrameCommand(HWND hwnd, UINT id, LPARAM lParam) {
   if (HIWORD(lParam) == 1 && !OedIsToolCommand(id) && hwnd && IsWindow(hwnd))
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (id >= kOedFirstMdiChildId) OedUnpinDesignWindows(FALSE);
+  // The long commands say in the status bar that they are done.
+  BYTE* hdr = OutlCurrentHeader();
+  BOOL wasCurrent = hdr && (hdr[ohdr::Flags] & ohdr::fStringsAttached);
+  const std::string printedBefore = id == kCmdPrint ? tarn::printer::LastPdfDocument() : std::string();
   LRESULT handled = DispatchCommand(hwnd, id, lParam);
+  if (id == kCmdCompile) OedNoticeCompiled(wasCurrent);
+  if (id == kCmdPrint && tarn::printer::LastPdfDocument() != printedBefore) OedNoticePrinted();
   // The buttons follow what the command changed; the disabled notices
   // leave the bar alone.
   if (handled && id != 750 && id != 751 && id < kOedFirstMdiChildId) OedToolBarRefresh(3);
@@ -248,6 +260,16 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_NCLBUTTONDOWN:
+      // A sizing border or a system box: an open line edit ends first, and
+      // a refused one swallows the press.
+      if (inPlaceEdit && wParam >= HTMINBUTTON && wParam <= HTBOTTOMRIGHT) {
+        errShownFlag = 0;
+        if (!EdcEndLineEdit(FALSE) || errShownFlag) return 0;
+      }
+      // A press on the caption brings the frame in front of the design
+      // windows it holds pinned, as activating a view does.
+      if (wParam == HTCAPTION && !RunState.running) OedUnpinDesignWindows(FALSE);
+      [[fallthrough]];
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       LRESULT r = 0;

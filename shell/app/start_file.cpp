@@ -11,9 +11,9 @@
 
 #include "compiler/compiler.h"
 #include "data/data_access.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/edit_state.h"
 #include "model/error_box.h"
 #include "model/files/exe_writer.h"

@@ -1,3 +1,4 @@
+#include "shell/frame/view_set.h"
 #include "shell/app/window_builtins.h"
 #include "shell/app/design_sync_services.h"
 #include "shell/app/engine_handlers.h"
@@ -23,9 +24,9 @@
 #include "shell/app/drag_builtin_services.h"
 #include "designer/tool_box.h"
 #include "engine/class_messages.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/edit_state.h"
 #include "model/error_box.h"
 #include "model/files/app_header.h"
@@ -354,7 +355,7 @@ BOOL MaiStartup(HINSTANCE previousInstance, LPSTR* cmdLine, int showCommand) {
     return FALSE;
   }
   TqSetBuiltinTable(TevBuiltinTable());
-  MaiInstallBuiltinServices();
+  MaiInstallBuiltinServices([] { return oedSlowAnimation; });
   MaiInstallWindowBuiltinServices();
   MaiInstallDesignSyncServices();
   MaiInstallEngineHandlerServices();

@@ -1,7 +1,7 @@
 #include "shell/app/tool_bar.h"
 
 #include "designer/designer.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
 #include "platform/user/user.h"

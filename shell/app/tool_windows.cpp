@@ -6,7 +6,7 @@
 #include "data/data_access.h"
 #include "designer/designer.h"
 #include "editors/editors.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/display_lines.h"
 #include "model/item_flags.h"

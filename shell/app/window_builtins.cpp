@@ -7,7 +7,7 @@
 #include "shell/app/tool_windows.h"
 #include "designer/designer.h"
 #include "editors/editors.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "windows/ole_objects.h"
 #include "windows/edit_commands.h"
 #include "windows/window_identity.h"
@@ -30,7 +30,7 @@
 #include "engine/run_window_services.h"
 #include "windows/field_formats.h"
 #include "windows/prop_block.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "windows/item_create.h"
 #include "platform/user/menus.h"
@@ -50,6 +50,7 @@ BOOL TemplateInfo(HITEM tmpl, LibTemplateInfo* info) {
     case itype::FormWindow:
     case itype::TableWindow:
     case itype::MDIWindow:
+    case itype::VantorTableWindow:
       info->kind = kTemplateTopLevel;
       break;
     case itype::DialogBox:

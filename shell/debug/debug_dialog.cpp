@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/debug_state.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"

@@ -5,7 +5,7 @@
 
 #include "engine/debug_state.h"
 #include "engine/run_context.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"

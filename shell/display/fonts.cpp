@@ -10,7 +10,7 @@
 #include "shell/display/display_resources.h"
 #include "shell/display/display_internal.h"
 #include "windows/windows.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "platform/kernel/bytes.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The current directory, saved at the run start and restored at its end.
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/memory.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/far_address.h"

@@ -3,7 +3,7 @@
 #include "builtins/tev.h"
 #include "designer/designer.h"
 #include "editors/editors.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/class_mirror.h"
 #include "model/data_records.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "editors/editors.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/error_box.h"
 #include "model/item_flags.h"

@@ -1,4 +1,4 @@
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/msgbox.h"
 #include "model/error_box.h"
 #include "platform/kernel/module.h"

@@ -2,7 +2,7 @@
 // and Send to Back of the marked window items, and Align to Grid of the
 // current design form's selection.
 #include "designer/designer.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/error_box.h"
 #include "model/grammar/item_type_grammar.h"

@@ -3,7 +3,7 @@
 // the tests the menu state asks of them.
 #include "shell/frame/current_object.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/change_notify.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"

@@ -20,7 +20,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/menus.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/line_editor.h"

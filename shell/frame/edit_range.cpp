@@ -34,6 +34,9 @@ void ValueRange(HITEM item, int* start, int* end) {
   if (!value) n = 0;
   if (*end < 0 || *end > n) *end = n;
   if (*start < 0) {
+    // The whole identifier at the end position: the compiler points at its
+    // last character, the run-time just past it.
+    while (*end < n && NameChar(value[*end])) ++*end;
     *start = *end;
     while (*start > 0 && NameChar(value[*start - 1])) --*start;
   }

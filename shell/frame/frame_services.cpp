@@ -1,5 +1,9 @@
 #include "shell/frame/frame_services.h"
 
+#include "shell/frame/tool_window_handles.h"
+#include "shell/frame/default_places.h"
+#include "windows/item_geometry.h"
+
 #include <iterator>
 
 #include "builtins/dialogs.h"
@@ -86,18 +90,34 @@ void OedRunPendingGoTo() {
   else OedEditItemRange(hwndMainView, go.item, go.start, go.end);
 }
 
+namespace {
+
+// A top-level design window whose item keeps no place opens beside the
+// outline instead of over the frame.
+void place_if_unplaced(WORD outline, HITEM item, int* placed) {
+  HWND w = ItemWindow(item);
+  if (!w || (GetWindowLong(w, GWL_STYLE) & WS_CHILD)) return;
+  WndGeometry g;
+  WndGetItemGeometry(outline, item, FALSE, &g, nullptr);
+  if (g.positionNotGiven) OedPlaceDesignWindowByDefault(w, g.sizeNotGiven, (*placed)++);
+}
+
+}  // namespace
+
 void OedCreateDesignWindows() {
   if (MaiRunOnlyFlag) return;
   buildingDesignWindows = TRUE;
   ClsBuildNameTable();
   WORD outline = OutlCurrentIndex();
   HITEM app = ItemFindByTypePath(0, itype::Application);
+  int placed = 0;
   for (HITEM c = app && !MaiSwitches.build ? ItemFirstRealChild(app) : 0; c; c = ItemNextRealSibling(c)) {
     if (!ItemIsLine(c)) continue;
     if (!WndOnItemInserted(outline, c)) {
       ErrBox(Frame(), kNoResources);
       break;
     }
+    place_if_unplaced(outline, c, &placed);
   }
   ClsReleaseNameTable();
   buildingDesignWindows = FALSE;
@@ -108,6 +128,11 @@ void OedCreateDesignWindows() {
       if (ItemGetType(h) == type) found = h;
     if (found) ItemRefreshViews(found, kOwnTypeProperty);
   }
+  // Placed, not moved by the developer: the default place is not kept.
+  buildingDesignWindows = TRUE;
+  if (hwndToolBox && IsWindow(hwndToolBox) && OedToolWindowPlaceIsDefault(itype::ToolsPosition))
+    OedPlaceToolWindowByDefault(hwndToolBox, itype::ToolsPosition);
+  buildingDesignWindows = FALSE;
 }
 
 void OedDestroyDesignWindows() {

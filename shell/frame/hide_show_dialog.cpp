@@ -1,7 +1,7 @@
 // The Show/Hide Window dialog (24): the design windows of the
 // application's top-level windows shown or hidden, with their views.
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/item_class.h"
 #include "model/item_find.h"

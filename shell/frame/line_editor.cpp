@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/display_lines.h"
 #include "model/files/subtree_ops.h"
 #include "model/keyword_index.h"
@@ -75,6 +75,7 @@ WORD editedType = 0;
 std::string editedText;
 BOOL editLabelled = FALSE;
 BOOL editInserted = FALSE;  // the line was made by Insert Line
+BOOL editCancelled = FALSE;  // Escape: the edit ends with nothing stored
 
 HWND frame_window() { return hwndMDIClient ? GetParent(hwndMDIClient) : 0; }
 
@@ -123,19 +124,23 @@ void mark_modified() {
   if (BYTE* hdr = OutlCurrentHeader()) hdr[ohdr::Flags] |= ohdr::fModified;
 }
 
-void remove_empty_insert(HITEM item) {
-  if (ItemGetType(item) != itype::Insert) return;
+// A new line left without text goes; TRUE when it went.
+bool remove_empty_insert(HITEM item) {
+  if (ItemGetType(item) != itype::Insert) return false;
   int n = 0;
   ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
-  if (n) return;
+  if (n) return false;
   HITEM parent = ItemParent(item);
   HITEM next = ItemNextSibling(item) ? ItemNextSibling(item) : ItemPrevSibling(item);
   OedBeginViewUpdate();
+  // Its marks go with it, and the parent they were counted under.
+  OutlClearSelection();
   EdcDeleteItem(OutlCurrentIndex(), item);
   OedRepaintAllViews();
   OedEndViewUpdate(0);
   HITEM select = next ? next : parent;
   if (select) OedSelectItem(select, 1, 0);
+  return true;
 }
 
 // Commits the editor's text; closes it when asked. 1 when the editor is
@@ -148,7 +153,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   BOOL stored = FALSE;
   int length = GetWindowTextLength(editor);
   BOOL modified = static_cast<BOOL>(SendMessage(editor, EM_GETMODIFY, 0, 0)) || length == 0;
-  if (item && IsWindowEnabled(editor) && modified) {
+  if (item && !editCancelled && IsWindowEnabled(editor) && modified) {
     std::string text(static_cast<size_t>(length) + 1, '\0');
     GetWindowText(editor, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
@@ -200,8 +205,7 @@ LRESULT commit(HWND editor, BOOL close, BOOL reselect) {
   if (item) {
     OedInvalidateItemViews(item, FALSE);
     if (stored) after_store(item, startType);
-    remove_empty_insert(item);
-    if (reselect && ItemPtr(item) && ItemParent(item)) OedSelectItem(item, 1, 0);
+    if (!remove_empty_insert(item) && reselect && ItemPtr(item) && ItemParent(item)) OedSelectItem(item, 1, 0);
   }
   OedRepaintAllViews();
   if (hadFocus && view && IsWindow(view)) SetFocus(view);
@@ -331,16 +335,54 @@ BOOL OedInsertLine(HITEM item, int position) {
   return ok;
 }
 
+namespace {
+
+// Leading tabs on a new line: each makes it a child of the line above,
+// one level deeper, as far as there are lines above to hold it (a first
+// child already is the child of the line above). The tabs leave the text.
+HITEM indented_parent(HITEM line, std::string* text) {
+  size_t tabs = text->find_first_not_of('\t');
+  if (tabs == std::string::npos) tabs = text->size();
+  text->erase(0, tabs);
+  HITEM home = ItemParent(line);
+  for (HITEM above = tabs ? ItemPrevLineSibling(line) : 0; above && tabs && !ItemIsIncluded(above); --tabs) {
+    home = above;
+    above = ItemLastLineChild(above);
+  }
+  return home;
+}
+
+// A store that failed after the line's new item was made: the new item
+// goes and the line is as it was.
+void drop_change(HITEM item, HITEM made, WORD oldType) {
+  if (!made) return;
+  OedBeginViewUpdate();
+  if (made != item) ItemDelete(made);
+  else ItemSetType(item, oldType);
+  OedRepaintAllViews();
+  OedEndViewUpdate(0);
+}
+
+int refuse(HITEM item, UINT id, BOOL interactive) {
+  if (!interactive) return kLineError;
+  return ask(item, id, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
+}
+
+}  // namespace
+
 int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL interactive) {
   HITEM item = *itemRef;
   HITEM parent = ItemParent(item);
-  WORD oldType = ItemGetType(item);
+  const WORD oldType = ItemGetType(item);
   WORD type = oldType;
   std::string value = text ? text : "";
+  const bool newLine = oldType == itype::Insert && !ItemFirstChild(item);
+  // Where the line goes: its own parent, or the line above for an indent.
+  HITEM home = labelled && newLine ? indented_parent(item, &value) : parent;
   // An object line may be labelled with a class's name.
   std::string className;
   bool classLabel = false;
-  if (labelled && OedLineIsObjectLine(item)) {
+  if (labelled && home == parent && OedLineIsObjectLine(item)) {
     char name[65] = "";
     WORD labelType = 0;
     BOOL same = FALSE;
@@ -354,7 +396,7 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
   }
   if (labelled && !classLabel) {
     int at = -1;
-    type = AppFileTextLineItemType(parent, value.c_str(), &at);
+    type = home ? AppFileTextLineItemType(home, value.c_str(), &at) : 0;
     if (!type) {
       if (!interactive) return kLineError;
       int answer = ask(item, kUnknownItem, MB_YESNOCANCEL);
@@ -363,6 +405,7 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       // Kept as it was typed, as a comment.
       type = itype::Remark;
       at = 0;
+      if (!home || !ItemCanAddChild(home, type, TRUE)) home = parent;
     }
     value = value.substr(static_cast<size_t>(at < 0 ? 0 : at));
     if (type == itype::Remark) {
@@ -370,56 +413,54 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       value = b == std::string::npos ? "" : value.substr(b);
     }
   }
-  if (type != oldType) {
-    if (!ItemCanAddChild(parent, type, TRUE)) {
-      if (!interactive) return kLineError;
-      return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
-    }
-    if (oldType == itype::Insert && !ItemFirstChild(item)) {
-      // A new line becomes a new item of its type, made as every item is:
-      // with its initial value, property record and fixed sections.
-      OedBeginViewUpdate();
-      HITEM made = ItemInsert(parent, item, type, nullptr, TRUE, FALSE, FALSE);
-      if (made) {
-        BOOL current = OutlCurrentItem() == item;
-        ItemDelete(item);
-        item = *itemRef = made;
-        if (current) OutlSetCurrentItem(item, type);
-      }
-      OedRepaintAllViews();
-      OedEndViewUpdate(0);
-      if (!made) {
-        if (!interactive) return kLineError;
-        return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
-      }
-      oldType = 0;
-    } else {
-      // A comment or text line comes back as the item it describes, with
-      // its children; other items change within their syntax class.
-      HITEM changed = WndChangeItemType(item, type);
-      if (!changed) {
-        if (!interactive) return kLineError;
-        return ask(item, kTypeNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
-      }
-      item = *itemRef = changed;
-    }
-    // A new comment keeps its children as text.
-    if (type == itype::Remark && ItemFirstChild(item)) ItemConvertToText(item);
+  // The item of the new type is made beside the line, which stays until
+  // the value is in.
+  HITEM made = 0;
+  if (type != oldType || home != parent) {
+    if (!ItemCanAddChild(home, type, TRUE)) return refuse(item, kTypeNotAllowed, interactive);
+    OedBeginViewUpdate();
+    // A new line becomes a new item of its type, made as every item is:
+    // with its initial value, property record and fixed sections. A
+    // comment or text line comes back as the item it describes, with its
+    // children; other items change within their syntax class.
+    if (newLine) made = ItemInsert(home, home == parent ? item : ItemLastChild(home), type, nullptr, TRUE, FALSE, FALSE);
+    else made = WndMakeChangedItem(item, type);
+    OedRepaintAllViews();
+    OedEndViewUpdate(0);
+    if (!made) return refuse(item, kTypeNotAllowed, interactive);
   }
+  HITEM target = made ? made : item;
   // A refused value is not stored, whatever the answer to its box.
-  if (ItemTypeValueKind(type) != 0 && !OedCheckTypedValue(item, type, value, frame_window(), interactive, TRUE))
+  if (ItemTypeValueKind(type) != 0 && !OedCheckTypedValue(target, type, value, frame_window(), interactive, TRUE)) {
+    drop_change(item, made, oldType);
     return interactive ? kLineAbandoned : kLineError;
-  if (ItemTypeValueKind(type) != 0 || !value.empty()) {
-    if (!ItemSetDataFromText(item, kOwnTypeProperty, value.c_str(), lines, FALSE)) {
-      if (oldType && type != oldType) ItemSetType(item, oldType);
-      if (!interactive) return kLineError;
-      return ask(item, kValueNotAllowed, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
-    }
   }
+  if ((ItemTypeValueKind(type) != 0 || !value.empty()) &&
+      !ItemSetDataFromText(target, kOwnTypeProperty, value.c_str(), lines, FALSE)) {
+    drop_change(item, made, oldType);
+    return refuse(item, kValueNotAllowed, interactive);
+  }
+  if (made && made != item) {
+    OedBeginViewUpdate();
+    if (newLine) {
+      BOOL current = OutlCurrentItem() == item;
+      ItemDelete(item);
+      if (current) OutlSetCurrentItem(made, type);
+    } else {
+      WndReplaceChangedItem(item, made);
+    }
+    // The line above shows its new child.
+    if (home != parent && ItemSubtreeLines(home) <= 0) ItemRecountLines(home, kLinesExpandOne);
+    OedRepaintAllViews();
+    OedEndViewUpdate(0);
+    item = *itemRef = made;
+  }
+  // A new comment keeps its children as text.
+  if (type == itype::Remark && type != oldType && ItemFirstChild(item)) ItemConvertToText(item);
   // The line names its class: the object takes it, with what it inherits.
   if (classLabel && (!ItemIsClassRef(item) || ClsClassNameOf(item) != className))
     OutlItemSetClass(OutlCurrentIndex(), item, className.c_str());
-  ItemNotifyChanged(oldType && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
+  ItemNotifyChanged(!newLine && type != oldType ? oldType : 0, item, kOwnTypeProperty, FALSE);
   mark_modified();
   OedInvalidateItemViews(item, FALSE);
   // The open design windows show the new value.
@@ -490,14 +531,18 @@ LRESULT edit_key(HWND hwnd, WPARAM wParam, const std::function<LRESULT()>& pass)
   // What the Find dialog selected is no longer what the developer has.
   EdcClearFindMatch();
   if (wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
-    // Enter on a new line opens the next one once this one is stored.
-    if (newLineFlag || editInserted) PostMessage(frame_window(), WM_COMMAND, kInsertLine, 0);
-    EdcEndLineEdit(TRUE);
+    // Enter on a new line opens the next one once this one is stored; a
+    // line that stays open for correcting opens none.
+    BOOL next = newLineFlag || editInserted;
+    if (EdcEndLineEdit(TRUE) && next) PostMessage(frame_window(), WM_COMMAND, kInsertLine, 0);
     return 0;
   }
   if (wParam == VK_ESCAPE) {
-    // Escape stores like Enter; Undo brings the old line back.
+    // Escape gives the line back as it was: nothing is stored, and a new
+    // line goes.
+    editCancelled = TRUE;
     EdcEndLineEdit(TRUE);
+    editCancelled = FALSE;
     return 0;
   }
   if (OutlCurrentItem() && ItemTypeValueKind(ItemGetType(OutlCurrentItem())) == 5 &&

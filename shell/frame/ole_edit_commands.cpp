@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/oleobj/oleobj.h"
 #include "platform/user/menus.h"

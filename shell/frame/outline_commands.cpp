@@ -3,7 +3,7 @@
 
 
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/display_lines.h"
 #include "model/files/clip_block.h"

@@ -7,7 +7,7 @@
 #include "editors/editors.h"
 #include "builtins/tev.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "platform/kernel/exec.h"
 #include "platform/kernel/msgbox.h"

@@ -1,7 +1,7 @@
 #include "shell/frame/view_mouse.h"
 
 #include "editors/attr_menu_popup.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/display_lines.h"
 #include "model/error_box.h"
 #include "model/grammar/item_type_grammar.h"
@@ -170,7 +170,11 @@ void OedViewMouse(HWND view, POINT pt, UINT message, WPARAM keys) {
     return;
   }
   BOOL replace = !(keys & MK_SHIFT);
-  if ((message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN) && PtInRect(&hit.icon, pt)) {
+  // The attribute menu: a double click on the icon, or the right button on
+  // the line's icon or left of its text, at the pointer.
+  bool onIcon = PtInRect(&hit.icon, pt) != 0;
+  bool beforeText = !IsRectEmpty(&hit.icon) && pt.x < hit.text.left;
+  if ((message == WM_LBUTTONDBLCLK && onIcon) || (message == WM_RBUTTONDOWN && (onIcon || beforeText))) {
     OedSelectItem(item, 1, view);
     OedPopupMenuTrack(OutlCurrentIndex(), item, 0, TPM_RIGHTBUTTON);
     return;

@@ -1,8 +1,8 @@
 #include "shell/frame/window_commands.h"
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_labels.h"
 #include "model/item_record.h"
 #include "platform/kernel/bytes.h"

@@ -1,13 +1,14 @@
 #include "shell/loop/builtin_services.h"
 
 #include "builtins/services.h"
+#include "shell/command_line.h"
 #include "shell/loop/dialogs.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/main_loop.h"
 #include "shell/loop/services.h"
 #include "shell/loop/thread_messages.h"
 
-void MaiInstallBuiltinServices() {
+void MaiInstallBuiltinServices(BOOL (*slowAnimate)()) {
   LibShellServices s;
   s.translateMessage = MaiTranslateMessage;
   s.peekMessageWait = MaiPeekMessageWait;
@@ -18,5 +19,7 @@ void MaiInstallBuiltinServices() {
   };
   s.mdiClient = [] { return MaiWindow(MaiLoopWindows.mdiClient); };
   s.outlineAccelerators = [] { return MaiAccelerators.outline; };
+  s.slowAnimate = slowAnimate;
+  s.quietStart = [] { return static_cast<BOOL>(MaiSwitches.quiet != 0); };
   LibSetShellServices(s);
 }

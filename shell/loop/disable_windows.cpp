@@ -1,6 +1,6 @@
 #include "builtins/tev.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/local_heap.h"

@@ -2,7 +2,7 @@
 
 #include "builtins/tev.h"
 #include "table/run_builtins.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/type_info.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"

@@ -3,7 +3,7 @@
 #include "builtins/tev.h"
 #include "compiler/compiler.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "shell/command_line.h"
 #include "shell/loop/thread_messages.h"
 

@@ -1,6 +1,6 @@
 #include "shell/loop/thread_messages.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 
 #include <algorithm>
 #include <vector>

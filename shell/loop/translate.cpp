@@ -1,6 +1,6 @@
 // The translation order of every queued message.
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/type_info.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"

@@ -20,6 +20,7 @@
 #include "shell/print/print_outline.h"
 #include "shell/print/print_record.h"
 #include "windows/font_lists.h"
+#include "platform/user/list_text.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ int PointsOf(HDC ic, HFONT font) {
   return dpi > 0 ? ((tm.tmHeight - tm.tmInternalLeading) * 72 + dpi / 2) / dpi : 0;
 }
 
-std::string ComboText(HWND box, LRESULT index) {
-  char text[80] = "";
-  if (index >= 0) SendMessage(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-  return text;
-}
+std::string ComboText(HWND box, LRESULT index) { return ComboBoxText(box, static_cast<int>(index)); }
 
 bool SelectText(HWND box, const std::string& text) {
   LRESULT at = SendMessage(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));

@@ -110,17 +110,6 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
       OedScrollViewTo(view, OedViewTopLine(view) + (key == VK_PRIOR ? -n : n));
       return 0;
     }
-    case VK_RETURN + kCtrl:
-      // The attribute popup of a line with an icon opens beside the icon.
-      if (current && OedItemHasIcon(OutlCurrentIndex(), current)) {
-        RECT label, text;
-        OedItemLineRects(view, current, &label, &text, TRUE);
-        POINT at{label.left, label.bottom};
-        ClientToScreen(view, &at);
-        AttrMenuSetPopupPoint(at);
-        OedPopupMenuTrack(OutlCurrentIndex(), current, 0, kAttrTrackAtStoredPoint);
-      }
-      return 0;
     case VK_PRIOR + kCtrl:
     case VK_NEXT + kCtrl: {
       int n = cw > 0 ? (ClientWidth(view) / 2) / cw : 0;
@@ -144,4 +133,21 @@ LRESULT OedViewKeyDown(HWND view, WPARAM vk) {
   EdcRefreshOutline(0);
   OedRefreshActiveView();
   return 1;
+}
+
+void OedViewEnterChar(HWND view) {
+  HITEM first = ItemNextMarked(OedOutlineRoot());
+  // Exactly one line selected, and drawn with an icon.
+  if (!first || OutlLastMarkedSibling() != first || !OedItemHasIcon(OutlCurrentIndex(), first)) return;
+  RECT label, text;
+  OedItemLineRects(view, first, &label, &text, TRUE);
+  // Below the icon: its right edge and the line's bottom, two pixels on.
+  int cw = maiDisplay.outlineCharWidth > 0 ? maiDisplay.outlineCharWidth : 8;
+  int lh = maiDisplay.outlineLineHeight > 0 ? maiDisplay.outlineLineHeight : 16;
+  POINT at{label.left + 3 * cw + lh, label.bottom};
+  ClientToScreen(view, &at);
+  at.x += 2;
+  at.y += 2;
+  AttrMenuSetPopupPoint(at);
+  OedPopupMenuTrack(OutlCurrentIndex(), first, 0, kAttrTrackAtStoredPoint);
 }

@@ -131,6 +131,10 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       if (EndsLineEdit(view, static_cast<short>(wParam)) && !EdcEndLineEdit(FALSE)) return 0;
       break;
     case WM_KEYDOWN: return OedViewKeyDown(view, wParam);
+    case WM_CHAR:
+      // Enter opens the attribute menu of the one selected line.
+      if (wParam == '\r' && GetKeyState(VK_CONTROL) >= 0) OedViewEnterChar(view);
+      break;
     case WM_COMMAND:
       // The line editor's text changed: every view shows it as typed.
       // Other commands are swallowed.

@@ -29,6 +29,9 @@ struct App {
 // Each log line is "<outline line of the statement>: text", ended by CR LF.
 const App kApps[] = {
     {"arith_strings", "", 0},
+    // Strings long enough to keep their bytes apart, read by the string
+    // built-ins as they stand, one of them also the string they write.
+    {"long_strings", "", 0},
     {"statements", "", 0},
     {"functions", "", 0},
     {"arrays", "", 0},
@@ -36,6 +39,10 @@ const App kApps[] = {
     {"quit_at_start", "hello", 0},
     // Array bounds through receive Longs; strings grown by appends.
     {"array_bounds", "", 0},
+    // Fixed and dynamic arrays of Numbers, Strings and Date/Times handed to
+    // array parameters of functions and class functions, which read and
+    // store into the caller's array, and a window that has one as a parameter.
+    {"array_params", "", 0},
     // Classes: functional classes, late binding, class windows.
     {"classes", "", 0},
     {"class_window", "", 0},
@@ -44,6 +51,9 @@ const App kApps[] = {
     {"close_routing", "", 0},
     {"item_messages", "", 0},
     {"mdi_dialog", "", 0},
+    // Two windows of one child form of an MDI window: each sets and reads
+    // variables of its own and the MDI window's, named and through hWndMDI.
+    {"mdi_children", "", 0},
     // Window and application control built-ins, the modal dialog loop,
     // evaluated texts, the pause and a runaway loop stopped by its timer.
     {"windows_control", "", 0},
@@ -70,6 +80,9 @@ const App kApps[] = {
     // Fields and window variables named through a window handle alone,
     // found by name in each window; a handle a call gives runs it once.
     {"semi_qualified", "", 0},
+    // Two windows of one form: their variables, fields and functions named
+    // through each one's handle and the form's name, read, set and called.
+    {"handle_template", "", 0},
     // Windows and a modal dialog made with parameters: Numbers, Strings and
     // a receive Number reach their actions; each window keeps its own.
     {"window_params", "", 0},
@@ -108,7 +121,8 @@ const App kApps[] = {
     {"class_child_functions", "", 0},
     // String, number, date and file built-ins: parts and case, tokens, the
     // compressed form, exact rounding, date beginnings, a file written,
-    // read line by line and copied, directories made and removed.
+    // read line by line and copied, directories made and removed, and a
+    // String's buffer longer than its text.
     {"str_num_files", "", 0},
     // Fields formatted with a format, a picture and a private profile,
     // written from plain strings, clipped to their maximum length, cleared,
@@ -142,6 +156,23 @@ const App kApps[] = {
     // A query table whose columns are typed by its query: its Numbers and
     // dates shown through their pictures, read and written by number.
     {"query_types", "", 0},
+    // The result of each built-in that answers a String, stored in a
+    // variable, appended to and released.
+    {"string_results", "", 0},
+    // Forms in an MDI window, plain and with accessories: their parent is
+    // the MDI window, their fields' parent the form.
+    {"mdi_parents", "", 0},
+    // A table column's window text read and set: the cell of the context
+    // row, clipped to the column's maximum length, its title untouched;
+    // any maximum reads a form's title; a row header that shows a column
+    // names that column.
+    {"column_text", "", 0},
+    // A query table window made by its template and by its name, and
+    // known by its type.
+    {"query_create", "", 0},
+    // A table filled from a result set counts its rows by the result set:
+    // going to its last row fetches that row alone.
+    {"result_set_rows", "", 0},
 };
 
 std::string Source(const char* file) {
@@ -207,6 +238,21 @@ class AppsTest : public ::testing::Test {
     EXPECT_EQ(0, Run(name, "", &log, &err)) << err;
     EXPECT_EQ(Read(Source((std::string(name) + ".log").c_str())), log);
   }
+  // An application that includes a library kept in a database table: the
+  // build loads it from the table, merges it, and the run calls its function.
+  // `load` stores include_util.apl as the row "util" of table tqlib from the
+  // application's folder; LIBDB names the database in the client's settings
+  // or as a SQLite file there.
+  void RunWithTheLibraryInADatabase(const fs::path& work, const std::string& load) {
+    fs::create_directories(work);
+    fs::copy_file(Source("include_util.apl"), work / "include_util.apl", fs::copy_options::overwrite_existing);
+    std::string log, err;
+    ASSERT_EQ(0, Shell(work, load, &err)) << err;
+    fs::remove(work / "include_util.apl");  // only the database has it now
+    ASSERT_EQ(0, Compile("include_db", &err)) << err;
+    EXPECT_EQ(0, Run("include_db", "", &log, &err)) << err;
+    EXPECT_EQ(Read(Source("include_db.log")), log);
+  }
   fs::path dir_;
   std::string env_;  // more variables for the environment and the run
 };
@@ -220,6 +266,25 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
   }
+}
+
+// string_results stores the result of every built-in whose result is a
+// String handle, as the language tables list them.
+TEST(AppsSources, StringResultsStoresEveryStringResult) {
+  const char* top = std::getenv("TARN_SOURCE_DIR");
+  std::ifstream table(std::string(top ? top : ".") + "/resources/language/builtins.txt");
+  ASSERT_TRUE(table);
+  std::string app = Read(Source("string_results.apt"));
+  std::string line;
+  int found = 0;
+  while (std::getline(table, line)) {
+    std::istringstream words(line);
+    std::string name, number, result;
+    if (!(words >> name >> number >> result) || result != "HString") continue;
+    ++found;
+    EXPECT_NE(std::string::npos, app.find("= " + name + "(")) << name;
+  }
+  EXPECT_GT(found, 0);
 }
 
 // A form and reports printed on the PDF printer of a Windows directory of
@@ -261,8 +326,9 @@ TEST_F(AppsTest, StoredPicturesShowWithoutTheirFiles) { RunWithThePictureGone("s
 TEST_F(AppsTest, APicturesBytesTravelInAString) { RunWithThePictureGone("picture_strings"); }
 
 // An object of the test server inserted into a picture at run time, run
-// through its verbs and read back through the OLE built-ins; the server is
-// the plug-in that the run's WIN.INI names.
+// through its verbs and read back through the OLE built-ins; a verb of the
+// object menu runs after the form's command actions unless they return a
+// value. The server is the plug-in that the run's WIN.INI names.
 TEST_F(AppsTest, OleObjectsOfAPluginServerRunTheirVerbs) {
   const char* name = "ole_objects";
   fs::path work = dir_ / name;
@@ -302,6 +368,15 @@ TEST_F(AppsTest, AnIncludedLibrarysFunctionIsCalled) {
   EXPECT_EQ(Read(Source("include_library.log")), log);
 }
 
+TEST_F(AppsTest, ALibraryKeptInADatabaseIsMergedAndCalled) {
+  fs::path work = dir_ / "include_db";
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' ";
+  RunWithTheLibraryInADatabase(work,
+                               "sqlite3 -bail libdb.db \"CREATE TABLE tqlib (TQNAME VARCHAR(100), TQAPP TEXT, "
+                               "TQLASTMOD TIMESTAMP); INSERT INTO tqlib VALUES ('util', readfile('include_util.apl'), "
+                               "CURRENT_TIMESTAMP);\"");
+}
+
 // Applications that reach a database. A SQLite one gets an empty database
 // file of its own in its folder, which is also the client's data and
 // settings folder.
@@ -309,11 +384,17 @@ struct DataApp {
   const char* name;
   const char* database;  // the file's name without ".db"
   int status;
+  const char* err = nullptr;  // what the standard error must hold
 };
 
 const DataApp kDataApps[] = {
     {"sql_sqlite", "appdb", 0},
     {"sql_context", "appdb", 1},
+    // SQL errors no action answers: without a display the SQL error dialog
+    // prints its text and takes its default, Continue.
+    {"sql_unanswered", "appdb", 0,
+     "[Tarnwick - SQL Error] 601: Table or view not found: no such table: nowhere\n"
+     "SELECT nosuch FROM nowhere\nposition 19\n"},
 };
 
 TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
@@ -328,6 +409,9 @@ TEST_F(AppsTest, DataAccessApplicationsWriteTheirLogs) {
     int status = Run(a.name, "", &log, &err);
     EXPECT_EQ(a.status, status) << err;
     EXPECT_EQ(Read(Source((std::string(a.name) + ".log").c_str())), log);
+    if (a.err) {
+      EXPECT_NE(err.find(a.err), std::string::npos) << err;
+    }
   }
 }
 
@@ -372,6 +456,26 @@ TEST_F(AppsTest, DataAccessApplicationReachesPostgres) {
     EXPECT_EQ(0, Run(name, s.user.c_str(), &log, &err)) << err;
     EXPECT_EQ(Read(Source((std::string(name) + ".log").c_str())), log);
   }
+  // The library kept in a table of the server: the settings name the
+  // database and the user, the password file gives the password, and the
+  // application's include names only the database.
+  SCOPED_TRACE("include_db");
+  fs::path work = dir_ / "include_db";
+  fs::create_directories(work);
+  std::string port = std::to_string(s.port);
+  std::ofstream(work / "dbclient.ini") << "[Databases]\nLIBDB=postgres:host=127.0.0.1 port=" << port
+                                       << " dbname=" << s.database << " user=" << s.user << "\n";
+  std::ofstream(work / "pgpass") << "127.0.0.1:" << port << ":" << s.database << ":" << s.user << ":" << s.password
+                                 << "\n";
+  fs::permissions(work / "pgpass", fs::perms::owner_read | fs::perms::owner_write);
+  env_ = "TARN_DATADIR='" + work.string() + "' TARN_WINDIR='" + work.string() + "' PGPASSFILE='" +
+         (work / "pgpass").string() + "' ";
+  RunWithTheLibraryInADatabase(
+      work,
+      "printf '%s\\n' 'DROP TABLE IF EXISTS tqlib;' 'CREATE TABLE tqlib (TQNAME VARCHAR(100), TQAPP TEXT, "
+      "TQLASTMOD TIMESTAMP);' \"INSERT INTO tqlib VALUES ('util', :'lib', now());\" | PGPASSFILE=pgpass "
+      "psql -X -q -v ON_ERROR_STOP=1 "
+      "-h 127.0.0.1 -p " + port + " -U " + s.user + " -d " + s.database + " -v lib=\"$(cat include_util.apl)\"");
 }
 #endif
 

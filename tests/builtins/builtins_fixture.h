@@ -6,7 +6,7 @@
 #include "builtins/contract.h"
 #include "builtins/services.h"
 #include "builtins/tev.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"

@@ -71,8 +71,12 @@ TEST_F(StringBufferTest, BuffersAreMadeResizedAndHandedBack) {
   ASSERT_TRUE((LibCallBuiltin<BOOL, HSTRING*, LONG>(547, &slot, 4)));  // TevStrSetBufferLength
   EXPECT_NE(slot, before) << "a private copy";
   EXPECT_EQ(Text(slot), std::string("abcd", 4));
-  EXPECT_EQ((LibCallBuiltin<LONG, LPCSTR>(397, "abc")), 4);  // TevStrGetBufferLength
-  EXPECT_EQ((LibCallBuiltin<LONG, LPCSTR>(397, "")), 1);
+  // TevStrGetBufferLength: the buffer's length, whatever text it holds;
+  // the reference it is given goes.
+  HstrAddRef(slot);
+  EXPECT_EQ((LibCallBuiltin<LONG, HSTRING>(397, slot)), 4);
+  EXPECT_EQ(HSGetRef(slot), 1);
+  EXPECT_EQ((LibCallBuiltin<LONG, HSTRING>(397, HSTRING{0})), 0);
 
   HSTRING made = LibStrFromText("hello world", 5);
   EXPECT_EQ(Text(made), std::string("hello\0", 6));

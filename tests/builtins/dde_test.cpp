@@ -3,7 +3,7 @@
 #include "builtins/dde_builtins.h"
 #include "builtins/dde_state.h"
 #include "builtins/str_result.h"
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "platform/kernel/atoms.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/dde.h"

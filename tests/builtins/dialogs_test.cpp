@@ -1,6 +1,6 @@
 #include "builtins_fixture.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 
 namespace {
 

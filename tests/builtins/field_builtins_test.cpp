@@ -52,10 +52,10 @@ TEST_F(FieldTest, EmptyAndClearedFields) {
 TEST_F(FieldTest, MaximumLengthsAreClampedDefaultedAndCutTheText) {
   HWND f = Add(4, 4, 100, ES_AUTOHSCROLL), m = Add(5, 4, 101, ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL);
   EXPECT_TRUE((LibCallBuiltin<BOOL, HWND, LONG>(383, f, 40000)));  // TevSetMaxDataLength
-  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(201, f)), 32766);          // TevGetMaxDataLength
+  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(612, f)), 32766);          // TevGetMaxDataLength
   EXPECT_TRUE((LibCallBuiltin<BOOL, HWND, LONG>(383, f, -1)));
   EXPECT_TRUE((LibCallBuiltin<BOOL, HWND, LONG>(383, m, -1)));
-  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(201, f)), -1);
+  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(612, f)), -1);
   std::string many(1200, 'a');
   SendMessage(f, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   for (HWND w : {f, m}) {
@@ -76,7 +76,7 @@ TEST_F(FieldTest, MaximumLengthsAreClampedDefaultedAndCutTheText) {
 
   HWND push = Add(6, 0, 102);
   EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, LONG>(383, push, 5)));
-  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(201, push)), 0);
+  EXPECT_EQ((LibCallBuiltin<LONG, HWND>(612, push)), 0);
 }
 
 TEST_F(FieldTest, TypesAndDataTypesOfWindows) {

@@ -12,7 +12,7 @@
 #include "builtins/contract.h"
 #include "builtins/fmt_builtins.h"
 #include "engine/formats.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/msgbox.h"

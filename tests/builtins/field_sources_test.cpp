@@ -1,3 +1,4 @@
+#include "builtins/contract.h"
 #include "builtins/dyn_arrays.h"
 #include "builtins/field_builtins.h"
 #include "engine/arrays.h"

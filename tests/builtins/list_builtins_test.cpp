@@ -11,7 +11,7 @@
 #include "builtins/list_builtins.h"
 #include "builtins/string_buffers.h"
 #include "engine/arrays.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 #include "platform/numlib/number.h"
 #include "platform/user/controls.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "builtins/contract.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/arrays.h"
 #include "model/files/app_info.h"
 #include "model/item_nav.h"

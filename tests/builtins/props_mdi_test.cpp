@@ -9,7 +9,7 @@
 #include "builtins/props_builtins.h"
 #include "builtins/string_buffers.h"
 #include "builtins/window_family.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/string_handles.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/numlib/number.h"
@@ -17,7 +17,7 @@
 #include "platform/user/test_support.h"
 #include "table/run_builtins.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"

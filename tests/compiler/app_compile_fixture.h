@@ -10,7 +10,7 @@
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"
 #include "compiler_world.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "model/data_records.h"

@@ -7,7 +7,7 @@
 
 #include "app_compile_fixture.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/string_handles.h"
 
 namespace cmptest {

@@ -4,7 +4,7 @@
 #include "outline_compile_fixture.h"
 
 #include "compiler/references.h"
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 
 namespace {
 

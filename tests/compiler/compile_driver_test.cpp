@@ -186,9 +186,22 @@ TEST_F(AppCompileTest, DiscardAndFailureClearTheConstantsSizes) {
 // valid.
 TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* expected;
+    Case(const char* b, const char* e) : body(b), expected(e) {}
+    // A statement of the start-up actions after a prefix of declarations.
+    Case(const char* prefix, const char* statement, const char* e) : body(std::string(prefix) + statement), expected(e) {}
   };
+  const char* kArrayCalls =
+      "Global Declarations\n  Variables\n    Number: nOne\n    Number: nMany[3]\n    String: sMany[*]\n"
+      "  Internal Functions\n    Function: FArray\n      Parameters\n        Number: nA[*]\n"
+      "    Function: FOne\n      Parameters\n        Number: n\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
+  const char* kConstants = "Global Declarations\n  Constants\n    System\n    User\n      Number: NUM_Five = 5\n      ";
+  const char* kHandleRefs =
+      "Form Window: frmA\n  Window Variables\n    Number: nWin\nForm Window: frmB\n"
+      "Global Declarations\n  Variables\n    Window Handle: hW\n"
+      "  Application Actions\n    On TVM_AppStartup\n      ";
   const Case cases[] = {
       {"Global Declarations\n  Internal Functions\n    Function: F\n      Actions\n        Return 1 +\n",
        "Error... Invalid expression. @ Return 1 +"},
@@ -210,6 +223,11 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
       {"Global Declarations\n  Variables\n    Number: nPick\n  Constants\n    System\n    User\n"
        "      Number: nBad = nPick + 1\n",
        "Error... Constant expression expected or undefined value used in constant expression. @ Number: nBad = nPick + 1"},
+      // A constant's value is of the kind it is declared with.
+      {kConstants, "String: sBad = 5\n", "Error... Data type mismatch @ String: sBad = 5"},
+      {kConstants, "Number: nBad = 'five'\n", "Error... Data type mismatch @ Number: nBad = 'five'"},
+      {kConstants, "String: sBad = NUM_Five\n", "Error... Data type mismatch @ String: sBad = NUM_Five"},
+      {kConstants, "Date/Time: dtBad = 'today'\n", "Error... Data type mismatch @ Date/Time: dtBad = 'today'"},
       {"Global Declarations\n  Variables\n    Number: nTwin\n    String: nTwin\n",
        "Error... Duplicate symbol. @ String: nTwin"},
       {"Global Declarations\n  Application Actions\n    On TVM_Create\n    On 4097\n",
@@ -220,6 +238,19 @@ TEST_F(AppCompileTest, ErrorsAreShownAtTheirItems) {
        "  Application Actions\n    On TVM_AppStartup\n      Call hW.clsF.F()\n",
        "Error... Functional classes are not window classes, hence they can not be qualified with a window handle. "
        "@ Call hW.clsF.F()"},
+      // An array goes only to an array parameter of the same kind of element.
+      {kArrayCalls, "Call FArray(nOne)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(nOne)"},
+      {kArrayCalls, "Call FArray(sMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FArray(sMany)"},
+      {kArrayCalls, "Call FOne(nMany)\n", "Error... Function parameter 1 does not match declared data type @ Call FOne(nMany)"},
+      // After a handle, a form's name reaches that form's own names; a name
+      // that no form has is still refused.
+      {kHandleRefs, "Set hW.nNowhere = 1\n",
+       "Error... Handle Semi-qualified reference not allowed because nNowhere is not a child window or variable of a "
+       "form, dialog, or table. @ Set hW.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmA.nNowhere = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nNowhere @ Set hW.frmA.nNowhere = 1"},
+      {kHandleRefs, "Set hW.frmB.nWin = 1\n",
+       "Error... Symbol is undefined or unable to be referenced from current location: nWin @ Set hW.frmB.nWin = 1"},
       {"Form Window: frmA\n  Icon File: /nonexistent/tarn.ico\n", "Error... Cannot open icon file. @ Form Window: frmA"},
       {"Global Declarations\n  External Functions\n    Library name: libtarn_nowhere.so\n"
        "      Function: nothing\n        Export Ordinal: 0\n",

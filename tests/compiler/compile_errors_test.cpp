@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compiler_world.h"
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 #include "model/type_info.h"
 #include "tests/model/support/tree_builder.h"
 

@@ -9,7 +9,7 @@
 #include "engine/globals_store.h"
 #include "engine/number_fast.h"
 #include "engine/run_globals.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "model/item_attr.h"
 #include "model/item_flags.h"

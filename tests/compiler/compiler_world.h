@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "compiler/compiler.h"
 #include "compiler/parser.h"
 #include "compiler/tokenizer.h"

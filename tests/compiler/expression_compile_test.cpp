@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/formats.h"
-#include "engine/opcodes.h"
+#include "compiler/opcodes.h"
 
 namespace {
 

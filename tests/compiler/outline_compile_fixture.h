@@ -26,7 +26,7 @@
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "engine/registers.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/edit_state.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "engine/evaluator.h"
 #include "engine/opcode_table.h"
 #include "engine/registers.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/outline.h"
 #include "model/string_handles.h"
 #include "platform/dbclient/dbapiw.h"
@@ -63,11 +64,13 @@ class DataTest : public cmptest::CompilerTest {
     ASSERT_TRUE(DbCursorTableCreate());
     seen_.clear();
     answer_ = kDbNoAnswer;
+    onSqlError_ = nullptr;
     current_ = this;
     DbErrorPathServices s{};
     s.sendToActions = [](UINT message, WPARAM w, LPARAM l) -> LRESULT {
       EXPECT_EQ(message, kTvmSqlError);
       current_->seen_.push_back({w, static_cast<SHORT>(LOWORD(static_cast<DWORD>(l))), HIWORD(static_cast<DWORD>(l))});
+      if (current_->onSqlError_) current_->onSqlError_(static_cast<WORD>(w));
       return current_->answer_;
     };
     s.dialog = [](WORD) -> LONG {
@@ -173,6 +176,8 @@ class DataTest : public cmptest::CompilerTest {
   HGLOBAL globals_ = 0;
   std::vector<SqlErrorSeen> seen_;
   LONG answer_ = kDbNoAnswer;
+  // What the application's TVM_SqlError actions do with the failing handle.
+  std::function<void(WORD)> onSqlError_;
   int dialogs_ = 0;
   static inline DataTest* current_ = nullptr;
 };

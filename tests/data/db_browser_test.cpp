@@ -19,7 +19,7 @@
 #include "platform/kernel/module.h"
 #include "platform/user/controls.h"
 #include "platform/user/test_support.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/lib_startup.h"
 #include "tests/support/idle_steps.h"
 #include "tests/support/list_rows.h"

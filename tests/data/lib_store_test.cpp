@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,8 +105,10 @@ TEST_F(LibStoreTest, ANameIsBoundSoThatQuotesFindTheirRow) {
   ASSERT_TRUE(Save("o'brien", "in.app"));
   ASSERT_TRUE(Load("o'brien", "out.app"));
   EXPECT_EQ("quoted", Read("out.app"));
-  // A name with no row stores nothing and says so only on the load.
-  ASSERT_TRUE(Save("nobody", "in.app"));
+  // A name with no row stores nothing and says so on the save and the load.
+  EXPECT_FALSE(Save("nobody", "in.app"));
+  EXPECT_EQ("Named include app does not exist: nobody", modeltest::LastBox().text);
+  modeltest::Boxes().clear();
   EXPECT_FALSE(Load("nobody", "out2.app"));
   EXPECT_EQ("Named include app does not exist: nobody", modeltest::LastBox().text);
   EXPECT_FALSE(std::filesystem::exists(File("out2.app")));
@@ -120,7 +123,9 @@ TEST_F(LibStoreTest, HeaderOnlyReadsNeedAValueLongerThanTheHeader) {
     BYTE header[16] = {};
     BOOL ok = DbLoadAppFromDb("tqlib", "hdr", "libs", "", "", File("none.app").c_str(), TRUE, 16, header);
     EXPECT_EQ(size > 16, ok);
-    if (ok) { EXPECT_EQ(0, std::memcmp(header, bytes.data(), 16)); }
+    if (ok) {
+      EXPECT_EQ(0, std::memcmp(header, bytes.data(), 16));
+    }
     EXPECT_FALSE(std::filesystem::exists(File("none.app")));
   }
 }
@@ -240,6 +245,49 @@ TEST_P(LibStoreBackendTest, ALibraryGoesInAndComesBackWithItsTimeStamp) {
                                 0));
   EXPECT_GT(length, 0);
   EXPECT_EQ(0, modeltest::BoxCount());
+}
+
+// The server ends the save's connection between its connect and its
+// UPDATE: the save says it could not store the library.
+WORD lostCursor = 0;
+WORD CompileAfterTheLoss(WORD cursor, LPCSTR text, WORD length) {
+  if (!lostCursor && std::strncmp(text, "UPDATE", 6) == 0) {
+    lostCursor = cursor;
+    const DbClientApi& own = DbClientOwnApi();
+    DWORD pid = 0;
+    if (own.Compile(cursor, "SELECT pg_backend_pid()", 0) || own.Execute(cursor) ||
+        own.SetSelectBuffer(cursor, 1, tarn::dbclient::kKindInt32, &pid, 4, 0, 0, 0, 0, 0) || own.Fetch(cursor))
+      ADD_FAILURE() << "no backend pid";
+    const auto& s = datatest::PgServer();
+    WORD killer = 0;
+    EXPECT_EQ(0, own.ConnectParts(&killer, "PGTEST", s.user.c_str(), s.password.c_str(), FALSE));
+    std::string kill = "SELECT pg_terminate_backend(" + std::to_string(pid) + ")";
+    EXPECT_EQ(0, own.Compile(killer, kill.c_str(), 0));
+    EXPECT_EQ(0, own.Execute(killer));
+    own.Disconnect(killer);
+  }
+  return DbClientOwnApi().Compile(cursor, text, length);
+}
+
+TEST_P(LibStoreBackendTest, ASaveThatStoresNothingSaysSo) {
+  std::string in = dirs_.root() + "/in.app";
+  std::ofstream(in, std::ios::binary) << "library";
+  auto save = [&](const char* name) {
+    modeltest::Boxes().clear();
+    BOOL ok = DbSaveAppToDb("tqlib", name, database_.c_str(), user_.c_str(), password_.c_str(), in.c_str());
+    return ok ? std::string("stored") : modeltest::LastBox().text;
+  };
+  EXPECT_EQ(save("nobody"), "Named include app does not exist: nobody");
+  EXPECT_EQ(save("util"), "stored");
+  if (GetParam() != kPostgres) return;
+  DbClientApi losing = DbClientOwnApi();
+  losing.Compile = CompileAfterTheLoss;
+  lostCursor = 0;
+  DbSetClientApi(&losing);
+  std::string lost = save("util");
+  DbSetClientApi(nullptr);
+  EXPECT_NE(lostCursor, 0);
+  EXPECT_EQ(lost.rfind("Cannot query include database: UPDATE tqlib", 0), 0u) << lost;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LibStoreBackendTest, ::testing::Values(kSqlite, kPostgres),

@@ -190,6 +190,25 @@ TEST_F(PlsqlTest, TheMatchingOverloadIsBoundByNameAndOutValuesComeBack) {
   EXPECT_EQ(backEnd.binds["a0"].kind, 11);  // the Number overload, with the expression's value
 }
 
+// A String argument is bound with a one-byte length: 255 bytes go whole, a
+// longer one is refused through the error path, never cut.
+TEST_F(PlsqlTest, StringArgumentsPast255BytesAreRefused) {
+  backEnd.outValues = {ScalarBlock(2, 40, 0, "after")};
+  SetStr("sOut", "x");
+  SetStr("sIn", std::string(255, 'a'));
+  ASSERT_TRUE(SqlPLSQLCommand(h_, "adjust(sIn, sOut)"));
+  EXPECT_EQ(backEnd.binds["a0"].bytes, std::string(255, 'a'));
+  EXPECT_TRUE(seen_.empty());
+  backEnd.binds.clear();
+  SetStr("sIn", std::string(256, 'a'));
+  answer_ = FALSE;
+  EXPECT_FALSE(SqlPLSQLCommand(h_, "adjust(sIn, sOut)"));
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].code, tarn::dbclient::kErrStringCut);
+  EXPECT_TRUE(backEnd.binds.empty()) << "nothing bound, nothing run";
+  EXPECT_EQ(SqlError(h_), 0) << "the code is the error path's";
+}
+
 TEST_F(PlsqlTest, OutNumbersTakeTheValueOrStayNull) {
   SetNum("nOut", "5");
   backEnd.outValues = {NumberBlock(0, 2.5)};

@@ -23,6 +23,7 @@
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/controls.h"
+#include "platform/user/list_text.h"
 #include "platform/user/test_support.h"
 #include "query_records.h"
 #include "tests/model/support/tree_builder.h"
@@ -81,11 +82,7 @@ class QueryDialogsTest : public QueryLinksFixture {
   static std::vector<std::string> Lines(HWND d, int id = kQryLines) {
     std::vector<std::string> out;
     int n = static_cast<int>(SendDlgItemMessage(d, id, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-      char b[320] = {};
-      SendDlgItemMessage(d, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(b));
-      out.push_back(b);
-    }
+    for (int i = 0; i < n; ++i) out.push_back(ListBoxText(GetDlgItem(d, id), i));
     return out;
   }
   static bool Enabled(HWND d, int id) { return IsWindowEnabled(GetDlgItem(d, id)) != 0; }
@@ -192,6 +189,37 @@ TEST_F(QueryDialogsTest, ALinksDialogWithoutDetailsChoosesThemFirstAndLinksShare
   EXPECT_EQ((std::vector<std::string>{"Customer = tblLines.Customer"}), seen);
   EXPECT_EQ("detail tblLines; detail tblNotes", Outline(master));
   EXPECT_EQ("2: =:tblMaster#2", Outline(ItemNextRealSibling(master)));
+}
+
+// Column titles come unbounded from the application: a master column with
+// a title of 400 characters, chosen, finds the detail column of that title.
+TEST_F(QueryDialogsTest, ALongColumnTitleFindsItsDetailColumn) {
+  std::string title(400, 'T');
+  HITEM master = Table("tblMaster", {"Id", title});
+  Table("tblLines", {"Item", title});
+  LRESULT detailColumn = -1;
+  std::vector<std::string> seen;
+  Drive({
+      [&](HWND d) {
+        Choose(d, kQryAvailableList, 0);
+        Command(d, kQryAddAll);
+        Command(d, IDOK);
+        return true;
+      },
+      [&](HWND d) {
+        seen = Lines(d);
+        Choose(d, kQryLines, 0);
+        SendDlgItemMessage(d, kQryColumns, LB_SETCURSEL, 1, 0);
+        SendDlgItemMessage(d, kQryDetailCombo, CB_SETCURSEL, 0, 0);
+        Command(d, kQryDetailCombo, CBN_SELCHANGE);
+        detailColumn = SendDlgItemMessage(d, kQryValues, LB_GETCURSEL, 0, 0);
+        Command(d, IDOK);
+        return true;
+      },
+  });
+  EXPECT_EQ(1, QryEditLinks(OutlCurrentIndex(), master));
+  EXPECT_EQ((std::vector<std::string>{title + " = tblLines." + title}), seen);
+  EXPECT_EQ(1, detailColumn);
 }
 
 TEST_F(QueryDialogsTest, AMasterWithoutCandidatesSaysSoAndTheLinksDialogEnds) {

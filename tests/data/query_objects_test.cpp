@@ -21,7 +21,7 @@
 #include "model/type_info.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/oleobj/oleobj.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "tests/support/screen_compare.h"
 #include "tests/windows/app_fixture.h"

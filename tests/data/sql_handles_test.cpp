@@ -53,12 +53,19 @@ TEST_F(HandleTest, ConnectPartsAreLimitedAndPassedApart) {
   };
   for (const Case& c : cases) {
     modeltest::Boxes().clear();
+    seen_.clear();
     UseDatabase(c.database, c.user, c.password);
     WORD h = 3;
     answer_ = FALSE;
     EXPECT_FALSE(SqlConnect(&h));
     EXPECT_EQ(h, 3);
     EXPECT_EQ(FatalBoxes(c.box), 1) << c.user.size() << " " << c.password.size();
+    // The box is the one report: no error path against 999 after it, for
+    // SqlConnect and for an immediate statement's connect alike.
+    EXPECT_FALSE(SqlImmediate("SELECT a FROM t"));
+    EXPECT_EQ(FatalBoxes(c.box), 2);
+    EXPECT_TRUE(seen_.empty()) << seen_.size();
+    EXPECT_EQ(dialogs_, 0);
     for (const auto& b : modeltest::Boxes()) EXPECT_EQ(b.text.find(std::string(30, 'p')), std::string::npos);
   }
   // A slash inside a name cannot move the parts: the user is "a/b".

@@ -2,83 +2,25 @@
 // PostgreSQL server, with bind and INTO variables in the application's
 // globals.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "builtins/add_on.h"
+#include "builtins/contract.h"
+#include "builtins/str_result.h"
+#include "builtins/string_buffers.h"
 #include "data/sql_builtins.h"
+#include "data/client_api.h"
 #include "data/sql_statement.h"
-#include "data_world.h"
+#include "engine/arrays.h"
+#include "model/catch_frame.h"
 #include "engine/debug_state.h"
-#include "engine/formats.h"
-#include "pg_server.h"
 #include "platform/dbclient/sqlite_users.h"
+#include "sql_backend_fixture.h"
 
 namespace datatest {
-const tarn::dbclient::testing::PgServerInfo& PgServer();
-
 namespace {
-
-enum Backend { kSqlite, kPostgres };
-
-class SqlTest : public DataTest, public ::testing::WithParamInterface<Backend> {
- protected:
-  void SetUp() override {
-    DataTest::SetUp();
-    Declare({{kNumberVar, "nId"},
-             {kStringVar, "sName"},
-             {kDateTimeVar, "dWhen"},
-             {kNumberVar, "nOut"},
-             {kStringVar, "sOut"},
-             {kDateTimeVar, "dOut"},
-             {kLongStringVar, "lsText"},
-             {kLongStringVar, "lsOut"},
-             {kNumberVar, "nCount"}});
-    if (GetParam() == kPostgres) {
-      const auto& s = PgServer();
-      if (!s.available) GTEST_SKIP() << "PostgreSQL tests skipped: " << s.reason;
-      dirs_.write_settings("[Databases]\nPGTEST=postgres:host=127.0.0.1 port=" + std::to_string(s.port) +
-                           " dbname=" + s.database + "\n");
-      UseDatabase("PGTEST", s.user, s.password);
-    } else {
-      tarn::dbclient::testing::make_sqlite(dirs_.data() + "/shop.db", "");
-      UseDatabase("SHOP");
-    }
-  }
-  WORD Connect() {
-    WORD h = 0;
-    EXPECT_TRUE(SqlConnect(&h));
-    return h;
-  }
-  // A fresh table of items on h.
-  void MakeItems(WORD h) {
-    SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS items");
-    ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE items (id DECIMAL(12,2), name VARCHAR(40), stamp TIMESTAMP)"));
-  }
-  void Insert(WORD h, const char* id, const char* name) {
-    SetNum("nId", id);
-    SetStr("sName", name);
-    ASSERT_TRUE(SqlExecute(h)) << id;
-  }
-  void SetDate(const char* name, const char* text) {
-    NUMBER n;
-    ASSERT_GT(FmtTextToDateTime(text, &n), 0) << text;
-    std::memcpy(Var(name), n.b, 13);
-  }
-  std::string Date(const char* name) {
-    NUMBER n;
-    std::memcpy(n.b, Var(name), 13);
-    if (!n.b[0]) return "NULL";
-    char text[64];
-    FmtDateTimeToCanonicalText(text, &n);
-    return text;
-  }
-  LONG Count(WORD h) {
-    LONG code = 0;
-    EXPECT_TRUE(SqlPrepareAndExecute(h, "SELECT COUNT(*) FROM items INTO :nCount"));
-    EXPECT_TRUE(SqlFetchNext(h, &code));
-    return std::stol(Num("nCount"));
-  }
-};
 
 TEST_P(SqlTest, ConnectTakesHandlesUpwardAndImmediateStatementsDownward) {
   WORD a = Connect(), b = Connect();
@@ -263,6 +205,47 @@ TEST_P(SqlTest, LongStringsGoInPiecesBothWays) {
   EXPECT_EQ(Str("lsOut"), std::string(300, 'q'));
 }
 
+// A String INTO variable holds 255 bytes: a longer value is assigned as
+// far as it fits and reported through the error path, whose answer the
+// fetch gives; a Long String takes the value whole.
+TEST_P(SqlTest, AStringColumnLongerThanItsVariableIsReported) {
+  WORD h = Connect();
+  SqlPrepareAndExecute(h, "DROP TABLE IF EXISTS notes");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "CREATE TABLE notes (id INTEGER, body VARCHAR(400))"));
+  SetStr("sName", std::string(300, 'w'));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (1, :sName)"));
+  SetStr("sName", std::string(255, 'f'));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO notes VALUES (2, :sName)"));
+  LONG code = -1;
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id, body FROM notes ORDER BY id INTO :nOut, :sOut"));
+  std::string text;
+  onSqlError_ = [&](WORD w) {
+    HSTRING s = 0;
+    LONG error = 0;
+    SqlGetError(w, &error, &s);
+    DWORD n = 0;
+    text = std::to_string(error) + " " + HstrLock(s, &n);
+    HstrUnlock(s);
+    HstrRelease(s);
+  };
+  answer_ = TRUE;
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), std::string(255, 'w'));
+  EXPECT_EQ(text, "527 String value too long");
+  ASSERT_EQ(seen_.size(), 1u);
+  answer_ = FALSE;
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), std::string(255, 'f'));
+  EXPECT_EQ(seen_.size(), 1u) << "255 bytes fit";
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT body FROM notes WHERE id = 1 INTO :sOut"));
+  EXPECT_FALSE(SqlFetchNext(h, &code));
+  EXPECT_EQ(seen_.size(), 2u);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT body FROM notes WHERE id = 1 INTO :lsOut"));
+  EXPECT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("lsOut"), std::string(300, 'w'));
+  EXPECT_EQ(seen_.size(), 2u);
+}
+
 TEST_P(SqlTest, FailuresGoToTheApplicationThenTheDialog) {
   WORD h = Connect();
   answer_ = TRUE;
@@ -325,6 +308,47 @@ TEST_P(SqlTest, ALostConnectionGoesToTheApplication) {
   EXPECT_TRUE(SqlPrepareAndExecute(killer, "SELECT 1"));
 }
 
+// A run that ends after a fatal run-time error, or after Halt in the
+// fatal SQL box, rolls back what its handles left uncommitted and
+// disconnects them; the database browser's handle stays connected.
+TEST_P(SqlTest, ARunHaltedByAnErrorRollsBackAtItsEnd) {
+  struct Case {
+    const char* how;
+    std::function<void()> halt;
+  };
+  const Case cases[] = {
+      {"a fatal run-time error", [] { RunState.halted = TRUE; }},
+      {"Halt in the fatal SQL box",
+       [] {
+         modeltest::AnswerBoxes(IDYES);
+         EXPECT_NE(0, RunGuarded([] { SqlExecute(77); }));
+         modeltest::AnswerBoxes(IDNO);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    WORD browser = Connect();
+    DbRecord(browser)->flags |= kDbKept;
+    WORD h = Connect();
+    MakeItems(h);
+    ASSERT_TRUE(SqlCommit(h));
+    ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+    Insert(h, "1", "uncommitted");
+    WORD cursor = static_cast<WORD>(SqlGetCursor(h));
+    c.halt();
+    ASSERT_TRUE(DbIsValidHandle(h)) << "kept for the run's end";
+    DbCloseAll();
+    RunState.halted = FALSE;
+    WORD code = 0;
+    EXPECT_EQ(DbClientOwnApi().ReturnCode(cursor, &code), tarn::dbclient::kErrInvalidCursor) << "disconnected";
+    EXPECT_FALSE(DbIsValidHandle(h));
+    ASSERT_TRUE(DbIsValidHandle(browser));
+    EXPECT_EQ(Count(browser), 0);
+    DbRecord(browser)->flags &= static_cast<BYTE>(~kDbKept);
+    EXPECT_TRUE(SqlDisconnect(browser));
+  }
+}
+
 TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
   WORD h = Connect();
   MakeItems(h);
@@ -339,6 +363,72 @@ TEST_P(SqlTest, StoredCommandsCarryTheirVariables) {
   EXPECT_EQ(Str("sOut"), "three");
   EXPECT_TRUE(SqlDropStoredCmd(h, "byid"));
   EXPECT_FALSE(SqlDropStoredCmd(h, "byid"));
+}
+
+// A stored command's lists name at most 255 variables each, as a
+// statement does: a 256th is refused, never bound or selected as number 0.
+// Array elements serve as INTO and bind variables: each fetched row goes
+// into the element its index names then, and the array grows to it.
+TEST_P(SqlTest, ArrayElementsReceiveColumnsAndBindValues) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlPrepare(h, "INSERT INTO items (id, name) VALUES (:nId, :sName)"));
+  for (const char* id : {"1", "2", "3"}) Insert(h, id, (std::string("n") + id).c_str());
+  WORD numbers = ArrCreate(13, 0, kArrDynamic, ARR_NUMBER, 0), strings = ArrCreate(4, 0, kArrDynamic, ARR_STRING, 0);
+  ASSERT_TRUE(numbers && strings);
+  tarn::put16(Var("nA"), numbers);
+  tarn::put16(Var("sA"), strings);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id, name FROM items ORDER BY id INTO :nA[nCount], :sA[nCount]"));
+  LONG code = 0;
+  SetNum("nCount", "0");
+  while (SqlFetchNext(h, &code)) SetNum("nCount", std::to_string(std::stol(Num("nCount")) + 1).c_str());
+  ASSERT_EQ(Num("nCount"), "3");
+  std::vector<std::string> rows;
+  for (LONG i = 0; i < 3; ++i) {
+    BYTE number[13] = {};
+    WORD size = 13;
+    ASSERT_TRUE(ArrGetElement(&size, number, i, tarn::get16(Var("nA"))));
+    NUMBER n;
+    std::memcpy(n.b, number, 13);
+    char text[32];
+    NumToText(&n, text, sizeof text);
+    BYTE handle[4] = {};
+    size = 4;
+    ASSERT_TRUE(ArrGetElement(&size, handle, i, tarn::get16(Var("sA"))));
+    DWORD length = 0;
+    HSTRING s = tarn::get32(handle);
+    rows.push_back(std::string(text) + " " + (s ? HstrLock(s, &length) : ""));
+    if (s) HstrUnlock(s);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 n1", "2 n2", "3 n3"}));
+  SetNum("nCount", "1");
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT name FROM items WHERE id = :nA[nCount] INTO :sOut"));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ(Str("sOut"), "n2");
+  ArrFree(numbers);
+  ArrFree(strings);
+}
+
+TEST_P(SqlTest, StoredCommandsNameAtMost255Variables) {
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlStore(h, "one", "SELECT name FROM items WHERE id = :1"));
+  auto names = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += i % 2 ? ", :nId" : " :sOut";
+    return text;
+  };
+  struct Case {
+    int into, binds;
+    bool accepted;
+  } cases[] = {{255, 1, true}, {256, 1, false}, {1, 255, true}, {1, 256, false}};
+  for (const Case& c : cases) {
+    modeltest::Boxes().clear();
+    EXPECT_EQ(SqlRetrieve(h, "one", names(c.binds).c_str(), names(c.into).c_str()), c.accepted) << c.into << " " << c.binds;
+    EXPECT_EQ(FatalBoxes("at most 255 bind variables"), c.accepted ? 0 : 1) << c.into << " " << c.binds;
+    EXPECT_EQ(DbRecord(h)->into.size(), c.accepted ? static_cast<size_t>(c.into) : 0u);
+  }
+  EXPECT_TRUE(SqlDropStoredCmd(h, "one"));
 }
 
 TEST_P(SqlTest, ParametersAndIsolation) {
@@ -396,6 +486,70 @@ TEST_P(SqlTest, PlansNamedCursorsAndSettings) {
   EXPECT_FALSE(rolledBack);
 }
 
+// The numbered entries that the language tables carry no name for reach
+// the data layer by their numbers: 8 names a cursor, 10 answers TRUE, 201
+// tells a writing transaction (1) from none (0).
+TEST_P(SqlTest, TheUnnamedSqlEntriesAnswerByTheirNumbers) {
+  LibInstallBuiltins(DbSqlBuiltinTable());
+  WORD h = Connect();
+  MakeItems(h);
+  ASSERT_TRUE(SqlCommit(h));
+  LONG status = -1;
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO items (id, name) VALUES (7, 'seven')"));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 1);
+  ASSERT_TRUE(SqlCommit(h));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LONG*>(201, h, &status)));
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(SqlPrepare(h, "SELECT name FROM items"));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, WORD, LPCSTR>(8, h, "cur1")));
+  EXPECT_TRUE((LibCallBuiltin<BOOL, SHORT>(10, 0)));
+  answer_ = FALSE;
+  EXPECT_FALSE((LibCallBuiltin<BOOL, WORD, LONG*>(201, 77, &status))) << "no such handle";
+}
+
+// While an add-on library is active its procedures compile the bind and
+// INTO names, give the values bound, take the values fetched and hear when
+// a statement lets its names go; turned off, the application's own
+// variables serve again.
+TEST_P(SqlTest, AnAddOnTakesTheBindAndIntoNames) {
+  WORD h = Connect();
+  MakeItems(h);
+  LibAddOnReset();
+  ASSERT_TRUE(LibAddOnLoad(TRUE, TARN_TEST_EXTLIB, "AddOnAssign", "AddOnEvaluate", "AddOnCompile", "AddOnFree"));
+  auto value = tarn::FromFarProc<BYTE* (*)(SHORT)>(GetProcAddress(LibAddOn().library, "AddOnValue"));
+  auto counts = tarn::FromFarProc<LONG (*)(LONG*)>(GetProcAddress(LibAddOn().library, "AddOnCounts"));
+  ASSERT_TRUE(value && counts);
+  NUMBER n;
+  NumFromText(&n, "42");
+  std::memcpy(value(0), n.b, 13);
+  HSTRING given = LibStrFromText("answer", 0);
+  HstrAddRef(given);
+  tarn::put32(value(1), given);
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "INSERT INTO items (id, name) VALUES (:addNum, :addStr)"));
+  LONG into = 0;
+  EXPECT_EQ(0, counts(&into));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id + 1, name || '!' FROM items INTO :addNum, :addStr"));
+  EXPECT_EQ(2, counts(&into)) << "the INSERT's two names let go";
+  EXPECT_EQ(2, into);
+  LONG code = 0;
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  std::memcpy(n.b, value(0), 13);
+  char text[40];
+  NumToText(&n, text, sizeof text);
+  EXPECT_STREQ("43", text);
+  HSTRING fetched = tarn::get32(value(1));
+  EXPECT_EQ("answer!", LibStrBytes(fetched));
+  HstrRelease(fetched);
+  HstrRelease(given);
+  EXPECT_TRUE(LibAddOnLoad(FALSE, nullptr, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(SqlPrepareAndExecute(h, "SELECT id FROM items INTO :nOut"));
+  ASSERT_TRUE(SqlFetchNext(h, &code));
+  EXPECT_EQ("42", Num("nOut"));
+}
+
 TEST_P(SqlTest, ProcedureCallsNeedAProcedureBrand) {
   WORD h = Connect();
   EXPECT_FALSE(SqlPLSQLCommand(h, "proc(1, 2)"));
@@ -438,8 +592,7 @@ TEST_P(SqlTest, TheSqlTraceFollowsTheDebuggersSwitch) {
   SqlDisconnect(h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SqlTest, ::testing::Values(kSqlite, kPostgres),
-                         [](const auto& info) { return info.param == kSqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Backends, SqlTest, ::testing::Values(kSqlite, kPostgres), BackendName);
 
 }  // namespace
 }  // namespace datatest

@@ -45,13 +45,39 @@ TEST(StatementScan, NumbersPastNineGrowTheText) {
   EXPECT_NE(s.text.find(":9,:10,:11,:12)"), std::string::npos) << s.text;
 }
 
+// Names of n variables ":v0x, :v1x, ...".
+std::string Names(int n) {
+  std::string names;
+  for (int i = 0; i < n; ++i) names += (i ? ", :v" : ":v") + std::to_string(i) + "x";
+  return names;
+}
+
+// Columns and binds are numbered in one byte: 255 of each pass, a 256th is
+// refused, in a statement and in a stored command's name lists alike.
 TEST(StatementScan, RefusesWhatTheCountsCannotHold) {
-  DbScannedStatement s;
-  std::string longName = "SELECT a FROM t WHERE b = :" + std::string(98, 'n');
-  EXPECT_EQ(DbScanStatement(longName.c_str(), &s), kScanNameTooLong);
-  std::string many = "INSERT INTO t VALUES (";
-  for (int i = 0; i < 256; ++i) many += (i ? ",:v" : ":v") + std::to_string(i) + "x";
-  EXPECT_EQ(DbScanStatement((many + ")").c_str(), &s), kScanTooManyNames);
+  struct Case {
+    std::string statement;
+    DbScanResult result;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE b = :" + std::string(97, 'n'), kScanOk},
+      {"SELECT a FROM t WHERE b = :" + std::string(98, 'n'), kScanNameTooLong},
+      {"INSERT INTO t VALUES (" + Names(255) + ")", kScanOk},
+      {"INSERT INTO t VALUES (" + Names(256) + ")", kScanTooManyNames},
+      {"SELECT * FROM t INTO " + Names(255), kScanOk},
+      {"SELECT * FROM t INTO " + Names(256), kScanTooManyNames},
+  };
+  for (const Case& c : cases) {
+    DbScannedStatement s;
+    EXPECT_EQ(DbScanStatement(c.statement.c_str(), &s), c.result) << c.statement.substr(0, 40);
+  }
+  std::vector<std::string> names;
+  EXPECT_EQ(DbScanBindNames(Names(255), &names), kScanOk);
+  EXPECT_EQ(names.size(), 255u);
+  EXPECT_EQ(DbScanBindNames(Names(256), &names), kScanTooManyNames);
+  EXPECT_EQ(DbScanIntoNames(Names(255), &names), kScanOk);
+  EXPECT_EQ(DbScanIntoNames(Names(256), &names), kScanTooManyNames);
+  EXPECT_EQ(DbScanBindNames(":" + std::string(98, 'n'), &names), kScanNameTooLong);
 }
 
 TEST(StatementScan, WordTests) {
@@ -64,8 +90,11 @@ TEST(StatementScan, WordTests) {
 }
 
 TEST(StatementScan, StoredCommandNames) {
-  EXPECT_EQ(DbScanBindNames(":a, :b :1 :frm.c"), (std::vector<std::string>{"a", "b", "frm.c"}));
-  EXPECT_EQ(DbScanIntoNames(" :x,:y\n:z"), (std::vector<std::string>{"x", "y", "z"}));
+  std::vector<std::string> names;
+  EXPECT_EQ(DbScanBindNames(":a, :b :1 :frm.c", &names), kScanOk);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "frm.c"}));
+  EXPECT_EQ(DbScanIntoNames(" :x,:y\n:z", &names), kScanOk);
+  EXPECT_EQ(names, (std::vector<std::string>{"x", "y", "z"}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "table/table_window.h"
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 
 namespace datatest {
@@ -444,6 +444,42 @@ TEST_P(TableFillTest, AListGetsOneLineOfTabSeparatedColumnsForEachRow) {
   EXPECT_FALSE(TevListPopulate(Table(), h_, "SELECT name FROM fruit"));
   EXPECT_FALSE(TevListPopulate(list, h_, "UPDATE fruit SET price = 1"));
   EXPECT_EQ(1, SendMessage(list, LB_GETCOUNT, 0, 0));
+}
+
+// A client whose fetches fail for good after the first row, as over a lost
+// connection: each failure leaves the client's code on the cursor. Past 50
+// failures it answers the end, so that a fill that would not stop ends.
+struct LostAfterOneRow {
+  static inline int fetches = 0;
+  static WORD Fetch(WORD cursor) {
+    if (++fetches == 1) return DbClientOwnApi().Fetch(cursor);
+    if (fetches > 50) return 1;
+    return DbClientOwnApi().Position(cursor, -5);
+  }
+};
+
+// The fill stops at the first failed fetch and answers FALSE, also when the
+// application's error actions answer TRUE.
+TEST_P(TableFillTest, AListFillEndsAtAFailedFetch) {
+  Fruit({{"apple", "1"}, {"fig", "2"}, {"pear", "3"}});
+  HWND list = ListBox(owner_);
+  ASSERT_TRUE(list);
+  for (LONG answer : {FALSE, TRUE}) {
+    SCOPED_TRACE(answer);
+    seen_.clear();
+    answer_ = answer;
+    DbClientApi lost = DbClientOwnApi();
+    lost.Fetch = LostAfterOneRow::Fetch;
+    LostAfterOneRow::fetches = 0;
+    DbSetClientApi(&lost);
+    EXPECT_FALSE(TevListPopulate(list, h_, "SELECT name FROM fruit ORDER BY name"));
+    DbSetClientApi(nullptr);
+    EXPECT_EQ(LostAfterOneRow::fetches, 2);
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].code, tarn::dbclient::kErrNotResultSet);
+    ASSERT_EQ(1, SendMessage(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ("apple", Line(list, 0));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TableFillTest, ::testing::Values(kSqlite, kPostgres),

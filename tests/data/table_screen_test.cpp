@@ -15,7 +15,7 @@
 #include "table/run_fetch.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/support/screen_compare.h"
 #include "windows/lib_startup.h"
 

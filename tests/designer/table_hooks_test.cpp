@@ -14,7 +14,7 @@
 #include "table/run_builtins.h"
 #include "table/tbl_hook_passes.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/table/table_fixture.h"
 #include "tests/designer/design_fixture.h"
 #include "windows/host_callbacks.h"

@@ -10,7 +10,7 @@
 
 #include "editors/value_choices.h"
 #include "editors/value_store.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/attr_cache.h"
 #include "model/class_props.h"
 #include "model/grammar/item_type_grammar.h"
@@ -24,6 +24,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/owner_draw.h"
 #include "shell/app/outline_frame.h"
+#include "shell/display/display_resources.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/view_state.h"
 #include "windows/field_formats.h"
@@ -405,7 +406,7 @@ TEST_F(PopupTest, ASwatchOfTheMenuColourIsFramedAndOthersAreNot) {
 
 namespace {
 
-TEST_F(PopupTest, CtrlEnterOnALineWithAnIconOpensThePopupBesideTheIcon) {
+TEST_F(PopupTest, EnterOnALineWithAnIconOpensThePopupBelowTheIcon) {
   HWND view = hwndMainView;
   ASSERT_TRUE(view);
   SendMessage(hwndMdiClient, WM_MDIACTIVATE, view, 0);
@@ -414,8 +415,10 @@ TEST_F(PopupTest, CtrlEnterOnALineWithAnIconOpensThePopupBesideTheIcon) {
   tarn::user::pump_until_idle();
   RECT label, text;
   OedItemLineRects(view, form, &label, &text, TRUE);
-  POINT icon{label.left, label.bottom};
+  // Below the icon's right edge, two pixels on.
+  POINT icon{label.left + 3 * maiDisplay.outlineCharWidth + maiDisplay.outlineLineHeight, label.bottom};
   ClientToScreen(view, &icon);
+  icon.x += 2;
   HITEM shown = 0;
   RECT popup{};
   tarn::user::set_idle_hook([&] {
@@ -427,9 +430,7 @@ TEST_F(PopupTest, CtrlEnterOnALineWithAnIconOpensThePopupBesideTheIcon) {
     tarn::user::set_idle_hook(nullptr);
     return true;
   });
-  tarn::user::inject_key_down(VK_CONTROL);
   tarn::user::inject_key(VK_RETURN);
-  tarn::user::inject_key_up(VK_CONTROL);
   tarn::user::pump_until_idle();
   tarn::user::set_idle_hook(nullptr);
   EXPECT_EQ(form, shown);

@@ -25,6 +25,9 @@
 #include "platform/user/dialogs.h"
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
+#include "shell/frame/line_editor.h"
+#include "shell/loop/main_loop.h"
+#include "shell/views/view_state.h"
 #include "shell/prefs/prefs.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/list_entry_icons.h"
@@ -261,6 +264,42 @@ TEST_F(LibBrowserTest, TheBrowserAsItLooks) {
   GetWindowRect(browser, &r);
   testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
                                      apptest::SourcePath("tests/editors/refs/lib_browser.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own loop steps: the modeless dialogs get their keys.
+void PumpAsTheLoop() {
+  for (int i = 0; i < 2000; ++i) {
+    MSG m;
+    if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+      if (!tarn::user::pump_until_idle()) return;
+      continue;
+    }
+    MaiTranslateMessage(&m);
+  }
+}
+
+// Escape ends a line edit of the outline first and keeps the browser; a
+// second Escape, with no edit open, closes it.
+TEST_F(LibBrowserTest, EscapeEndsALineEditFirstThenClosesTheBrowser) {
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  ASSERT_TRUE(functions);
+  ASSERT_TRUE(OedEditItemWhole(hwndMainView, ItemFindByTypePath(0, 29)));
+  ASSERT_TRUE(inPlaceEdit);
+  HWND browser = Open();
+  ASSERT_TRUE(browser && IsWindow(browser));
+  SetActiveWindow(browser);
+  SetFocus(browser);
+  tarn::user::inject_key(VK_ESCAPE);
+  PumpAsTheLoop();
+  EXPECT_FALSE(inPlaceEdit);
+  ASSERT_TRUE(IsWindow(browser)) << "kept while an edit was ended";
+  tarn::user::inject_key(VK_ESCAPE);
+  PumpAsTheLoop();
+  EXPECT_FALSE(IsWindow(browser));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // slot layout within 64 KB, growth and its limit, and the array opcodes.
 #include "engine/arrays.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/fatal_error.h"
 #include "evaluator_fixture.h"
 

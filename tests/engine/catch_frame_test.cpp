@@ -1,4 +1,4 @@
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 
 #include <gtest/gtest.h>
 

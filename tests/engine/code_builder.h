@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/code_block.h"
-#include "engine/opcodes.h"
+#include "compiler/code_block.h"
+#include "compiler/opcodes.h"
 #include "platform/kernel/bytes.h"
 #include "platform/numlib/number.h"
 

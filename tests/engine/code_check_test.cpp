@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/external_call.h"
 #include "evaluator_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/engine.h"
 #include "engine/run_context.h"
 #include "engine/return_slots.h"

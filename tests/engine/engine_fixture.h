@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/msgbox.h"
 
 namespace enginetest {

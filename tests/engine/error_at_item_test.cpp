@@ -1,4 +1,4 @@
-#include "engine/error_at_item.h"
+#include "model/error_at_item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/evaluator.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/fatal_error.h"
 #include "engine/window_services.h"
 #include "evaluator_fixture.h"

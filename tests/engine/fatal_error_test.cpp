@@ -1,6 +1,6 @@
 #include "engine/fatal_error.h"
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -61,6 +61,22 @@ TEST_F(FatalErrorTest, AfterAFaultAnsweredYesTheRunGoesOnHaltedAndSilent) {
   EXPECT_EQ(1u, boxes.size());
   EXPECT_TRUE(RunState.halted);
   EXPECT_FALSE(RunState.stopRequested);
+}
+
+// The execute-only program has no environment to look at a halted run
+// from: it ends, failing, whatever the answer.
+TEST_F(FatalErrorTest, AFaultEndsTheExecuteOnlyRun) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer);
+    RunState = RunStateRecord{};
+    RunState.executeOnly = TRUE;
+    boxes.clear();
+    answers = {answer};
+    EXPECT_EQ(-1, RunGuarded([] { RunFatalError(kErrCodeExecution, FALSE); }));
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(RunState.halted);
+    EXPECT_TRUE(RunState.stopRequested);
+  }
 }
 
 TEST_F(FatalErrorTest, DivisionByZeroAnsweredNoLetsTheRunGoOn) {

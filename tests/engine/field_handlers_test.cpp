@@ -1,6 +1,6 @@
 // Window fields, the window registers and the run-time checks over live
 // windows of the headless screen.
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/formats.h"
 #include "engine/handler_services.h"
 #include "evaluator_fixture.h"

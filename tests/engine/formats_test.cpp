@@ -91,6 +91,25 @@ TEST_F(FormatsTest, LargeNumbersInAFieldTakeTheFallbackPicture) {
   EXPECT_STREQ("2147483647000000", out);
 }
 
+// The longest percentages a Number gives, its smallest and largest with
+// every digit kept: the sign fits the field's text and reads back.
+TEST_F(FormatsTest, TheLongestPercentagesKeepTheirSignWithinTheText) {
+  for (const char* text : {"1.234567890123456789012E-62", "-1.234567890123456789012E+59"}) {
+    SCOPED_TRACE(text);
+    NUMBER n, back;
+    ASSERT_EQ(NUM_OK, NumFromText(&n, text));
+    char out[kValueTextBytes + 8];
+    std::memset(out, '#', sizeof out);
+    ASSERT_TRUE(FmtFormatNumberAs(Field(FMT_Percentage), out, &n, FALSE));
+    size_t length = std::strlen(out);
+    ASSERT_LT(length, static_cast<size_t>(kValueTextBytes));
+    EXPECT_EQ('%', out[length - 1]);
+    EXPECT_EQ('#', out[kValueTextBytes]) << "nothing beyond the text's buffer";
+    ASSERT_TRUE(FmtTextToNumberAs(Field(FMT_Percentage), &back, out, FALSE));
+    EXPECT_EQ(Plain(n), Plain(back));
+  }
+}
+
 struct DateCase {
   FieldFormat field;
   const char* text;

@@ -1,7 +1,7 @@
 // Date arithmetic, bitwise and/or, string order, truth of non-Numbers,
 // stores into variables and the release of a frame's strings on a throw,
 // over hand-built code blocks.
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "engine/formats.h"
 #include "engine/frame_strings.h"
 #include "engine/globals_store.h"

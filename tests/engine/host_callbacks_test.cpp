@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/run_window_services.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/module.h"

@@ -92,3 +92,119 @@ TEST(NumberFast, AReadValueWritesBackItsOwnBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+NUMBER Text(const char* s) {
+  NUMBER n;
+  EXPECT_EQ(NUM_OK, NumFromText(&n, s)) << s;
+  return n;
+}
+
+using Scaled = bool (*)(NUMBER*, const NUMBER*, const NUMBER*);
+using Library = int (*)(NUMBER*, const NUMBER*, const NUMBER*);
+struct Operation {
+  const char* name;
+  Scaled scaled;
+  Library library;
+};
+constexpr Operation kOperations[] = {{"+", NumScaledAdd, NumAdd},
+                                     {"-", NumScaledSubtract, NumSubtract},
+                                     {"*", NumScaledMultiply, NumMultiply}};
+
+// Where the scaled form takes an operation it gives the library's bytes;
+// `taken` says whether it must.
+void Compare(const NUMBER& a, const NUMBER& b, const Operation& op, const std::string& what, int taken = -1) {
+  NUMBER fast, lib;
+  std::memset(fast.b, 0xEE, 13);
+  bool took = op.scaled(&fast, &a, &b);
+  op.library(&lib, &a, &b);
+  if (taken >= 0) {
+    EXPECT_EQ(taken != 0, took) << what;
+  }
+  if (took) {
+    EXPECT_EQ(0, std::memcmp(fast.b, lib.b, 13)) << what;
+  }
+}
+
+}  // namespace
+
+// Decimal places on the scaled form: the edges where digits carry, signs
+// meet, places pile up or the value outgrows 64 bits, each against the
+// library's exact arithmetic.
+TEST(NumberScaled, EdgesGiveTheLibrarysBytes) {
+  struct {
+    const char* a;
+    const char* b;
+    const char* op;
+    bool taken;
+  } cases[] = {
+      {"0.01", "0.02", "+", true},
+      {"0.99", "0.01", "+", true},                     // a carry into the units, trailing zeros dropped
+      {"999999999999999.9", "0.1", "+", true},         // a carry across the 15th digit
+      {"99999999999999999.9", "0.1", "+", false},      // to 10^17 with a place: 19 digits, no longer 64-bit safe
+      {"999999999999999999", "1", "+", false},         // past the limit
+      {"0.3", "-0.3", "+", true},                      // to zero
+      {"-1.25", "0.5", "+", true},
+      {"-0.005", "-0.995", "+", true},
+      {"1.5", "2.25", "-", true},
+      {"2.25", "2.5", "-", true},                      // to a negative
+      {"1E-18", "0.5", "+", true},                     // eighteen places
+      {"1E-18", "1", "+", false},                      // nineteen digits
+      {"1E-19", "1", "+", false},                      // one place too many
+      {"123456789.123456789", "1000000000", "+", false},
+      {"0.01", "12345", "*", true},
+      {"-0.5", "0.5", "*", true},
+      {"1E-18", "1E-18", "*", true},                   // thirty-six places written
+      {"123456789.5", "123456789.5", "*", false},      // a product past 64 bits
+      {"3.14159", "-2.71828", "*", true},
+      {"1E+20", "0.5", "+", false},                    // a whole part too large to scale
+      {"120", "0.5", "*", true},
+  };
+  for (const auto& c : cases) {
+    const Operation* op = nullptr;
+    for (const Operation& o : kOperations)
+      if (std::string(o.name) == c.op) op = &o;
+    Compare(Text(c.a), Text(c.b), *op, std::string(c.a) + " " + c.op + " " + c.b, c.taken);
+  }
+  // NULL, a date and the text forms' odd encodings go to the library.
+  NUMBER null, one = Text("1.5"), date = Text("1.5");
+  NumSetNull(&null);
+  date.b[0] |= NUM_MARK_DATE_ONLY;
+  NUMBER r;
+  EXPECT_FALSE(NumScaledAdd(&r, &null, &one));
+  EXPECT_FALSE(NumScaledAdd(&r, &date, &one));
+  NUMBER odd = one;
+  odd.b[12] = 1;
+  EXPECT_FALSE(NumScaledMultiply(&r, &odd, &one));
+  NUMBER zero;
+  NumScaledWrite(&zero, 0, 0);
+  odd = zero;
+  odd.b[5] = 0x99;  // a zero with bytes behind it
+  EXPECT_FALSE(NumScaledAdd(&r, &odd, &one));
+}
+
+TEST(NumberScaled, RandomOperandsGiveTheLibrarysBytes) {
+  std::mt19937_64 rng(54);
+  for (int i = 0; i < 20000; ++i) {
+    NUMBER n[2];
+    std::string text[2];
+    for (int k = 0; k < 2; ++k) {
+      int digits = 1 + static_cast<int>(rng() % 18);
+      uint64_t m = rng() % 1000000000000000000ULL;
+      for (int d = digits; d < 18; ++d) m /= 10;
+      int places = static_cast<int>(rng() % 20);
+      text[k] = (rng() & 1 ? "-" : "") + std::to_string(m) + "E-" + std::to_string(places);
+      n[k] = Text(text[k].c_str());
+    }
+    for (const Operation& op : kOperations) Compare(n[0], n[1], op, text[0] + " " + op.name + " " + text[1]);
+    // Read back as written.
+    int64_t m;
+    int scale;
+    if (NumScaledRead(&n[0], &m, &scale)) {
+      NUMBER back;
+      NumScaledWrite(&back, m, scale);
+      ASSERT_EQ(0, std::memcmp(back.b, n[0].b, 13)) << text[0];
+    }
+  }
+}

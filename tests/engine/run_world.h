@@ -15,7 +15,7 @@
 #include "engine/opcode_table.h"
 #include "engine/run_context.h"
 #include "engine/return_slots.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/tools_library.h"
 #include "model/data_records.h"
 #include "model/item_attr.h"

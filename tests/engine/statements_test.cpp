@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/catch_frame.h"
+#include "model/catch_frame.h"
 #include "tests/engine/run_world.h"
 
 namespace {

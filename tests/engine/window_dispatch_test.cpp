@@ -5,6 +5,12 @@
 
 #include "engine/dispatch.h"
 #include "engine/engine.h"
+#include "model/class_model.h"
+#include "model/data_records.h"
+#include "model/item_insert.h"
+#include "model/item_record.h"
+#include "model/property_records.h"
+#include "platform/kernel/bytes.h"
 #include "platform/ctrls/kctrl.h"
 #include "platform/user/test_support.h"
 #include "tests/engine/run_world.h"
@@ -49,7 +55,7 @@ class WindowDispatchTest : public enginetest::RunWorld {
 };
 
 TEST_F(WindowDispatchTest, AControlsClickRunsItsActionsForItsForm) {
-  HITEM formItem = modeltest::AppendChild(app, itype::FormWindow);
+  HITEM formItem = ItemInsert(app, ItemLastChild(app), itype::FormWindow, nullptr, TRUE, FALSE, FALSE);
   HITEM buttonItem = modeltest::AppendChild(formItem, itype::PushButton);
   HITEM actions = Statements(modeltest::AppendChild(buttonItem, itype::OnActions), "On 0x2006\n  Call 1\n  Return 7");
   Code(ItemFirstRealChild(ItemFirstRealChild(actions)), enginetest::Block(enginetest::Op(OP_SNAP, {enginetest::Num("0")}, 13)));
@@ -71,6 +77,32 @@ TEST_F(WindowDispatchTest, AControlsClickRunsItsActionsForItsForm) {
   EXPECT_FALSE(RunDispatchMessage(form, TVM_Click, 0, 0, &r));
   EXPECT_EQ(kNoReturnValue, r);
   EXPECT_EQ(0, RunRegs.hWndItem);  // the context is back after each dispatch
+}
+
+// The class message table read for a window is kept for it; once the
+// window is destroyed, its handle (a later window may be given it again)
+// no longer finds that table.
+TEST_F(WindowDispatchTest, AClassMessageTableGoesWithItsWindow) {
+  HITEM classes = modeltest::AppendChild(modeltest::AppendChild(app, itype::Globals), itype::ClassDefines);
+  HITEM cls = modeltest::AppendChild(classes, itype::ClassFormWindow);
+  ASSERT_TRUE(ItemStoreAttr(cls, DK_TEXT, "clsAnswering", 13));
+  BYTE table[2 + kClsMsgEntryBytes] = {};
+  tarn::put16(table, 1);
+  tarn::put16(table + 2, TVM_Click);
+  tarn::put32(table + 6, 0xAAAA0001);
+  ASSERT_TRUE(ItemStoreAttr(cls, DK_CLASS_MSGS, table, sizeof table));
+  HITEM formItem = ItemInsert(app, ItemLastChild(app), itype::FormWindow, nullptr, TRUE, FALSE, FALSE);
+  ItemSetClassRef(formItem, TRUE);
+  ASSERT_TRUE(ItemSetField(formItem, itype::ClassName, DK_TEXT, "clsAnswering", 13));
+  HWND form = Make("Tarn:Form", itype::FormWindow, WS_OVERLAPPED | WS_VISIBLE, 0, 0);
+  ASSERT_TRUE(form);
+  WndSetPropLongAt(form, 0, formItem);
+  DWORD action = 0;
+  ASSERT_TRUE(ClsLookupMessageCached(form, TVM_Click, &action, nullptr, nullptr));
+  EXPECT_EQ(0xAAAA0001u, action);
+  DestroyWindow(form);
+  ASSERT_FALSE(IsWindow(form));
+  EXPECT_FALSE(ClsLookupMessageCached(form, TVM_Click, &action, nullptr, nullptr));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "designer/designer.h"
-#include "engine/app_record.h"
-#include "engine/run_state.h"
+#include "model/app_record.h"
+#include "model/run_state.h"
 #include "model/marks.h"
 #include "support/model_world.h"
 #include "support/tree_builder.h"

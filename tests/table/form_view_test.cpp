@@ -288,6 +288,36 @@ TEST_F(FormView, ManyFieldsScrollBelowTheBandWhileTheButtonsStay) {
   EXPECT_EQ(Rec()->w[TFV_VertPos], 0);
 }
 
+// The form's row header shows the column it was given by index or by id:
+// the focus row's name, which changes with the row.
+TEST_F(FormView, TheRowHeaderShowsItsColumnsCellOfTheFocusRow) {
+  MakeForm(3);
+  Send(TBL_SetRowHeaderWidth, 40);
+  Send(TBL_SetRowHeaderFlags, TBL_RowHdr_Visible, 1);
+  Idle();
+  auto header = [&]() {
+    POINT o = Screen(Rec()->w[TFV_RowHeaderLeft], Rec()->w[TFV_RowHeaderTop]);
+    const auto& fb = tarn::display::screen().framebuffer();
+    std::vector<uint32_t> p;
+    for (int y = 1; y < Inst()->rowHeight - 2; ++y)
+      for (int x = 1; x < 36; ++x) p.push_back(fb.row(o.y + y)[o.x + x] & 0xFFFFFF);
+    return p;
+  };
+  std::vector<uint32_t> blank = header();
+  for (WPARAM given : {WPARAM{0}, WPARAM{TBL_ColumnId}}) {
+    SCOPED_TRACE(given);
+    Send(TBL_SetRowHeaderColumn, given);
+    Send(TBL_SetRowHeaderFlags, TBL_RowHdr_ShowColumn, 1);
+    InvalidateRect(table, nullptr, TRUE);
+    Idle();
+    std::vector<uint32_t> first = header();
+    EXPECT_TRUE(first != blank) << "the header shows Ann";
+    ClickButton(2);
+    EXPECT_TRUE(header() != first) << "and then Bo";
+    ClickButton(0);
+  }
+}
+
 TEST_F(FormView, PaintedForm) {
   MakeForm(3);
   SetWindowPos(owner, 0, 0, 0, 480, 300, SWP_NOMOVE | SWP_NOZORDER);

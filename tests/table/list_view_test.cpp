@@ -70,6 +70,15 @@ class ListView : public TableTest {
     Idle();
   }
   bool Selected(short row) { return TblQueryRowFlags(table, row, ROW_Selected); }
+  // The pixels of a client rectangle as the screen shows them.
+  std::vector<uint32_t> Pixels(RECT r) {
+    POINT o = Screen(r.left, r.top);
+    const auto& fb = tarn::display::screen().framebuffer();
+    std::vector<uint32_t> p;
+    for (int y = 0; y < r.bottom - r.top; ++y)
+      for (int x = 0; x < r.right - r.left; ++x) p.push_back(fb.row(o.y + y)[o.x + x] & 0xFFFFFF);
+    return p;
+  }
 };
 
 TEST_F(ListView, ClickingACellEditsItAndAnotherCommitsIt) {
@@ -195,6 +204,37 @@ TEST_F(ListView, PaintedRowsTitlesSelectionAndEditor) {
   Click(75, RowY(2));
   ASSERT_TRUE(Inst()->editor);
   tabletest::ExpectLooksLike(table, RECT{0, 0, 160, bottom}, "list_editor");
+}
+
+// A row header that shows a column, named by its index or by its id,
+// paints that column's cell of each row; the table answers the column's id.
+TEST_F(ListView, TheRowHeaderShowsItsColumnsCellInEachRow) {
+  Fill(3);
+  Send(TBL_SetRowHeaderWidth, 40);
+  Send(TBL_SetRowHeaderFlags, TBL_RowHdr_Visible, 1);
+  Idle();
+  auto strip = [&](int k) {
+    int top = Header() + k * Inst()->rowHeight;
+    return Pixels(RECT{0, top + 1, 36, top + Inst()->rowHeight - 2});
+  };
+  std::vector<uint32_t> blank = strip(0);
+  for (WPARAM given : {WPARAM{1}, WPARAM{TBL_ColumnId + 1}}) {
+    SCOPED_TRACE(given);
+    Send(TBL_SetRowHeaderColumn, given);
+    Send(TBL_SetRowHeaderFlags, TBL_RowHdr_ShowColumn, 1);
+    InvalidateRect(table, nullptr, TRUE);
+    Idle();
+    EXPECT_EQ(Send(TBL_GetRowHeaderColumn), TBL_ColumnId + 1);
+    EXPECT_TRUE(strip(0) != blank) << "the header shows r0c1";
+    EXPECT_TRUE(strip(0) != strip(1)) << "each row's own cell";
+    // A new text in that column's cell of the context row repaints the
+    // row's header too.
+    std::vector<uint32_t> before = strip(2);
+    Send(TBL_SetContextRow, 0, 2);
+    Send(TBL_SetCellText, TBL_ColumnId + 1, reinterpret_cast<LPARAM>(given == 1 ? "changed" : "again"));
+    Idle();
+    EXPECT_TRUE(strip(2) != before);
+  }
 }
 
 TEST_F(ListView, SplitBarSitsAboveTheSplitRowsAndDragsWithinLimits) {
@@ -502,6 +542,72 @@ TEST_F(ListView, TheDesignHitTestAnswersTheAskedKindAtAPoint) {
     EXPECT_EQ(Send(TBL_DesignHitTest, c.kinds, MAKELPARAM(c.x, c.y)), c.want) << c.kinds << " at " << c.x << "," << c.y;
   Send(TBL_SetTableFlags, TBL_Flag_SizableCols | TBL_Flag_MovableCols | TBL_Flag_SelectableCols, 0);
   EXPECT_EQ(Send(TBL_DesignHitTest, 1 | 2 | 8, MAKELPARAM(49, title)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a window's client area on the screen.
+std::vector<uint32_t> ClientPixels(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  POINT o{0, 0};
+  ClientToScreen(w, &o);
+  const auto& fb = tarn::display::screen().framebuffer();
+  std::vector<uint32_t> px;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) px.push_back(fb.at(o.x + x, o.y + y));
+  return px;
+}
+
+// Scrolling by line and by page, down and up, in a pane of its own or the
+// table's, and across: what the table shows after each step is what a
+// full repaint paints.
+TEST_F(ListView, ScrollingPaintsWhatAFullRepaintPaints) {
+  struct Step {
+    UINT message;
+    int code;
+  };
+  const std::vector<Step> vertical = {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_PAGEDOWN},
+                                      {WM_VSCROLL, SB_LINEUP},   {WM_VSCROLL, SB_PAGEUP},   {WM_VSCROLL, SB_LINEUP}};
+  const std::vector<Step> across = {{WM_HSCROLL, SB_LINERIGHT}, {WM_HSCROLL, SB_LINERIGHT}, {WM_HSCROLL, SB_LINELEFT},
+                                    {WM_HSCROLL, SB_PAGERIGHT}, {WM_HSCROLL, SB_PAGELEFT}};
+  struct Case {
+    const char* name;
+    bool split, locked;
+    int bar;  // 0: the table's own, else the pane bar's id
+    const std::vector<Step>* steps;
+  };
+  for (const Case& c : {Case{"rows", false, false, 0, &vertical}, Case{"upper pane", true, false, 0x100, &vertical},
+                        Case{"split pane", true, false, 0x200, &vertical},
+                        Case{"columns", false, false, 0, &across}, Case{"columns past a locked one", false, true, 0, &across}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Fill(40, TCR_Live, WS_VSCROLL | WS_HSCROLL);
+    if (c.locked) { ASSERT_TRUE(Send(TBL_SetLockedColumns, 1)); }
+    ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 200));
+    if (c.split) {
+      ASSERT_TRUE(Send(TBL_DefineSplit, 1, 3));
+      for (short i = 0; i < 12; ++i) {
+        Send(TBL_InsertRow, 0, static_cast<WORD>(TBL_MinSplitRow + i));
+        Put(static_cast<short>(TBL_MinSplitRow + i), TBL_ColumnId, ("s" + std::to_string(i)).c_str());
+      }
+    }
+    InvalidateRect(table, nullptr, TRUE);
+    Idle();
+    HWND bar = c.bar ? GetDlgItem(table, c.bar) : 0;
+    int n = 0;
+    for (const Step& s : *c.steps) {
+      SCOPED_TRACE(n++);
+      SendMessage(table, s.message, static_cast<WPARAM>(s.code), MAKELPARAM(0, bar));
+      Idle();
+      std::vector<uint32_t> scrolled = ClientPixels(table);
+      InvalidateRect(table, nullptr, TRUE);
+      Idle();
+      EXPECT_TRUE(scrolled == ClientPixels(table));
+    }
+  }
 }
 
 }  // namespace

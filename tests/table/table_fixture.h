@@ -13,7 +13,7 @@
 #include "platform/user/test_support.h"
 #include "table/table_window.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 
 struct Notice {
   WORD code;

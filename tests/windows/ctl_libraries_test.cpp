@@ -3,9 +3,11 @@
 #include "tests/windows/vbx_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "model/class_mirror.h"
 #include "model/data_records.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
@@ -246,6 +248,62 @@ TEST_F(CtlLibraries, ADllListsItsOwnClassesAndGivesItsEditor) {
   ASSERT_TRUE(CtlGetControlData(outline_, item, &block, TRUE));
   EXPECT_EQ(0u, block.size);
   EXPECT_EQ(0, block.data) << "no data: no block";
+}
+
+// A DLL control's window is handed its item's control data when it is
+// made, in design and in user mode; a control without data gets none.
+TEST_F(CtlLibraries, AControlIsCreatedWithItsItemsControlData) {
+  Open("tests/windows/apps/vbx.apt");
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  struct Free {
+    HINSTANCE m;
+    ~Free() { ctltest::FreeAll(m); }
+  } free{library};
+  HITEM item = Find("Custom Control:", "ccSpin");
+  ASSERT_TRUE(ItemSetAttr(item, itype::DLLName, DK_TEXT, "TESTCTL.DLL", 12));
+  ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "Knob", 5));
+  TestCtlRecord& record = ctltest::Record(library);
+  struct Case {
+    const char* data;
+    BOOL run;
+  };
+  for (Case c : {Case{"dial", FALSE}, Case{"turned", TRUE}, Case{"", FALSE}}) {
+    SCOPED_TRACE(c.data);
+    ASSERT_TRUE(CtlStoreCustomData(static_cast<DWORD>(std::strlen(c.data)), c.data, item, outline_));
+    int before = record.creations;
+    HWND control = Holder(c.run);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(before + 1, record.creations);
+    EXPECT_EQ(c.data, std::string(record.created, record.createdSize));
+    DestroyWindow(GetParent(control));
+  }
+}
+
+// A control of a custom control class inherits the class's control data
+// with its DLL settings, and its window is made with them.
+TEST_F(CtlLibraries, AClassInstanceInheritsTheClassesControlData) {
+  Open("tests/windows/apps/knob_class.apt");
+  HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
+  ASSERT_GE(library, 32);
+  struct Free {
+    HINSTANCE m;
+    ~Free() { ctltest::FreeAll(m); }
+  } free{library};
+  HITEM cls = Find("Custom Control Class:", "clsKnob");
+  HITEM one = Find("clsKnob:", "ccOne");
+  ASSERT_TRUE(cls && one);
+  ASSERT_TRUE(CtlStoreCustomData(4, "dial", cls, outline_));
+  ASSERT_TRUE(ItemSetAttr(cls, itype::CustControlDllSettings, DK_TEXT, " ", 2));
+  ClsRefreshClassInfo(outline_, 0);
+  WORD size = 0;
+  ASSERT_TRUE(ItemGetAttr(one, DK_CCSIZE, &size, sizeof size));
+  EXPECT_EQ(4, size);
+  TestCtlRecord& record = ctltest::Record(library);
+  HWND form = Build(Find("Form Window:", "frmKnobs"), TRUE);
+  ASSERT_TRUE(form);
+  EXPECT_EQ("dial", std::string(record.created, record.createdSize));
+  DestroyWindow(form);
 }
 
 }  // namespace

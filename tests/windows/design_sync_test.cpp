@@ -9,6 +9,8 @@
 #include "model/item_nav.h"
 #include "model/type_info.h"
 #include "model/value_text.h"
+#include "model/class_props.h"
+#include "model/item_record.h"
 #include "tests/windows/app_fixture.h"
 #include "windows/colours.h"
 #include "windows/design_sync.h"
@@ -212,6 +214,26 @@ TEST_F(DesignSync, AClassColourRecoloursTheFormsThatInheritItOnly) {
   EXPECT_EQ(RGB(255, 0, 0), back);
   // A form of a class derived from the changed one follows it too.
   FrmGetWindowColors(deep, &text, &back);
+  EXPECT_EQ(RGB(0, 255, 0), back);
+}
+
+// A form whose class reference changes shows its new class's look in its
+// design window at once.
+TEST_F(DesignSync, AFormGivenAnotherClassShowsThatClassesLook) {
+  Open("tests/windows/apps/class_colours.apt");
+  ClsRefreshClassInfo(outline_, 0);
+  HITEM item = Find("clsTinted:", "frmPlain");
+  HWND plain = Build(item, FALSE);
+  ASSERT_TRUE(plain);
+  COLORREF text, back;
+  FrmGetWindowColors(plain, &text, &back);
+  ASSERT_EQ(RGB(0, 0, 255), back);
+  ASSERT_TRUE(OutlItemSetClass(outline_, item, "clsGreen"));
+  WndPropagateItemChange(outline_, item);
+  // The window may have been made again for the class's styles.
+  plain = ItemWindow(item);
+  ASSERT_TRUE(IsWindow(plain));
+  FrmGetWindowColors(plain, &text, &back);
   EXPECT_EQ(RGB(0, 255, 0), back);
 }
 

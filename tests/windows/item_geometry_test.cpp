@@ -8,7 +8,7 @@
 #include "model/type_info.h"
 #include "platform/kernel/global_memory.h"
 #include "table/tbl_instance.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/item_geometry.h"
 
 namespace wintest {
@@ -164,6 +164,26 @@ TEST_F(ItemGeometry, MdiWindowsMakeTheChildrenOfTheirMode) {
     }
     DestroyWindow(frame);
   }
+}
+
+// An MDI window opens in its Initial State in both modes, and visible.
+TEST_F(ItemGeometry, MdiWindowsOpenInTheirInitialState) {
+  Open("tests/windows/apps/mdi_states.apt");
+  struct StateCase {
+    const char* name;
+    bool iconic, zoomed;
+  };
+  for (BOOL run : {FALSE, TRUE})
+    for (StateCase c : {StateCase{"mdiMinimized", true, false}, StateCase{"mdiMaximized", false, true},
+                        StateCase{"mdiNormal", false, false}}) {
+      SCOPED_TRACE(std::string(c.name) + (run ? " user mode" : " design mode"));
+      HWND frame = Build(Find("MDI Window:", c.name), run);
+      ASSERT_TRUE(frame);
+      EXPECT_TRUE(IsWindowVisible(frame));
+      EXPECT_EQ(c.iconic, IsIconic(frame) != 0);
+      EXPECT_EQ(c.zoomed, IsZoomed(frame) != 0);
+      DestroyWindow(frame);
+    }
 }
 
 }  // namespace

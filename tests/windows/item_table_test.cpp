@@ -5,7 +5,7 @@
 
 #include "model/data_records.h"
 #include "model/window_maps.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 

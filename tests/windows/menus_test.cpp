@@ -9,6 +9,8 @@
 #include "platform/user/test_support.h"
 #include "tests/windows/app_fixture.h"
 #include "model/data_records.h"
+#include "model/files/subtree_ops.h"
+#include "model/item_nav.h"
 #include "windows/accessory_frames.h"
 #include "windows/form_bars.h"
 #include "windows/menu_build.h"
@@ -64,6 +66,20 @@ class Menus : public AppWindowsTest {
     return t;
   }
 };
+
+// An edited menu (an entry taken out in the outline) is rebuilt on the
+// window that shows it.
+TEST_F(Menus, AnEditedMenuIsRebuiltOnItsWindow) {
+  HWND frame = GetParent(Main());
+  HMENU bar = GetMenu(frame);
+  ASSERT_EQ(5, GetMenuItemCount(bar));
+  HITEM menu = ItemParent(Find("Menu Item:", "&Go"));
+  ASSERT_TRUE(ItemDelete(Find("Menu Item:", "&Go")));
+  WndFindOwnerWindowItem(outline_, menu);
+  bar = GetMenu(frame);
+  ASSERT_EQ(4, GetMenuItemCount(bar));
+  EXPECT_EQ("&Edit", EntryText(bar, 1));
+}
 
 TEST_F(Menus, TheBarNumbersItsEntriesByPositionAndRecordsTheirItems) {
   HWND inner = Main();

@@ -141,11 +141,8 @@ TEST_F(OptionButtons, APicturePushButtonTakesADoubleClickAsAPress) {
   EXPECT_EQ(2, Clicks(push));
 }
 
-TEST_F(PicButtons, APrintedButtonShowsItsPictureAboveItsLabel) {
-  HWND form = Form();
-  HWND button = Control(form, "Tarn:Push", 6);
-  SetWindowText(button, "Go");
-  // A red 8 x 8 bitmap as a bare info header with its bits.
+// A red 8 x 8 bitmap, stretched over the button's picture area.
+bool GiveRedPicture(HWND button) {
   std::string dib(40, '\0');
   dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
   for (int i = 0; i < 8 * 8; ++i) dib += std::string("\0\0\xFF", 3);
@@ -153,10 +150,53 @@ TEST_F(PicButtons, APrintedButtonShowsItsPictureAboveItsLabel) {
   void* p = GlobalLock(h);
   std::memcpy(p, dib.data(), dib.size());
   PicNewContent n{static_cast<WORD>(PIC_KIND_BITMAP | 2), p, static_cast<DWORD>(dib.size())};
-  ASSERT_TRUE(SendMessage(button, PIC_SETCONTENT, 0, reinterpret_cast<LPARAM>(&n)));
+  bool ok = SendMessage(button, PIC_SETCONTENT, 0, reinterpret_cast<LPARAM>(&n)) != 0;
   SendMessage(button, PIC_SETFIT, PIC_FIT_STRETCH, MAKELPARAM(100, 100));
   GlobalUnlock(h);
   GlobalFree(h);
+  return ok;
+}
+
+// The designer edits a caption over the label: centred on a plain button,
+// at the foot of one with a picture; an empty caption still has a place.
+TEST_F(PicButtons, TheLabelsRectangleIsWhereTheCaptionIsEdited) {
+  HWND form = Form();
+  struct Case {
+    const char* text;
+    bool picture;
+  };
+  for (Case c : {Case{"Go", false}, Case{"Go", true}, Case{"", false}}) {
+    SCOPED_TRACE(std::string(c.text) + (c.picture ? " with a picture" : ""));
+    HWND button = Control(form, "Tarn:Push", 6);
+    MoveWindow(button, 10, 10, 80, 60, FALSE);
+    SetWindowText(button, c.text);
+    if (c.picture) {
+      ASSERT_TRUE(GiveRedPicture(button));
+    }
+    RECT label, client;
+    ASSERT_TRUE(PicButtonTextRect(button, &label));
+    GetClientRect(button, &client);
+    EXPECT_GT(label.right, label.left);
+    EXPECT_GT(label.bottom, label.top);
+    int middle = (client.top + client.bottom) / 2;
+    if (c.picture) {
+      EXPECT_GT(label.top, middle);
+      EXPECT_LE(label.bottom, client.bottom);
+    } else {
+      EXPECT_LT(label.top, middle);
+      EXPECT_GT(label.bottom, middle);
+    }
+    DestroyWindow(button);
+  }
+  RECT none;
+  EXPECT_FALSE(PicButtonTextRect(form, &none));
+}
+
+TEST_F(PicButtons, APrintedButtonShowsItsPictureAboveItsLabel) {
+  HWND form = Form();
+  HWND button = Control(form, "Tarn:Push", 6);
+  SetWindowText(button, "Go");
+  ASSERT_TRUE(GiveRedPicture(button));
 
   HDC screen = GetDC(0);
   HDC dc = CreateCompatibleDC(screen);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ctrls/kctrl.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/msgbox.h"
 #include "platform/user/test_support.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
@@ -114,6 +118,28 @@ TEST(WindowLibraryStartup, LeavesTheProgramsActiveWindowAsItWas) {
     if (main) DestroyWindow(main);
   }
   tarn::user::reset_for_tests();
+}
+
+}  // namespace
+
+namespace {
+
+// Tables, child tables and columns take their windows from the table
+// window's classes: the procedure their rows carry only reports a fault.
+TEST(WindowLibraryStartup, TableRowsCarryAProcedureThatReportsItsCall) {
+  std::vector<std::string> boxes;
+  tarn::SetMessageBoxHandler([&](HWND, const char* text, const char* caption, UINT type) {
+    boxes.push_back(std::string(text) + "|" + caption + "|" + std::to_string(type & 0xF));
+    return IDOK;
+  });
+  for (WORD type : {2, 3, 13}) {
+    SCOPED_TRACE(type);
+    WNDPROC proc = wndClassTable[type].record[0].proc;
+    ASSERT_TRUE(proc);
+    EXPECT_EQ(0, proc(0, WM_PAINT, 0, 0));
+  }
+  tarn::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(std::vector<std::string>(3, "hWndProcError called|Tarn|0"), boxes);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/user/user_constants.h"
 #include "table/tbl_hook_passes.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/table_prehook.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/rtsupport/rtsupport.h"
+#include "platform/vbx/vbx.h"
 #include "tests/platform/kernel/scratch_dir.h"
 #include "windows/ctl_libraries.h"
 #include "windows/host_callbacks.h"
@@ -210,6 +211,25 @@ TEST_F(VbxControls, UserModeEventsReachTheHolderWithTheirParameters) {
   // Outside its delivery an event's parameters are gone.
   LONG n = 0;
   EXPECT_FALSE(VbxGetNumParam(holder, 1, &n, 0));
+  WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
+}
+
+// An event that names no control (only its atom) still reaches the
+// application; its parameters cannot be typed, so none can be read.
+TEST_F(VbxControls, AnEventWithoutItsControlReachesTheApplicationWithoutParameters) {
+  g_delivered.clear();
+  Open("tests/windows/apps/vbx.apt");
+  ASSERT_TRUE(VbxRebuildEventCache(outline_));
+  WndSetHostCallback(0, RecordLanguageMessages);
+  HWND holder = Holder(TRUE);
+  ASSERT_TRUE(holder);
+  SHORT value = 9;
+  tarn::vbx::VBXEVENT e{AddAtom("Click"), 0, 1, {&value}, nullptr};
+  SendMessage(holder, VBX_EVENT_MESSAGE, static_cast<WPARAM>(GetDlgCtrlID(holder)), reinterpret_cast<LPARAM>(&e));
+  ASSERT_EQ(1u, g_delivered.size());
+  EXPECT_EQ(0x2006u, g_delivered[0].message);
+  EXPECT_TRUE(g_delivered[0].numbers.empty());
+  DeleteAtom(e.atom);
   WndSetHostCallback(0, static_cast<HostFilterProc>(nullptr));
 }
 

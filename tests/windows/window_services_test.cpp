@@ -31,15 +31,16 @@ TEST(WindowServices, DecimalsAreScaledCutAndChecked) {
   } cases[] = {
       {"12", 3, TRUE, 12000},      {"1.5", 3, TRUE, 1500},      {"-0.1234", 3, TRUE, -123}, {".5", 1, TRUE, 5},
       {"7.", 2, TRUE, 700},        {"1.2.3", 3, FALSE, 0},      {"12a", 0, FALSE, 0},       {"", 0, FALSE, 0},
-      {"-", 0, FALSE, 0},          {"3000000", 3, FALSE, 0},    {"2147483647", 0, TRUE, 2147483647},
-      {"99999999999999999999", 0, FALSE, 0},
+      {"-", 0, FALSE, 0},          {"3000000", 3, FALSE, 0},    {"99999999999999999999", 0, FALSE, 0},
+      {"12.3456", 3, TRUE, 12345}, {"1-2", 3, FALSE, 0},        {"-.5", 3, TRUE, -500},
+      // A further digit needs a value below 214748354, a scaling by ten one below 214748364.
+      {"2147483539", 0, TRUE, 2147483539}, {"2147483540", 0, FALSE, 0}, {"2147483647", 0, FALSE, 0},
+      {"214748363", 1, TRUE, 2147483630},  {"214748364", 1, FALSE, 0},
   };
   for (const Case& c : cases) {
-    LONG v = 0;
+    LONG v = 77;
     EXPECT_EQ(c.ok, WndParseDecimal(&v, c.text, c.decimals)) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(c.value, v) << c.text;
-    }
+    EXPECT_EQ(c.value, v) << c.text << ": a failure leaves 0";
   }
 }
 

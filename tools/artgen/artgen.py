@@ -49,6 +49,7 @@ def pictures():
         canvas, hx, hy = fn()
         out.append((str(n), "CURSOR", name, comment, canvas, (hx, hy)))
     out.append(("100", "BITMAP", "check.bmp", "check mark", p.check_mark(), 'mono'))
+    out.extend(table_art.row_mark_pictures())
     for n, command, comment in ARRANGE:
         out.append((str(n), "BITMAP", "arrange%d.bmp" % command, comment, p.arrange_bitmap(command), None))
     out.append(("115", "BITMAP", "toolfaces.bmp", "tool bar faces", tb.normal_faces(), None))

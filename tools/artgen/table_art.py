@@ -162,6 +162,54 @@ CURSORS = [(10001, reversed_arrow, "tblrev.cur", "table: outside editable cells"
            (10010, not_allowed, "tblno.cur", "table: no drop")]
 
 
+ROW_MARKS = {
+    # A row marked for deletion: a cross.
+    'deleted': ["k.......k",
+                "kk.....kk",
+                ".kk...kk.",
+                "..kk.kk..",
+                "...kkk...",
+                "..kk.kk..",
+                ".kk...kk.",
+                "kk.....kk",
+                "k.......k"],
+    # A new row: a star.
+    'new': ["....k....",
+            "....k....",
+            "k...k...k",
+            ".k..k..k.",
+            "..kkkkk..",
+            ".k..k..k.",
+            "k...k...k",
+            "....k....",
+            "....k...."],
+    # An edited row: a pencil.
+    'edited': [".......kk",
+               "......k.k",
+               ".....k.k.",
+               "....k.k..",
+               "...k.k...",
+               "..k.k....",
+               ".kkk.....",
+               ".kk......",
+               "k........"],
+}
+
+
+def row_mark(kind):
+    """A row header's mark, black on white: the engine paints its black in
+    the cell's text colour."""
+    c = Canvas(9, 9, WHITE)
+    c.sprite(0, 0, ROW_MARKS[kind])
+    return c
+
+
+def row_mark_pictures():
+    return [("101", "BITMAP", "rowdeleted.bmp", "row header mark: deleted", row_mark('deleted'), None),
+            ("102", "BITMAP", "rownew.bmp", "row header mark: new", row_mark('new'), None),
+            ("103", "BITMAP", "rowedited.bmp", "row header mark: edited", row_mark('edited'), None)]
+
+
 def pictures():
     out = [("10001", "ICON", "table.ico", "table window", p.view_icon(g.table_window), None)]
     for n, fn, name, comment in CURSORS:

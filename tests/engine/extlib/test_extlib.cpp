@@ -47,6 +47,34 @@ const uint8_t* EchoNumber(Number14 n, uint8_t* result) {
   return result;
 }
 
+// An add-on library for SQL statements: the names "addNum" (a Number) and
+// "addStr" (a String handle) hold their values here. Codes are the name's
+// index + 1, with 0x100 for an INTO name.
+uint8_t addOnValues[2][13];
+int32_t addOnFrees = 0, addOnIntoNames = 0;
+uint32_t AddOnCompile(const char* name, uint16_t into, uint16_t* type, uint16_t* longFlag, uint16_t* size) {
+  int i = std::strcmp(name, "addNum") == 0 ? 0 : std::strcmp(name, "addStr") == 0 ? 1 : -1;
+  if (i < 0) return 0;
+  *type = i == 0 ? 3 : 5;  // DT_Number, DT_String
+  *longFlag = 0;
+  *size = i == 0 ? 13 : 4;
+  if (into) ++addOnIntoNames;
+  return static_cast<uint32_t>(i + 1) | (into ? 0x100u : 0u);
+}
+const void* AddOnEvaluate(uint32_t code) { return addOnValues[(code & 0xFF) - 1]; }
+void AddOnAssign(uint32_t code, const void* slot) {
+  int i = static_cast<int>(code & 0xFF) - 1;
+  std::memcpy(addOnValues[i], slot, i == 0 ? 13 : 4);
+}
+void AddOnFree(uint32_t) { ++addOnFrees; }
+// For the tests: where the values are, and how many names were let go and
+// compiled as INTO names.
+uint8_t* AddOnValue(int16_t i) { return addOnValues[i]; }
+int32_t AddOnCounts(int32_t* intoNames) {
+  *intoNames = addOnIntoNames;
+  return addOnFrees;
+}
+
 }  // namespace
 
 extern "C" const PlatformExport* TarnExports(size_t* count) {
@@ -56,6 +84,9 @@ extern "C" const PlatformExport* TarnExports(size_t* count) {
       {"Fill", 5, tarn::AsFarProc(Fill)},           {"FillN", 6, tarn::AsFarProc(FillN)},
       {"Increment", 7, tarn::AsFarProc(Increment)}, {"SumPacked", 8, tarn::AsFarProc(SumPacked)},
       {"Bump", 9, tarn::AsFarProc(Bump)},           {"EchoNumber", 10, tarn::AsFarProc(EchoNumber)},
+      {"AddOnCompile", 11, tarn::AsFarProc(AddOnCompile)}, {"AddOnEvaluate", 12, tarn::AsFarProc(AddOnEvaluate)},
+      {"AddOnAssign", 13, tarn::AsFarProc(AddOnAssign)},   {"AddOnFree", 14, tarn::AsFarProc(AddOnFree)},
+      {"AddOnValue", 15, tarn::AsFarProc(AddOnValue)},     {"AddOnCounts", 16, tarn::AsFarProc(AddOnCounts)},
   };
   *count = sizeof kExports / sizeof kExports[0];
   return kExports;

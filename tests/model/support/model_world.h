@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_record.h"
-#include "engine/run_state.h"
+#include "model/app_record.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/kernel_api.h"
 #include "platform/kernel/kernel_test_support.h"

@@ -134,6 +134,62 @@ TEST(Text, CharacterClasses) {
   EXPECT_STREQ(buf, "abc");
 }
 
+// Substrings read only up to what they take: a position or a count past
+// the end stops at it, and a buffer too small cuts before a whole character.
+TEST(Text, SubstringsStopAtTheEndAndAtTheBuffer) {
+  struct {
+    const char* s;
+    int pos, n, size;
+    const char* want;
+  } cases[] = {
+      {"abcdef", 0, 0, 64, ""},     {"abcdef", 6, 3, 64, ""},   {"abcdef", 4, 9, 64, "ef"},
+      {"abcdef", 2, 2, 64, "cd"},   {"abcdef", 1, 5, 3, "bc"},  {"", 0, 4, 64, ""},
+      {"abcdef", 0, 100, 64, "abcdef"},
+  };
+  char buf[64];
+  for (const auto& c : cases) {
+    TxtMid(c.s, c.pos, c.n, buf, c.size);
+    EXPECT_STREQ(buf, c.want) << c.s << " " << c.pos << " " << c.n;
+    int bytes = -1;
+    const char* b = TxtMidSpan(c.s, c.pos, c.n, &bytes);
+    if (c.size == 64) {
+      EXPECT_EQ(std::string(b, bytes), c.want);
+    }
+  }
+  EXPECT_EQ(call(TxtRight, "abcdef", 9), "abcdef");
+  EXPECT_EQ(call(TxtRight, "abcdef", -1), "");
+  EXPECT_EQ(TxtLength("abc\xF6"), 4);
+}
+
+TEST(Text, ScanComparesLettersWithoutCase) {
+  struct {
+    const char* text;
+    const char* pattern;
+    int at;
+  } cases[] = {{"xx NEEDLE", "needle", 3}, {"needle", "NEEDLE", 0}, {"aaab", "aab", 1}, {"ab", "abc", -1},
+               {"a%b", "\\%", 1},        {"xyz", "%z", 0},       {"xyz", "_z", 1},   {"W\xF6rld", "\xD6", 1},
+               {"", "a", -1}};
+  for (const auto& c : cases) EXPECT_EQ(TxtScan(c.text, c.pattern), c.at) << c.text << " " << c.pattern;
+}
+
+TEST_F(MultiByte, SubstringsTakeWholeCharacters) {
+  const char* s = "a\x82\xA0" "b\x83\x40";  // a, DBCS, b, DBCS
+  struct {
+    int pos, n, size;
+    const char* want;
+  } cases[] = {{1, 1, 64, "\x82\xA0"}, {1, 2, 64, "\x82\xA0" "b"}, {3, 5, 64, "\x83\x40"}, {4, 1, 64, ""},
+               {0, 4, 3, "a"},          {0, 4, 4, "a\x82\xA0"},      {1, 3, 5, "\x82\xA0" "b"}};
+  char buf[64];
+  for (const auto& c : cases) {
+    TxtMid(s, c.pos, c.n, buf, c.size);
+    EXPECT_STREQ(buf, c.want) << c.pos << " " << c.n << " " << c.size;
+  }
+  // A lead byte at the very end is a character of its own.
+  EXPECT_EQ(call(TxtLeft, "a\x82", 2), "a\x82");
+  EXPECT_EQ(TxtLength("a\x82"), 2);
+  EXPECT_EQ(call(TxtRight, s, 3), "\x82\xA0" "b\x83\x40");
+}
+
 TEST_F(MultiByte, CharactersStepOverTrailBytes) {
   const char* s = "a\x82\xA0" "b\x83\x40";  // a, DBCS, b, DBCS
   EXPECT_TRUE(TxtIsMultiByte());

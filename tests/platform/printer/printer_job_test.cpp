@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -289,4 +292,45 @@ TEST_F(Printer, MonochromePagesHoldOnlyBlackAndWhite) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].at(50, 50), 0u);
   EXPECT_EQ(pages[0].at(150, 50), 0xFFFFFFu);
+}
+
+// A printed page carries the texts that show on it as its text layer, in
+// their places, for searching and copying; clipped-away text is not there.
+TEST_F(Printer, PagesCarryTheTextThatShowsAsTheirTextLayer) {
+  if (tarn::FindProgram("pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  WriteProfileString("Tarnwick PDF,PDF:", "Bands", "2");
+  auto dm = LowResolution();
+  HDC dc = DefaultPrinterDC(dm.data());
+  ASSERT_NE(dc, 0);
+  const char* name = "texts";
+  ASSERT_GT(Escape(dc, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr), 0);
+  RECT band;
+  for (;;) {
+    ASSERT_GT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
+    if (IsRectEmpty(&band)) break;
+    TextOut(dc, 40, 40, "Alpha Beta", 10);
+    TextOut(dc, 40, 700, "Omega", 5);  // in the second band
+    RECT clip{40, 300, 80, 340};
+    ExtTextOut(dc, 40, 300, ETO_CLIPPED, &clip, "CutHereXXXXXXXXXXXXXXXXXXXXXXXX", 31, nullptr);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 10, 10);
+    TextOut(dc, 200, 200, "Hidden", 6);
+    RestoreDC(dc, saved);
+  }
+  ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(dc);
+  std::string text = folder() + "/texts.txt";
+  int code = -1;
+  ASSERT_EQ(0, tarn::RunProgram({"pdftotext", "-layout", folder() + "/texts.pdf", text}, code));
+  std::ifstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    line.erase(0, line.find_first_not_of(' '));
+    if (!line.empty() && line != "\f") lines.push_back(line);
+  }
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ("Alpha Beta", lines[0]);
+  EXPECT_EQ(0u, lines[1].find("Cut"));
+  EXPECT_LT(lines[1].size(), 12u);
+  EXPECT_EQ("Omega", lines[2]);
 }

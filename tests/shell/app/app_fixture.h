@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/data_access.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/error_box.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"

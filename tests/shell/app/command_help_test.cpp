@@ -66,3 +66,47 @@ TEST_F(AppTest, EveryBuiltInToolHasAHelpText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walking the menus with the keys: each highlighted entry shows its own
+// help text, a popup's title none; the help pages that would only say
+// there is no help viewer are grey.
+TEST_F(AppTest, TheMenusWalkedByKeysShowEachEntrysHelp) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HWND bar = GetDlgItem(hwndOutlineFrame, kOedStatusBarId);
+  static std::vector<std::string> seen;
+  seen.clear();
+  static int steps;
+  steps = 0;
+  // Alt opens the bar, Down the File popup, then Down twice, Right to the
+  // Edit popup and Down once; each step's status text is kept.
+  static const UINT keys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE};
+  static HWND statusBar;
+  statusBar = bar;
+  tarn::user::set_idle_hook([] {
+    if (steps >= static_cast<int>(std::size(keys))) return false;
+    char text[512] = "";
+    GetWindowText(statusBar, text, sizeof text);
+    seen.push_back(text);
+    tarn::user::inject_key(keys[steps++]);
+    return true;
+  });
+  SetActiveWindow(hwndOutlineFrame);
+  SetFocus(hwndOutlineFrame);
+  tarn::user::inject_key(VK_MENU);
+  tarn::user::pump_until_idle();
+  tarn::user::set_idle_hook(nullptr);
+  ASSERT_GE(seen.size(), 6u);
+  // File's first three entries, then Edit's second.
+  EXPECT_EQ(HelpText(514), seen[1]) << "New";
+  EXPECT_EQ(HelpText(515), seen[2]) << "Open";
+  for (const std::string& s : seen) EXPECT_NE("Activate a window", s);
+
+  HMENU help = GetSubMenu(GetMenu(hwndOutlineFrame), GetMenuItemCount(GetMenu(hwndOutlineFrame)) - 1);
+  SendMessage(hwndOutlineFrame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwndOutlineFrame)), 0);
+  for (UINT id : {771u, 773u, 774u}) EXPECT_TRUE(GetMenuState(help, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+  EXPECT_FALSE(GetMenuState(help, 500, MF_BYCOMMAND) & MF_GRAYED) << "About";
+}
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include "platform/kernel/profile.h"
 #include "shell/loop/main_loop.h"
 #include "shell/prefs/prefs.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/idle_steps.h"
 

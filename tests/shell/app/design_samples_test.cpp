@@ -16,7 +16,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/frame/frame_services.h"
 #include "table/tbl_internal.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/support/screen_compare.h"
 
 namespace {

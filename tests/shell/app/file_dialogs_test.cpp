@@ -60,12 +60,15 @@ TEST_F(FileDialogsTest, OpenListsTheApplicationTypesAndTheirFiles) {
   std::ofstream(Path("lib.apl")) << "x";
   OnDialog([](HWND dlg) {
     EXPECT_EQ(Items(dlg, cmb1, true),
-              (std::vector<std::string>{"Normal (*.app)", "Compiled (*.app)", "Text (*.apt)", "Indented Text (*.apt)",
-                                        "Libraries (*.apl)"}));
+              (std::vector<std::string>{"Applications (*.app;*.apt)", "Normal (*.app)", "Compiled (*.app)",
+                                        "Text (*.apt)", "Indented Text (*.apt)", "Libraries (*.apl)"}));
+    // At first the binary and the text applications alike.
+    EXPECT_EQ(Items(dlg, lst1, false), (std::vector<std::string>{"broken.apt", "other.app", "sample.apt"}));
+    ChooseType(dlg, 1);
     EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"other.app"});
-    ChooseType(dlg, 2);
+    ChooseType(dlg, 3);
     EXPECT_EQ(Items(dlg, lst1, false), (std::vector<std::string>{"broken.apt", "sample.apt"}));
-    ChooseType(dlg, 4);
+    ChooseType(dlg, 5);
     EXPECT_EQ(Items(dlg, lst1, false), std::vector<std::string>{"lib.apl"});
     PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
   });

@@ -5,9 +5,9 @@
 // runs.
 #include "app_fixture.h"
 
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/grammar/data_kinds.h"
 #include "model/item_attr.h"
 #include "model/item_find.h"

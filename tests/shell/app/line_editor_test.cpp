@@ -1,6 +1,7 @@
 // Writing an application in the environment by keys: lines are inserted,
-// typed from their keywords and stored; Escape stores like Enter and Undo
-// brings the old line back; what was typed survives a save and a re-open.
+// typed from their keywords and stored; Escape gives a line back as it
+// was and Undo the line before a store; what was typed survives a save and
+// a re-open.
 #include "app_fixture.h"
 
 #include <cstring>
@@ -175,14 +176,19 @@ TEST_F(LineEditorTest, AnApplicationIsWrittenLineByLine) {
   EXPECT_EQ("pbOK", Text(button));
   EXPECT_EQ(nullptr, ItemNextSibling(button) ? "a line too many" : nullptr);
 
-  // Tab edits a line with a value; Escape stores like Enter, and Undo
-  // brings the old text back.
+  // Tab edits a line with a value; Escape gives it back as it was, Enter
+  // stores, and Undo brings the old text back.
   Select(greet);
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
   EXPECT_EQ("Function: Greet", EditorText());
   Type("Function: Welcome");
   Key(VK_ESCAPE);
+  EXPECT_FALSE(inPlaceEdit);
+  EXPECT_EQ("Greet", Text(greet));
+  Key(VK_TAB);
+  Type("Function: Welcome");
+  Key(VK_RETURN);
   EXPECT_FALSE(inPlaceEdit);
   EXPECT_EQ("Welcome", Text(greet));
   SendMessage(hwndOutlineFrame, WM_COMMAND, 524, 0);
@@ -286,6 +292,7 @@ TEST_F(LineEditorTest, FormatPicturesAreCheckedBeforeTheyAreStored) {
     Key(ItemLastChild(formats) ? VK_INSERT : VK_ADD);
     ASSERT_TRUE(inPlaceEdit);
     Type(c.line);
+    Key(VK_RETURN);
     Key(VK_ESCAPE);
     HITEM line = ItemLastChild(formats);
     ASSERT_TRUE(line);
@@ -645,6 +652,226 @@ TEST_F(LineEditorTest, AnItemIsRevealedForItsAttributeMenu) {
   EXPECT_FALSE(ItemIsMarked(other)) << "selected alone";
   EXPECT_GE(ItemTotalLines(form), 2) << "a collapsed item opens one level";
   EXPECT_TRUE(OedViewShowsItem(hwndActiveView, ItemFirstLineChild(form), nullptr));
+}
+
+// A statement typed over between two runs: the second run compiles it
+// again and runs what is in the outline now, not what the first compiled.
+TEST_F(LineEditorTest, UserModeRunsTheStatementAsEditedSinceTheLastRun) {
+  apptest::WriteFile(Path("edited.apt"),
+                     ".head 0 +  Application Description: edited\n.head 1 -  Outline Version - 4.0.22\n"
+                     ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nValue\n"
+                     ".head 2 +  Application Actions\n.head 3 +  On TVM_AppStartup\n"
+                     ".head 4 -  Set nValue = 1\n"
+                     ".head 4 -  Call TevLogLine('run.log', 'value ' || TevNumberToStrX(nValue, 0))\n");
+  ASSERT_TRUE(Start("edited.apt"));
+  auto run = [] {
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+    ASSERT_TRUE(RunState.running);
+    MaiLeaveUserMode();
+    ASSERT_FALSE(RunState.running);
+  };
+  run();
+  HITEM set = apptest::FindItem("Set", "nValue = 1");
+  ASSERT_TRUE(set);
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Set nValue = 2");
+  Key(VK_ESCAPE);
+  ASSERT_EQ("nValue = 2", Text(set));
+  run();
+  EXPECT_EQ("8: value 1\r\n8: value 2\r\n", apptest::ReadFile(Path("run.log")));
+}
+
+}  // namespace
+
+namespace {
+
+// A line typed after Insert with a leading Tab: the indent makes it a
+// child of the line above, where the grammar takes it; what is refused
+// leaves nothing half-made, and the editor lets go on Escape.
+TEST_F(LineEditorTest, AnIndentedLineIsStoredAsAChildOfTheLineAbove) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM vars = ItemFindByTypePath(0, 29, 1, 118);
+  HITEM set = SampleSetLine();
+  ASSERT_TRUE(vars && set);
+  struct Case {
+    std::function<HITEM()> after;  // the line Insert is pressed on
+    const char* first;             // typed and stored before the indented line, or null
+    const char* indented;          // typed after Tab
+    WORD parentType, type;         // where it is stored and as what
+    const char* value;
+  };
+  for (const Case& c : {Case{[&] { return vars; }, nullptr, "Number: nClicks", 118, 172, "nClicks"},
+                        Case{[&] { return set; }, "If nVisits > 1", "Set nVisits = 0", 129, 201, "nVisits = 0"}}) {
+    SCOPED_TRACE(c.indented);
+    boxes.clear();
+    Select(c.after());
+    Key(VK_INSERT);
+    ASSERT_TRUE(inPlaceEdit);
+    if (c.first) {
+      Type(c.first);
+      Key(VK_RETURN);
+      ASSERT_TRUE(inPlaceEdit) << "Enter opens the next line";
+    }
+    Key(VK_TAB);
+    Type(c.indented);
+    Key(VK_RETURN);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(inPlaceEdit);
+    HITEM made = 0;
+    for (HITEM h = ItemFindByTypePath(0, 29); h && !made; h = ItemNextInOrder(h))
+      if (ItemGetType(h) == c.type && Text(h) == c.value) made = h;
+    ASSERT_TRUE(made) << "stored with its type";
+    EXPECT_EQ(c.parentType, ItemGetType(ItemParent(made)));
+    EXPECT_GT(ItemSubtreeLines(ItemParent(made)), 0) << "the line above shows its new child";
+  }
+  // Saved and opened again, the lines are where they were typed.
+  ASSERT_TRUE(OedSaveApplication(FALSE));
+  const std::string text = apptest::ReadFile(Path("sample.apt"));
+  EXPECT_NE(std::string::npos, text.find(".head 2 +  Window Variables\r\n.head 3 -  Number: nClicks\r\n"));
+  EXPECT_NE(std::string::npos, text.find("If nVisits > 1\r\n.head 6 -  Set nVisits = 0\r\n"));
+  boxes.clear();
+  ASSERT_EQ(1, OedFileOpen(Path("sample.apt").c_str(), FALSE, FALSE));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
+
+TEST_F(LineEditorTest, ARefusedLineLeavesNothingHalfMade) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM vars = ItemFindByTypePath(0, 29, 1, 118);
+  ASSERT_TRUE(vars);
+  const std::string saved = apptest::ReadFile(Path("sample.apt"));
+  // A push button may not stand among the variables, indented or not.
+  for (bool tab : {true, false}) {
+    SCOPED_TRACE(tab ? "indented" : "not indented");
+    Select(vars);
+    Key(VK_INSERT);
+    ASSERT_TRUE(inPlaceEdit);
+    if (tab) Key(VK_TAB);
+    Type("Pushbutton: pbNo");
+    answer = IDCANCEL;
+    boxes.clear();
+    Key(VK_RETURN);
+    EXPECT_TRUE(HasBox("Unknown item name or not allowed here, save anyway?"));
+    EXPECT_EQ(1u, boxes.size()) << "asked once: no next line was opened behind it";
+    ASSERT_TRUE(inPlaceEdit) << "Cancel goes back to the text";
+    // Save stores the line first; refused again, nothing is written.
+    EXPECT_FALSE(OedSaveApplication(FALSE));
+    EXPECT_EQ(saved, apptest::ReadFile(Path("sample.apt")));
+    // Escape lets go: the new line goes, and the editor with it.
+    answer = 0;
+    boxes.clear();
+    SetFocus(inPlaceEdit);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(inPlaceEdit);
+    EXPECT_EQ(nullptr, ItemFirstChild(vars) ? "a line was left" : nullptr);
+    EXPECT_TRUE(ItemIsMarked(vars)) << "the line it was inserted at is selected again";
+  }
+  ASSERT_TRUE(OedSaveApplication(FALSE));
+  boxes.clear();
+  ASSERT_EQ(1, OedFileOpen(Path("sample.apt").c_str(), FALSE, FALSE));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
+
+// A comment retyped as an item whose value is refused stays the comment
+// it was; the item made for the new type goes.
+TEST_F(LineEditorTest, ACommentRetypedWithARefusedValueStaysAComment) {
+  ASSERT_TRUE(Start(""));
+  HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
+  ASSERT_TRUE(formats);
+  Select(formats);
+  Key(VK_ADD);
+  Type("! a note");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM note = ItemFirstChild(formats);
+  ASSERT_TRUE(note);
+  ASSERT_EQ(188, ItemGetType(note));
+  Select(note);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  Type("Number: 0;0;0;0");
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("Invalid Number format: 0;0;0;0"));
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(inPlaceEdit);
+  HITEM line = ItemFirstChild(formats);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(nullptr, ItemNextSibling(line) ? "a second line" : nullptr);
+  EXPECT_EQ(188, ItemGetType(line));
+  EXPECT_EQ("a note", Text(line));
+}
+
+}  // namespace
+
+namespace {
+
+// The Outline menu's + - * work from the ordinary keys as from the
+// keypad's, in the outline; in the line editor they are typed.
+TEST_F(LineEditorTest, ThePlusMinusAndStarKeysExpandAndCollapse) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  ASSERT_TRUE(form);
+  ItemRecountLines(form, kLinesCollapse);
+  OedRepaintAllViews();
+  struct Case {
+    const char* typed;
+    bool keypad;
+    bool expanded, all;
+  };
+  for (const Case& c : {Case{"+", false, true, false}, Case{"-", false, false, false}, Case{"*", false, true, true},
+                        Case{"-", true, false, false}, Case{"*", true, true, true}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.keypad ? " on the keypad" : ""));
+    Select(form);
+    if (c.keypad) Key(c.typed[0] == '+' ? VK_ADD : c.typed[0] == '-' ? VK_SUBTRACT : VK_MULTIPLY);
+    else Type(c.typed);
+    EXPECT_EQ(c.expanded, ItemSubtreeLines(form) > 0);
+    HITEM contents = Child(form, 114);
+    EXPECT_EQ(c.all, ItemSubtreeLines(contents) > 0) << "the levels below";
+    EXPECT_FALSE(inPlaceEdit);
+  }
+  HITEM set = SampleSetLine();
+  Select(set);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0x7FFF, 0x7FFF));
+  Type(" + 2 - 1 * 1");
+  EXPECT_EQ("Set nVisits = nVisits + 1 + 2 - 1 * 1", EditorText());
+  Key(VK_ESCAPE);
+}
+
+}  // namespace
+
+namespace {
+
+// A compile error at a name selects the whole name in the line editor.
+TEST_F(LineEditorTest, ACompileErrorSelectsTheWholeName) {
+  ASSERT_TRUE(Start(""));
+  for (const char* line : {"nX = nUndefined + 1", "nX = 1 + nOther", "nX = n"}) {
+    SCOPED_TRACE(line);
+    std::string name = std::string(line).substr(std::string(line).find_last_of(' ') + 1);
+    if (name == "1") name = "nUndefined";
+    apptest::WriteFile(Path("undefined.apt"),
+                       ".head 0 +  Application Description: undefined\n.head 1 -  Outline Version - 4.0.22\n"
+                       ".head 1 +  Global Declarations\n.head 2 +  Variables\n.head 3 -  Number: nX\n"
+                       ".head 2 +  Internal Functions\n.head 3 +  Function: F\n.head 4 +  Actions\n.head 5 -  Set " +
+                           std::string(line) + "\n");
+    answer = IDNO;  // the application before is not saved
+    ASSERT_EQ(1, OedFileOpen(Path("undefined.apt").c_str(), FALSE, FALSE));
+    answer = 0;
+    boxes.clear();
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 526, 0);
+    Pump();
+    EXPECT_TRUE(HasBox(name)) << "the error names it";
+    ASSERT_TRUE(inPlaceEdit);
+    const std::string text = EditorText();
+    DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
+    EXPECT_EQ(name, text.substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
+    Key(VK_ESCAPE);
+  }
 }
 
 }  // namespace

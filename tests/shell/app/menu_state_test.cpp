@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/outline.h"

@@ -2,7 +2,7 @@
 // with the design windows hidden, and they come back with the frame.
 #include "app_fixture.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "platform/user/menus.h"
 #include "platform/user/user_constants.h"

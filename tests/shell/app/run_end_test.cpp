@@ -2,7 +2,7 @@
 // application moved to is left behind, and the frame takes the focus.
 #include <filesystem>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "shell/app/tool_windows.h"
 #include "shell/loop/main_loop.h"
 #include "tests/shell/app/app_fixture.h"

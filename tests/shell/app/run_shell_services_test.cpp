@@ -7,7 +7,7 @@
 
 #include "app_fixture.h"
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/data_records.h"
 #include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
@@ -20,7 +20,7 @@
 #include "shell/loop/main_loop.h"
 #include "table/run_builtins.h"
 #include "table/run_focus.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 

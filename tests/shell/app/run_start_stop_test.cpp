@@ -8,7 +8,7 @@
 #include "compiler/compile_support.h"
 #include "data/sql_handles.h"
 #include "engine/arrays.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "shell/loop/main_loop.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/data_access.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "shell/app/tool_windows.h"
 #include "shell/loop/main_loop.h"
 #include "tests/shell/app/app_fixture.h"

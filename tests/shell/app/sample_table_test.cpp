@@ -6,7 +6,7 @@
 
 #include "app_fixture.h"
 #include "shell/loop/main_loop.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/support/screen_compare.h"
 
 namespace {

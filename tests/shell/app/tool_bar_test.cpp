@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/bytes.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/menus.h"

@@ -9,12 +9,21 @@
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
+#include "model/selection.h"
 #include "model/value_text.h"
 #include "platform/user/controls.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/attribute_box.h"
 #include "shell/frame/view_mouse.h"
 #include "shell/views/line_edit.h"
+#include "shell/frame/view_set.h"
+#include "shell/frame/frame_services.h"
+#include "shell/display/display_resources.h"
+#include "platform/user/menus.h"
+#include "tests/support/screen_compare.h"
+#include <functional>
+#include "model/outline_header.h"
+#include "model/grammar/item_type_grammar.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
@@ -139,13 +148,137 @@ TEST_F(ViewMouseTest, TheAttributeBoxStoresItsTextAndAReadOnlyOneStoresNothing) 
   int n = 0;
   LPCSTR value = ItemGetValueText(form, 232, FALSE, &n, nullptr);
   EXPECT_EQ("Greeting", std::string(value, n));
-  // Escape stores like Enter; a read-only box stores nothing.
+  // A read-only box stores nothing.
   ASSERT_TRUE(OedOpenAttributeBox(view, form, 232, 0, 0x7FFF, FALSE, TRUE));
   edit = GetDlgItem(inPlaceEdit, 1);
   SendMessage(edit, WM_CHAR, 'x', 0);
   SendMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
   value = ItemGetValueText(form, 232, FALSE, &n, nullptr);
   EXPECT_EQ("Greeting", std::string(value, n));
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a line's text opens its editor; whatever is typed then,
+// Escape gives the line back as it was, for a line of any kind.
+TEST_F(ViewMouseTest, EscapeAfterAClickGivesTheLineBackAsItWas) {
+  HITEM variable = ItemFindByTypePath(0, 29, 124, 223);
+  ItemRecountLines(variable, kLinesExpandOne);
+  OedRepaintAllViews();
+  tarn::user::pump_until_idle();
+  for (HITEM item : {ItemFindByTypePath(0, 29, 1), ItemFirstChild(variable)}) {
+    ASSERT_TRUE(item);
+    int n = 0;
+    LPCSTR v = ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+    const std::string before(v, static_cast<size_t>(n));
+    OedSetViewTopLine(view, ItemLineNumber(item) - 2, TRUE);
+    OedRepaintAllViews();
+    tarn::user::pump_until_idle();
+    if (OutlCurrentHeader()) OutlCurrentHeader()[ohdr::Flags] &= static_cast<BYTE>(~ohdr::fModified);
+    for (int click = 0; click < 2; ++click) {  // selected first, then already selected
+      RECT label, text;
+      OedItemLineRects(view, item, &label, &text, TRUE);
+      // The second press lands further along: no double click.
+      POINT p{text.left + 6 + 12 * click, (text.top + text.bottom) / 2};
+      ClientToScreen(view, &p);
+      tarn::user::inject_button_down(p.x, p.y);
+      tarn::user::inject_button_up(p.x, p.y);
+      tarn::user::pump_until_idle();
+    }
+    ASSERT_TRUE(inPlaceEdit);
+    tarn::user::inject_key(VK_MULTIPLY);
+    tarn::user::pump_until_idle();
+    tarn::user::inject_key(VK_ESCAPE);
+    tarn::user::pump_until_idle();
+    EXPECT_FALSE(inPlaceEdit);
+    v = ItemGetValueText(item, kOwnTypeProperty, FALSE, &n, nullptr);
+    EXPECT_EQ(before, std::string(v, static_cast<size_t>(n)));
+    EXPECT_TRUE(ItemIsMarked(item)) << "the line stays selected";
+    EXPECT_FALSE(OutlCurrentHeader()[ohdr::Flags] & ohdr::fModified);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the popup menu that a gesture opened stood, and its widest label
+// cut or not; {-1, -1} when none opened.
+struct Popup {
+  POINT at{-1, -1};
+  RECT box{};
+  std::function<void(const RECT&)> shoot;  // looks at the menu while it is open
+};
+
+Popup PopupOf(const std::function<void()>& gesture, std::function<void(const RECT&)> shoot = nullptr) {
+  static Popup seen;
+  seen = Popup{};
+  seen.shoot = std::move(shoot);
+  tarn::user::set_idle_hook([] {
+    HWND popup = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+    if (!popup || !IsWindowVisible(popup)) return false;
+    RECT r;
+    GetWindowRect(popup, &r);
+    seen.at = POINT{r.left, r.top};
+    seen.box = r;
+    if (seen.shoot) seen.shoot(r);
+    tarn::user::inject_key(VK_ESCAPE);
+    return true;
+  });
+  gesture();
+  tarn::user::pump_until_idle();
+  tarn::user::set_idle_hook(nullptr);
+  return seen;
+}
+
+TEST_F(ViewMouseTest, EnterAndTheRightButtonOpenTheAttributeMenu) {
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  ASSERT_TRUE(form);
+  OedDestroyDesignWindows();  // the lines are clicked where a form would stand
+  OedSetViewTopLine(view, ItemLineNumber(form) - 2, TRUE);
+  OedRepaintAllViews();
+  tarn::user::pump_until_idle();
+  ASSERT_TRUE(OedSelectItem(form, 1, 0));
+  SetFocus(view);
+  RECT label, text;
+  OedItemLineRects(view, form, &label, &text, TRUE);
+  POINT icon{label.left + 3 * maiDisplay.outlineCharWidth + 4, (label.top + label.bottom) / 2};
+  ClientToScreen(view, &icon);
+
+  // Enter on the one selected line opens the menu below its icon, its
+  // labels whole.
+  Popup byKey = PopupOf([] { tarn::user::inject_key(VK_RETURN); }, [](const RECT& r) {
+    testsupport::ExpectScreenLooksLike(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                       testsupport::SourcePath("tests/shell/app/refs/form_attribute_menu.png"),
+                                       "form_attribute_menu.png");
+  });
+  ASSERT_GE(byKey.at.x, 0) << "no menu on Enter";
+  POINT below{label.left, label.bottom};
+  ClientToScreen(view, &below);
+  EXPECT_GE(byKey.at.y, below.y);
+  EXPECT_FALSE(inPlaceEdit);
+
+  // The right button on the icon, or left of it on the line, opens it at
+  // the pointer.
+  POINT start{label.left + 2, icon.y};
+  ClientToScreen(view, &start);
+  start.y = icon.y;
+  for (POINT p : {icon, start}) {
+    Popup byClick = PopupOf([&] {
+      tarn::user::inject_button_down(p.x, p.y, 2);
+      tarn::user::inject_button_up(p.x, p.y, 2);
+    });
+    ASSERT_GE(byClick.at.x, 0) << "no menu on the right button at " << p.x;
+    EXPECT_LE(std::abs(byClick.at.x - p.x), 16);
+    EXPECT_LE(std::abs(byClick.at.y - p.y), 16);
+    EXPECT_FALSE(inPlaceEdit);
+  }
+
+  // With two lines selected Enter opens nothing.
+  OutlSelectItem(ItemNextSibling(form), TRUE, FALSE, FALSE, 1);
+  EXPECT_LT(PopupOf([] { tarn::user::inject_key(VK_RETURN); }).at.x, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "builtins/evaluate.h"
 #include "engine/debug_state.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "engine/statements.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
@@ -24,7 +24,7 @@
 #include "shell/debug/watches.h"
 #include "shell/loop/main_loop.h"
 #include "shell/views/line_text.h"
-#include "table/tbl_messages.h"
+#include "windows/tbl_messages.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/support/list_entry_icons.h"
 #include "tests/support/screen_compare.h"

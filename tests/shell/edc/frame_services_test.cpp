@@ -1,6 +1,6 @@
 // The frame's title, the line edit, the directory kept around a run, the
 // pending update range and the About box.
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/grammar/choice_lists.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/outline_header.h"

@@ -1,5 +1,5 @@
-#include "engine/app_record.h"
-#include "engine/run_state.h"
+#include "model/app_record.h"
+#include "model/run_state.h"
 #include "model/item_class.h"
 #include "model/outline.h"
 #include "shell/edc/edc.h"

@@ -1,5 +1,5 @@
 // Rooting, closing and measuring real outline views.
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/outline.h"
 #include "model/selection.h"
 #include "platform/user/mdi.h"

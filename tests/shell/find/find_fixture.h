@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"
 #include "model/marks.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "engine/run_state.h"
+#include "model/run_state.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/controls.h"

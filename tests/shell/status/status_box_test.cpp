@@ -12,7 +12,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/test_support.h"
 #include "platform/user/user.h"
-#include "engine/app_record.h"
+#include "model/app_record.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
 #include "model/status_box_hooks.h"

@@ -18,6 +18,11 @@ struct TestCtlRecord {
   char newData[64];
   // Calls of the library's start-up routine.
   int entries;
+  // The control data that the last control created was handed in its
+  // creation record, and how many were created.
+  int creations;
+  char created[64];
+  DWORD createdSize;
 };
 
 typedef TestCtlRecord* (*TESTCTLSTATEPROC)();

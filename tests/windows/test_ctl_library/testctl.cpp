@@ -12,6 +12,7 @@
 #include "platform/user/user.h"
 #include "tests/windows/test_ctl_library/test_ctl_state.h"
 #include "windows/ctl_editors.h"
+#include "windows/prop_block.h"
 
 namespace {
 
@@ -28,11 +29,26 @@ TESTCTL_PROCS(TESTCTL_DECLARE)
 
 const char* const kClasses[] = {"Knob", "Slider"};
 
+// What a control of an item window is handed: the creation record with its
+// item's control data.
+void Created(const CREATESTRUCT* cs) {
+  ++state.creations;
+  state.createdSize = 0;
+  std::memset(state.created, 0, sizeof state.created);
+  auto* params = cs ? static_cast<const WndCreateParams*>(cs->lpCreateParams) : nullptr;
+  const WndCreateItemRef* ref = params ? params->ref : nullptr;
+  if (!ref || !ref->customData || ref->customSize >= sizeof state.created) return;
+  std::memcpy(state.created, pGlobalLock(ref->customData), ref->customSize);
+  pGlobalUnlock(ref->customData);
+  state.createdSize = ref->customSize;
+}
+
 // Both controls answer the test's ping and paint one shape filling them:
 // a knob a circle, a slider a rectangle.
 template <BOOL (**shape)(HDC, int, int, int, int)>
 LRESULT ShapeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == TEST_CTL_PING) return TEST_CTL_PONG;
+  if (message == WM_NCCREATE) Created(reinterpret_cast<const CREATESTRUCT*>(lParam));
   if (message == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = pBeginPaint(hwnd, &ps);

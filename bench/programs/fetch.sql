@@ -1,0 +1,3 @@
+CREATE TABLE item (id INTEGER, name VARCHAR(20), amount DECIMAL(10,2));
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
+INSERT INTO item SELECT i, 'item ' || i, (i % 1000) * 0.01 + 1 FROM n;

@@ -1,0 +1,46 @@
+// Two 13-byte values, raw and in their one encoding: where the scaled form
+// of few decimal places takes a sum, difference or product, its bytes are
+// the library's; a value it reads writes back as its own bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/number_fast.h"
+
+namespace {
+
+void Check(const NUMBER& a, const NUMBER& b) {
+  using Scaled = bool (*)(NUMBER*, const NUMBER*, const NUMBER*);
+  using Library = int (*)(NUMBER*, const NUMBER*, const NUMBER*);
+  const Scaled scaled[] = {NumScaledAdd, NumScaledSubtract, NumScaledMultiply};
+  const Library library[] = {NumAdd, NumSubtract, NumMultiply};
+  for (int k = 0; k < 3; ++k) {
+    NUMBER fast, lib;
+    if (!scaled[k](&fast, &a, &b)) continue;
+    library[k](&lib, &a, &b);
+    if (std::memcmp(fast.b, lib.b, NUMBER_SIZE) != 0) std::abort();
+  }
+  int64_t m;
+  int places;
+  if (NumScaledRead(&a, &m, &places)) {
+    NUMBER back;
+    NumScaledWrite(&back, m, places);
+    if (std::memcmp(back.b, a.b, NUMBER_SIZE) != 0) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  NUMBER a, b;
+  std::memset(&a, 0, sizeof a);
+  std::memset(&b, 0, sizeof b);
+  std::memcpy(&a, data, size < 13 ? size : 13);
+  if (size > 13) std::memcpy(&b, data + 13, size - 13 < 13 ? size - 13 : 13);
+  Check(a, b);
+  NumCanonical(&a);
+  NumCanonical(&b);
+  Check(a, b);
+  return 0;
+}

@@ -1,0 +1,4 @@
+#include "model/run_state.h"
+
+RunStateRecord RunState;
+BOOL runEnterToTab = FALSE;

@@ -1,0 +1,10 @@
+// The routine tables of the lower layers, filled as the program's start-up
+// fills them.
+#include "compiler/model_routines.h"
+#include "engine/compiler_routines.h"
+#include "table/window_routines.h"
+#include "windows/model_routines.h"
+
+namespace {
+const bool installed = (CmpInstallModelRoutines(), WndInstallModelRoutines(), RunInstallCompilerRoutines(), TblInstallWindowRoutines(), true);
+}  // namespace
