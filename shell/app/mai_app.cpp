@@ -131,12 +131,14 @@ void MaiStartPlatformLibraries() {
 }
 
 void MaiConnectShellLibraries() {
-  oedAppRoutines.updateFrameNow = OedUpdateFrameNow;
-  oedAppRoutines.unpinDesignWindows = OedUnpinDesignWindows;
-  oedAppRoutines.pinDesignWindow = MaiPinDesignWindow;
-  oedAppRoutines.bringForward = OedBringForward;
-  oedAppRoutines.showTabOrder = OedShowTabOrder;
-  oedAppRoutines.refreshTitle = EdcRefreshTitle;
+  OedAppRoutines app;
+  app.updateFrameNow = OedUpdateFrameNow;
+  app.unpinDesignWindows = OedUnpinDesignWindows;
+  app.pinDesignWindow = MaiPinDesignWindow;
+  app.bringForward = OedBringForward;
+  app.showTabOrder = OedShowTabOrder;
+  app.refreshTitle = EdcRefreshTitle;
+  OedInstallAppRoutines(app);
   edcLinks.outlineFrame = FrameWindow;
   edcLinks.currentFileName = CurrentFileName;
   edcLinks.renameClient = RenameClient;

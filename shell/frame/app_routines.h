@@ -21,4 +21,6 @@ struct OedAppRoutines {
   void (*refreshTitle)(HWND window) = [](HWND) {};
 };
 
+// What the commands call; each entry left null keeps its least answer.
 extern OedAppRoutines oedAppRoutines;
+void OedInstallAppRoutines(const OedAppRoutines& from);
