@@ -12,7 +12,7 @@ LONG LibStrGive(HSTRING* slot, const std::string& text, LONG count) {
 }
 
 HSTRING LibStrGiveX(const std::string& text) {
-  HSTRING h = text.empty() ? 0 : LibStrFromText(text.data(), static_cast<DWORD>(text.size()));
+  HSTRING h = text.empty() ? 0 : LibStrFromOwnBytes(text.data(), static_cast<DWORD>(text.size()));
   if (h) HstrAddRef(h);
   return h;
 }

@@ -3,6 +3,7 @@
 #include "builtins/receive.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,13 +40,23 @@ BOOL LibStrNewBuffer(HSTRING* slot, LONG n) {
 HSTRING LibStrFromText(LPCSTR text, DWORD n) {
   if (!text) text = "";
   if (n == 0) n = static_cast<DWORD>(std::strlen(text));
+  // The text may lie in the string heap, which making the handle can move.
+  std::string copy(text, n);
+  return LibStrFromOwnBytes(copy.c_str(), n);
+}
+
+HSTRING LibStrFromOwnBytes(LPCSTR bytes, DWORD n) {
   HSTRING h = HstrCreate(n + 1);
   if (!h) return 0;
-  char* bytes = new char[n + 1];
-  std::memcpy(bytes, text, n);
-  bytes[n] = 0;
-  BOOL ok = HstrAssign(h, bytes, n + 1);
-  delete[] bytes;
+  BOOL ok = HstrSetLength(h, n + 1);
+  DWORD len = 0;
+  LPSTR dst = ok ? HstrLock(h, &len) : nullptr;
+  if (dst) {
+    std::memcpy(dst, bytes, n);
+    dst[n] = 0;
+    HstrUnlock(h);
+  }
+  ok = dst != nullptr;
   if (!ok) {
     HstrAddRef(h);
     HstrRelease(h);

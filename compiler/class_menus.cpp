@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "compiler/bounded_text.h"
+#include "model/grammar/data_kinds.h"
+#include "compiler/class_checks.h"
 #include "compiler/compile_support.h"
 #include "compiler/compiler.h"
 #include "compiler/outline_sections.h"
@@ -15,6 +17,8 @@
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/item_record.h"
+#include "model/data_records.h"
+#include "platform/kernel/bytes.h"
 
 namespace {
 
@@ -95,4 +99,29 @@ BOOL CmpCheckInheritedMenus() {
           nullptr))
     return FALSE;
   return CmpForEachTopWindow([](HITEM w) { return !ItemIsClassRef(w) || Check(w, ClassOf(w)); });
+}
+
+BOOL CmpStoreMenuRecord(HITEM item) {
+  HITEM menu = ItemFindChildOfType(item, kMenu, FALSE);
+  if (!menu || ItemGetType(menu) != kMenu) return TRUE;
+  HITEM supplier = 0;
+  WORD offset = 0;
+  if (!ItemFirstRealChild(menu)) {
+    std::vector<Source> found;
+    if (CmpIsClassDefType(ItemGetType(item))) {
+      for (HITEM ref = ClsFirstBaseRef(item); ref && found.empty(); ref = ItemNextRealSibling(ref)) {
+        HITEM base = BaseOfEntry(ref);
+        Sources(base, base, 1, &found);
+      }
+      if (!found.empty() && CmpBaseOffset(item, found[0].cls, &offset)) supplier = found[0].cls;
+    } else if (ItemIsClassRef(item)) {
+      Sources(ClassOf(item), ClassOf(item), 0, &found);
+      if (!found.empty() && CmpObjectOffset(item, found[0].cls, &offset)) supplier = found[0].cls;
+    }
+  }
+  if (!supplier) return ItemStoreAttr(item, DK_STRUCT, nullptr, 0);
+  BYTE record[6];
+  tarn::put32(record, supplier);
+  tarn::put16(record + 4, offset);
+  return ItemStoreAttr(item, DK_STRUCT, record, sizeof record);
 }

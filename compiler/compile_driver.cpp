@@ -8,6 +8,7 @@
 #include "model/grammar/data_kinds.h"
 #include "platform/kernel/msgbox.h"
 #include "compiler/class_checks.h"
+#include "compiler/class_menus.h"
 #include "compiler/class_paths.h"
 #include "compiler/late_bound.h"
 #include "compiler/code_emission.h"
@@ -202,6 +203,16 @@ BOOL StoreFunctionRecords(HITEM item) {
 // Statements below the item and the function records of its functions.
 BOOL CompileSubtree(HITEM item) { return CmpCompileStatements(item) && StoreFunctionRecords(item); }
 
+// The menu records of a window and of the forms inside it (an MDI
+// window's children).
+BOOL StoreMenuRecords(HITEM window) {
+  if (!CmpStoreMenuRecord(window)) return CmpFailAt(window, kNoMemory);
+  for (HITEM section = ItemFirstRealChild(window); section; section = ItemNextRealSibling(section))
+    for (HITEM c = ItemFirstRealChild(section); c; c = ItemNextRealSibling(c))
+      if (CmpIsTopWindowType(ItemGetType(c)) && !StoreMenuRecords(c)) return FALSE;
+  return TRUE;
+}
+
 // A resource's file loaded into its picture blob, unless the blob kept
 // from the last compile still has its data.
 BOOL LoadResource(HITEM resource) {
@@ -309,11 +320,13 @@ BOOL CompileCode() {
   {
     Phase classes(kClassActions);
     for (HITEM c = ItemFirstRealChild(CmpGlobalSection(kClassDefines)); c; c = ItemNextRealSibling(c))
-      if (CmpIsClassDefType(ItemGetType(c)) && !CompileSubtree(c)) return FALSE;
+      if (CmpIsClassDefType(ItemGetType(c)) && !(CompileSubtree(c) && StoreMenuRecords(c))) return FALSE;
   }
   {
     Phase windows(kWindowActions);
-    if (!CmpForEachTopWindow([](HITEM w) { return CmpStoreWindowPictures(w) && CompileSubtree(w) && LoadIconFile(w); }))
+    if (!CmpForEachTopWindow([](HITEM w) {
+          return CmpStoreWindowPictures(w) && CompileSubtree(w) && StoreMenuRecords(w) && LoadIconFile(w);
+        }))
       return FALSE;
   }
   BlobEnum(OutlCurrentIndex(), CmpMarkResourceBlob);

@@ -95,8 +95,7 @@ void CmpResetCancel() { cancelled = FALSE; }
 
 HGLOBAL CmpCompileItem(HITEM item, WORD asType, UINT* error) {
   *error = 0;
-  CmpBeginItem(item);
-  ModelStatusBoxSetProgress(1);
+  CmpBeginItem(item);  // moves the meter
   std::string text = CmpItemText(item);
   if (asType == kEnableWhen && text.empty()) return 0;
   HGLOBAL tree = 0;

@@ -176,8 +176,7 @@ BOOL CmpCompileExternals() {
   for (HITEM lib : libraries)
     for (HITEM f = ItemFirstRealChild(lib); f; f = ItemNextRealSibling(f)) {
       if (ItemGetType(f) != kExtFunName) continue;
-      CmpBeginItem(f);
-      ModelStatusBoxSetProgress(1);
+      CmpBeginItem(f);  // moves the meter
       if (CmpCancelled()) return FALSE;
       if (!DeclareFunction(lib, f, &st)) return CmpFailAt(st.item, st.error);
     }

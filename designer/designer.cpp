@@ -1,5 +1,6 @@
 #include "designer/vbx_prop_editor.h"
 #include "designer/designer.h"
+#include "designer/handles.h"
 
 #include "designer/caption_edit.h"
 #include "designer/class_style.h"
@@ -63,6 +64,11 @@ void InvalidateEdgeStrips(HWND window, const RECT* old, const RECT* now) {
   }
 }
 
+// The handles of the window's handle owner, placed on top again.
+void RaiseGrabHandles(HWND window) {
+  if (FedGetHandleOwner(window)) FedShowGrabHandles(window, 0, FED_HANDLES_POSITION | FED_HANDLES_SHOW, 1);
+}
+
 }  // namespace
 
 void FedInstallDesigner() {
@@ -88,6 +94,7 @@ void FedInstallDesigner() {
   r.drawLine = FedDrawLine;
   r.drawFrameLine = FedDrawFrameLine;
   r.drawSizeBar = FedDrawSizeBar;
+  r.raiseGrabHandles = RaiseGrabHandles;
   WndInstallDesignerRoutines(&r);
   VbxPropEditorInstall();
   WndUserModeRoutines p{};

@@ -15,7 +15,6 @@ namespace {
 constexpr int kBand = 5;
 constexpr UINT kColumnFlags = 1074;
 constexpr WORD kColumnSelected = 4;
-RECT selectionRect{0, 0, 0, 0};
 BOOL settingColumn = FALSE;
 
 BOOL IsContainer(HWND w) {
@@ -153,17 +152,10 @@ void FedSelectItem(HWND object, BOOL on) {
   if (on) FedAddToSelectionRect(object);
 }
 
-void FedAddToSelectionRect(HWND window) {
-  if (!window || !IsWindow(window) || WndIsTopLevelItem(window)) return;
-  HWND shown = WndGetItemType(window) == 13 ? GetParent(window) : window;
-  RECT r;
-  GetWindowRect(shown, &r);
-  if (IsRectEmpty(&selectionRect)) selectionRect = r;
-  else if (!IsRectEmpty(&r)) UnionRect(&selectionRect, &selectionRect, &r);
-}
-
-void FedGetSelectionRect(RECT* out) { *out = selectionRect; }
-void FedClearSelectionRect() { selectionRect = RECT{0, 0, 0, 0}; }
+// The window layer keeps the rectangle, so that it can show the selection.
+void FedAddToSelectionRect(HWND window) { WndAddToSelectionRect(window); }
+void FedGetSelectionRect(RECT* out) { WndGetSelectionRect(out); }
+void FedClearSelectionRect() { WndClearSelectionRect(); }
 
 BOOL FedEndPendingEdits() {
   if (!FedEndCaptionEdit()) return FALSE;

@@ -21,6 +21,7 @@ bool forBuiltin = false;
 void Free(Buffer& b) {
   if (!b.mem) {
     HstrUnlock(b.lent);
+    HstrRelease(b.lent);
     return;
   }
   GlobalUnlock(b.mem);
@@ -58,6 +59,9 @@ FARADDR RunStringBufferLend(const BYTE* slot, HSTRING h) {
     HstrUnlock(h);
     return 0;
   }
+  // A reference of its own: a receive string of the same call may give up
+  // the one the argument had.
+  HstrAddRef(h);
   buffers.push_back({slot, 0, p, len, h});
   return at;
 }

@@ -1,4 +1,5 @@
 #include "engine/dispatch.h"
+#include "compiler/class_menus.h"
 
 #include <vector>
 
@@ -98,6 +99,21 @@ bool StopsYielding(UINT msg) {
   }
 }
 
+// A menu item of the menu that the window's item takes from a class: the
+// compile recorded that class and its offset within the item's object.
+BOOL InheritedMenu(HITEM windowItem, HITEM menuItem, WORD* offset) {
+  WORD len = 0;
+  const BYTE* record = windowItem ? ItemFindAttr(windowItem, DK_STRUCT, &len) : nullptr;
+  if (!record || len < kCmpMenuRecordBytes) return FALSE;
+  HITEM supplier = tarn::get32(record);
+  for (HITEM a = ItemParent(menuItem); a; a = ItemParent(a))
+    if (a == supplier) {
+      *offset = tarn::get16(record + 4);
+      return TRUE;
+    }
+  return FALSE;
+}
+
 struct Found {
   HITEM actions = 0;
   HITEM menuItem = 0;
@@ -191,8 +207,11 @@ void SetWindowRegisters(const Found& f) {
       base1 = FarAdd(base1, ClassRefOffset(item));
     }
   }
-  if (f.classActions) {
-    if (f.direction) base2 = FarAdd(base2, -static_cast<LONG>(f.classOffset));
+  WORD menuOffset = 0;
+  BOOL classMenu = f.menuItem && InheritedMenu(RunCtx.currentWindowItem, f.menuItem, &menuOffset);
+  if (f.classActions || classMenu) {
+    if (classMenu) base1 = FarAdd(base1, menuOffset);
+    else if (f.direction) base2 = FarAdd(base2, -static_cast<LONG>(f.classOffset));
     else base1 = FarAdd(base1, f.classOffset);
     // A top-level window class's actions read its variables from the
     // second base: it lies where the class's data lies in the window.

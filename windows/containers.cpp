@@ -3,11 +3,13 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/local_heap.h"
 #include "platform/user/controls.h"
+#include "windows/geometry.h"
 #include "windows/host_callbacks.h"
 #include "windows/lib_startup.h"
 #include "windows/prop_block.h"
 #include "windows/window_identity.h"
 #include "windows/window_lists.h"
+#include "windows/windows.h"
 
 namespace {
 WORD designTool = 23, designSub = 0, columnSub = 0;
@@ -17,6 +19,8 @@ HWND pendingField = 0;
 LONG pendingValue = 0;
 HWND inPlaceEdit = 0, inPlaceObject = 0;
 RECT selectionRect{0, 0, 0, 0};
+// The table window's message that scrolls a row and column into view.
+constexpr UINT kTableScrollIntoView = 1051;
 
 HWND Live(HWND w) { return w && IsWindow(w) ? w : 0; }
 }  // namespace
@@ -185,6 +189,43 @@ void WndSetInPlaceEdit(HWND edit, HWND object) {
 void WndClearSelectionRect() {
   selectionRect = RECT{0, 0, 0, 0};
   WndListClear(WndSelectionList());
+}
+
+void WndAddToSelectionRect(HWND window) {
+  if (!Live(window) || WndIsTopLevelItem(window)) return;
+  HWND shown = WndGetItemType(window) == 13 ? GetParent(window) : window;
+  RECT r;
+  GetWindowRect(shown, &r);
+  if (IsRectEmpty(&selectionRect)) selectionRect = r;
+  else if (!IsRectEmpty(&r)) UnionRect(&selectionRect, &selectionRect, &r);
+}
+
+void WndGetSelectionRect(RECT* out) {
+  if (out) *out = selectionRect;
+}
+
+BOOL WndSelectionToHost(HWND window) {
+  if (!Live(window) || !WndIsOwnWindow(window)) return FALSE;
+  if (WndIsRunMode(window)) return TRUE;
+  HWND target = window;
+  WndList* list = WndSelectionList();
+  if (HWND column = list ? WndListGet(list, 1) : 0) {
+    // The last selected column is brought into its table's view; a child
+    // table's form then scrolls to the selection.
+    HWND table = GetParent(column);
+    if (!table) return TRUE;
+    SendMessage(table, kTableScrollIntoView, 0, MAKELPARAM(0xFFFF, column));
+    if (WndGetItemType(table) != 3 || !GetParent(table)) return TRUE;
+    target = GetParent(table);
+  }
+  if (IsRectEmpty(&selectionRect)) return TRUE;
+  RECT r = selectionRect;
+  ScreenToClient(target, reinterpret_cast<POINT*>(&r.left));
+  ScreenToClient(target, reinterpret_cast<POINT*>(&r.right));
+  POINT units{0, 0};
+  WndGetScrollUnits(target, &units);
+  WndEnsureVisible(target, r.left, r.top, r.right, r.bottom, 0, 0, WS_HSCROLL | WS_VSCROLL, units.x, units.y);
+  return TRUE;
 }
 
 BOOL WndGetToolBarBorder(HWND window, POINT* pair) {

@@ -39,7 +39,16 @@ HWND WndGetInPlaceEdit();
 void WndSetInPlaceEdit(HWND edit, HWND object);
 // The object whose text the in-place edit is editing, 0 when none.
 HWND WndGetInPlaceObject();
+// The designer's selection rectangle (screen coordinates) and its list of
+// selected table columns.
 void WndClearSelectionRect();
+void WndAddToSelectionRect(HWND window);
+void WndGetSelectionRect(RECT* out);
+// The selection made visible: the last selected column in its table (and a
+// child table's form), else the selection rectangle in the window, which
+// scrolls to it; TRUE in user mode, FALSE for a window that is no item
+// window.
+BOOL WndSelectionToHost(HWND window);
 BOOL WndGetToolBarBorder(HWND window, POINT* pair);
 BOOL WndSetGridSize(HWND form, int width, int height);
 void WndGetGridSize(HWND form, POINT* pair);

@@ -171,6 +171,23 @@ bool GraysByColour(HWND text) {
 
 // The additions of each control type between the two common steps; -1
 // goes on to the default step.
+// An input method's query (message 640) whether a field takes text (352).
+constexpr UINT kImeQuery = 0x0280;
+constexpr WPARAM kImeQueryText = 0x0160;
+
+// A multiline field made while its formatting rectangle is still empty gets
+// one by a round trip through a size large enough for text.
+void FixFormattingRect(HWND window) {
+  RECT r{};
+  SendMessage(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  if (!IsRectEmpty(&r)) return;
+  RECT w;
+  GetWindowRect(window, &w);
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(window, 0, 0, 0, 10 * wndSys.charSize.x, 10 * wndSys.charSize.y, kFlags);
+  SetWindowPos(window, 0, 0, 0, w.right - w.left, w.bottom - w.top, kFlags);
+}
+
 LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   bool user = UserMode(window, message);
   LONG style = GetWindowLong(window, GWL_STYLE);
@@ -182,6 +199,20 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
       if (message == WM_NCDESTROY) {
         LONG v;
         if (WndGetPendingField(&v) == window) WndClearPendingField();
+        // The host frees a field's own text heap when it hears of its end.
+        HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
+        LRESULT r = FrmControlDefault(type, window, message, wParam, lParam);
+        WndCallHost(window, 7, 0, instance, type, 0);
+        return r;
+      }
+      if (message == WM_CREATE && (style & ES_MULTILINE)) {
+        LRESULT r = FrmControlDefault(type, window, message, wParam, lParam);
+        FixFormattingRect(window);
+        if (user && type == 5) {
+          SetScrollPos(window, SB_HORZ, 0, FALSE);
+          SetScrollPos(window, SB_VERT, 0, FALSE);
+        }
+        return r;
       }
       if (message == WM_SETTEXT) {
         bool saved = fieldTextBeingSet;
@@ -191,6 +222,17 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
         return r;
       }
       if (!user) return -1;
+      // An input method asking whether the field takes its text.
+      if (message == kImeQuery && wParam == kImeQueryText) return 1;
+      if (type == 5 && WndGetHostCallback(21) && !WndItemQuery(window, 2)) {
+        // A multiline field that is not editable takes no typing.
+        if (message == WM_CHAR) return 0;
+        if (message == WM_KEYDOWN && (wParam == VK_INSERT || wParam == VK_DELETE)) return 0;
+        if (message == WM_SETCURSOR) {
+          if (!CallBase(window, message, wParam, lParam)) WndUserModeServices().setItemCursor(window);
+          return 0;
+        }
+      }
       switch (message) {
         case WM_PAINT:
           // A disabled field keeps its own colours: it paints as enabled.
@@ -299,15 +341,18 @@ LRESULT TypeMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM 
   return -1;
 }
 
+bool IsDragDetectMessage(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_DESTROY;
+}
+
 // The designer's user-mode services: a running drag, automatic
 // drag start from lists, the object's own cursor and input masks.
 BOOL UserModeMessage(LRESULT* result, WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WndUserModeRoutines& services = WndUserModeServices();
   if (services.dragTrack(result, window, message, wParam, lParam)) return TRUE;
-  bool list = type == 14 || type == 15;
-  if (list && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
-               message == WM_DESTROY) &&
-      services.dragDetect(result, window, window, message, wParam, lParam))
+  // Lists, fields and pictures may start a drag the application allows.
+  bool draggable = type == 14 || type == 15 || type == 4 || type == 5 || type == 18;
+  if (draggable && IsDragDetectMessage(message) && services.dragDetect(result, window, window, message, wParam, lParam))
     return TRUE;
   if (message == WM_SETCURSOR && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
       GetProp(window, "FedWindowCursor") && services.setItemCursor(window)) {
@@ -358,7 +403,10 @@ HBRUSH FrmSetControlColors(HWND control, HDC dc) {
   WORD type = WndGetItemType(control);
   // A background text being edited in place needs its background under the edit.
   bool editedText = type == 12 && control == WndGetInPlaceObject() && !WndIsRunMode(control);
-  if ((type == 12 && !editedText) || type == 7 || type == 8 || type == 9) SetBkMode(dc, TRANSPARENT);
+  bool transparent = (type == 12 && !editedText) || type == 7 || type == 8 || type == 9;
+  if (transparent) SetBkMode(dc, TRANSPARENT);
+  // What lets the parent show through keeps to the parent's pattern.
+  if ((transparent || type == 16 || type == 18) && GetParent(control)) WndAlignBrush(GetParent(control), dc, brush);
   SetBkColor(dc, back);
   SetTextColor(dc, text);
   return brush;
@@ -455,6 +503,9 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
           WndScrollPageKey(form, wParam == VK_NEXT, &units);
           return 0;
         }
+        // The keypad's plus and minus keys click a check box.
+        if (type == 8 && (wParam == VK_ADD || wParam == VK_SUBTRACT) && GetParent(window))
+          FORMWNDPROC(GetParent(window), WM_COMMAND, 0, MAKELPARAM(window, 0));
         break;
       case WM_KILLFOCUS:
         focusLost = true;
@@ -645,8 +696,11 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   bool user = UserMode(window, message);
   if (message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN)
     hScrollAcceleration = 0;
-  // While a drag runs the form holding the mouse tracks it.
+  // While a drag runs the form holding the mouse tracks it; a press may start one.
   if (user && WndUserModeServices().dragTrack(&result, window, message, wParam, lParam)) return result;
+  if (user && IsDragDetectMessage(message) &&
+      WndUserModeServices().dragDetect(&result, window, window, message, wParam, lParam))
+    return result;
   if (!user && message != WM_NCCREATE && DesignFiltered(message) &&
       WndDesigner().designModeFilter(&result, window, message, wParam, lParam))
     return result;
@@ -809,9 +863,13 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   if (!passOn) return 0;
-  if (WndIsMdiChildItem(window) &&
+  bool mdiChild = WndIsMdiChildItem(window);
+  // A running MDI child form that loses the activation keeps its focus control.
+  if (mdiChild && message == WM_MDIACTIVATE && !wParam && user) DefDlgProc(window, WM_ACTIVATE, 0, IsIconic(window));
+  if (mdiChild &&
       (message == WM_MOVE || message == WM_SIZE || message == WM_SETTEXT || message == WM_CHILDACTIVATE ||
-       message == WM_GETMINMAXINFO || message == WM_MENUCHAR || message == WM_SYSCOMMAND))
+       message == WM_GETMINMAXINFO || message == WM_MENUCHAR ||
+       (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_MINIMIZE)))
     result = DefMDIChildProc(window, message, wParam, lParam);
   else if (WndIsRunMode(window) || message == WM_NCCREATE)
     result = CallBase(window, message, wParam, lParam);
@@ -828,6 +886,20 @@ BOOL FrmFrameCommonMessage(LRESULT* result, HWND window, UINT message, WPARAM wP
     return TRUE;
   switch (message) {
     case WM_ACTIVATE:
+      // A running frame that loses the activation lets its inner form keep
+      // the control that had the focus.
+      if (!wParam && UserMode(window, message)) {
+        HWND inner = 0;
+        if (WndGetItemType(window) == 19) {
+          inner = WndGetActiveMdiChild(window);
+          if (inner && WndGetItemType(inner) == 403) inner = WndGetClientChild(inner);
+        } else {
+          inner = WndGetClientChild(window);
+        }
+        if (inner && WndIsFormClass(inner)) DefDlgProc(inner, WM_ACTIVATE, 0, IsIconic(inner));
+      }
+      FrmRealizePalette(window, message, wParam, lParam);
+      return FALSE;
     case WM_MDIACTIVATE:
       FrmRealizePalette(window, message, wParam, lParam);
       return FALSE;
@@ -847,6 +919,27 @@ BOOL FrmFrameCommonMessage(LRESULT* result, HWND window, UINT message, WPARAM wP
       return FALSE;
     default: return FALSE;
   }
+}
+
+BOOL FrmCloseByMenuBox(HWND frame, HWND client, WPARAM hitTest, LPARAM point) {
+  if (hitTest != HTMENU || !client) return FALSE;
+  LRESULT active = SendMessage(client, WM_MDIGETACTIVE, 0, 0);
+  HWND child = static_cast<HWND>(LOWORD(active));
+  if (!child || !HIWORD(active)) return FALSE;
+  // The maximised child's menu box opens the frame's menu bar.
+  RECT r;
+  GetWindowRect(frame, &r);
+  int top = r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  int left = r.left + GetSystemMetrics(SM_CXFRAME);
+  RECT box{left, top, left + GetSystemMetrics(SM_CXSIZE), top + GetSystemMetrics(SM_CYSIZE)};
+  POINT p{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+  if (!PtInRect(&box, p)) return FALSE;
+  SendMessage(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return TRUE;
+}
+
+BOOL WndMdiNcDoubleClick(HWND frame, HWND client, WPARAM wParam, LPARAM lParam) {
+  return FrmCloseByMenuBox(frame, client, wParam, lParam);
 }
 
 LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -884,6 +977,9 @@ LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != SIZE_MINIMIZED && WndHostFormCreateSlot(window, 2)) return 0;
       break;
     case WM_ERASEBKGND: return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (FrmCloseByMenuBox(window, GetDlgItem(window, WND_CLIENT_CHILD_ID), wParam, lParam)) return 0;
+      break;
     default: break;
   }
   if (IsWindow(window) && WndHostPostFilter(&result, window, message, wParam, lParam)) {

@@ -7,6 +7,10 @@
 #include "platform/user/user.h"
 
 LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A double click on the menu box of an MDI window's maximised child closes
+// the child; TRUE when it did.
+BOOL FrmCloseByMenuBox(HWND frame, HWND client, WPARAM hitTest, LPARAM point);
+BOOL WndMdiNcDoubleClick(HWND frame, HWND client, WPARAM wParam, LPARAM lParam);
 // MDI windows: their client is made at creation; the rest goes to the
 // frame procedure.
 LRESULT FEDMDIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -61,12 +61,14 @@ void PlainSizeBar(HWND toolBar, WORD, BOOL) {
   ReleaseDC(toolBar, dc);
 }
 
+void NoHandles(HWND) {}
+
 const WndDesignerRoutines kLeast{NoTabOrder,     CannotAct,     NotSelected,      SelectNothing,
                                  MarkNothing,    NoMark,        PaintNothing,     NoStrips,
                                  NoBand,         TableUnhandled, TableNoMark,     AttachLayerHooks,
                                  FilterNothing,  WndPaintDesignWindowLeast,       ChildToBase,
                                  PlaceNothing,   nullptr,       NoStyle,          PlainLine,
-                                 PlainFrameLine, PlainSizeBar};
+                                 PlainFrameLine, PlainSizeBar,  NoHandles};
 WndDesignerRoutines designer = kLeast;
 
 // MDI clients share one set of scroll flags: only one is scrolled at a time.
@@ -117,6 +119,7 @@ void WndInstallDesignerRoutines(const WndDesignerRoutines* r) {
   TakeRoutine(designer.drawLine, from.drawLine, kLeast.drawLine);
   TakeRoutine(designer.drawFrameLine, from.drawFrameLine, kLeast.drawFrameLine);
   TakeRoutine(designer.drawSizeBar, from.drawSizeBar, kLeast.drawSizeBar);
+  TakeRoutine(designer.raiseGrabHandles, from.raiseGrabHandles, kLeast.raiseGrabHandles);
   thumbTracking = clientKnown = changingColumns = FALSE;
 }
 

@@ -43,6 +43,9 @@ struct WndDesignerRoutines {
   // The size bar along a docked form tool bar's inner edge, on its whole
   // window (FedDrawSizeBar); least: its border in the bar brush.
   void (*drawSizeBar)(HWND toolBar, WORD side, BOOL highlighted);
+  // The grab handles a design window shows, put back on top of its
+  // children after they were restacked; least: no handles.
+  void (*raiseGrabHandles)(HWND window);
 };
 
 // Installs the designer's routines; null entries (or a null record) keep

@@ -4,6 +4,7 @@
 
 #include "platform/user/user.h"
 #include "windows/child_clipping.h"
+#include "windows/design_hooks.h"
 #include "windows/geometry.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
@@ -62,6 +63,11 @@ void PlaceAbove(HWND w, HWND target) {
   SetWindowPos(w, after ? after : HWND_TOP, 0, 0, 0, 0, kKeepPlace);
 }
 
+// A design window shows its grab handles on top of what was restacked.
+void RaiseHandles(HWND parent) {
+  if (!WndIsRunMode(parent)) WndDesigner().raiseGrabHandles(parent);
+}
+
 }  // namespace
 
 void WndRestackGraphics(HWND parent, WndGraphicEnumProc next, LPARAM param) {
@@ -81,4 +87,29 @@ void WndRestackGraphics(HWND parent, WndGraphicEnumProc next, LPARAM param) {
       untiledPlaced = true;
     }
   }
+  RaiseHandles(parent);
+}
+
+void WndRestackGraphic(HWND parent, HWND window, WndGraphicEnumProc next, LPARAM param) {
+  if (!parent || !window || GetParent(window) != parent) return;
+  // The lowest child that is no graphic, from the bottom of the z-order up.
+  HWND lowest = 0;
+  HWND first = GetWindow(parent, GW_CHILD);
+  for (HWND c = first ? GetWindow(first, GW_HWNDLAST) : 0; c && !lowest; c = GetWindow(c, GW_HWNDPREV))
+    if (WndIsOwnWindow(c) && !WndIsGraphicType(WndGetItemType(c))) lowest = c;
+  bool tiled = WndIsTiledToParent(window) != 0;
+  HWND firstUntiled = 0, below = 0;
+  bool after = false;
+  for (HWND w = next(parent, 0, GW_CHILD, param); w && !below; w = next(parent, w, GW_HWNDNEXT, param)) {
+    bool t = WndIsTiledToParent(w) != 0;
+    if (!t && !firstUntiled && w != window) firstUntiled = w;
+    if (w == window) after = true;
+    else if (after && t == tiled) below = w;
+  }
+  // Just below the next window of its kind; without one, an untiled window
+  // goes below the lowest control and a tiled one below the first untiled.
+  HWND target = below ? below : !tiled ? lowest : firstUntiled;
+  if (target && target != window) SetWindowPos(window, target, 0, 0, 0, 0, kKeepPlace);
+  else if (!target) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, kKeepPlace);
+  RaiseHandles(parent);
 }

@@ -19,3 +19,7 @@ WORD WndGetTiledChildType(HWND window, BOOL* graphic);
 // previous window or 0, GW_CHILD first and GW_HWNDNEXT after, param).
 using WndGraphicEnumProc = HWND (*)(HWND parent, HWND previous, UINT code, LPARAM param);
 void WndRestackGraphics(HWND parent, WndGraphicEnumProc next, LPARAM param);
+// One graphic put back in its place: just below the next graphic of its
+// kind (tiled or not) in outline order; without one, an untiled graphic
+// below the lowest control, a tiled one below the first untiled graphic.
+void WndRestackGraphic(HWND parent, HWND window, WndGraphicEnumProc next, LPARAM param);

@@ -41,8 +41,10 @@
 #include "windows/prop_block.h"
 #include "windows/run_hooks.h"
 #include "windows/vantor_hooks.h"
+#include "windows/child_clipping.h"
 #include "windows/containers.h"
 #include "windows/design_hooks.h"
+#include "windows/design_sync.h"
 #include "windows/vantor_font.h"
 #include "windows/vbx_controls.h"
 #include "windows/window_identity.h"
@@ -166,11 +168,14 @@ void CompleteControl(HITEM item, HWND window, WORD type, BOOL run, HWND parent) 
         WndLoadPictureContent(window, FALSE);
         WndApplyTransparentColor(window, FALSE);
       }
-      state.lastGraphic = window;
+      // A picture tiled to its parent is no frame that later frames follow.
+      if (type == 16 || !WndIsTiledToParent(window)) state.lastGraphic = window;
+      if (!state.child.on) WndOrderGraphics(parent);
       break;
     case 17:
       WndApplyLineStyle(window, FALSE);
       state.lastGraphic = window;
+      if (!state.child.on) WndOrderGraphics(parent);
       break;
     case 6:
       if (run && WndAttrChoice(item, itype::KbdButton) == 13) SendMessage(parent, DM_SETDEFID, GetDlgCtrlID(window), 0);
@@ -318,10 +323,14 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   // that control exists; a radio-like button comes after its text.
   bool holdTexts = run && type != 19 && !state.staticsAsWindows;
   HITEM held = 0;
+  bool graphics = false;
   auto make = [&](HITEM c) {
     HWND w = Create(outline, c, window, run, nullptr);
     if (!w) return false;
-    if (w != kNoWindow && GetParent(w) == window) state.lastControl = w;
+    if (w != kNoWindow && GetParent(w) == window) {
+      state.lastControl = w;
+      if (WndIsGraphicType(WndGetItemType(w))) graphics = true;
+    }
     return true;
   };
   auto flush = [&]() {
@@ -348,6 +357,8 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
   ok = ok && flush();
   state.lastControl = savedControl;
   wndCreateOffset = savedOffset;
+  // Frames, lines and pictures take their places among each other once all exist.
+  if (ok && graphics) WndOrderGraphics(window);
   if (ok && type == 1) WndSetFormExtent(window, nullptr);
   state.child = savedChild;
   state.lastGraphic = savedGraphic;
@@ -357,7 +368,30 @@ bool CreateChildren(WORD outline, HITEM item, HWND window, WORD type, BOOL run) 
 
 HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters, WndCreateItemRef& ref);
 
-// The custom control's data copy lives while its window is being made.
+// A design group box lies just above the first graphic of its form's
+// contents, so that the frames and pictures after it stay above it (at the
+// top when that graphic is the topmost child). Other controls keep the
+// place creation gave them: children are linked in below their elder
+// siblings here, so the design form stacks its controls as the running form.
+void PlaceDesignGroupBox(WORD outline, HITEM item, HWND window) {
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  HWND parent = GetParent(window);
+  if (!parent) return;
+  HWND graphic = 0;
+  OutlCall(outline, [](HITEM item, HWND parent, HWND* graphic) {
+    for (HITEM c = ItemFirstRealChild(ItemParent(item)); c && !*graphic; c = ItemNextRealSibling(c)) {
+      if (!WndIsGraphicType(ItemGetType(c))) continue;
+      HWND w = ItemWindow(c);
+      if (w && IsWindow(w) && GetParent(w) == parent) *graphic = w;
+    }
+    return 0;
+  }, item, parent, &graphic);
+  if (!graphic) return;
+  HWND above = GetWindow(graphic, GW_HWNDPREV);
+  if (!above) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kKeep);
+  else if (above != window) SetWindowPos(window, above, 0, 0, 0, 0, kKeep);
+}
+
 HWND Create(WORD outline, HITEM item, HWND parent, BOOL run, const void* parameters) {
   ItemPropCacheFill(outline, item);
   WndCreateItemRef ref{0, 0, item, outline};
@@ -560,6 +594,7 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
   bool keepHidden = state.keepHidden != 0;
   state.beingCreated = savedBeing;
   state.keepHidden = savedHidden;
+  if (!run && formChild && type == 9) PlaceDesignGroupBox(outline, item, window);
   if (!IsWindow(window)) return 0;
   if (run && (type == 1 || type == 2 || type == 19) && !(GetWindowLong(outer, GWL_STYLE) & WS_CHILD)) DrawMenuBar(outer);
 
@@ -590,8 +625,15 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
       GetClientRect(window, &rc);
       SendMessage(window, WM_SIZE, (g.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : 0, MAKELPARAM(rc.right, rc.bottom));
     }
-    bool child = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) != 0;
-    bool activate = run || wndActivateDesignWindow;
+    bool child = (GetWindowLong(outer, GWL_STYLE) & WS_CHILD) != 0;
+    // A design window the developer asked to see may become active; one he
+    // did not ask for waits behind the outline. A new window item is made in
+    // front without being activated.
+    bool activate = run || wndActivateDesignWindow || designShowFlag;
+    bool asked = activate || (hooks.creatingAtCommand && hooks.creatingAtCommand());
+    HWND main = !run && !child && !asked && hooks.mainWindow ? hooks.mainWindow() : 0;
+    bool behind = main && IsWindow(main) && main != outer;
+    if (behind) SetWindowPos(outer, main, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     if (minimizedMdi) {
       ShowWindow(window, run || child || activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
     } else if (run || child) {
@@ -600,10 +642,20 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
     } else {
       bool sized = IsZoomed(window) || IsIconic(window);
       ShowWindow(window, activate ? SW_SHOW : sized ? SW_SHOWNA : SW_SHOWNOACTIVATE);
+      if (behind && sized) {
+        SetWindowPos(outer, main, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        UpdateWindow(main);
+      }
+    }
+    if (WndIsMdiChildItem(outer) && !(type == 19 && minimizedMdi)) BringWindowToTop(outer);
+    // The sizes a list box was given while it was made are handled now.
+    if (type == 14) {
+      MSG m;
+      while (PeekMessage(&m, window, WM_SIZE, WM_SIZE, PM_REMOVE)) DispatchMessage(&m);
     }
     if (frame || type == 19) WndUpdateFormBars(frame ? frame : window);
     else UpdateWindow(window);
-    if (type == 9 && parent) {
+    if ((type == 9 || (type == 22 && WndIsSelectableGraphic(window))) && parent) {
       RECT r;
       GetWindowRect(window, &r);
       ScreenToClient(parent, reinterpret_cast<POINT*>(&r.left));
@@ -619,6 +671,7 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
   }
   // The rows of a query table that executes itself arrive once creation has ended.
   if (run && query && WndAttrYes(item, itype::AutoExecute)) PostMessage(window, kVantorFill, 0, 0);
+  if (!run && hooks.classEditorWindowCreated) hooks.classEditorWindowCreated(outline, item, window);
   if (!run && hooks.designWindowCreated && !formChild) hooks.designWindowCreated(window);
   if (!run && hooks.sampleTexts && (type == 1 || type == 2 || type == 66)) hooks.sampleTexts(window);
   return window;

@@ -6,6 +6,8 @@
 #include "model/outline_items.h"
 #include "platform/user/menus.h"
 #include "windows/windows.h"
+#include "compiler/class_menus.h"
+#include "platform/kernel/bytes.h"
 #include "model/data_records.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
@@ -97,6 +99,13 @@ HITEM WndFindMenuOf(HITEM item) {
   HITEM own = ItemFindChildOfType(item, itype::Menu, FALSE);
   if (own && ItemGetType(own) != itype::Menu) own = 0;
   if (own && ItemFirstRealChild(own)) return own;
+  // A compiled item names the class its menu comes from (empty: none).
+  WORD len = 0;
+  if (const BYTE* record = own ? ItemFindAttr(item, DK_STRUCT, &len) : nullptr) {
+    HITEM supplier = len >= kCmpMenuRecordBytes ? tarn::get32(record) : 0;
+    HITEM menu = supplier ? ItemFindChildOfType(supplier, itype::Menu, FALSE) : 0;
+    return menu && ItemGetType(menu) == itype::Menu ? menu : own;
+  }
   HITEM inherited = ItemFindInheritedSection(item, 0, itype::Menu, TRUE);
   if (inherited && ItemGetType(inherited) == itype::Menu) return inherited;
   return own;

@@ -55,6 +55,8 @@ void FrmSetMnemonicArrival() {
   if (armed) arrived = true;
 }
 
+BOOL FrmMnemonicMoveRunning() { return armed; }
+
 BOOL FrmHasMnemonic(HWND window, char character) {
   if (!window) return FALSE;
   if (FrmHasDrawnMnemonic(window, character)) return TRUE;

@@ -21,3 +21,5 @@ BOOL FrmDrawnMnemonicKey(HWND form, MSG* msg);
 extern HWND wndMnemonicButton;
 // A tool-bar button that refused the focus during a mnemonic's move.
 void FrmSetMnemonicArrival();
+// TRUE while a mnemonic of a tool bar moves the keyboard focus.
+BOOL FrmMnemonicMoveRunning();

@@ -6,10 +6,12 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/messages.h"
+#include "windows/class_table.h"
 #include "windows/containers.h"
 #include "windows/control_procs.h"
 #include "windows/frame_windows.h"
 #include "windows/lib_startup.h"
+#include "windows/mnemonics.h"
 #include "windows/pic_buttons.h"
 #include "windows/pic_content.h"
 #include "windows/prop_block.h"
@@ -275,8 +277,55 @@ BOOL FrmOptButtonCreate(HWND window) {
   return TRUE;
 }
 
+namespace {
+
+HWND toolBarPress = 0;  // the tool-bar button whose press is being handled
+
+// A button on a running form tool bar never keeps the focus: a press runs
+// and the focus goes back, a mnemonic's focus move only reports its
+// arrival, and it never becomes the default button. TRUE when handled.
+bool ToolBarButtonRule(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+  HWND parent = GetParent(window);
+  if (!parent || WndGetItemType(parent) != 270 || !WndIsRunMode(window)) return false;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      HWND had = GetFocus();
+      HWND outer = toolBarPress;
+      toolBarPress = window;
+      WNDPROC base = WndFindBaseProc(window, WndGetItemType(window));
+      *answer = base ? CallWindowProc(base, window, message, wParam, lParam) : 0;
+      toolBarPress = outer;
+      if (had && IsWindow(had) && GetFocus() != had) SetFocus(had);
+      return true;
+    }
+    case WM_SETFOCUS:
+      if (FrmMnemonicMoveRunning()) {
+        FrmSetMnemonicArrival();
+        *answer = 0;
+        return true;
+      }
+      [[fallthrough]];
+    case WM_KILLFOCUS:
+      if (window == toolBarPress || FrmMnemonicMoveRunning()) {
+        *answer = 0;
+        return true;
+      }
+      return false;
+    case BM_SETSTYLE:
+      if (wParam != 1) return false;
+      *answer = 0;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 LRESULT FrmButtonMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled) {
   *handled = TRUE;
+  LRESULT ruled = 0;
+  if (ToolBarButtonRule(window, message, wParam, lParam, &ruled)) return ruled;
   if (IsButtonPictureMessage(type, message)) return PictureMessage(window, message, wParam, lParam);
   ButtonRecord* r = Record(window);
   switch (message) {

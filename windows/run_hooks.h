@@ -38,6 +38,15 @@ struct WndRunHooks {
   void (*sampleTexts)(HWND window);
   // Design mode: a design window was made (the outline views are told).
   void (*designWindowCreated)(HWND window);
+  // Design mode: the class editor is given every new window, so that it
+  // places the sample it waits for and keeps one design sync made again.
+  void (*classEditorWindowCreated)(WORD outline, HITEM item, HWND window);
+  // Design mode: the outline frame, behind which a design window waits
+  // that the developer did not ask to see.
+  HWND (*mainWindow)();
+  // Design mode: the window is being made at the developer's command (a new
+  // window item), so it comes to the front like one asked to be shown.
+  BOOL (*creatingAtCommand)();
   // The built-ins' format setter of data fields (field_formats.h).
   BOOL (*setFormat)(HWND window, int value, WORD dataType, DWORD attribute);
   // Lays a window out again from its item's attributes (RunRelayoutWindow).

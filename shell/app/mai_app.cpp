@@ -16,6 +16,7 @@
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
 #include "shell/views/line_edit.h"
+#include "windows/containers.h"
 #include "windows/ole_objects.h"
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
@@ -146,6 +147,7 @@ void MaiConnectShellLibraries() {
   edcLinks.pendingGoTo = PendingGoTo;
   edcLinks.removeItemViews = OedRemoveItemViews;
   edcLinks.releaseObject = OleReleaseItemObject;
+  edcLinks.selectionToHost = [](HWND window) { WndSelectionToHost(window); };
   edcLinks.viewNumber = OedViewNumber;
   edcLinks.viewListEntryName = OedViewListEntryName;
   MaiLoopWindows.outlineFrame = &hwndOutlineFrame;

@@ -4,8 +4,11 @@
 #include "shell/app/window_builtins.h"
 
 #include "shell/app/design_system_menu.h"
+#include "shell/frame/frame_services.h"
+#include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
 #include "designer/designer.h"
+#include "editors/class_editor.h"
 #include "editors/editors.h"
 #include "model/app_record.h"
 #include "windows/ole_objects.h"
@@ -115,6 +118,10 @@ void MaiInstallWindowBuiltinServices() {
     if (OedIsTopLevelDesignWindow(window)) OedDesignSystemMenu(window, GetSystemMenu(window, FALSE));
     OedDesignWindowEvent(window, 1);
   };
+  // The class editor keeps the sample it waits for, also one design sync made again.
+  hooks.classEditorWindowCreated = OedClassSampleCreated;
+  hooks.mainWindow = [] { return hwndOutlineFrame; };
+  hooks.creatingAtCommand = [] { return creatingNewWindowItem; };
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {
     p->grid = designGridActive != 0;

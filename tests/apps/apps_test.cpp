@@ -64,6 +64,9 @@ const App kApps[] = {
     // accelerator that follows Enabled When and from its tool bar; Checked
     // When asked as the menu opens by its mnemonic.
     {"menu_commands", "", 0},
+    // A form's menu taken from the second base of its class: the menu's
+    // actions read and show that base's variables.
+    {"class_menu", "", 0},
     // Colours taken apart and set on a form, its font, no drag running, and
     // an Open dialog refused for filters that are no pairs.
     {"presentation", "", 0},
@@ -390,6 +393,10 @@ struct DataApp {
 const DataApp kDataApps[] = {
     {"sql_sqlite", "appdb", 0},
     {"sql_context", "appdb", 1},
+    // A timer's action, run while a long query waits in the database, asks
+    // to prepare and disconnect the query's handle: refused as busy (521),
+    // and the query's row is fetched after.
+    {"sql_busy", "appdb", 0},
     // SQL errors no action answers: without a display the SQL error dialog
     // prints its text and takes its default, Continue.
     {"sql_unanswered", "appdb", 0,

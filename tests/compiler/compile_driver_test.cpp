@@ -130,11 +130,62 @@ TEST_F(AppCompileTest, TheStatusBoxNamesEachPhaseAndMovesItsMeter) {
   ASSERT_EQ("", result);
   EXPECT_EQ((std::vector<UINT>{3541, 3511, 3510, 3504, 3506, 3509, 3540, 3502, 3539, 3507, 3503, 3508, 3512, 3505}),
             Box().phases);
-  EXPECT_GT(Box().steps, 10);
+  EXPECT_GT(Box().steps, 5);  // one step per compiled item (exactly: below)
   // A freshly read outline has never been compiled: the meter's total is
   // what it holds to compile.
   EXPECT_EQ(static_cast<LONG>(tarn::get32(OutlCurrentHeader() + ohdr::WeightedCount)), Box().total);
   EXPECT_GT(Box().total, 10);
+}
+
+// Each statement and each external function moves the meter one step.
+TEST_F(AppCompileTest, TheMeterMovesOnceForEachCompiledItem) {
+  StatusBoxRoutines r{};
+  r.MaiStatusBoxCreate = [](HWND) { return TRUE; };
+  r.MaiStatusBoxSetProgress = [](LONG v) { Box().steps += v; };
+  ModelSetStatusBox(&r);
+  auto steps = [this](int statements, int externals) {
+    std::string body = "Global Declarations\n  External Functions\n    Library name: libtarn_extsample.so\n";
+    for (int i = 0; i < externals; ++i)
+      body += std::string(i ? "      Function: ext_version\n" : "      Function: ext_add\n") + "        Export Ordinal: 0\n";
+    body += "  Variables\n    Number: n\n  Application Actions\n    On TVM_AppStartup\n";
+    for (int i = 0; i < statements; ++i) body += "      Set n = n + 1\n";
+    OutlFreeAll();
+    Open(AppText(body));
+    Box() = BoxRecord{};
+    EXPECT_EQ("", Compile());
+    return Box().steps;
+  };
+  setenv("LD_LIBRARY_PATH", TARN_EXTSAMPLE_DIR, 1);
+  LONG base = steps(1, 1);
+  EXPECT_EQ(base + 5, steps(6, 1));
+  EXPECT_EQ(base + 1, steps(1, 2));
+  unsetenv("LD_LIBRARY_PATH");
+  ModelSetStatusBox(nullptr);
+}
+
+// An item with a Menu gets a menu record: empty for a menu of its own or
+// none to take; else the class that supplies it and, in its last word, that
+// class's offset within the item's object.
+TEST_F(AppCompileTest, MenusTakenFromClassesAreRecordedWithTheirClassesOffset) {
+  Open(AppText("Global Declarations\n  Variables\n  Class Definitions\n"
+               "    Form Window Class: clsFirst\n      Instance Variables\n        Number: nFirst\n"
+               "    Form Window Class: clsMenued\n      Menu\n        Menu Item: Go\n"
+               "    Form Window Class: clsBoth\n      Derived From\n        Class: clsFirst\n        Class: clsMenued\n"
+               "      Menu\n"
+               "Form Window: frmBoth\n  Class: clsBoth\n  Menu\n"
+               "Form Window: frmOwn\n  Class: clsBoth\n  Menu\n    Menu Item: Mine\n"
+               "Form Window: frmNone\n  Menu\n"));
+  ASSERT_EQ("", Compile());
+  HITEM menued = Find("Form Window Class: clsMenued");
+  ASSERT_TRUE(menued && Find("clsBoth: frmBoth") && Find("clsBoth: frmOwn") && Find("Form Window: frmNone"));
+  auto record = [&](const char* line) { return Record(Find(line), DK_STRUCT); };
+  std::vector<BYTE> inherited = {0, 0, 0, 0, 13, 0};
+  tarn::put32(inherited.data(), menued);
+  EXPECT_EQ(inherited, record("clsBoth: frmBoth"));
+  EXPECT_EQ(inherited, record("Form Window Class: clsBoth"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("clsBoth: frmOwn"));
+  EXPECT_EQ(std::vector<BYTE>{}, record("Form Window: frmNone"));
+  EXPECT_FALSE(ItemHasAttrRecord(Find("Form Window Class: clsFirst"), DK_STRUCT)) << "no Menu, no record";
 }
 
 TEST_F(AppCompileTest, OnlyWhatChangedIsCompiledAgain) {

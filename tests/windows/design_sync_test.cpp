@@ -1,6 +1,8 @@
 // Outline edits reaching open design windows, window moves written back
 // into their items, form extents and scroll ranges, sample texts.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/class_mirror.h"
 #include "model/data_records.h"
@@ -55,11 +57,20 @@ TEST_F(DesignSync, AStyleChangeMakesTheWindowAgainAndDesignVisibleMakesOrDestroy
   ASSERT_TRUE(field && IsWindow(field));
   HITEM border = ChildOfType(fieldItem, itype::Border);
   SetYesNo(border, itype::Border, FALSE);
+  // The class editor hears of the window made again, as of every new one.
+  static std::vector<std::pair<HITEM, HWND>> told;
+  told.clear();
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.classEditorWindowCreated = [](WORD, HITEM item, HWND window) { told.emplace_back(item, window); };
+  WndSetRunHooks(&hooks);
   wndRecreatedMarker = 0;
   WndApplyAttrToWindow(outline_, border, itype::Border);
   EXPECT_EQ(1, wndRecreatedMarker);
   HWND again = ItemWindow(fieldItem);
   ASSERT_TRUE(again && IsWindow(again));
+  EXPECT_EQ((std::vector<std::pair<HITEM, HWND>>{{fieldItem, again}}), told);
+  hooks.classEditorWindowCreated = nullptr;
+  WndSetRunHooks(&hooks);
   EXPECT_EQ(form, GetParent(again));
   EXPECT_FALSE(IsWindow(field) && field == again && GetParent(field) == form && !wndRecreatedMarker);
 

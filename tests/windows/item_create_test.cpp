@@ -1,5 +1,6 @@
 // Windows built from the items of an application in text form, in design
 // mode and in user mode, checked against the items.
+#include "model/data_records.h"
 #include "tests/windows/app_fixture.h"
 
 #include <cstring>
@@ -191,6 +192,63 @@ TEST_F(ItemCreate, ADialogWithDefaultPlaceAndTheTopLevelEntryPoint) {
   // mode only those created automatically (dialogs are opened by actions).
   EXPECT_EQ(2, WndCreateTopLevelWindows(outline_, FALSE));
   EXPECT_EQ(1, WndCreateTopLevelWindows(outline_, TRUE));
+}
+
+// Pictures stack in outline order, the later one above, beneath the other
+// controls; a group box placed on a design form afterwards lies just above
+// the form's first graphic instead of beneath them all.
+TEST_F(ItemCreate, GraphicsStackInOutlineOrder) {
+  Open("tests/windows/apps/graphics.apt");
+  auto child = [](HWND form, HITEM item) {
+    for (HWND w = GetWindow(form, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (WndGetPropLongAt(w, 0) == item) return w;
+    return static_cast<HWND>(0);
+  };
+  HITEM groupItem = Find("Group Box:", "Around");
+  for (BOOL run : {TRUE, FALSE}) {
+    SCOPED_TRACE(run ? "user mode" : "design mode");
+    HWND form = Build(Find("Form Window:", "frmGraphics"), run);
+    ASSERT_TRUE(form);
+    HWND back = child(form, Find("Picture:", "picBack"));
+    HWND front = child(form, Find("Picture:", "picFront"));
+    HWND field = child(form, Find("Data Field:", "dfFirst"));
+    HWND group = child(form, groupItem);
+    ASSERT_TRUE(back && front && field && group);
+    std::vector<HWND> down;
+    for (HWND w = GetWindow(form, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) down.push_back(w);
+    EXPECT_EQ((std::vector<HWND>{field, group, front, back}), down);
+    if (!run) {
+      HWND placed = WndCreateItemWindow(outline_, groupItem, form, FALSE, nullptr);
+      ASSERT_TRUE(placed);
+      EXPECT_EQ(back, GetWindow(placed, GW_HWNDNEXT));
+      EXPECT_EQ(front, GetWindow(placed, GW_HWNDPREV));
+    }
+    DestroyWindow(form);
+  }
+}
+
+// A design window nobody asked to see waits behind the outline frame; one
+// the developer asked for comes in front of it.
+TEST_F(ItemCreate, UnaskedDesignWindowsWaitBehindTheMainWindow) {
+  Open("tests/windows/apps/create.apt");
+  static HWND main = 0;
+  main = CreateWindow("STATIC", "outline", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+  WndRunHooks hooks = WndGetRunHooks();
+  hooks.mainWindow = [] { return main; };
+  WndSetRunHooks(&hooks);
+  for (WORD asked : {0, 1}) {
+    SCOPED_TRACE(asked ? "asked for" : "not asked for");
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    designShowFlag = asked;
+    HWND form = Build(Find("Form Window:", "frmMain"), FALSE);
+    designShowFlag = 0;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(IsWindowVisible(form));
+    if (asked) EXPECT_EQ(form, GetWindow(main, GW_HWNDPREV));
+    else EXPECT_EQ(form, GetWindow(main, GW_HWNDNEXT));
+    DestroyWindow(form);
+  }
+  DestroyWindow(main);
 }
 
 }  // namespace

@@ -677,7 +677,7 @@ TEST_F(LineEditorTest, UserModeRunsTheStatementAsEditedSinceTheLastRun) {
   Key(VK_TAB);
   ASSERT_TRUE(inPlaceEdit);
   Type("Set nValue = 2");
-  Key(VK_ESCAPE);
+  Key(VK_RETURN);
   ASSERT_EQ("nValue = 2", Text(set));
   run();
   EXPECT_EQ("8: value 1\r\n8: value 2\r\n", apptest::ReadFile(Path("run.log")));
