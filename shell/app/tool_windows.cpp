@@ -57,10 +57,6 @@ void OedShowClassEditorFwd() {
   if (HWND frame = live_frame()) OedShowClassEditor(frame, kClassEditorCommand);
 }
 
-BOOL OedIsToolWindowShown(HWND window) {
-  return window && window == hwndOptionsBox && IsWindow(window) && (GetWindowLong(window, GWL_STYLE) & WS_CHILD);
-}
-
 void OedDoubleBorder(SIZE* size) {
   if (!size) return;
   size->cx = 2 * GetSystemMetrics(SM_CXBORDER);

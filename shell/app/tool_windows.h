@@ -13,8 +13,6 @@
 void OedShowOptionsBoxFwd();
 void OedShowToolsBoxFwd();
 void OedShowClassEditorFwd();
-// The window is the Options Box docked as the frame's bar (a child).
-BOOL OedIsToolWindowShown(HWND window);
 // Twice the system border across, nothing down.
 void OedDoubleBorder(SIZE* size);
 // The frame laid out again (the tool bar's height changed).

@@ -11,3 +11,6 @@ extern HWND hwndBrowseBox;
 extern HWND hwndTabOrderBox;
 extern HWND hwndBrowseOutlineBox;
 extern HWND hwndClassEditor;
+
+// The window is the Options Box docked as the frame's bar (a child).
+BOOL OedIsToolWindowShown(HWND window);
