@@ -55,20 +55,21 @@ void KeptRows::add(const RowView& row, int columns) {
   scratch_.resize(static_cast<size_t>(columns));
   size_t need = 0;
   for (int c = 0; c < columns; ++c) {
-    VType t = row.type(c);
+    Field& f = scratch_[c];
+    f.type = row.type(c);
     need += 1;
-    if (t == VType::Int) need += kMaxVarint;
-    else if (t == VType::Real) need += sizeof(double);
-    else if (t == VType::Text || t == VType::Blob) {
-      scratch_[c] = row.bytes(c);
-      need += kMaxVarint + scratch_[c].size();
+    if (f.type == VType::Int) need += kMaxVarint;
+    else if (f.type == VType::Real) need += sizeof(double);
+    else if (f.type == VType::Text || f.type == VType::Blob) {
+      f.s = row.bytes(c);
+      need += kMaxVarint + f.s.size();
     }
   }
   char* start = room(need);
   if (count_ % kMarkEvery == 0) marks_.push_back(Place{blocks_.size() - 1, used_});
   char* p = start;
   for (int c = 0; c < columns; ++c) {
-    VType t = row.type(c);
+    VType t = scratch_[c].type;
     *p++ = static_cast<char>(t);
     switch (t) {
       case VType::Int: p = put_varint(p, zigzag(row.integer(c))); break;
@@ -80,7 +81,7 @@ void KeptRows::add(const RowView& row, int columns) {
       }
       case VType::Text:
       case VType::Blob: {
-        std::string_view s = scratch_[c];
+        std::string_view s = scratch_[c].s;
         p = put_varint(p, s.size());
         if (!s.empty()) std::memcpy(p, s.data(), s.size());
         p += s.size();

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "platform/dbclient/engine.h"
@@ -40,7 +39,7 @@ class KeptRows {
   size_t count_ = 0;
   int columns_ = 0;
   std::vector<Place> marks_;  // where every kMarkEvery-th row starts
-  std::vector<std::string_view> scratch_;
+  std::vector<Field> scratch_;  // the row being added: kinds and bytes
   // The row after the one viewed last, so that fetching in order reads
   // each row once.
   mutable size_t after_index_ = 0;
