@@ -238,6 +238,14 @@ TEST(NumberFromDouble, GivesTheShortestDigitsThatReadBack) {
     xs.push_back(static_cast<double>(static_cast<int64_t>(rng() % 4000000000000ull) - 2000000000000ll) / scale);
     xs.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 70));
   }
+  // Amounts computed in floating point (some are 17-digit doubles, as
+  // 0.14 + 1 is), and few places near the limit of the few-places road.
+  for (int i = 0; i < 1000; ++i) {
+    xs.push_back(i * 0.01 + 1);
+    xs.push_back(-i * 0.07);
+    xs.push_back(i * 0.001 + 1125899906.0);
+    xs.push_back(1125899906842.0 + i * 0.01);
+  }
   for (double x : xs) {
     char text[64];
     auto r = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::scientific);
