@@ -10,7 +10,7 @@
 namespace tarn::printer {
 
 #define TARN_CAIRO_CALLS(X) \
-  X(cairo_, create) X(cairo_, destroy) X(cairo_, format_stride_for_width) X(cairo_, get_source) \
+  X(cairo_, create) X(cairo_, debug_reset_static_data) X(cairo_, destroy) X(cairo_, format_stride_for_width) X(cairo_, get_source) \
   X(cairo_, image_surface_create_for_data) X(cairo_, move_to) X(cairo_, new_path) X(cairo_, paint) \
   X(cairo_, pattern_set_filter) X(cairo_, pdf_surface_create) X(cairo_, pdf_surface_set_size) \
   X(cairo_, restore) X(cairo_, save) X(cairo_, scale) X(cairo_, select_font_face) X(cairo_, set_font_size) \

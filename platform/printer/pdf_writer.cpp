@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tarn::printer {
 
@@ -38,6 +39,16 @@ bool PdfWriter::open(const std::string& path) {
   impl_->temp = temp;
   return true;
 }
+
+namespace {
+// The text layer's fonts stay cached in the drawing library until the
+// program ends; they are given back before the font library's own end
+// (registered earlier, so run later), which would otherwise strand them.
+void ReleaseFontCachesAtExit() {
+  static const bool registered = [] { return std::atexit(cairo().debug_reset_static_data) == 0; }();
+  (void)registered;
+}
+}  // namespace
 
 namespace {
 // Gives the temporary file its final name without replacing a file.
@@ -82,6 +93,7 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<Pag
   cairo_t* cr = cairo().create(impl_->surface);
   cairo().scale(cr, 72.0 / dpi, 72.0 / dpi);
   // The text layer lies under the picture, which covers it.
+  if (!texts.empty()) ReleaseFontCachesAtExit();
   cairo().select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo().set_source_rgb(cr, 0, 0, 0);
   for (const PageText& t : texts) {
