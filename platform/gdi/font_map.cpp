@@ -113,13 +113,21 @@ bool file_exists(const char* path) {
   return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string fontconfig_file(const char* family, bool bold, bool italic) {
+}  // namespace
+
+bool start_fontconfig() {
   static bool ok = [] {
     if (!FcInit()) return false;
     std::atexit(FcFini);
     return true;
   }();
-  if (!ok) return {};
+  return ok;
+}
+
+namespace {
+
+std::string fontconfig_file(const char* family, bool bold, bool italic) {
+  if (!start_fontconfig()) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

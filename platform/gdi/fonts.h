@@ -43,6 +43,10 @@ LOGFONT stock_logfont(const char* face);
 // The font file for a face and style: the fixed path, else through
 // fontconfig; empty when neither exists.
 std::string face_file(const FaceInfo& face, bool bold, bool italic);
+// Starts fontconfig once, its end registered to run at exit; false when it
+// cannot start. Whatever else keeps fontconfig's objects (the PDF text
+// layer) starts it first, so that its own release at exit runs before.
+bool start_fontconfig();
 
 struct Glyph {
   int advance = 0;          // pixels

@@ -1,4 +1,5 @@
 #include "platform/printer/pdf_writer.h"
+#include "platform/gdi/fonts.h"
 #include "platform/printer/cairo_calls.h"
 
 #include <fcntl.h>
@@ -45,7 +46,10 @@ namespace {
 // program ends; they are given back before the font library's own end
 // (registered earlier, so run later), which would otherwise strand them.
 void ReleaseFontCachesAtExit() {
-  static const bool registered = [] { return std::atexit(cairo().debug_reset_static_data) == 0; }();
+  static const bool registered = [] {
+    gdi::start_fontconfig();
+    return std::atexit(cairo().debug_reset_static_data) == 0;
+  }();
   (void)registered;
 }
 }  // namespace
