@@ -26,7 +26,6 @@ namespace {
 constexpr WORD kClassVars = 280, kClassFunctions = 279, kVariables = 223, kIntFunctions = 134, kIntFunName = 135,
                kIntLocals = 136, kIntParameters = 137, kStaticVars = 281, kFormVariables = 118,
                kWindowFunctions = 278, kWindowParameters = 401, kClsObjFunction = 261, kClassName = 287;
-constexpr DWORD kDynamicUpper = 0x80000000u;
 
 WORD globalSize = 2;
 

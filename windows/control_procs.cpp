@@ -507,6 +507,15 @@ LRESULT FrmControlDefault(WORD type, HWND window, UINT message, WPARAM wParam, L
         if (type == 8 && (wParam == VK_ADD || wParam == VK_SUBTRACT) && GetParent(window))
           FORMWNDPROC(GetParent(window), WM_COMMAND, 0, MAKELPARAM(window, 0));
         break;
+      case WM_SETCURSOR: {
+        if (CallBase(window, message, wParam, lParam)) return 1;
+        // A combo box over one of its parts, and a custom control, leave it
+        // to what lies under the mouse.
+        if ((type == 15 && static_cast<HWND>(wParam) != window) || type == 22) return 0;
+        if (LOWORD(lParam) == HTCLIENT) WndUserModeServices().setItemCursor(window);
+        else SetCursor(wndCursors[9] ? wndCursors[9] : LoadCursor(0, IDC_ARROW));
+        return 1;
+      }
       case WM_KILLFOCUS:
         focusLost = true;
         if (type != 15) WndItemEvent(window, 5, FrmFocusPartner(static_cast<HWND>(wParam)), 0);
@@ -765,10 +774,13 @@ LRESULT FORMWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETCURSOR:
-      if (user && FrmHostSetCursor(window, wParam, lParam)) return 1;
-      // A form with a cursor of its own shows it over its client area.
-      if (user && static_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
-          GetProp(window, "FedWindowCursor") && WndUserModeServices().setItemCursor(window))
+      if (!user) break;
+      if (FrmHostSetCursor(window, wParam, lParam)) return 1;
+      // Over its client area a form with a cursor of its own shows it; over
+      // a child it leaves the cursor to the child.
+      if (static_cast<HWND>(wParam) != window) return 0;
+      if (LOWORD(lParam) == HTCLIENT && GetProp(window, "FedWindowCursor") &&
+          WndUserModeServices().setItemCursor(window))
         return 1;
       break;
     case WM_GETDLGCODE:

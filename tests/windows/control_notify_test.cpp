@@ -220,6 +220,40 @@ TEST_F(ControlNotify, AFormShowsItsOwnCursorOverItsClientArea) {
   DestroyWindow(form);
 }
 
+// A running control shows its item cursor over its client area and the
+// arrow over its frame; a custom control leaves the cursor to what lies
+// under the mouse, and so does the form over its controls.
+TEST_F(ControlNotify, ControlsShowTheirItemCursorOverTheirClientArea) {
+  WndUserModeRoutines routines{};
+  routines.setItemCursor = CountCursor;
+  WndInstallUserModeServices(&routines);
+  HWND form = Form();
+  HWND field = Control(form, "Tarn:Text", 4);
+  HWND custom = Control(form, "Tarn:DefaultCustControl", 22, WS_CHILD | WS_VISIBLE, 101);
+  struct Case {
+    HWND window;
+    HWND over;
+    WORD hit;
+    int sets;
+    LRESULT answer;
+  };
+  const Case cases[] = {
+      {field, field, HTCLIENT, 1, 1},
+      {field, field, HTBORDER, 0, 1},
+      {custom, custom, HTCLIENT, 0, 0},
+      {form, field, HTCLIENT, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WndGetItemType(c.window));
+    cursorsSet = 0;
+    LRESULT answer = SendMessage(c.window, WM_SETCURSOR, static_cast<WPARAM>(c.over), MAKELPARAM(c.hit, WM_MOUSEMOVE));
+    EXPECT_EQ(c.sets, cursorsSet) << c.hit;
+    EXPECT_EQ(c.answer, answer) << c.hit;
+  }
+  WndInstallUserModeServices(nullptr);
+  DestroyWindow(form);
+}
+
 std::vector<std::pair<HWND, UINT>> posted;
 BOOL RecordPostFilter(LRESULT*, HWND window, UINT message, WPARAM, LPARAM) {
   posted.push_back({window, message});
