@@ -9,6 +9,7 @@
 
 #include "editors/editors.h"
 #include "model/item_find.h"
+#include "model/item_flags.h"
 #include "model/item_labels.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
@@ -871,6 +872,39 @@ TEST_F(LineEditorTest, ACompileErrorSelectsTheWholeName) {
     DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
     EXPECT_EQ(name, text.substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
     Key(VK_ESCAPE);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What comes back when an application is opened again: the binary form
+// keeps the items as they stood, breakpoints and collapsed lines with
+// them; the text form keeps neither (its marks only say whether a line
+// has child lines).
+TEST_F(LineEditorTest, BreakpointsAndCollapsedLinesComeBackFromTheBinaryForm) {
+  ASSERT_TRUE(Start("sample.apt"));
+  struct Case {
+    const char* name;
+    int type;
+    bool kept;
+  };
+  for (const Case& c : {Case{"kept.app", 0, true}, Case{"kept.apt", 2, false}}) {
+    SCOPED_TRACE(c.name);
+    HITEM set = SampleSetLine();
+    Select(set);
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 764, 0);  // Break > Set
+    Pump();
+    ASSERT_TRUE(ItemHasBreakpoint(SampleSetLine()));
+    HITEM globals = ItemFindByTypePath(0, 29, 124);
+    Select(globals);
+    Key(VK_SUBTRACT);
+    ASSERT_LE(ItemSubtreeLines(globals), 0);
+    ASSERT_TRUE(SaveAs(c.name, c.type));
+    ASSERT_EQ(1, OedFileOpen(Path(c.name).c_str(), FALSE, FALSE));
+    EXPECT_EQ(c.kept, ItemHasBreakpoint(SampleSetLine()) != FALSE);
+    EXPECT_EQ(c.kept, ItemSubtreeLines(ItemFindByTypePath(0, 29, 124)) <= 0);
   }
 }
 
