@@ -7,10 +7,14 @@
 #include <cstring>
 #include <functional>
 
+#include "editors/class_editor.h"
 #include "editors/editors.h"
 #include "model/item_find.h"
 #include "model/item_flags.h"
 #include "model/item_labels.h"
+#include "model/item_record.h"
+#include "model/class_names.h"
+#include "model/data_records.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
 #include "model/value_text.h"
@@ -905,6 +909,103 @@ TEST_F(LineEditorTest, BreakpointsAndCollapsedLinesComeBackFromTheBinaryForm) {
     ASSERT_EQ(1, OedFileOpen(Path(c.name).c_str(), FALSE, FALSE));
     EXPECT_EQ(c.kept, ItemHasBreakpoint(SampleSetLine()) != FALSE);
     EXPECT_EQ(c.kept, ItemSubtreeLines(ItemFindByTypePath(0, 29, 124)) <= 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed over with a label that names neither a class nor a keyword, an
+// object of a class is not stored and not offered as a comment.
+TEST_F(LineEditorTest, AClassObjectRetypedWithAnUnknownLabelKeepsItsClass) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM contents = ItemFindByTypePath(0, 29, 1, 114);
+  ASSERT_TRUE(contents);
+  ASSERT_TRUE(ClsCreateClass("clsButton", 252, 0, FALSE));
+  HITEM button = ItemLastChild(contents);
+  Select(button);
+  Key(VK_INSERT);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("clsButton: pbFromClass");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM ref = ItemNextSibling(button);
+  ASSERT_TRUE(ref);
+  ASSERT_TRUE(ItemIsClassRef(ref));
+  Select(ref);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  Type("clsNowhere: pbOther");
+  answer = IDOK;
+  boxes.clear();
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("This item value is not allowed here."));
+  EXPECT_FALSE(HasBox("Unknown item name")) << "no offer to keep it as a comment";
+  EXPECT_FALSE(inPlaceEdit) << "OK ends the edit";
+  HITEM now = ItemNextSibling(button);
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(ItemIsClassRef(now));
+  EXPECT_EQ("clsButton", ClsClassNameOf(now));
+  EXPECT_EQ("pbFromClass", Text(now));
+}
+
+// Menu entries made comments, by typing or by Comment Items, leave the
+// form's menu bar in its design window.
+TEST_F(LineEditorTest, CommentedMenuEntriesLeaveTheDesignMenu) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM menu = ItemFindByTypePath(0, 29, 1, 159);
+  ASSERT_TRUE(form && menu);
+  Select(menu);
+  Key(VK_ADD);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Popup Menu: &Records");
+  Key(VK_RETURN);
+  Type("Popup Menu: &Help");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  auto shown = [&] {
+    HMENU bar = GetMenu(ItemWindow(form));
+    std::string names;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      char text[64] = "";
+      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      names += std::string(names.empty() ? "" : ",") + text;
+    }
+    return names;
+  };
+  ASSERT_EQ("&Records,&Help", shown());
+  struct Case {
+    const char* how;
+    bool typed;
+    const char* left;
+  };
+  for (const Case& c : {Case{"typed", true, "&Help"}, Case{"Comment Items", false, ""}}) {
+    SCOPED_TRACE(c.how);
+    HITEM entry = 0;
+    for (HITEM h = ItemFirstChild(menu); h && !entry; h = ItemNextSibling(h))
+      if (ItemGetType(h) == 184) entry = h;
+    ASSERT_TRUE(entry);
+    std::string was = Text(entry);
+    Select(entry);
+    if (c.typed) {
+      Key(VK_TAB);
+      ASSERT_TRUE(inPlaceEdit);
+      SendMessage(inPlaceEdit, EM_SETSEL, 0, 0);
+      Type("! ");
+      Key(VK_RETURN);
+      if (inPlaceEdit) Key(VK_ESCAPE);
+    } else {
+      SendMessage(hwndOutlineFrame, WM_COMMAND, 808, 0);
+      Pump();
+    }
+    EXPECT_EQ(c.left, shown()) << "the commented entry is gone from the menu bar";
+    bool kept = false;
+    for (HITEM h = ItemFirstChild(menu); h; h = ItemNextSibling(h))
+      kept = kept || (ItemGetType(h) == 188 && Text(h) == "Popup Menu: " + was);
+    EXPECT_TRUE(kept) << "the comment holds the line";
   }
 }
 
