@@ -1009,4 +1009,119 @@ TEST_F(LineEditorTest, CommentedMenuEntriesLeaveTheDesignMenu) {
   }
 }
 
+// Alt+Down moves a menu entry down: the design window's menu bar follows.
+// A new line still blank is not moved; a new line opens at the place.
+TEST_F(LineEditorTest, MovedEntriesReorderTheDesignMenuAndABlankLineMovesAsANewOne) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM menu = ItemFindByTypePath(0, 29, 1, 159);
+  ASSERT_TRUE(form && menu);
+  Select(menu);
+  Key(VK_ADD);
+  ASSERT_TRUE(inPlaceEdit);
+  for (const char* line : {"Popup Menu: &Records", "Popup Menu: &Help", "Popup Menu: &View"}) {
+    Type(line);
+    Key(VK_RETURN);
+  }
+  Key(VK_ESCAPE);
+  auto shown = [&] {
+    HMENU bar = GetMenu(ItemWindow(form));
+    std::string names;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      char text[64] = "";
+      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      names += std::string(names.empty() ? "" : ",") + text;
+    }
+    return names;
+  };
+  auto outline = [&] {
+    std::string names;
+    for (HITEM h = ItemFirstChild(menu); h; h = ItemNextSibling(h))
+      names += std::string(names.empty() ? "" : ",") + (ItemGetType(h) == 184 ? Text(h) : "(new)");
+    return names;
+  };
+  auto alt = [](UINT vk) {
+    tarn::user::inject_key_down(VK_MENU);
+    tarn::user::inject_key(vk);
+    tarn::user::inject_key_up(VK_MENU);
+    Pump();
+  };
+  ASSERT_EQ("&Records,&Help,&View", shown());
+  Select(ItemFirstChild(menu));
+  alt(VK_DOWN);
+  EXPECT_EQ("&Help,&Records,&View", outline());
+  EXPECT_EQ("&Help,&Records,&View", shown()) << "the menu bar follows the outline";
+
+  // A blank new line after &Records: Down opens one after &View instead,
+  // Up one after &Help again.
+  Select(ItemNextSibling(ItemFirstChild(menu)));
+  Key(VK_INSERT);
+  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_EQ("&Help,&Records,(new),&View", outline());
+  alt(VK_DOWN);
+  EXPECT_EQ("&Help,&Records,&View,(new)", outline()) << "one blank line, after &View";
+  ASSERT_TRUE(inPlaceEdit) << "the new line is open for typing";
+  alt(VK_UP);
+  EXPECT_EQ("&Help,&Records,(new),&View", outline());
+  Type("Popup Menu: &Edit");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ("&Help,&Records,&Edit,&View", outline());
+  EXPECT_EQ("&Help,&Records,&Edit,&View", shown());
+}
+
+// Objects moved up and down keep their design windows on the form, and
+// none is left behind by the item a move replaced.
+TEST_F(LineEditorTest, MovedObjectsKeepTheirDesignWindows) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM contents = ItemFindByTypePath(0, 29, 1, 114);
+  ASSERT_TRUE(form && contents && ItemFirstChild(contents));
+  HWND window = ItemWindow(form);
+  ASSERT_TRUE(window && IsWindow(window));
+  auto children = [&] {
+    int n = 0;
+    // The designer's selection handles come and go with the selection.
+    for (HWND c = GetWindow(ItemWindow(form), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char name[40] = "";
+      GetClassName(c, name, sizeof name);
+      n += std::string(name) != "Tarn:Handle";
+    }
+    return n;
+  };
+  auto names = [&] {
+    std::string all;
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h))
+      all += std::string(all.empty() ? "" : ",") + Text(h);
+    return all;
+  };
+  const int before = children();
+  const std::string order = names();
+  HITEM last = ItemLastChild(contents);
+  const std::string moved = Text(last);
+  struct Case {
+    UINT command;
+    bool lastAfter;  // the moved object ends the list again
+  };
+  for (const Case& c : {Case{583, false}, Case{582, true}}) {
+    SCOPED_TRACE(c.command);
+    HITEM object = 0;
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h))
+      if (Text(h) == moved) object = h;
+    ASSERT_TRUE(object);
+    Select(object);
+    tarn::user::inject_key_down(VK_MENU);
+    tarn::user::inject_key(c.command == 583 ? VK_UP : VK_DOWN);
+    tarn::user::inject_key_up(VK_MENU);
+    Pump();
+    EXPECT_EQ(c.lastAfter, Text(ItemLastChild(contents)) == moved) << names();
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h)) {
+      HWND w = ItemWindow(h);
+      EXPECT_TRUE(w && IsWindow(w) && IsChild(ItemWindow(form), w)) << Text(h);
+    }
+    EXPECT_EQ(before, children());
+  }
+  EXPECT_EQ(order, names());
+}
+
 }  // namespace
