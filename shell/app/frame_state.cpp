@@ -23,6 +23,7 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "windows/windows.h"
 #include "model/attr_cache.h"

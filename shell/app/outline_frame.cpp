@@ -40,6 +40,7 @@
 #include "editors/lib_browser.h"
 #include "model/marks.h"
 #include "model/outline.h"
+#include "shell/views/line_edit.h"
 #include "windows/ole_objects.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
@@ -65,7 +66,6 @@ HWND& hwndMdiClient = hwndMDIClient;
 HWND hwndDialogMenu = 0;
 HWND hwndPopupHandler = 0;
 char oedCurrentFileName[128];
-WORD oedAnimationInterval = 0;
 WORD oedRepaintModes[2] = {0, 0};
 
 namespace {

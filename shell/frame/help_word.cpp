@@ -11,7 +11,7 @@
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_record.h"
 #include "model/marks.h"
-#include "shell/app/tool_windows.h"
+#include "shell/frame/tool_window_handles.h"
 #include "shell/loop/help.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"

@@ -41,6 +41,7 @@
 #include "shell/frame/line_label.h"
 #include "model/class_props.h"
 #include "model/class_names.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"

@@ -1,7 +1,6 @@
 #include "shell/frame/outline_commands.h"
 #include "platform/kernel/msgbox.h"
 
-#include "shell/app/tool_windows.h"
 
 #include "engine/engine.h"
 #include "model/run_state.h"
@@ -17,6 +16,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/help_word.h"
@@ -29,7 +29,9 @@
 #include "shell/frame/line_editor.h"
 #include "shell/frame/ole_edit_commands.h"
 #include "shell/frame/window_commands.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 #include "shell/find/find.h"
 #include "shell/frame/view_set.h"
@@ -218,7 +220,7 @@ void OedRevealItem(HITEM item) {
     OedInvalidateViews(ItemLineNumber(item));
     OedEndViewUpdate(0);
   }
-  OedUnpinDesignWindows(FALSE);
+  oedAppRoutines.unpinDesignWindows(FALSE);
   OedRefreshActiveView();
 }
 
@@ -273,7 +275,7 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
         CmpCompileApplication(&work);
         OedCreateDesignWindows();
         SetCursor(old);
-        OedBringForward(TRUE);
+        oedAppRoutines.bringForward(TRUE);
       }
       return 1;
     case 750: case 751:

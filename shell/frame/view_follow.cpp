@@ -14,6 +14,7 @@
 #include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 
 BOOL sectionFollowSuspended = FALSE;

@@ -8,6 +8,7 @@
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_icon.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
