@@ -105,6 +105,17 @@ class LineEditorTest : public AppTest {
     GetWindowText(inPlaceEdit, buf, sizeof buf);
     return buf;
   }
+  // The names on the menu bar of an item's design window.
+  static std::string MenuBar(HITEM item) {
+    HMENU bar = GetMenu(ItemWindow(item));
+    std::string names;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      char text[64] = "";
+      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      names += std::string(names.empty() ? "" : ",") + text;
+    }
+    return names;
+  }
   static HITEM Child(HITEM parent, WORD type) {
     for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))
       if (ItemGetType(c) == type) return c;
@@ -966,16 +977,7 @@ TEST_F(LineEditorTest, CommentedMenuEntriesLeaveTheDesignMenu) {
   Type("Popup Menu: &Help");
   Key(VK_RETURN);
   Key(VK_ESCAPE);
-  auto shown = [&] {
-    HMENU bar = GetMenu(ItemWindow(form));
-    std::string names;
-    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
-      char text[64] = "";
-      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      names += std::string(names.empty() ? "" : ",") + text;
-    }
-    return names;
-  };
+  auto shown = [&] { return MenuBar(form); };
   ASSERT_EQ("&Records,&Help", shown());
   struct Case {
     const char* how;
@@ -1024,16 +1026,7 @@ TEST_F(LineEditorTest, MovedEntriesReorderTheDesignMenuAndABlankLineMovesAsANewO
     Key(VK_RETURN);
   }
   Key(VK_ESCAPE);
-  auto shown = [&] {
-    HMENU bar = GetMenu(ItemWindow(form));
-    std::string names;
-    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
-      char text[64] = "";
-      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      names += std::string(names.empty() ? "" : ",") + text;
-    }
-    return names;
-  };
+  auto shown = [&] { return MenuBar(form); };
   auto outline = [&] {
     std::string names;
     for (HITEM h = ItemFirstChild(menu); h; h = ItemNextSibling(h))
