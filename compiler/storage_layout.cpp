@@ -252,19 +252,19 @@ BOOL StoreVariableList(HITEM variables) {
 
 BOOL CmpLayoutVariables() {
   CmpResetConstantArea(2);
-  HITEM variables = CmpGlobalSection(kVariables);
+  // The Variables item keeps the global area's size and stored list, which
+  // the system variables need whatever sections the application has.
+  HITEM variables = CmpMakeGlobalSection(kVariables);
+  if (!variables) return FALSE;
   globalSize = 2;
   CmpResetInstanceSizes();
   if (!CmpForEachClass(LayoutClass, 0, nullptr)) return FALSE;
-  if (variables) {
-    WORD offset = globalSize;
-    if (!CmpLayoutList(variables, &offset, FALSE)) return FALSE;
-    globalSize = offset;
-  }
+  WORD offset = globalSize;
+  if (!CmpLayoutList(variables, &offset, FALSE)) return FALSE;
+  globalSize = offset;
   if (HITEM fns = CmpGlobalSection(kIntFunctions))
     if (!CmpLayoutFunctions(fns)) return FALSE;
   if (!CmpForEachTopWindow([](HITEM w) { return CmpLayoutWindow(w); })) return FALSE;
-  if (!variables) return TRUE;
   return CmpStoreWord(variables, DK_VAROFFSET, globalSize) && StoreVariableList(variables);
 }
 

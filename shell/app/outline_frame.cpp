@@ -186,8 +186,15 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 518: OedPrintOutlineCommand(hwnd); return 1;
     case 803: OedPrinterSetup(hwnd); return 1;
     // The Libraries commands.
-    case 517: IncRefreshAll(); return 1;
-    case 521: IncMergeIntoApplication(); return 1;
+    // Views left without a root by a library read again find it by title.
+    case 517:
+      IncRefreshAll();
+      OedDropOrphanViews();
+      return 1;
+    case 521:
+      IncMergeIntoApplication();
+      OedDropOrphanViews();
+      return 1;
     case 522: IncShowLibrary(OutlCurrentItem()); return 1;
     case 523: IncRunEditor(OutlCurrentItem()); return 1;
     case 810: OedShowLibraryBrowser(hwnd); return 1;

@@ -40,6 +40,8 @@
 
 #include "model/item_record.h"
 #include "model/outline_order.h"
+#include "model/type_info.h"
+#include "windows/design_sync.h"
 
 BOOL temporaryPositioning = FALSE;
 
@@ -105,7 +107,38 @@ void OedExpandCollapse(int mode) {
   OedRefreshActiveView();
 }
 
+namespace {
+
+// A new line still blank is not moved: a new line opens where the move
+// would have taken it, and the blank one goes with the edit.
+BOOL move_new_line(HITEM line, UINT id) {
+  HITEM parent = ItemParent(line), prev = ItemPrevSibling(line);
+  HITEM after = 0;
+  switch (id) {
+    case kPasteMoveLeft: after = parent; break;
+    case kPasteMoveRight:
+      if (prev) after = ItemLastChild(prev) ? ItemLastChild(prev) : prev;
+      break;
+    case kPasteMoveDown: after = ItemNextSibling(line); break;
+    case kPasteMoveUp:
+      if (prev) after = ItemPrevSibling(prev) ? ItemPrevSibling(prev) : parent;
+      break;
+    default: break;
+  }
+  if (!after || !OedCanInsertLineAt(after, 0)) return FALSE;
+  return OedInsertLine(after, 0);
+}
+
+bool is_graphic(HITEM item) {
+  WORD type = ItemGetType(item);
+  return type == itype::Frame || type == itype::Line || type == itype::Pict;
+}
+
+}  // namespace
+
 BOOL OedMoveItems(UINT id) {
+  if (inPlaceEdit && OutlEditLineIsBlank())
+    if (HITEM line = OutlCurrentItem(); line && ItemGetType(line) == itype::Insert) return move_new_line(line, id);
   if (!EdcEndLineEdit(FALSE)) return FALSE;
   HITEM first = FirstMarked();
   if (!first) return FALSE;
@@ -115,10 +148,14 @@ BOOL OedMoveItems(UINT id) {
     HITEM next = ItemNextSibling(originals.back());
     if (!next) return FALSE;  // the marked items end their list
   }
-  HGLOBAL block = OutlCutSelection();
-  if (!block) return FALSE;
-  BOOL moved = FALSE;
+  // Moving: the copies take over the originals' design windows.
   itemMovingFlag = TRUE;
+  HGLOBAL block = OutlCopySelection();
+  if (!block) {
+    itemMovingFlag = FALSE;
+    return FALSE;
+  }
+  BOOL moved = FALSE;
   HITEM parent = ItemParent(first);
   // The copies go in first; only once they are in do the originals go, so
   // a paste that fails loses nothing.
@@ -137,6 +174,14 @@ BOOL OedMoveItems(UINT id) {
   itemMovingFlag = FALSE;
   OutlFreeSharedBlock(block);
   if (moved) {
+    // The design windows follow the new order: graphics their z-order,
+    // columns, menus and lists their places.
+    for (HITEM h = FirstMarked(); h; h = ItemNextMarked(h))
+      if (is_graphic(h)) {
+        ItemApplyChangeToWindow(h);
+        break;
+      }
+    if (HITEM now = FirstMarked(); now && !is_graphic(now)) ItemApplyChangeToWindow(now);
     mark_modified();
     if (HITEM now = FirstMarked()) OedSetActiveViewCaret(now);
     OedRefreshActiveView();
