@@ -44,6 +44,9 @@ struct WndRunHooks {
   // Design mode: the outline frame, behind which a design window waits
   // that the developer did not ask to see.
   HWND (*mainWindow)();
+  // Design mode: a new top-level design window is pinned to the outline
+  // frame when the designer pins automatically (left pinned when it is).
+  void (*pinDesignWindow)(HWND window);
   // Design mode: the window is being made at the developer's command (a new
   // window item), so it comes to the front like one asked to be shown.
   BOOL (*creatingAtCommand)();
