@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kToolBarId = 0x7FF2, kStatusBarId = 0x7FF1;
+constexpr int kToolBarId = 0x7FF2;
 constexpr WORD kScrollLineWord = 8, kScrollPageWord = 10;
 constexpr LONG kTypeAny = 0x40000000;
 constexpr LONG kTypeFormToolBar = 0x200000;

@@ -1,7 +1,14 @@
 # Build helpers shared by every folder: one line per library, test, fuzz
 # target or benchmark.
 
+# Warnings for every target of the project's own code (no third-party code is
+# compiled here); scripts/build makes them errors so that they stay gone.
+option(TARN_WERROR "Treat compiler warnings as errors" OFF)
 set(TARN_WARNINGS -Wall -Wextra)
+if(TARN_WERROR)
+  list(APPEND TARN_WARNINGS -Werror)
+endif()
+add_compile_options(${TARN_WARNINGS})
 
 # Line tables and compressed sections: enough for crash and sanitizer stack
 # traces, while full debug info in three build trees outgrows a CI disk.
@@ -134,4 +141,57 @@ function(tarn_resources target)
     # A link item, not a link option: items reach every consumer down the chain.
     target_link_libraries(${target} INTERFACE "-Wl,--undefined=tarn_resources_${id}")
   endif()
+endfunction()
+
+# Every target defined in the directory and below it.
+function(tarn_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tarn_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# tarn_write_library_graph(<file>): one line per static library, for the
+# layer check (tools/layers): its name, its archive, its folder, its sources
+# in the source tree and the libraries it lists, separated by tabs (lists by
+# spaces). Called once every folder was added.
+function(tarn_write_library_graph file)
+  tarn_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(lines "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    get_target_property(sources ${t} SOURCES)
+    set(own)
+    foreach(s IN LISTS sources)
+      get_filename_component(s ${s} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR}/${dir})
+      string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
+      string(FIND "${s}" "${PROJECT_BINARY_DIR}/" generated)
+      if(at EQUAL 0 AND NOT generated EQUAL 0 AND EXISTS ${s})
+        file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
+        list(APPEND own ${s})
+      endif()
+    endforeach()
+    get_target_property(links ${t} LINK_LIBRARIES)
+    set(deps)
+    foreach(l IN LISTS links)
+      if(TARGET ${l})
+        get_target_property(ltype ${l} TYPE)
+        if(ltype STREQUAL "STATIC_LIBRARY")
+          list(APPEND deps ${l})
+        endif()
+      endif()
+    endforeach()
+    list(JOIN own " " own)
+    list(JOIN deps " " deps)
+    string(APPEND lines "${t}\t$<TARGET_FILE:${t}>\t${dir}\t${own}\t${deps}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()

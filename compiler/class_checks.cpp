@@ -28,7 +28,7 @@ namespace {
 
 constexpr UINT kDuplicateClassMessage = 2059, kDerivedTwice = 2061, kNotAClass = 2060, kSectionFull = 2112, kClassChildNotFound = 3198,
                kCircular = 3171, kContains = 3172, kDerivedFrom = 3173, kMore = 3174, kClassesFailed = 3176;
-constexpr WORD kInstanceVars = 265, kOnActions = 173, kOnMessage = 174, kDerivedFromSection = 243;
+constexpr WORD kInstanceVars = 265, kOnActions = 173, kOnMessage = 174;
 constexpr WORD kNotComputed = 0xFFFF;
 constexpr int kLinksPerBox = 4;
 constexpr int kBoxBytes = 513;

@@ -28,11 +28,10 @@ namespace {
 
 constexpr UINT kWrongArgumentCount = 3110, kConstantExpected = 3107, kDuplicateClassMessage = 2059,
                kOutsideClass = 3024, kNotAClassName = 3130, kNotInheritedByObject = 3136,
-               kNotInheritedByClass = 3137, kErrorText = 3175;
-constexpr WORD kSendClassMessage = 281, kSendClassMessageNamed = 444, kEngineSend = 589;
+               kNotInheritedByClass = 3137;
+constexpr WORD kSendClassMessageNamed = 444, kEngineSend = 589;
 constexpr WORD kExtNumber = 85, kCodeGetHItem = 129;
 constexpr BYTE kCDword = 28, kCWord = 26;
-constexpr int kMaxDepth = 20;
 
 int Position(WORD node) { return CmpNodeWord(node, ptn::Position); }
 

@@ -72,7 +72,7 @@ namespace {
 // One class searched for the name, as the scope of its own declarations.
 struct ClassSearch {
   LPCSTR name;
-  SymbolInfo found;
+  SymbolInfo found{};
   HITEM cls = 0;
   BOOL redundant = FALSE;
 };

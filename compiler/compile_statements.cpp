@@ -31,7 +31,7 @@ HITEM cmpLastErrorItem = 0;
 namespace {
 
 constexpr WORD kBreak = 43, kCheckWhen = 45, kEnableWhen = 74, kElseIf = 72, kElse = 73, kIf = 129, kWhile = 227,
-               kCall = 123, kCase = 139, kSelectCase = 141, kReturn = 190, kSet = 201, kLoop = 155, kOn = 174,
+               kCall = 123, kCase = 139, kSelectCase = 141, kReturn = 190, kSet = 201, kLoop = 155,
                kConstantDeclaration = 52, kIntFunName = 135, kIntReturns = 138;
 constexpr UINT kNotPrecededByIf = 3124, kNoLoop = 3108, kConstantRequired = 3118, kSectionFull = 2112;
 constexpr int kMaxLoopName = 40;

@@ -32,7 +32,7 @@ std::string OneLine(LPCSTR text) {
 
 void CmpClearFailureText() { noted.clear(); }
 
-void CmpNoteFailureText(UINT id, ...) {
+void CmpNoteFailureText(DWORD id, ...) {
   if (!noted.empty()) return;
   char entry[kEntryBytes];
   if (LoadString(tarn::ProgramInstance(), id, entry, sizeof entry) <= 0) return;

@@ -9,8 +9,9 @@
 void CmpClearFailureText();
 // The string-table text of id with the values that follow, in the order the
 // box takes them (an int, or an LPARAM for a long or a text); kept only
-// when no error was noted since the clear.
-void CmpNoteFailureText(UINT id, ...);
+// when no error was noted since the clear. (A DWORD id: the last named
+// argument before the values must not be one that is promoted.)
+void CmpNoteFailureText(DWORD id, ...);
 // The same for a text already formatted (the stop boxes).
 void CmpNoteFailureLine(LPCSTR text);
 // The text on one line, "" when nothing was noted.

@@ -1,5 +1,7 @@
 #include "compiler/outline_sections.h"
 
+#include "model/grammar/item_type_grammar.h"
+#include "model/item_insert.h"
 #include "model/item_nav.h"
 #include "model/outline.h"
 #include "model/outline_header.h"
@@ -25,6 +27,28 @@ HITEM CmpChildOfType(HITEM parent, WORD type) {
 }
 
 HITEM CmpGlobalSection(WORD type) { return CmpChildOfType(CmpChildOfType(CmpApplicationItem(), kGlobals), type); }
+
+namespace {
+
+// The parent's fixed child of the type, inserted behind the fixed children
+// its type lists before it when missing.
+HITEM FixedChild(HITEM parent, WORD type) {
+  if (!parent) return 0;
+  if (HITEM c = CmpChildOfType(parent, type)) return c;
+  const BYTE* list = ItemTypeFixedList(ItemGetType(parent));
+  HITEM after = 0;
+  for (int i = 0; WORD t = ItemTypeListEntry(list, i); ++i) {
+    if (t == type) break;
+    if (HITEM c = CmpChildOfType(parent, t)) after = c;
+  }
+  HITEM made = ItemInsert(parent, after, type, nullptr, TRUE, TRUE, FALSE);
+  if (made) ItemCountNewLine(made);
+  return made;
+}
+
+}  // namespace
+
+HITEM CmpMakeGlobalSection(WORD type) { return FixedChild(FixedChild(CmpApplicationItem(), kGlobals), type); }
 
 std::string CmpItemText(HITEM item) {
   if (!item) return {};

@@ -11,6 +11,10 @@
 HITEM CmpApplicationItem();
 HITEM CmpChildOfType(HITEM parent, WORD type);
 HITEM CmpGlobalSection(WORD type);
+// The Global Declarations section of the type, made at its fixed place
+// (with Global Declarations itself) when the application lacks it; 0 when
+// it cannot be made.
+HITEM CmpMakeGlobalSection(WORD type);
 // The item's value text (the text after its keyword).
 std::string CmpItemText(HITEM item);
 

@@ -26,7 +26,6 @@ namespace {
 constexpr WORD kClassVars = 280, kClassFunctions = 279, kVariables = 223, kIntFunctions = 134, kIntFunName = 135,
                kIntLocals = 136, kIntParameters = 137, kStaticVars = 281, kFormVariables = 118,
                kWindowFunctions = 278, kWindowParameters = 401, kClsObjFunction = 261, kClassName = 287;
-constexpr DWORD kDynamicUpper = 0x80000000u;
 
 WORD globalSize = 2;
 
@@ -253,19 +252,19 @@ BOOL StoreVariableList(HITEM variables) {
 
 BOOL CmpLayoutVariables() {
   CmpResetConstantArea(2);
-  HITEM variables = CmpGlobalSection(kVariables);
+  // The Variables item keeps the global area's size and stored list, which
+  // the system variables need whatever sections the application has.
+  HITEM variables = CmpMakeGlobalSection(kVariables);
+  if (!variables) return FALSE;
   globalSize = 2;
   CmpResetInstanceSizes();
   if (!CmpForEachClass(LayoutClass, 0, nullptr)) return FALSE;
-  if (variables) {
-    WORD offset = globalSize;
-    if (!CmpLayoutList(variables, &offset, FALSE)) return FALSE;
-    globalSize = offset;
-  }
+  WORD offset = globalSize;
+  if (!CmpLayoutList(variables, &offset, FALSE)) return FALSE;
+  globalSize = offset;
   if (HITEM fns = CmpGlobalSection(kIntFunctions))
     if (!CmpLayoutFunctions(fns)) return FALSE;
   if (!CmpForEachTopWindow([](HITEM w) { return CmpLayoutWindow(w); })) return FALSE;
-  if (!variables) return TRUE;
   return CmpStoreWord(variables, DK_VAROFFSET, globalSize) && StoreVariableList(variables);
 }
 

@@ -398,7 +398,7 @@ BOOL SqlPLSQLCommand(WORD h, LPCSTR command) {
     Argument& a = args.back();
     int number = static_cast<int>(args.size());
     a.text = Trim(text.substr(at, end - at));
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "a%d", number - 1);
     a.bindName = name;
     BOOL isArray = FALSE;

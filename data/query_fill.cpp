@@ -28,7 +28,6 @@ namespace {
 
 constexpr LONG kDbpBrand = 2, kDbpPreserve = 3;
 constexpr LONG kSetFirstRow = 3;
-constexpr UINT kIllegalColumn = 2758;
 
 // The window's records and name, read in its own outline.
 struct QueryWindow {

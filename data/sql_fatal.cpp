@@ -19,7 +19,7 @@ void LoadText(UINT id, char* out, int size) {
 }
 }  // namespace
 
-BOOL DbFatalError(UINT id, ...) {
+BOOL DbFatalError(DWORD id, ...) {
   char message[201];
   LoadText(id, message, sizeof message);
   char frame[256];

@@ -126,8 +126,9 @@ BOOL SqlContextSet(WORD h);
 BOOL SqlContextClear(WORD h);
 
 // The fatal SQL error box ("SQL Error: ... Halt application?"): Yes halts
-// the application. Answers 0.
-BOOL DbFatalError(UINT id, ...);
+// the application. Answers 0. (A DWORD id: the last named argument before
+// the values must not be one that is promoted.)
+BOOL DbFatalError(DWORD id, ...);
 // "Not enough memory to allocate SQL handles." with Yes (halt) and No.
 void DbOutOfMemory();
 // Frees every record without disconnecting (the layer's end).

@@ -116,9 +116,11 @@ BOOL FedRegisterPaletteClasses(HINSTANCE instance) {
   return FedRegisterToolBoxClasses(instance);
 }
 
-// Still the least answer: the shell's tool-window hand-over relies on it
-// until its own rules for open item windows are settled.
-BOOL FedAnyOwnWindowOpen() { return FALSE; }
+BOOL FedAnyOwnWindowOpen() {
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (WndIsOwnWindow(w)) return TRUE;
+  return FALSE;
+}
 
 BOOL FedIsDesignTopWindow(HWND window) {
   if (!WndIsTopLevelItem(window)) return FALSE;

@@ -29,7 +29,7 @@ constexpr WORD kFieldType = 4;
 
 // New Class controls.
 constexpr int kNewName = 2501, kNewList = 2502, kNewNameLabel = 2503, kNewDescriptionLabel = 2504,
-              kNewKindLabel = 2505, kNewDescription = 2506, kNewKind = 2507, kNewGrid = 2208;
+              kNewDescription = 2506, kNewKind = 2507, kNewGrid = 2208;
 // Create Class From controls.
 constexpr int kFromName = 2801, kFromChange = 2802, kFromDescription = 2803, kFromList = 2804,
               kFromObjectName = 2805, kFromObjects = 2806;

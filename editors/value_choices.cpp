@@ -118,9 +118,7 @@ void BuildFontSizes(Filler& f, int list, HITEM item, WORD type) {
   for (int i = 0; i < count && !f.Full(); ++i) {
     const BYTE* e = p + 2 + i * WND_SIZE_ENTRY_BYTES;
     WORD size = static_cast<WORD>(e[0] | (e[1] << 8));
-    char text[8];
-    wsprintf(text, "%d", size);
-    f.Add(text, size);
+    f.Add(std::to_string(size).c_str(), size);
   }
   GlobalUnlock(block);
   GlobalFree(block);

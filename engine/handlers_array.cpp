@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kCancelRead = 99, kCancelWrite = 98;
 constexpr BYTE kReadFlag = 0x80;
-constexpr BYTE kKindNumber = 1, kKindString = 2, kKindHandle = 3, kKindDate = 4;
+constexpr BYTE kKindString = 2, kKindHandle = 3;
 
 // An index that is no 32-bit integer (NULL, too large) names no element.
 bool Index(const BYTE* node, LONG* index) {

@@ -13,12 +13,14 @@ namespace {
 
 bool multiByte = false;
 
+// 1 when the slot is filled. An int, not a bool, so that the & of the
+// imports below is arithmetic: every import runs and each missing one is told.
 template <class F>
-bool Import(F& slot, const char* library, WORD ordinal) {
+int Import(F& slot, const char* library, WORD ordinal) {
   slot = OrdinalProc<F>(NumlibOrdinal(library, ordinal));
-  if (slot) return true;
+  if (slot) return 1;
   std::fprintf(stderr, "tarnwick: %s has no ordinal %u\n", library, ordinal);
-  return false;
+  return 0;
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ BOOL RunLoadToolsLibrary() {
   ToolsLibrary& t = runtools::table;
   const char* k = NUMLIB_TOOLS;
   const char* d = NUMLIB_DATES;
-  bool ok = Import(t.add, k, 106) & Import(t.subtract, k, 107) & Import(t.multiply, k, 108) &
+  int ok = Import(t.add, k, 106) & Import(t.subtract, k, 107) & Import(t.multiply, k, 108) &
             Import(t.divide, k, 109) & Import(t.negate, k, 110) & Import(t.compare, k, 111) &
             Import(t.shift, k, 113) & Import(t.isZero, k, 114) & Import(t.isNull, k, 128) &
             Import(t.setNull, k, 129) & Import(t.toDouble, k, 115) & Import(t.toExtended, k, 116) &
@@ -48,7 +50,7 @@ BOOL RunLoadToolsLibrary() {
        Import(t.equals, k, 74) & Import(t.defaultPrinter, k, 27);
   ok = ok & Import(t.dateEncode, d, 2) & Import(t.dateDecode, d, 3) & Import(t.dateAddDays, d, 11) &
        Import(t.dateSubtractDays, d, 12) & Import(t.dateDiffDays, d, 13);
-  runtools::loaded = ok;
+  runtools::loaded = ok != 0;
   if (ok) multiByte = t.isMultiByte();
   return ok;
 }

@@ -143,6 +143,8 @@ HITEM PlaceInPack() {
 
 }  // namespace
 
+void ItemCountNewLine(HITEM item) { AddNewLine(item); }
+
 void ItemFreePackedSegmentIfEmpty(WORD desc) {
   BYTE* base = OutlSegSelector(desc);
   if (!base) return;

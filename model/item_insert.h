@@ -12,6 +12,9 @@
 // linked takes back everything the insert created.
 HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixedChildren, BOOL atGivenPlace,
                  BOOL ownSegment);
+// Counts an item inserted at its given place (which skips line upkeep)
+// into the display lines of the ancestors that show it.
+void ItemCountNewLine(HITEM item);
 // One child per entry of the type's fixed-children list, at the end of the
 // item's children, each with its own fixed children; FALSE at the first
 // failure.

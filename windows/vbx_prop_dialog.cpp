@@ -37,7 +37,7 @@ struct DialogState {
   std::string itemText;
   bool events = false;  // the event view is shown
   HWND eventList = 0;
-  std::vector<EventEntry> entries;
+  std::vector<EventEntry> entries{};
 };
 std::map<HWND, DialogState*> dialogs;
 VbxEditorRoutines routines{};

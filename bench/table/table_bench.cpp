@@ -20,9 +20,9 @@ constexpr long kSourceRows = 1000000;
 int Fetch(int, HWND table, LONG row) {
   if (row >= kSourceRows) return TBL_NoMoreRows;
   char text[32];
-  std::snprintf(text, sizeof text, "row %ld", row);
+  std::snprintf(text, sizeof text, "row %ld", static_cast<long>(row));
   SendMessage(table, TBL_SetCellText, 0, reinterpret_cast<LPARAM>(text));
-  std::snprintf(text, sizeof text, "%ld", row * 7);
+  std::snprintf(text, sizeof text, "%ld", static_cast<long>(row) * 7);
   SendMessage(table, TBL_SetCellText, 1, reinterpret_cast<LPARAM>(text));
   SendMessage(table, TBL_SetCellText, 2, reinterpret_cast<LPARAM>("a longer text in the third column"));
   return TBL_RowFetched;

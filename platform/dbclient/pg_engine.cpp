@@ -4,7 +4,6 @@
 // every statement runs under a savepoint, so that a failing statement leaves
 // the transaction as it was (the server would otherwise refuse everything
 // until a rollback); only conflicts and deadlocks roll the transaction back.
-#include <libpq-fe.h>
 #include <poll.h>
 
 #include <charconv>
@@ -16,6 +15,7 @@
 #include "platform/dbclient/codes.h"
 #include "platform/dbclient/column_types.h"
 #include "platform/dbclient/engine.h"
+#include "platform/dbclient/pq_calls.h"
 #include "platform/dbclient/text_encoding.h"
 
 namespace tarn::dbclient {
@@ -110,7 +110,7 @@ class PgRow final : public RowView {
   mutable std::vector<int> unescaped_row;
 
   VType type(int col) const override {
-    if (PQgetisnull(res, row, col)) return VType::Null;
+    if (pq().getisnull(res, row, col)) return VType::Null;
     switch (types[col]) {
       case kOidInt2: case kOidInt4: case kOidInt8: case kOidOid: case kOidBool: return VType::Int;
       case kOidFloat4: case kOidFloat8: return VType::Real;
@@ -119,24 +119,24 @@ class PgRow final : public RowView {
     return VType::Text;
   }
   int64_t integer(int col) const override {
-    const char* v = PQgetvalue(res, row, col);
+    const char* v = pq().getvalue(res, row, col);
     if (types[col] == kOidBool) return v[0] == 't' ? 1 : 0;
     return std::strtoll(v, nullptr, 10);
   }
-  double real(int col) const override { return std::strtod(PQgetvalue(res, row, col), nullptr); }
+  double real(int col) const override { return std::strtod(pq().getvalue(res, row, col), nullptr); }
   std::string_view bytes(int col) const override {
     if (types[col] == kOidBytea) {
       return converted(col, [&] {
         size_t n = 0;
         unsigned char* p =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, col)), &n);
+            pq().unescapeBytea(reinterpret_cast<const unsigned char*>(pq().getvalue(res, row, col)), &n);
         std::string bytes(p ? reinterpret_cast<const char*>(p) : "", p ? n : 0);
-        PQfreemem(p);
+        pq().freemem(p);
         return bytes;
       });
     }
-    if (types[col] == kOidBool) return PQgetvalue(res, row, col)[0] == 't' ? "1" : "0";
-    std::string_view raw(PQgetvalue(res, row, col), PQgetlength(res, row, col));
+    if (types[col] == kOidBool) return pq().getvalue(res, row, col)[0] == 't' ? "1" : "0";
+    std::string_view raw(pq().getvalue(res, row, col), pq().getlength(res, row, col));
     if (is_ascii(raw)) return raw;
     return converted(col, [&] { return from_engine_text(raw); });
   }
@@ -167,14 +167,14 @@ class PgStatement final : public Statement {
   bool read_only() const override { return reads_; }
   bool execute(const std::vector<Value>& binds, EngineError& err) override;
   int next(EngineError&) override {
-    if (!row_.res || next_ >= PQntuples(row_.res)) return 1;
+    if (!row_.res || next_ >= pq().ntuples(row_.res)) return 1;
     row_.row = next_++;
     return 0;
   }
   const RowView& row() const override { return row_; }
   int64_t rows_affected() const override { return changes_; }
   void reset() override {
-    if (row_.res) PQclear(row_.res);
+    if (row_.res) pq().clear(row_.res);
     row_.res = nullptr;
     next_ = 0;
   }
@@ -193,22 +193,22 @@ class PgStatement final : public Statement {
 class PgConnection final : public Connection {
  public:
   PgConnection(PGconn* conn, std::string user) : conn_(conn), user_(std::move(user)) {
-    PQsetNoticeProcessor(conn_, &quiet_notice, nullptr);
+    pq().setNoticeProcessor(conn_, &quiet_notice, nullptr);
     static int serial = 0;
     id_ = ++serial;
   }
   ~PgConnection() override {
     // The disconnect keeps the connection's work.
-    if (PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    if (pq().transactionStatus(conn_) == PQTRANS_INTRANS) {
       EngineError err;
       run("COMMIT", err);
     }
-    PQfinish(conn_);
+    pq().finish(conn_);
   }
   Dialect dialect() const override { return Dialect::Postgres; }
   DWORD brand() const override { return kBrandServer; }
   std::string version() const override {
-    const char* v = PQparameterStatus(conn_, "server_version");
+    const char* v = pq().parameterStatus(conn_, "server_version");
     return std::string("PostgreSQL ") + (v ? v : "");
   }
   std::string user() const override { return user_; }
@@ -224,7 +224,7 @@ class PgConnection final : public Connection {
       run("DEALLOCATE " + name, ignored);
       return nullptr;
     }
-    if (!PQsendDescribePrepared(conn_, name.c_str())) return lost(err);
+    if (!pq().sendDescribePrepared(conn_, name.c_str())) return lost(err);
     PGresult* desc = wait_result(err);
     if (!desc) return nullptr;
     std::string kw = first_keyword(sql);
@@ -235,13 +235,13 @@ class PgConnection final : public Connection {
   bool commit(EngineError& err) override {
     sp_open_ = false;
     wrote_ = false;
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE) return true;
+    if (pq().transactionStatus(conn_) == PQTRANS_IDLE) return true;
     return run("COMMIT", err);
   }
   bool rollback(EngineError& err) override {
     sp_open_ = false;
     wrote_ = false;
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE) return true;
+    if (pq().transactionStatus(conn_) == PQTRANS_IDLE) return true;
     return run("ROLLBACK", err);
   }
   bool set_isolation(const IsolationLevel& level, EngineError& err) override {
@@ -284,7 +284,7 @@ class PgConnection final : public Connection {
     return ok;
   }
   int transaction_state() const override {
-    switch (PQtransactionStatus(conn_)) {
+    switch (pq().transactionStatus(conn_)) {
       case PQTRANS_INTRANS: return wrote_ ? 2 : 1;
       case PQTRANS_INERROR: return 3;
       default: return 0;
@@ -296,20 +296,20 @@ class PgConnection final : public Connection {
     return st && st->execute({}, err);
   }
   bool run(const std::string& sql, EngineError& err) override {
-    if (!PQsendQuery(conn_, to_engine_text(sql).c_str())) {
+    if (!pq().sendQuery(conn_, to_engine_text(sql).c_str())) {
       lost(err);
       return false;
     }
     PGresult* r = wait_result(err);
     if (!r) return false;
-    PQclear(r);
+    pq().clear(r);
     return true;
   }
 
   // Before a statement runs: a transaction when autocommit is off, and a
   // savepoint inside it.
   bool before_statement(bool writes, EngineError& err) {
-    PGTransactionStatusType ts = PQtransactionStatus(conn_);
+    PGTransactionStatusType ts = pq().transactionStatus(conn_);
     if (ts == PQTRANS_IDLE) sp_open_ = false;
     if (autocommit_ && ts == PQTRANS_IDLE) return true;
     std::string sql;
@@ -325,7 +325,7 @@ class PgConnection final : public Connection {
   // After a failed statement: back to the savepoint, or the whole
   // transaction for conflicts, deadlocks and (when asked) lock time-outs.
   void after_failure(EngineError& err) {
-    if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return;
+    if (pq().transactionStatus(conn_) != PQTRANS_INERROR) return;
     bool whole = err.code == kErrDeadlock || err.code == kErrConflict ||
                  (err.code == kErrLockTimeout && rollback_on_timeout_) || !sp_open_;
     EngineError ignored;
@@ -341,33 +341,33 @@ class PgConnection final : public Connection {
   PGresult* wait_result(EngineError& err) {
     bool cancelled = false;
     for (;;) {
-      if (!PQconsumeInput(conn_)) return lost(err);
-      if (!PQisBusy(conn_)) break;
-      pollfd p{PQsocket(conn_), POLLIN, 0};
+      if (!pq().consumeInput(conn_)) return lost(err);
+      if (!pq().isBusy(conn_)) break;
+      pollfd p{pq().socket(conn_), POLLIN, 0};
       poll(&p, 1, 20);
       if (!cancelled && waiter_ && !waiter_->keep_waiting()) {
         cancelled = true;
-        if (PGcancel* c = PQgetCancel(conn_)) {
+        if (PGcancel* c = pq().getCancel(conn_)) {
           char buf[256];
-          PQcancel(c, buf, sizeof buf);
-          PQfreeCancel(c);
+          pq().cancel(c, buf, sizeof buf);
+          pq().freeCancel(c);
         }
       }
     }
     PGresult* keep = nullptr;
     PGresult* failed = nullptr;
     bool copied = false;
-    while (PGresult* r = PQgetResult(conn_)) {
-      ExecStatusType s = PQresultStatus(r);
+    while (PGresult* r = pq().getResult(conn_)) {
+      ExecStatusType s = pq().resultStatus(r);
       // COPY would hold the connection in its own protocol: end it at once.
       if (s == PGRES_COPY_IN || s == PGRES_COPY_OUT || s == PGRES_COPY_BOTH) {
-        PQclear(r);
+        pq().clear(r);
         copied = true;
         if (s == PGRES_COPY_OUT) {
           char* row = nullptr;
-          while (PQgetCopyData(conn_, &row, 0) > 0) PQfreemem(row);
+          while (pq().getCopyData(conn_, &row, 0) > 0) pq().freemem(row);
         } else {
-          PQputCopyEnd(conn_, "COPY is not supported by the client");
+          pq().putCopyEnd(conn_, "COPY is not supported by the client");
         }
         continue;
       }
@@ -376,23 +376,23 @@ class PgConnection final : public Connection {
           failed = r;
           continue;
         }
-        PQclear(r);
+        pq().clear(r);
         continue;
       }
-      if (keep) PQclear(keep);
+      if (keep) pq().clear(keep);
       keep = r;
     }
     if (copied && !failed) {
-      if (keep) PQclear(keep);
+      if (keep) pq().clear(keep);
       err.code = kErrNotSupported;
       err.detail = "COPY is not supported by the client";
       err.position = -1;
       return nullptr;
     }
     if (failed) {
-      if (keep) PQclear(keep);
+      if (keep) pq().clear(keep);
       error_from(failed, err);
-      PQclear(failed);
+      pq().clear(failed);
       if (cancelled && err.code != kErrCancelled) err.code = kErrCancelled;
       return nullptr;
     }
@@ -401,10 +401,10 @@ class PgConnection final : public Connection {
   }
 
   void error_from(PGresult* r, EngineError& err) {
-    err.code = map_sqlstate(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-    const char* msg = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-    err.detail = from_engine_text(msg ? msg : PQerrorMessage(conn_));
-    const char* pos = PQresultErrorField(r, PG_DIAG_STATEMENT_POSITION);
+    err.code = map_sqlstate(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+    const char* msg = pq().resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    err.detail = from_engine_text(msg ? msg : pq().errorMessage(conn_));
+    const char* pos = pq().resultErrorField(r, PG_DIAG_STATEMENT_POSITION);
     err.position = pos ? std::atol(pos) - 1 : -1;
   }
 
@@ -419,7 +419,7 @@ class PgConnection final : public Connection {
 
   std::nullptr_t lost(EngineError& err) {
     err.code = kErrServerUnavailable;
-    err.detail = from_engine_text(PQerrorMessage(conn_));
+    err.detail = from_engine_text(pq().errorMessage(conn_));
     return nullptr;
   }
 
@@ -428,11 +428,11 @@ class PgConnection final : public Connection {
  private:
   bool prepare_under_savepoint(const std::string& name, const std::string& sql, EngineError& err) {
     // Parse errors inside a transaction abort it too.
-    bool in_tx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    bool in_tx = pq().transactionStatus(conn_) == PQTRANS_INTRANS;
     if (in_tx && !before_statement(false, err)) return false;
     // The server counts error positions in characters, which are the
     // application's bytes.
-    if (!PQsendPrepare(conn_, name.c_str(), to_engine_text(sql).c_str(), 0, nullptr)) {
+    if (!pq().sendPrepare(conn_, name.c_str(), to_engine_text(sql).c_str(), 0, nullptr)) {
       lost(err);
       return false;
     }
@@ -441,7 +441,7 @@ class PgConnection final : public Connection {
       after_failure(err);
       return false;
     }
-    PQclear(r);
+    pq().clear(r);
     return true;
   }
 
@@ -458,21 +458,21 @@ class PgConnection final : public Connection {
 
 PgStatement::PgStatement(PgConnection& conn, std::string name, PGresult* desc, bool reads)
     : conn_(conn), name_(std::move(name)), reads_(reads) {
-  int np = PQnparams(desc);
-  for (int i = 0; i < np; ++i) param_types_.push_back(PQparamtype(desc, i));
-  int nf = PQnfields(desc);
+  int np = pq().nparams(desc);
+  for (int i = 0; i < np; ++i) param_types_.push_back(pq().paramtype(desc, i));
+  int nf = pq().nfields(desc);
   cols_.resize(nf);
   for (int i = 0; i < nf; ++i) {
-    cols_[i].name = from_engine_text(PQfname(desc, i));
-    describe_oid(PQftype(desc, i), PQfmod(desc, i), cols_[i]);
-    row_.types.push_back(PQftype(desc, i));
+    cols_[i].name = from_engine_text(pq().fname(desc, i));
+    describe_oid(pq().ftype(desc, i), pq().fmod(desc, i), cols_[i]);
+    row_.types.push_back(pq().ftype(desc, i));
   }
-  PQclear(desc);
+  pq().clear(desc);
 }
 
 PgStatement::~PgStatement() {
   reset();
-  if (PQtransactionStatus(conn_.conn()) == PQTRANS_INERROR) return;
+  if (pq().transactionStatus(conn_.conn()) == PQTRANS_INERROR) return;
   EngineError ignored;
   conn_.run("DEALLOCATE " + name_, ignored);
 }
@@ -512,7 +512,7 @@ bool PgStatement::execute(const std::vector<Value>& binds, EngineError& err) {
     lengths[i] = static_cast<int>(text[i].size());
   }
   if (!conn_.before_statement(!reads_, err) || conn_.cancelled(err)) return false;
-  if (!PQsendQueryPrepared(conn_.conn(), name_.c_str(), static_cast<int>(n), values.data(), lengths.data(),
+  if (!pq().sendQueryPrepared(conn_.conn(), name_.c_str(), static_cast<int>(n), values.data(), lengths.data(),
                            formats.data(), 0)) {
     conn_.lost(err);
     return false;
@@ -522,23 +522,23 @@ bool PgStatement::execute(const std::vector<Value>& binds, EngineError& err) {
     conn_.after_failure(err);
     return false;
   }
-  if (PQresultStatus(r) == PGRES_TUPLES_OK && !cols_.empty()) {
+  if (pq().resultStatus(r) == PGRES_TUPLES_OK && !cols_.empty()) {
     row_.res = r;
     row_.unescaped_row.assign(row_.types.size(), -1);
     next_ = 0;
     return true;
   }
-  const char* t = PQcmdTuples(r);
+  const char* t = pq().cmdTuples(r);
   changes_ = t && *t ? std::atoll(t) : 0;
-  PQclear(r);
+  pq().clear(r);
   return true;
 }
 
 bool parse_options(const std::string& location, std::vector<std::pair<std::string, std::string>>& out) {
   char* errmsg = nullptr;
-  PQconninfoOption* opts = PQconninfoParse(location.c_str(), &errmsg);
+  PQconninfoOption* opts = pq().conninfoParse(location.c_str(), &errmsg);
   if (!opts) {
-    PQfreemem(errmsg);
+    pq().freemem(errmsg);
     return false;
   }
   bool ok = true;
@@ -548,19 +548,19 @@ bool parse_options(const std::string& location, std::vector<std::pair<std::strin
     if (std::strcmp(o->keyword, "password") == 0) ok = false;
     out.emplace_back(o->keyword, o->val);
   }
-  PQconninfoFree(opts);
+  pq().conninfoFree(opts);
   return ok;
 }
 
 // The connect's refusal in our codes. The server's messages name the user
 // and the database, never the password.
 WORD connect_failure(PGconn* conn, const std::string& password, std::string& detail) {
-  detail = from_engine_text(PQerrorMessage(conn));
+  detail = from_engine_text(pq().errorMessage(conn));
   if (!password.empty())
     for (size_t at; (at = detail.find(password)) != std::string::npos;) detail.replace(at, password.size(), "***");
   while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
   if (detail.find("password authentication failed") != std::string::npos ||
-      detail.find("no password supplied") != std::string::npos || PQconnectionNeedsPassword(conn))
+      detail.find("no password supplied") != std::string::npos || pq().connectionNeedsPassword(conn))
     return kErrInvalidPassword;
   if (detail.find("role") != std::string::npos && detail.find("does not exist") != std::string::npos)
     return kErrInvalidUser;
@@ -572,6 +572,11 @@ WORD connect_failure(PGconn* conn, const std::string& password, std::string& det
 }  // namespace
 
 std::unique_ptr<Connection> open_postgres(const ConnectRequest& req, Waiter* waiter, EngineError& err) {
+  if (!open_pq()) {
+    err.code = kErrServerUnavailable;
+    err.detail = "the PostgreSQL client library (libpq.so.5) is not installed";
+    return nullptr;
+  }
   std::vector<std::pair<std::string, std::string>> opts;
   if (!parse_options(req.location, opts)) {
     err.code = kErrBadSettingsEntry;
@@ -613,27 +618,27 @@ std::unique_ptr<Connection> open_postgres(const ConnectRequest& req, Waiter* wai
   keys.push_back(nullptr);
   values.push_back(nullptr);
 
-  PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+  PGconn* conn = pq().connectStartParams(keys.data(), values.data(), 0);
   if (!conn) {
     err.code = kErrServerUnavailable;
     return nullptr;
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   PostgresPollingStatusType st = PGRES_POLLING_WRITING;
-  while (PQstatus(conn) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
-    pollfd p{PQsocket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+  while (pq().status(conn) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+    pollfd p{pq().socket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
     int ready = p.fd >= 0 ? poll(&p, 1, 20) : 0;
     if (waiter && !waiter->keep_waiting()) {
-      PQfinish(conn);
+      pq().finish(conn);
       err.code = kErrCancelled;
       return nullptr;
     }
     if (std::chrono::steady_clock::now() > deadline) break;
-    if (ready > 0 || p.fd < 0) st = PQconnectPoll(conn);
+    if (ready > 0 || p.fd < 0) st = pq().connectPoll(conn);
   }
-  if (PQstatus(conn) != CONNECTION_OK) {
+  if (pq().status(conn) != CONNECTION_OK) {
     err.code = connect_failure(conn, req.password, err.detail);
-    PQfinish(conn);
+    pq().finish(conn);
     return nullptr;
   }
   auto c = std::make_unique<PgConnection>(conn, user);

@@ -1,11 +1,9 @@
 #include "platform/dbclient/sqlite_users.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include "platform/dbclient/codes.h"
+#include "platform/dbclient/crypto_calls.h"
 
 namespace tarn::dbclient {
 
@@ -15,10 +13,10 @@ constexpr int kIterations = 20000;
 constexpr int kHashBytes = 32;
 constexpr int kSaltBytes = 16;
 
-bool derive(const std::string& password, const unsigned char* salt, int salt_len, int iterations,
-            unsigned char* out) {
-  return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, salt_len, iterations,
-                           EVP_sha256(), kHashBytes, out) == 1;
+bool derive(const CryptoCalls& c, const std::string& password, const unsigned char* salt, int salt_len,
+            int iterations, unsigned char* out) {
+  return c.PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, salt_len, iterations,
+                             c.EVP_sha256(), kHashBytes, out) == 1;
 }
 
 bool has_user_table(sqlite3* db) {
@@ -49,10 +47,13 @@ WORD check_sqlite_user(sqlite3* db, const std::string& user, const std::string& 
     int hash_len = sqlite3_column_bytes(st, 1);
     int iterations = sqlite3_column_int(st, 2);
     unsigned char got[kHashBytes];
-    if (salt && hash && hash_len == kHashBytes && iterations > 0 &&
-        derive(password, salt, salt_len, iterations, got) && CRYPTO_memcmp(got, hash, kHashBytes) == 0)
-      result = kOk;
-    OPENSSL_cleanse(got, sizeof got);
+    // Without libcrypto no password can be checked: the user is refused.
+    if (const CryptoCalls* c = open_crypto()) {
+      if (salt && hash && hash_len == kHashBytes && iterations > 0 &&
+          derive(*c, password, salt, salt_len, iterations, got) && c->CRYPTO_memcmp(got, hash, kHashBytes) == 0)
+        result = kOk;
+      c->OPENSSL_cleanse(got, sizeof got);
+    }
   }
   sqlite3_finalize(st);
   return result;
@@ -64,8 +65,13 @@ bool set_sqlite_user(const std::string& file, const std::string& user, const std
     sqlite3_close_v2(db);
     return false;
   }
+  const CryptoCalls* c = open_crypto();
+  if (!c) {
+    sqlite3_close_v2(db);
+    return false;
+  }
   unsigned char salt[kSaltBytes], hash[kHashBytes];
-  bool ok = RAND_bytes(salt, kSaltBytes) == 1 && derive(password, salt, kSaltBytes, kIterations, hash);
+  bool ok = c->RAND_bytes(salt, kSaltBytes) == 1 && derive(*c, password, salt, kSaltBytes, kIterations, hash);
   ok = ok && sqlite3_exec(db,
                           "CREATE TABLE IF NOT EXISTS tarn_users (name TEXT PRIMARY KEY COLLATE NOCASE, "
                           "salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL)",
@@ -81,7 +87,7 @@ bool set_sqlite_user(const std::string& file, const std::string& user, const std
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
   sqlite3_finalize(st);
-  OPENSSL_cleanse(hash, sizeof hash);
+  c->OPENSSL_cleanse(hash, sizeof hash);
   sqlite3_close_v2(db);
   return ok;
 }

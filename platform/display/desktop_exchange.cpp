@@ -3,7 +3,7 @@
 // files of one drop gather until SDL_DROPCOMPLETE.
 #include "platform/display/desktop_exchange.h"
 
-#include <SDL2/SDL.h>
+#include "platform/display/sdl_calls.h"
 
 #include <cstdint>
 #include "platform/kernel/code_page.h"
@@ -87,28 +87,32 @@ std::string utf8_to_ansi(const std::string& utf8) {
   return out;
 }
 
-bool desktop_clipboard_active() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool desktop_clipboard_active() { return sdl_opened() && sdl().WasInit(SDL_INIT_VIDEO) != 0; }
 
 bool desktop_clipboard_text(std::string& ansi) {
-  if (!desktop_clipboard_active() || !SDL_HasClipboardText()) return false;
-  char* t = SDL_GetClipboardText();
+  if (!desktop_clipboard_active() || !sdl().HasClipboardText()) return false;
+  char* t = sdl().GetClipboardText();
   if (!t) return false;
   ansi = utf8_to_ansi(t);
-  SDL_free(t);
+  sdl().free(t);
   return true;
 }
 
 void set_desktop_clipboard_text(const std::string& ansi) {
-  if (desktop_clipboard_active()) SDL_SetClipboardText(ansi_to_utf8(ansi).c_str());
+  if (desktop_clipboard_active()) sdl().SetClipboardText(ansi_to_utf8(ansi).c_str());
+}
+
+void watch_desktop_drops() {
+  static bool watching = false;
+  if (!watching && g_sink && sdl_opened()) {
+    sdl().AddEventWatch(watch, nullptr);
+    watching = true;
+  }
 }
 
 void set_drop_sink(DropSink sink) {
-  static bool watching = false;
   g_sink = sink;
-  if (!watching) {
-    SDL_AddEventWatch(watch, nullptr);
-    watching = true;
-  }
+  watch_desktop_drops();
 }
 
 }  // namespace tarn::display

@@ -23,5 +23,7 @@ void set_desktop_clipboard_text(const std::string& ansi);
 // reads its input; the pointer's last place is where they were dropped.
 using DropSink = void (*)(const std::vector<std::string>& paths);
 void set_drop_sink(DropSink sink);
+// Starts catching drops once SDL2 is open (the back end calls it then).
+void watch_desktop_drops();
 
 }  // namespace tarn::display

@@ -6,6 +6,7 @@
 #include "platform/kernel/wintypes.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -28,15 +29,20 @@ class Framebuffer {
   void resize(int width, int height, uint32_t fill = 0);
   int width() const { return width_; }
   int height() const { return height_; }
-  uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  uint32_t* row(int y) { return pixels_.get() + static_cast<size_t>(y) * width_; }
+  const uint32_t* row(int y) const { return pixels_.get() + static_cast<size_t>(y) * width_; }
   uint32_t at(int x, int y) const { return row(y)[x]; }
-  uint32_t* data() { return pixels_.data(); }
-  const uint32_t* data() const { return pixels_.data(); }
+  uint32_t* data() { return pixels_.get(); }
+  const uint32_t* data() const { return pixels_.get(); }
 
  private:
+  struct Release {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
   int width_ = 0, height_ = 0;
-  std::vector<uint32_t> pixels_;
+  // From calloc when black: the pages are the system's zeroed ones until
+  // drawn on, costing nothing at start.
+  std::unique_ptr<uint32_t[], Release> pixels_;
 };
 
 // Writes 32-bit pixels (alpha ignored) as an RGB PNG. False on any I/O error.

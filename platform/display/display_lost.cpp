@@ -3,7 +3,8 @@
 // Ours first: the X headers' macros (None, Screen) would break it.
 #include "platform/display/display.h"
 
-#include <SDL2/SDL.h>
+#include "platform/display/sdl_calls.h"
+
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -22,7 +23,11 @@ int on_display_lost(::Display*) { end_program(EndReason::DisplayLost); }
 void end_when_display_lost(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) XSetIOErrorHandler(on_display_lost);
+  if (!sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Xlib is SDL's, loaded with it: only its handler is set here.
+  if (void* x11 = open_late_library("libX11.so.6"))
+    if (auto set = reinterpret_cast<decltype(&::XSetIOErrorHandler)>(::dlsym(x11, "XSetIOErrorHandler")))
+      set(on_display_lost);
 }
 
 }  // namespace tarn::display

@@ -1,8 +1,9 @@
 #include "platform/display/display.h"
+#include "platform/display/desktop_exchange.h"
 #include "platform/display/display_lost.h"
+#include "platform/display/sdl_calls.h"
 #include "platform/display/sdl_keys.h"
 
-#include <SDL2/SDL.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -50,14 +51,14 @@ void push_text(InputQueue& q, const char* utf8, uint16_t mods, uint32_t time) {
 }
 
 uint16_t current_mods() {
-  SDL_Keymod m = SDL_GetModState();
+  SDL_Keymod m = sdl().GetModState();
   uint16_t r = 0;
   if (m & KMOD_SHIFT) r |= MOD_SHIFT;
   if (m & KMOD_CTRL) r |= MOD_CONTROL;
   if (m & KMOD_ALT) r |= MOD_ALT;
   if (m & KMOD_CAPS) r |= MOD_CAPSLOCK;
   if (m & KMOD_NUM) r |= MOD_NUMLOCK;
-  Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+  Uint32 b = sdl().GetMouseState(nullptr, nullptr);
   if (b & SDL_BUTTON(SDL_BUTTON_LEFT)) r |= MOD_LBUTTON;
   if (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) r |= MOD_RBUTTON;
   if (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) r |= MOD_MBUTTON;
@@ -77,43 +78,43 @@ class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
     stop_waker();
-    if (cursor_) SDL_FreeCursor(cursor_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (cursor_) sdl().FreeCursor(cursor_);
+    if (texture_) sdl().DestroyTexture(texture_);
+    if (renderer_) sdl().DestroyRenderer(renderer_);
+    if (window_) sdl().DestroyWindow(window_);
     // SDL is ours alone in the process: shut it down whole, which also
     // closes the session bus connection it opened.
-    SDL_Quit();
+    sdl().Quit();
   }
 
   bool open(int width, int height, const std::string& title, std::string& error) {
     // Nothing else in the process uses the session bus that SDL opens.
-    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    sdl().SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     // SIGTERM is the platform's own (catch_termination), never a window
     // closed by the user.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = sdl().GetError();
       return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     // The screen is drawn by our own engine: SDL only copies it out, which
     // the software renderer does without loading a GL driver.
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_) renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
       // The window may be resized; the screen keeps its size and is scaled.
-      SDL_RenderSetLogicalSize(renderer_, width, height);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      sdl().RenderSetLogicalSize(renderer_, width, height);
+      texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (!texture_) {
-      error = SDL_GetError();
+      error = sdl().GetError();
       return false;
     }
     width_ = width;
     height_ = height;
-    SDL_ShowCursor(SDL_ENABLE);
-    SDL_StartTextInput();
+    sdl().ShowCursor(SDL_ENABLE);
+    sdl().StartTextInput();
     end_when_display_lost(window_);
     start_waker();
     return true;
@@ -128,10 +129,10 @@ class SdlBackend : public Backend {
     r.w = std::clamp(r.w, 0, width_ - r.x);
     r.h = std::clamp(r.h, 0, height_ - r.y);
     if (r.w > 0 && r.h > 0 && fb.width() == width_ && fb.height() == height_)
-      SDL_UpdateTexture(texture_, &r, fb.row(r.y) + r.x, fb.width() * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+      sdl().UpdateTexture(texture_, &r, fb.row(r.y) + r.x, fb.width() * 4);
+    sdl().RenderClear(renderer_);
+    sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().RenderPresent(renderer_);
   }
 
   void set_pointer(const PointerImage& image) override {
@@ -139,15 +140,15 @@ class SdlBackend : public Backend {
     if (image.width > 0 && image.height > 0 &&
         image.argb.size() >= static_cast<size_t>(image.width) * image.height) {
       std::vector<uint32_t> px = image.argb;
-      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32,
+      SDL_Surface* surf = sdl().CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
       if (surf) {
-        next = SDL_CreateColorCursor(surf, image.hot_x, image.hot_y);
-        SDL_FreeSurface(surf);
+        next = sdl().CreateColorCursor(surf, image.hot_x, image.hot_y);
+        sdl().FreeSurface(surf);
       }
     }
-    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
-    if (cursor_) SDL_FreeCursor(cursor_);
+    sdl().SetCursor(next ? next : sdl().GetDefaultCursor());
+    if (cursor_) sdl().FreeCursor(cursor_);
     cursor_ = next;
   }
 
@@ -155,12 +156,12 @@ class SdlBackend : public Backend {
     for (const SDL_Event& e : pending_) translate(e, q);
     pending_.clear();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) translate(ev, q);
+    while (sdl().PollEvent(&ev)) translate(ev, q);
   }
 
   bool wait(int timeout_ms) override {
     SDL_Event ev;
-    if (!SDL_WaitEventTimeout(&ev, timeout_ms < 0 ? -1 : timeout_ms)) return false;
+    if (!sdl().WaitEventTimeout(&ev, timeout_ms < 0 ? -1 : timeout_ms)) return false;
     if (ev.type != wake_event_) pending_.push_back(ev);
     return true;
   }
@@ -169,7 +170,7 @@ class SdlBackend : public Backend {
   // SDL's wait cannot watch the wake descriptor: a thread of its own does
   // and turns each wake into an event, which SDL lets any thread push.
   void start_waker() {
-    wake_event_ = SDL_RegisterEvents(1);
+    wake_event_ = sdl().RegisterEvents(1);
     if (wake_event_ == static_cast<Uint32>(-1)) return;
     waker_ = std::thread([this] {
       pollfd p{wake_descriptor(), POLLIN, 0};
@@ -179,7 +180,7 @@ class SdlBackend : public Backend {
         if (stopping_) break;
         SDL_Event ev{};
         ev.type = wake_event_;
-        SDL_PushEvent(&ev);
+        sdl().PushEvent(&ev);
       }
     });
   }
@@ -198,9 +199,9 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT:
         // The texture still holds the last frame: show it again.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          SDL_RenderClear(renderer_);
-          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-          SDL_RenderPresent(renderer_);
+          sdl().RenderClear(renderer_);
+          sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+          sdl().RenderPresent(renderer_);
         }
         break;
       case SDL_QUIT:
@@ -244,7 +245,7 @@ class SdlBackend : public Backend {
         e.kind = EventKind::Wheel;
         e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
         int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
+        sdl().GetMouseState(&x, &y);
         e.x = x;
         e.y = y;
         e.mods = current_mods();
@@ -253,7 +254,7 @@ class SdlBackend : public Backend {
       }
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
-        SDL_free(ev.drop.file);  // the desktop exchange copied it already
+        sdl().free(ev.drop.file);  // the desktop exchange copied it already
         break;
       default:
         break;
@@ -274,6 +275,11 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_sdl_backend(int width, int height, const std::string& title, std::string& error) {
+  if (!open_sdl()) {
+    error = "SDL2 (libSDL2-2.0.so.0) is not installed";
+    return nullptr;
+  }
+  watch_desktop_drops();
   auto be = std::make_unique<SdlBackend>();
   if (!be->open(width, height, title, error)) return nullptr;
   return be;

@@ -111,15 +111,22 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT scans, const void* b
   BitmapObj* bm = get_bitmap(hbm);
   DibInfo d;
   if (!bm || !bits || !read_dib_info(info, usage, get_dc(hdc), d)) return 0;
-  Pixmap img(d.width, d.height, false);
-  // Keep what the DIB does not cover.
-  for (int y = 0; y < std::min(d.height, bm->pm.height); ++y)
-    for (int x = 0; x < std::min(d.width, bm->pm.width); ++x) img.row(y)[x] = bm->pm.at(x, y);
   int first = static_cast<int>(start), count = static_cast<int>(std::min<UINT>(scans, d.height - std::min<UINT>(start, d.height)));
+  if (first == 0 && count == d.height && d.width == bm->pm.width && d.height == bm->pm.height) {
+    // The DIB covers the whole bitmap (as every bitmap loaded from a
+    // resource does): its rows go straight in.
+    decode_rows(d, bits, first, count, bm->pm);
+    if (bm->pm.mono)
+      for (uint32_t& p : bm->pm.px) p = mono_from_pixel(p);
+    return count;
+  }
+  Pixmap img(d.width, d.height, false);
+  int rows = std::min(d.height, bm->pm.height), cols = std::min(d.width, bm->pm.width);
+  // Keep what the DIB does not cover.
+  for (int y = 0; y < rows; ++y) std::copy_n(bm->pm.row(y), cols, img.row(y));
   decode_rows(d, bits, first, count, img);
   to_bitmap_format(img, bm->pm.mono);
-  for (int y = 0; y < std::min(d.height, bm->pm.height); ++y)
-    for (int x = 0; x < std::min(d.width, bm->pm.width); ++x) bm->pm.row(y)[x] = img.at(x, y);
+  for (int y = 0; y < rows; ++y) std::copy_n(img.row(y), cols, bm->pm.row(y));
   return count;
 }
 

@@ -79,16 +79,28 @@ RealFont::~RealFont() {
   if (ft_face_) FT_Done_Face(static_cast<FT_Face>(ft_face_));
 }
 
+// Loads the character's outline into the face's glyph slot.
+bool RealFont::load(uint8_t ch) {
+  auto face = static_cast<FT_Face>(ft_face_);
+  if (!face) return false;
+  uint32_t cp = unicode_of(ch, face_->charset);
+  FT_UInt index = cp >= 0x20 ? FT_Get_Char_Index(face, cp) : 0;
+  return FT_Load_Glyph(face, index, kLoadFlags) == 0;
+}
+
+int RealFont::advance(uint8_t ch) {
+  if (glyphs_[ch]) return glyphs_[ch]->advance;
+  int& a = advances_[ch];
+  if (a == kUnmeasured) a = load(ch) ? round26(static_cast<FT_Face>(ft_face_)->glyph->advance.x) : 0;
+  return a;
+}
+
 const Glyph& RealFont::glyph(uint8_t ch) {
   std::unique_ptr<Glyph>& slot = glyphs_[ch];
   if (slot) return *slot;
   slot = std::make_unique<Glyph>();
-  auto face = static_cast<FT_Face>(ft_face_);
-  if (!face) return *slot;
-  uint32_t cp = unicode_of(ch, face_->charset);
-  FT_UInt index = cp >= 0x20 ? FT_Get_Char_Index(face, cp) : 0;
-  if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return *slot;
-  FT_GlyphSlot g = face->glyph;
+  if (!load(ch)) return *slot;
+  FT_GlyphSlot g = static_cast<FT_Face>(ft_face_)->glyph;
   if (synth_italic_) {
     FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
     FT_Outline_Transform(&g->outline, &shear);

@@ -113,13 +113,21 @@ bool file_exists(const char* path) {
   return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string fontconfig_file(const char* family, bool bold, bool italic) {
+}  // namespace
+
+bool start_fontconfig() {
   static bool ok = [] {
     if (!FcInit()) return false;
     std::atexit(FcFini);
     return true;
   }();
-  if (!ok) return {};
+  return ok;
+}
+
+namespace {
+
+std::string fontconfig_file(const char* family, bool bold, bool italic) {
+  if (!start_fontconfig()) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -156,9 +164,12 @@ std::string face_file(const FaceInfo& face, bool bold, bool italic) {
   std::string key = std::string(face.name) + (bold ? "/b" : "/") + (italic ? "i" : "");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  std::string path = fontconfig_file(face.fc_family, bold, italic);
+  // The face's own file where it is installed: asking fontconfig first
+  // costs its whole start (reading every configuration file) on each run.
   int idx = (bold ? 1 : 0) + (italic ? 2 : 0);
-  if (path.empty() && file_exists(face.files[idx])) path = face.files[idx];
+  std::string path;
+  if (file_exists(face.files[idx])) path = face.files[idx];
+  if (path.empty()) path = fontconfig_file(face.fc_family, bold, italic);
   if (path.empty() && file_exists(face.files[0])) path = face.files[0];
   if (path.empty()) path = fontconfig_file(face.fc_family, false, false);
   cache[key] = path;

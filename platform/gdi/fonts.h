@@ -5,7 +5,10 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +40,13 @@ const FaceInfo& face_for(const LOGFONT& lf);
 const FaceInfo* find_face(const char* name);
 // The LOGFONT of a stock font with the face's default size.
 LOGFONT stock_logfont(const char* face);
-// The font file for a face and style, through fontconfig, else the fixed
-// path; empty when neither exists.
+// The font file for a face and style: the fixed path, else through
+// fontconfig; empty when neither exists.
 std::string face_file(const FaceInfo& face, bool bold, bool italic);
+// Starts fontconfig once, its end registered to run at exit; false when it
+// cannot start. Whatever else keeps fontconfig's objects (the PDF text
+// layer) starts it first, so that its own release at exit runs before.
+bool start_fontconfig();
 
 struct Glyph {
   int advance = 0;          // pixels
@@ -56,7 +63,8 @@ class RealFont {
   const FaceInfo& face() const { return *face_; }
   const char* face_name() const { return face_->name; }
   const Glyph& glyph(uint8_t ch);
-  int advance(uint8_t ch) { return glyph(ch).advance; }
+  // The pen's advance, without rendering the glyph when it is not drawn.
+  int advance(uint8_t ch);
   int underline_pos() const { return ul_pos_; }    // below the baseline
   int line_thickness() const { return ul_thick_; }
   int strike_pos() const { return so_pos_; }       // above the baseline
@@ -65,13 +73,16 @@ class RealFont {
 
  private:
   friend std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, int pixel_height, int pixel_width);
-  RealFont() = default;
+  RealFont() { std::fill(std::begin(advances_), std::end(advances_), kUnmeasured); }
   const FaceInfo* face_ = nullptr;
   void* ft_face_ = nullptr;  // FT_Face
   bool synth_italic_ = false;
   TEXTMETRIC tm_{};
   int ul_pos_ = 1, ul_thick_ = 1, so_pos_ = 3;
   std::unique_ptr<Glyph> glyphs_[256];
+  int advances_[256];  // kUnmeasured until asked for
+  static constexpr int kUnmeasured = INT_MIN;
+  bool load(uint8_t ch);
 };
 
 // A LOGFONT whose height and width are already in device pixels. Fonts are

@@ -58,15 +58,34 @@ int row_bytes(int width, int bits, int align) {
 
 void unpack_row(const uint8_t* src, int bits, int width, const std::vector<uint32_t>& table, uint32_t* out) {
   auto lookup = [&](unsigned i) { return i < table.size() ? table[i] : 0u; };
+  // The colours of a short index, indices past the table's end black.
+  auto colours = [&](uint32_t* c, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) c[i] = lookup(i);
+  };
   switch (bits) {
-    case 1:
-      for (int x = 0; x < width; ++x) out[x] = lookup((src[x >> 3] >> (7 - (x & 7))) & 1);
+    case 1: {
+      uint32_t c[2];
+      colours(c, 2);
+      for (int x = 0; x < width; ++x) out[x] = c[(src[x >> 3] >> (7 - (x & 7))) & 1];
       break;
-    case 4:
-      for (int x = 0; x < width; ++x) out[x] = lookup((x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4));
+    }
+    case 4: {
+      uint32_t c[16];
+      colours(c, 16);
+      int x = 0;
+      for (; x + 1 < width; x += 2) {
+        uint8_t b = src[x >> 1];
+        out[x] = c[b >> 4];
+        out[x + 1] = c[b & 0x0F];
+      }
+      if (x < width) out[x] = c[src[x >> 1] >> 4];
       break;
+    }
     case 8:
-      for (int x = 0; x < width; ++x) out[x] = lookup(src[x]);
+      if (table.size() >= 256)
+        for (int x = 0; x < width; ++x) out[x] = table[src[x]];
+      else
+        for (int x = 0; x < width; ++x) out[x] = lookup(src[x]);
       break;
     case 16:
       for (int x = 0; x < width; ++x) {

@@ -1,7 +1,6 @@
 #include "platform/printer/pdf_writer.h"
-
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include "platform/gdi/fonts.h"
+#include "platform/printer/cairo_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,9 +19,9 @@ struct PdfWriter::Impl {
 
   void close() {
     if (surface) {
-      cairo_surface_finish(surface);
-      if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) failed = true;
-      cairo_surface_destroy(surface);
+      cairo().surface_finish(surface);
+      if (cairo().surface_status(surface) != CAIRO_STATUS_SUCCESS) failed = true;
+      cairo().surface_destroy(surface);
       surface = nullptr;
     }
   }
@@ -47,7 +46,10 @@ namespace {
 // program ends; they are given back before the font library's own end
 // (registered earlier, so run later), which would otherwise strand them.
 void ReleaseFontCachesAtExit() {
-  static const bool registered = [] { return std::atexit(cairo_debug_reset_static_data) == 0; }();
+  static const bool registered = [] {
+    gdi::start_fontconfig();
+    return std::atexit(cairo().debug_reset_static_data) == 0;
+  }();
   (void)registered;
 }
 }  // namespace
@@ -74,48 +76,52 @@ bool PdfWriter::add_page(const gdi::Pixmap& page, int dpi, const std::vector<Pag
   if (path_.empty() || impl_->failed || page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
   double w_pt = page.width * 72.0 / dpi, h_pt = page.height * 72.0 / dpi;
   if (!impl_->surface) {
-    impl_->surface = cairo_pdf_surface_create(impl_->temp.c_str(), w_pt, h_pt);
-    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
+    if (!open_cairo()) {
+      impl_->failed = true;
+      return false;
+    }
+    impl_->surface = cairo().pdf_surface_create(impl_->temp.c_str(), w_pt, h_pt);
+    if (cairo().surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
       impl_->failed = true;
       return false;
     }
   } else {
-    cairo_pdf_surface_set_size(impl_->surface, w_pt, h_pt);
+    cairo().pdf_surface_set_size(impl_->surface, w_pt, h_pt);
   }
   // Pixels are 0x00RRGGBB in native order, which is cairo's RGB24.
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, page.width);
+  int stride = cairo().format_stride_for_width(CAIRO_FORMAT_RGB24, page.width);
   if (stride != page.width * 4) return impl_->failed = true, false;
-  cairo_surface_t* img = cairo_image_surface_create_for_data(
+  cairo_surface_t* img = cairo().image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.px.data())), CAIRO_FORMAT_RGB24, page.width,
       page.height, stride);
-  cairo_t* cr = cairo_create(impl_->surface);
-  cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
+  cairo_t* cr = cairo().create(impl_->surface);
+  cairo().scale(cr, 72.0 / dpi, 72.0 / dpi);
   // The text layer lies under the picture, which covers it.
   if (!texts.empty()) ReleaseFontCachesAtExit();
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo().select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo().set_source_rgb(cr, 0, 0, 0);
   for (const PageText& t : texts) {
     // Each text fills the box it was drawn in, so that its words keep their places.
     double height = std::max(1, t.bottom - t.top), width = std::max(1, t.right - t.left);
-    cairo_set_font_size(cr, height);
+    cairo().set_font_size(cr, height);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, t.text.c_str(), &e);
-    cairo_save(cr);
-    cairo_translate(cr, t.left, t.top + height * 0.8);
-    if (e.x_advance > 0) cairo_scale(cr, width / e.x_advance, 1);
-    cairo_move_to(cr, 0, 0);
-    cairo_show_text(cr, t.text.c_str());
-    cairo_restore(cr);
+    cairo().text_extents(cr, t.text.c_str(), &e);
+    cairo().save(cr);
+    cairo().translate(cr, t.left, t.top + height * 0.8);
+    if (e.x_advance > 0) cairo().scale(cr, width / e.x_advance, 1);
+    cairo().move_to(cr, 0, 0);
+    cairo().show_text(cr, t.text.c_str());
+    cairo().restore(cr);
   }
-  cairo_new_path(cr);
-  cairo_set_source_surface(cr, img, 0, 0);
+  cairo().new_path(cr);
+  cairo().set_source_surface(cr, img, 0, 0);
   // Printer pixels stay sharp: no smoothing between them.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_show_page(cr);
-  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_destroy(img);
+  cairo().pattern_set_filter(cairo().get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo().paint(cr);
+  cairo().show_page(cr);
+  bool ok = cairo().status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo().destroy(cr);
+  cairo().surface_destroy(img);
   if (!ok) return impl_->failed = true, false;
   ++pages_;
   return true;

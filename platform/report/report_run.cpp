@@ -164,7 +164,10 @@ void RunReport(Report* r) {
   };
   auto endPage = [&] {
     Note(r, RPT_NOTE_PAGEFOOTER);
-    if (!r->tpl.pageFooter.empty()) page.push_back(FillLine(*r, r->tpl.pageFooter, empty, number()));
+    if (!r->tpl.pageFooter.empty()) {
+      page.push_back(FillLine(*r, r->tpl.pageFooter, empty, number()));
+      page.back().pageFooter = true;
+    }
     r->pages.push_back(page);
   };
   startPage();
@@ -248,6 +251,7 @@ void DrawPage(HDC dc, const std::vector<Line>& lines, const Margins& m, const Pr
   int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
   int left = Scale(m.left, dpiX, 1000), right = GetDeviceCaps(dc, HORZRES) - Scale(m.right, dpiX, 1000);
   int y = Scale(m.top, dpiY, 1000);
+  int bottom = GetDeviceCaps(dc, VERTRES) - Scale(m.bottom, dpiY, 1000);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, fonts.own);
   for (const Line& line : lines) {
@@ -257,6 +261,11 @@ void DrawPage(HDC dc, const std::vector<Line>& lines, const Margins& m, const Pr
       TEXTMETRIC tm{};
       GetTextMetrics(dc, &tm);
       height = std::max(height, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
+    }
+    // The page footer ends at the bottom margin, on a short last page too.
+    if (line.pageFooter) y = std::max(y, bottom - height);
+    for (const Run& run : line.runs) {
+      SelectObject(dc, fonts.Of(run.font));
       if (run.text.empty()) continue;
       int x = left + Scale(run.x, dpiX, 1000);
       if (run.align == kAlignCentre) x = (left + right - TextWidth(dc, run.text)) / 2;

@@ -29,6 +29,7 @@ struct Run {
 };
 struct Line {
   std::vector<Run> runs;
+  bool pageFooter = false;  // stands at the bottom margin, however full the page
   // The parts as one text, two blanks between them.
   std::string Text() const;
 };

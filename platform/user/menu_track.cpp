@@ -2,6 +2,7 @@
 // keyboard, in a modal loop that offers each message to the message
 // filter hook first (MSGF_MENU). A chosen command is posted to the owner.
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/menu_bar.h"
 #include "platform/user/paint.h"
 #include "platform/user/user_internal.h"
@@ -104,6 +105,7 @@ class Tracker {
     HMENU init = l0.menu ? l0.menu : GetSystemMenu(owner_, FALSE);
     begin(init, false);
     button_down_ = by_mouse;
+    if (by_mouse && start == kSystemSlot) system_box_pressed_at_ = GetCurrentTime();
     select(0, start, by_mouse);
     if (open) {
       open_popup(0);
@@ -418,6 +420,17 @@ class Tracker {
     button_down_ = true;
     seen_popup_ = false;
     Hit h = hit(pt);
+    // The system box pressed again soon after the press that opened its
+    // menu: a double click, which closes the window.
+    if (h.level >= 0 && is_bar_level(h.level) && h.item == kSystemSlot && system_box_pressed_at_ &&
+        GetCurrentTime() - system_box_pressed_at_ <= GetDoubleClickTime()) {
+      chosen_ = true;
+      chosen_id_ = SC_CLOSE;
+      chosen_sys_ = true;
+      chosen_pt_ = pt;
+      done_ = true;
+      return;
+    }
     if (h.level < 0 || h.item < 0) return;
     if (is_bar_level(h.level)) {
       if (levels_[0].sel == h.item && levels_.size() > 1) return;
@@ -594,6 +607,7 @@ class Tracker {
   bool chosen_ = false, chosen_sys_ = false;
   UINT chosen_id_ = 0;
   POINT chosen_pt_{0, 0};
+  DWORD system_box_pressed_at_ = 0;  // when a press opened the system menu
 };
 
 bool g_tracking = false;

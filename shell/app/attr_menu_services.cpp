@@ -11,7 +11,9 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/frame/view_set.h"
 #include "shell/loop/dialogs.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "platform/user/user.h"
 

@@ -22,6 +22,7 @@
 #include "shell/edc/edc_links.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_set.h"
+#include "shell/views/update_range.h"
 #include "windows/design_sync.h"
 #include "windows/geometry_writeback.h"
 #include "windows/run_hooks.h"

@@ -35,6 +35,7 @@
 #include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/frame/view_set.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "shell/prefs/pref_keys.h"
@@ -53,7 +54,6 @@ constexpr int kPinningNone = 2;
 constexpr WORD kChoiceNo = 0;
 constexpr UINT kFirstToolCommand = 200;
 constexpr UINT kLastToolCommand = 225;
-constexpr WORD kColumnTool = 13;
 
 bool of_current_outline(HWND window) { return OedIsOfCurrentOutline(window) != 0; }
 

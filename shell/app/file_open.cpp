@@ -1,5 +1,6 @@
 #include "shell/app/file_open.h"
 
+#include "shell/views/line_edit.h"
 #include "windows/ole_objects.h"
 #include "shell/app/options_bar.h"
 #include "shell/frame/view_set.h"

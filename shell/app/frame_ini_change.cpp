@@ -7,6 +7,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/startup.h"
 #include "shell/app/startup_state.h"
+#include "shell/frame/view_set.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"

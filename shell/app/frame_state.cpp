@@ -1,5 +1,7 @@
 #include "shell/app/frame_state.h"
 
+#include "windows/geometry_writeback.h"
+
 #include <vector>
 
 #include <algorithm>
@@ -21,8 +23,8 @@
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
-#include "windows/resize_to_contents.h"
 #include "windows/windows.h"
 #include "model/attr_cache.h"
 
@@ -129,7 +131,8 @@ namespace {
 void RecordFrameRect(HWND frame) {
   if (creatingDesignWindows || temporaryPositioning || RunState.running) return;
   if (IsIconic(frame) || IsZoomed(frame)) return;
-  WndResizeToContents(frame, itype::OutlinePosition);
+  // Through the window layer's geometry, as the other tool windows are.
+  WndStoreToolWindowPos(frame, itype::OutlinePosition);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shell/prefs/prefs.h"
 #include "shell/icons/item_icons.h"
 #include "shell/views/item_lists.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/design_sync.h"

@@ -10,7 +10,7 @@
 #include "model/memory.h"
 #include "platform/user/user.h"
 #include "platform/kernel/bytes.h"
-#include "shell/app/print_settings.h"
+#include "shell/print/print_settings.h"
 #include "shell/app/startup_state.h"
 #include "shell/app/toolbar_config.h"
 #include "shell/find/dialog_state.h"

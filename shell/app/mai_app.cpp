@@ -15,6 +15,7 @@
 #include "platform/commdlg/commdlg.h"
 #include "platform/kernel/module.h"
 #include "platform/oleobj/oleobj.h"
+#include "shell/views/line_edit.h"
 #include "windows/containers.h"
 #include "windows/ole_objects.h"
 #include "platform/printer/printer.h"
@@ -28,6 +29,10 @@
 #include "shell/app/low_memory_dialog.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/app/pin_button.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/tab_order_tool.h"
+#include "shell/app/tool_windows.h"
 #include "shell/app/run_hooks.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
@@ -38,6 +43,7 @@
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
 #include "shell/find/find.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_dialogs.h"
 #include "shell/frame/view_set.h"
@@ -126,6 +132,14 @@ void MaiStartPlatformLibraries() {
 }
 
 void MaiConnectShellLibraries() {
+  OedAppRoutines app;
+  app.updateFrameNow = OedUpdateFrameNow;
+  app.unpinDesignWindows = OedUnpinDesignWindows;
+  app.pinDesignWindow = MaiPinDesignWindow;
+  app.bringForward = OedBringForward;
+  app.showTabOrder = OedShowTabOrder;
+  app.refreshTitle = EdcRefreshTitle;
+  OedInstallAppRoutines(app);
   edcLinks.outlineFrame = FrameWindow;
   edcLinks.currentFileName = CurrentFileName;
   edcLinks.renameClient = RenameClient;
@@ -165,7 +179,7 @@ void MaiConnectShellLibraries() {
   hooks.selectItemTextRange = SelectRunErrorText;
   RunSetShellHooks(hooks);
   MaiInstallRunHooks();
-  DbgInstallShell();
+  DbgInstallShell(FrameWindow);
   MaiInstallCoreRoutines();
 }
 

@@ -28,6 +28,7 @@
 #include "shell/app/startup_state.h"
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
+#include "shell/views/line_edit.h"
 
 namespace {
 

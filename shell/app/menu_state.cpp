@@ -1,6 +1,7 @@
 #include "shell/app/menu_state.h"
 
 #include "platform/user/winhelp.h"
+#include "shell/app/tool_bar.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -346,4 +347,5 @@ void OedShowUserMode(BOOL on) {
   char title[256];
   GetWindowText(frame, title, sizeof title);
   SetWindowText(frame, title);
+  OedToolBarRefresh(3);
 }

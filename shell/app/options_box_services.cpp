@@ -18,6 +18,7 @@
 #include "shell/loop/help.h"
 #include "shell/loop/modeless_list.h"
 #include "shell/views/item_lists.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 

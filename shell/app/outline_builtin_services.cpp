@@ -12,6 +12,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/edc/edc.h"
 #include "shell/views/line_paint.h"
+#include "shell/views/update_range.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "shell/app/outline_frame.h"
 
 #include "platform/printer/printer.h"
+#include "builtins/yield.h"
 #include "model/outline_header.h"
 #include "shell/app/app_activation.h"
 #include "shell/app/command_notices.h"
+#include "shell/app/frame_colours.h"
+#include "shell/frame/view_set.h"
 #include "shell/app/frame_caption.h"
 #include "shell/app/frame_ini_change.h"
 #include "shell/app/options_bar.h"
@@ -37,6 +40,7 @@
 #include "editors/lib_browser.h"
 #include "model/marks.h"
 #include "model/outline.h"
+#include "shell/views/line_edit.h"
 #include "windows/ole_objects.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
@@ -52,6 +56,7 @@
 #include "shell/print/print_outline.h"
 #include "shell/prefs/prefs.h"
 #include "shell/prefs/dialogs/pref_dialogs.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "model/error_box.h"
 #include "platform/user/winhelp.h"
@@ -61,7 +66,6 @@ HWND& hwndMdiClient = hwndMDIClient;
 HWND hwndDialogMenu = 0;
 HWND hwndPopupHandler = 0;
 char oedCurrentFileName[128];
-WORD oedAnimationInterval = 0;
 WORD oedRepaintModes[2] = {0, 0};
 
 namespace {
@@ -182,8 +186,15 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
     case 518: OedPrintOutlineCommand(hwnd); return 1;
     case 803: OedPrinterSetup(hwnd); return 1;
     // The Libraries commands.
-    case 517: IncRefreshAll(); return 1;
-    case 521: IncMergeIntoApplication(); return 1;
+    // Views left without a root by a library read again find it by title.
+    case 517:
+      IncRefreshAll();
+      OedDropOrphanViews();
+      return 1;
+    case 521:
+      IncMergeIntoApplication();
+      OedDropOrphanViews();
+      return 1;
     case 522: IncShowLibrary(OutlCurrentItem()); return 1;
     case 523: IncRunEditor(OutlCurrentItem()); return 1;
     case 810: OedShowLibraryBrowser(hwnd); return 1;
@@ -202,6 +213,19 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
       return 1;
     default: return OedOutlineCommand(hwnd, id, lParam);
   }
+}
+
+// After the active view's selection changed, outside user mode: the
+// current item's path in the status bar (the frame not minimised) and the
+// section views following the current object. The tool bar follows the
+// commands and the current object (OedSetCurObjectView).
+void RefreshFrameParts() {
+  HWND frame = hwndOutlineFrame;
+  if (RunState.running || !frame || frame == HWND(-1)) return;
+  if (!IsIconic(frame)) OedShowCurrentItemPath();
+  HWND view = hwndActiveView;
+  HITEM root = OedOutlineRoot();
+  if (view && OedViewCanBeCurObject(view) && root && ItemNextMarked(root)) OedSectionViewsFollow();
 }
 
 }  // namespace
@@ -237,6 +261,8 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       minimizedAll = FALSE;
       hItemCurWindow = 0;
       oedEditItemWhole = OedEditItemWhole;
+      oedRefreshFrameParts = RefreshFrameParts;
+      oedMarksToggled = OedForgetPasteUndo;
       OedInstallViewMouse();
       if (!CreateMdiClient(hwnd)) return 0;
       if (!OedCreateStatusBar(hwnd, kOedStatusBarId, 0)) return 0;
@@ -306,7 +332,17 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OedFrameSysCommand(hwnd, wParam)) return 0;
       if ((wParam & 0xFFF0) == SC_MINIMIZE && OedRefuseWhileStopped()) return 0;
       if ((wParam & 0xFFF0) == SC_CLOSE && OedDeferWhileRunning(hwnd, wParam, lParam, TRUE)) return 0;
-      break;
+      {
+        // A size or move loop runs with the running application's pump
+        // kept out.
+        BOOL yielding = TevYieldQueryState();
+        HWND yieldWindow = LibYieldGetWindow();
+        if (yielding) TevYieldEnable(FALSE);
+        LRESULT r = DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
+        if (yielding && yieldWindow && IsWindow(yieldWindow)) TevYieldStartMessages(yieldWindow);
+        else if (yielding) TevYieldEnable(TRUE);
+        return r;
+      }
     case kMsgPendingGoTo:
       OedRunPendingGoTo();
       return 0;
@@ -332,6 +368,7 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsWindow(hwnd)) return 0;
       break;
     case WM_WININICHANGE: OedFrameIniChange(hwnd, reinterpret_cast<LPCSTR>(lParam)); break;
+    case WM_SYSCOLORCHANGE: OedFrameSysColorChange(hwnd); break;
     case WM_ERASEBKGND: return 0;
     case WM_COMMAND:
       if (wParam == kOedToolBarId && LOWORD(lParam)) {
@@ -339,6 +376,12 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
       }
       if (OedFrameCommand(hwnd, wParam, lParam)) return 0;
+      if (wParam >= kOedFirstMdiChildId) {
+        // A view chosen from the window list takes its place in the tiling.
+        LRESULT r = DefFrameProc(hwnd, hwndMdiClient, message, wParam, lParam);
+        OedAutoTile();
+        return r;
+      }
       break;
     case WM_INITMENUPOPUP:
       if (GetMenuItemID(reinterpret_cast<HMENU>(wParam), 0) == kEditMenuFirstId) {

@@ -11,8 +11,7 @@ extern HWND hwndOutlineFrame;
 extern HWND& hwndMdiClient;
 // The current file name shown in the frame's title (128 bytes).
 extern char oedCurrentFileName[128];
-// The frame's animation interval and the views' repaint-mode pair.
-extern WORD oedAnimationInterval;
+// The views' repaint-mode pair.
 extern WORD oedRepaintModes[2];
 
 constexpr int kOedMdiClientId = 1;

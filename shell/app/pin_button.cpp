@@ -7,6 +7,7 @@
 #include "platform/user/window_styles.h"
 #include "shell/app/tool_windows.h"
 #include "shell/display/display_resources.h"
+#include "shell/edc/edc.h"
 #include "shell/find/dialog_state.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"

@@ -17,13 +17,12 @@
 #include "shell/frame/frame_services.h"
 #include "shell/loop/help.h"
 #include "shell/loop/services.h"
+#include "shell/app/menu_state.h"
 #include "shell/views/view_redraw.h"
 #include "table/run_builtins.h"
 #include "table/run_fetch.h"
 
 namespace {
-
-constexpr UINT kCmdUserMode = 525;
 
 void ShowUserMode(BOOL on) {
   // A run may change the current directory; the environment gets the one
@@ -31,7 +30,8 @@ void ShowUserMode(BOOL on) {
   if (on) EdcSaveCurrentDir();
   else EdcRestoreCurrentDir();
   if (!hwndOutlineFrame) return;
-  if (HMENU menu = GetMenu(hwndOutlineFrame)) CheckMenuItem(menu, kCmdUserMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  // The menu's check, the caption and the tool bar show the mode.
+  OedShowUserMode(on);
   OedNotifyRunState(on);
 }
 

@@ -15,6 +15,7 @@
 #include "builtins/contract.h"
 #include "builtins/dde_builtins.h"
 #include "builtins/tev.h"
+#include "shell/frame/view_set.h"
 #include "shell/loop/builtin_services.h"
 #include "compiler/compiler.h"
 #include "compiler/language_tables.h"

@@ -2,6 +2,7 @@
 #include "shell/app/table_outline_services.h"
 
 #include "shell/edc/edc.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "table/run_outline_services.h"
 

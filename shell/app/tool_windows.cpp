@@ -14,7 +14,9 @@
 #include "shell/app/design_system_menu.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/options_bar.h"
+#include "shell/edc/edc.h"
 #include "shell/frame/frame_services.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "platform/user/user.h"
 #include "platform/user/user_constants.h"
@@ -25,13 +27,6 @@
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "windows/window_identity.h"
-
-HWND hwndToolBox = 0;
-HWND hwndOptionsBox = 0;
-HWND hwndBrowseBox = 0;
-HWND hwndTabOrderBox = 0;
-HWND hwndBrowseOutlineBox = 0;
-HWND hwndClassEditor = 0;
 
 namespace {
 
@@ -62,10 +57,6 @@ void OedShowClassEditorFwd() {
   if (HWND frame = live_frame()) OedShowClassEditor(frame, kClassEditorCommand);
 }
 
-BOOL OedIsToolWindowShown(HWND window) {
-  return window && window == hwndOptionsBox && IsWindow(window) && (GetWindowLong(window, GWL_STYLE) & WS_CHILD);
-}
-
 void OedDoubleBorder(SIZE* size) {
   if (!size) return;
   size->cx = 2 * GetSystemMetrics(SM_CXBORDER);
@@ -74,17 +65,6 @@ void OedDoubleBorder(SIZE* size) {
 
 void OedRelayoutFrame() {
   if (HWND frame = live_frame()) OedFrameLayout(frame);
-}
-
-HWND EdcTopWindowOf(HWND window) {
-  HWND w = window;
-  while (w && (GetWindowLong(w, GWL_STYLE) & WS_CHILD)) w = GetParent(w);
-  return w;
-}
-
-BOOL EdcIsOwnedTopWindow(HWND window) {
-  HWND top = EdcTopWindowOf(window);
-  return top && GetWindowWord(top, GWW_HWNDPARENT) != 0;
 }
 
 void MaiPinDesignWindow(HWND window, BOOL force) {
@@ -196,7 +176,7 @@ constexpr UINT kTabOrderShow = 1526;
 void follow_current_window(HWND window) {
   if (!OedIsTopLevelDesignWindow(window)) return;
   HITEM item = OedItemOfDesignWindow(window);
-  if (OedIsCompilableWindowItem(item)) hItemCurWindow = item;
+  if (OedIsCompilableWindowItem(item)) OedSetCurWindowItem(item);
 }
 
 }  // namespace

@@ -5,13 +5,7 @@
 #pragma once
 
 #include "platform/kernel/wintypes.h"
-
-extern HWND hwndToolBox;
-extern HWND hwndOptionsBox;
-extern HWND hwndBrowseBox;
-extern HWND hwndTabOrderBox;
-extern HWND hwndBrowseOutlineBox;
-extern HWND hwndClassEditor;
+#include "shell/frame/tool_window_handles.h"
 
 // What the frame and the window layer ask of the tool windows: the
 // Options Box and the tool palette made or brought forward, the class
@@ -19,17 +13,11 @@ extern HWND hwndClassEditor;
 void OedShowOptionsBoxFwd();
 void OedShowToolsBoxFwd();
 void OedShowClassEditorFwd();
-// The window is the Options Box docked as the frame's bar (a child).
-BOOL OedIsToolWindowShown(HWND window);
 // Twice the system border across, nothing down.
 void OedDoubleBorder(SIZE* size);
 // The frame laid out again (the tool bar's height changed).
 void OedRelayoutFrame();
 
-// The window's top-level window (climbing through child windows).
-HWND EdcTopWindowOf(HWND window);
-// The window's top-level window has an owner.
-BOOL EdcIsOwnedTopWindow(HWND window);
 // Toggles the pinned state of the window's top-level window, with the
 // class editor going along when its sample lies there. Nothing with
 // pinning None; without force, only with pinning Automatic.

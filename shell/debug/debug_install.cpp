@@ -6,7 +6,6 @@
 #include "engine/statements.h"
 #include "engine/window_services.h"
 #include "model/error_box.h"
-#include "shell/app/outline_frame.h"
 #include "shell/debug/debug_windows.h"
 #include "shell/find/find.h"
 #include "shell/frame/view_set.h"
@@ -17,7 +16,9 @@
 
 namespace {
 
-HWND Frame() { return hwndOutlineFrame && hwndOutlineFrame != HWND(-1) ? hwndOutlineFrame : 0; }
+HWND (*outlineFrame)() = [] { return HWND(0); };
+
+HWND Frame() { return outlineFrame(); }
 
 void ShowDebugWindow(HWND owner) {
   HWND d = DbgCreateDebugWindow(Frame() ? Frame() : owner);
@@ -31,7 +32,8 @@ void ShowDebugWindow(HWND owner) {
 
 }  // namespace
 
-void DbgInstallShell() {
+void DbgInstallShell(HWND (*frame)()) {
+  outlineFrame = frame;
   DbgHostServices h;
   h.showItem = OedShowItemInView;
   h.mainFrame = Frame;

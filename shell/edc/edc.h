@@ -1,9 +1,10 @@
 // Services that the outline editor shares: removing items with their
 // windows and views, the follow-up after an edit, moving marked objects to
-// the front or back, item windows, view roots, scopes and titles, the
-// frame's title, the directory kept around a run, the pending update range,
-// the line edit, list and dialog helpers, the About box and the text form
-// of a database date.
+// the front or back, item windows, view scopes and titles, the frame's
+// title, the directory kept around a run, list and dialog helpers, the
+// About box and the text form of a database date. (The views' roots, the
+// pending update range and the line edit are the views' own, in
+// shell/views.)
 #pragma once
 
 #include "model/item.h"
@@ -25,6 +26,10 @@ HWND EdcItemToWindowCur(HITEM* owner, HITEM item);
 HWND EdcItemToWindowEx(WORD outline, HITEM* owner, HITEM item);
 HITEM EdcMessageOwner(HITEM item);
 BOOL EdcIsRunningApp(WORD outline);
+// The window's top-level window (climbing through child windows).
+HWND EdcTopWindowOf(HWND window);
+// The window's top-level window has an owner.
+BOOL EdcIsOwnedTopWindow(HWND window);
 
 // Outline views.
 struct OedScope {
@@ -34,17 +39,12 @@ struct OedScope {
 constexpr SHORT kScopeSectionRoot = 4;  // the Application item or a section of Global Declarations
 constexpr int kScopeChildObjects = 3;   // the kind of child objects
 BOOL OedViewScopeKind(HITEM item, int kind, OedScope* scope);
-void OedSetViewRoot(HWND view, HITEM item, HITEM select);
-void OedRetitleViews(HITEM item);
 int OedKindCategory(int sectionKind);
 int OedViewTitle(HITEM item, int category, LPSTR buffer, int size);
 HITEM OedSectionOwner(HITEM item, int category);
 int OedRootTitleText(HITEM item, LPSTR buffer, int size);
-void OedMdiDestroyAllChildren(HWND except, WORD kindMask);
-void EdcSaveChildRect(HWND view);
-void OedGetChildRect(HWND window, BOOL dropped, RECT* rect);
 
-// The frame, the directory around a run, the pending update range.
+// The frame, the directory around a run.
 void EdcSetFrameTitle();
 void EdcSaveCurrentDir();
 void EdcRestoreCurrentDir();
@@ -52,20 +52,8 @@ constexpr int kSavedDirBytes = 288;
 constexpr int kSavedDirChars = 143;
 void EdcGetCurrentDir(WORD* drive, LPSTR block);
 void EdcSetCurrentDir(WORD drive, LPCSTR block);
-
-// Update ranges are four signed coordinates: left, top, right, bottom (the
-// pending one is the views' keepVisibleRect).
-BOOL EdcRangeIsEmpty(const LONG* range);
-int EdcResetUpdateRange();
-void EdcMergeUpdateRange(LONG* range, const LONG* other);
-void EdcRefreshOutline(HWND window);
-
-// The line edit.
-BOOL EdcEndLineEdit(BOOL reselect);
-LRESULT EdcCommitLineEdit();
-int EdcCycleValue(int step);
-int EdcSetEditorText(LPCSTR text, int index);
 BOOL EdcGoToNamedItem(WORD type, LPCSTR name);
+
 
 // "CCYY-MM-DD-HH.MM.SS.000000" (26 characters, no zero) of a 7-byte date of
 // the database; 26, or 0 for a field out of its range.

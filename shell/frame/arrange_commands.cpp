@@ -5,8 +5,8 @@
 #include "model/run_state.h"
 #include "model/outline.h"
 #include "platform/user/user.h"
-#include "shell/app/status_bar.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_redraw.h"
@@ -42,7 +42,7 @@ LRESULT OedArrangeCommand(UINT id) {
         HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
         FedAlign(kAlignToGrid);
         SetCursor(old);
-        OedUpdateFrameNow();
+        oedAppRoutines.updateFrameNow();
       }
       return 1;
     default: return 0;

@@ -27,6 +27,7 @@
 #include "model/display_lines.h"
 #include "model/outline.h"
 #include "platform/kernel/bytes.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"

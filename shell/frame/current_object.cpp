@@ -13,7 +13,8 @@
 #include "platform/kernel/bytes.h"
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
-#include "shell/app/tool_windows.h"
+#include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 #include "windows/containers.h"
@@ -44,14 +45,14 @@ void OedActivateCurrentObjectView() {
   if (!view || !hwndMDIClient) return;
   SendMessage(hwndMDIClient, WM_MDIACTIVATE, WPARAM(view), 0);
   if (IsIconic(view)) OedRestoreIconicView(view);
-  OedUnpinDesignWindows(FALSE);
+  oedAppRoutines.unpinDesignWindows(FALSE);
 }
 
 void OedShowCurrentWindow() {
   if (!OedCanShowCurrentWindow()) return;
   HWND window = current_design_window(hItemCurWindow);
   if (!window) return;
-  if (!EdcIsOwnedTopWindow(window)) MaiPinDesignWindow(window, TRUE);
+  if (!EdcIsOwnedTopWindow(window)) oedAppRoutines.pinDesignWindow(window, TRUE);
   WndBringItemToTop(window);
 }
 

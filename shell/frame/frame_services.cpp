@@ -1,6 +1,6 @@
 #include "shell/frame/frame_services.h"
 
-#include "shell/app/tool_windows.h"
+#include "shell/frame/tool_window_handles.h"
 #include "shell/frame/default_places.h"
 #include "windows/item_geometry.h"
 
@@ -36,6 +36,7 @@
 #include "shell/frame/line_editor.h"
 #include "shell/frame/view_set.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"

@@ -8,8 +8,19 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "platform/user/winhelp.h"
+#include "model/grammar/item_type_grammar.h"
+#include "model/item_record.h"
+#include "model/marks.h"
+#include "shell/frame/tool_window_handles.h"
 #include "shell/loop/help.h"
+#include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
+
+namespace {
+
+constexpr const char* kTemplateHelpFile = "ot_tpl.hlp";
+
+}  // namespace
 
 void OedHelpWordAt(LPCSTR text, int start, int end, LPSTR out, int size) {
   if (size <= 0) return;
@@ -28,6 +39,12 @@ void OedHelpWordAt(LPCSTR text, int start, int end, LPSTR out, int size) {
 }
 
 void OedHelpOnCurrentWord() {
+  // The docked Options Box holding the focus answers with its own help.
+  HWND focus = GetFocus();
+  if (OedIsToolWindowShown(hwndOptionsBox) && focus && (focus == hwndOptionsBox || IsChild(hwndOptionsBox, focus))) {
+    SendMessage(hwndOptionsBox, kMaiHelpMessage, 0, 0);
+    return;
+  }
   if (inPlaceEdit && IsWindow(inPlaceEdit)) {
     DWORD sel = static_cast<DWORD>(SendMessage(inPlaceEdit, EM_GETSEL, 0, 0));
     int start = LOWORD(sel), end = HIWORD(sel);
@@ -43,6 +60,14 @@ void OedHelpOnCurrentWord() {
       MAIWINHELP(HELP_MULTIKEY, reinterpret_cast<LPARAM>(record));
       return;
     }
+  }
+  // A template item has its page, by its type, in the template help file.
+  HITEM root = OedOutlineRoot();
+  HITEM first = root ? ItemNextMarked(root) : 0;
+  if (first && ItemTypeIsTemplate(ItemGetType(first))) {
+    HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+    WinHelp(frame, kTemplateHelpFile, HELP_CONTEXT, ItemGetType(first));
+    return;
   }
   MAIWINHELP(HELP_CONTENTS, 0);
 }

@@ -14,8 +14,8 @@
 #include "platform/user/dialogs.h"
 #include "platform/user/user.h"
 #include "platform/user/winhelp.h"
-#include "shell/app/tool_windows.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/view_dialog_parts.h"
 #include "shell/frame/view_dialogs.h"
 #include "shell/loop/dialogs.h"
@@ -23,6 +23,7 @@
 #include "shell/loop/services.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/item_lists.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
 #include "windows/containers.h"
 
@@ -99,7 +100,7 @@ void Ok(HWND dialog) {
       HWND window = ItemWindow(item);
       if (window && IsWindow(window)) {
         WndBringItemToTop(window);
-        if (!GetWindow(window, GW_OWNER)) MaiPinDesignWindow(window, 0);
+        if (!GetWindow(window, GW_OWNER)) oedAppRoutines.pinDesignWindow(window, 0);
       }
     }
     SetCursor(old);

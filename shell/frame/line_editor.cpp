@@ -41,6 +41,7 @@
 #include "shell/frame/line_label.h"
 #include "model/class_props.h"
 #include "model/class_names.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_redraw.h"
@@ -398,6 +399,11 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
     type = home ? AppFileTextLineItemType(home, value.c_str(), &at) : 0;
     if (!type) {
       if (!interactive) return kLineError;
+      // An object of a class cannot be kept as a comment of what was typed.
+      if (!inPlaceEdit || ItemIsClassRef(item)) {
+        ask(item, kValueNotAllowed, MB_OK);
+        return kLineAbandoned;
+      }
       int answer = ask(item, kUnknownItem, MB_YESNOCANCEL);
       if (answer == IDNO) return kLineAbandoned;
       if (answer != IDYES) return kLineError;

@@ -62,7 +62,7 @@ BOOL OedAfterLineStored(HITEM item, WORD typeBefore, BOOL changed, BOOL propagat
   return TRUE;
 }
 
-int OedItemErrorBox(HITEM item, HWND window, UINT id, UINT style, ...) {
+int OedItemErrorBox(HITEM item, HWND window, UINT id, DWORD style, ...) {
   if (inPlaceEdit && hwndEditView && IsWindow(hwndEditView)) {
     if (hwndMDIClient) SendMessage(hwndMDIClient, WM_MDIACTIVATE, WPARAM(hwndEditView), 0);
   } else if (item && ItemPtr(item)) {

@@ -13,5 +13,6 @@
 BOOL OedAfterLineStored(HITEM item, WORD typeBefore, BOOL changed, BOOL propagate, BOOL newWindow);
 // Shows an error box (string `id`, wsprintf arguments) for an item: the
 // view of an open line edit comes forward, else the item is selected in
-// the main view; the box's answer.
-int OedItemErrorBox(HITEM item, HWND window, UINT id, UINT style, ...);
+// the main view; the box's answer. (A DWORD style: the last named argument
+// before the values must not be one that is promoted.)
+int OedItemErrorBox(HITEM item, HWND window, UINT id, DWORD style, ...);

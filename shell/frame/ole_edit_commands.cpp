@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr WORD kEmbedded = 1;
 constexpr WORD kLinked = 2;
 constexpr UINT kPasteLink = 836, kPasteSpecial = 821, kPasteFrom = 820, kLinks = 822, kInsertObject = 823;
 

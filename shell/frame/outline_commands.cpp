@@ -1,7 +1,6 @@
 #include "shell/frame/outline_commands.h"
 #include "platform/kernel/msgbox.h"
 
-#include "shell/app/tool_windows.h"
 
 #include "engine/engine.h"
 #include "model/run_state.h"
@@ -17,6 +16,7 @@
 #include "platform/kernel/bytes.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/help_word.h"
@@ -29,7 +29,9 @@
 #include "shell/frame/line_editor.h"
 #include "shell/frame/ole_edit_commands.h"
 #include "shell/frame/window_commands.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 #include "shell/find/find.h"
 #include "shell/frame/view_set.h"
@@ -38,6 +40,8 @@
 
 #include "model/item_record.h"
 #include "model/outline_order.h"
+#include "model/type_info.h"
+#include "windows/design_sync.h"
 
 BOOL temporaryPositioning = FALSE;
 
@@ -103,7 +107,38 @@ void OedExpandCollapse(int mode) {
   OedRefreshActiveView();
 }
 
+namespace {
+
+// A new line still blank is not moved: a new line opens where the move
+// would have taken it, and the blank one goes with the edit.
+BOOL move_new_line(HITEM line, UINT id) {
+  HITEM parent = ItemParent(line), prev = ItemPrevSibling(line);
+  HITEM after = 0;
+  switch (id) {
+    case kPasteMoveLeft: after = parent; break;
+    case kPasteMoveRight:
+      if (prev) after = ItemLastChild(prev) ? ItemLastChild(prev) : prev;
+      break;
+    case kPasteMoveDown: after = ItemNextSibling(line); break;
+    case kPasteMoveUp:
+      if (prev) after = ItemPrevSibling(prev) ? ItemPrevSibling(prev) : parent;
+      break;
+    default: break;
+  }
+  if (!after || !OedCanInsertLineAt(after, 0)) return FALSE;
+  return OedInsertLine(after, 0);
+}
+
+bool is_graphic(HITEM item) {
+  WORD type = ItemGetType(item);
+  return type == itype::Frame || type == itype::Line || type == itype::Pict;
+}
+
+}  // namespace
+
 BOOL OedMoveItems(UINT id) {
+  if (inPlaceEdit && OutlEditLineIsBlank())
+    if (HITEM line = OutlCurrentItem(); line && ItemGetType(line) == itype::Insert) return move_new_line(line, id);
   if (!EdcEndLineEdit(FALSE)) return FALSE;
   HITEM first = FirstMarked();
   if (!first) return FALSE;
@@ -113,10 +148,14 @@ BOOL OedMoveItems(UINT id) {
     HITEM next = ItemNextSibling(originals.back());
     if (!next) return FALSE;  // the marked items end their list
   }
-  HGLOBAL block = OutlCutSelection();
-  if (!block) return FALSE;
-  BOOL moved = FALSE;
+  // Moving: the copies take over the originals' design windows.
   itemMovingFlag = TRUE;
+  HGLOBAL block = OutlCopySelection();
+  if (!block) {
+    itemMovingFlag = FALSE;
+    return FALSE;
+  }
+  BOOL moved = FALSE;
   HITEM parent = ItemParent(first);
   // The copies go in first; only once they are in do the originals go, so
   // a paste that fails loses nothing.
@@ -135,6 +174,14 @@ BOOL OedMoveItems(UINT id) {
   itemMovingFlag = FALSE;
   OutlFreeSharedBlock(block);
   if (moved) {
+    // The design windows follow the new order: graphics their z-order,
+    // columns, menus and lists their places.
+    for (HITEM h = FirstMarked(); h; h = ItemNextMarked(h))
+      if (is_graphic(h)) {
+        ItemApplyChangeToWindow(h);
+        break;
+      }
+    if (HITEM now = FirstMarked(); now && !is_graphic(now)) ItemApplyChangeToWindow(now);
     mark_modified();
     if (HITEM now = FirstMarked()) OedSetActiveViewCaret(now);
     OedRefreshActiveView();
@@ -173,7 +220,7 @@ void OedRevealItem(HITEM item) {
     OedInvalidateViews(ItemLineNumber(item));
     OedEndViewUpdate(0);
   }
-  OedUnpinDesignWindows(FALSE);
+  oedAppRoutines.unpinDesignWindows(FALSE);
   OedRefreshActiveView();
 }
 
@@ -228,7 +275,7 @@ LRESULT OedOutlineCommand(HWND hwnd, UINT id, LPARAM lParam) {
         CmpCompileApplication(&work);
         OedCreateDesignWindows();
         SetCursor(old);
-        OedBringForward(TRUE);
+        oedAppRoutines.bringForward(TRUE);
       }
       return 1;
     case 750: case 751:

@@ -9,14 +9,16 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/current_object.h"
 #include "shell/frame/view_set.h"
-#include "shell/app/tool_windows.h"
 #include "model/outline.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/window_commands.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -140,7 +142,7 @@ BOOL OedGoToSection(UINT id) {
     if (HWND made = OedCreateOutlineView(title, target, kind)) SendMessage(hwndMDIClient, WM_MDIACTIVATE, WPARAM(made), 0);
   }
   sectionViewSwitching = FALSE;
-  OedUnpinDesignWindows(FALSE);
+  oedAppRoutines.unpinDesignWindows(FALSE);
   return TRUE;
 }
 

@@ -12,8 +12,8 @@
 #include "platform/kernel/exec.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/user/user.h"
-#include "shell/app/tab_order_tool.h"
-#include "shell/app/tool_windows.h"
+#include "shell/frame/app_routines.h"
+#include "shell/frame/tool_window_handles.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/view_state.h"
 #include "windows/containers.h"
@@ -115,7 +115,7 @@ LRESULT OedToolCommand(HWND hwnd, UINT id) {
     case 837: WndSetGlobalFlags(1, !WndTestGlobalFlags(1)); return 1;
     case 918:
       if (hwndTabOrderBox && IsWindow(hwndTabOrderBox)) SendMessage(hwndTabOrderBox, WM_CLOSE, 0, 0);
-      else if (!RunState.running) OedShowTabOrder();
+      else if (!RunState.running) oedAppRoutines.showTabOrder();
       return 1;
     default: return 0;
   }

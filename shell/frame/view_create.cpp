@@ -17,11 +17,12 @@
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 
 BOOL oedSlowAnimation = FALSE;
 BOOL oedAnimationDelaySuspended = FALSE;
-extern WORD oedAnimationInterval;
+WORD oedAnimationInterval = 0;
 
 namespace {
 

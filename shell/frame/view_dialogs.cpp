@@ -15,13 +15,14 @@
 #include "platform/user/mdi.h"
 #include "platform/user/owner_draw.h"
 #include "platform/user/user.h"
-#include "shell/app/tool_windows.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/view_dialog_parts.h"
 #include "shell/frame/view_dialogs.h"
 #include "shell/loop/dialogs.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/item_lists.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_state.h"
 
@@ -84,7 +85,7 @@ void Ok(HWND dialog) {
   if (IsWindowEnabled(check) && open) OedShowDesignWindow(item, TRUE, FALSE);
   EdcWriteProfileInt(kPrefShowWindowWhenOpenView, open);
   MaiPrefSetInt(kPrefShowWindowWhenOpenView, open);
-  OedUnpinDesignWindows(FALSE);
+  oedAppRoutines.unpinDesignWindows(FALSE);
 }
 
 }  // namespace

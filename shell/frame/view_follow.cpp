@@ -14,6 +14,7 @@
 #include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 
 BOOL sectionFollowSuspended = FALSE;
@@ -56,6 +57,12 @@ void OedRemoveItemViews(HITEM item, int kind) {
     for (int at : {vrec::hItemAnchor, vrec::hItemRemembered})
       if (InSubtree(item, OedViewGetItem(v, at))) OedViewSetItem(v, at, 0);
     if (!InSubtree(item, root) || v == hwndMainView) continue;
+    // A library read again brings its items back: the view waits without
+    // a root and finds it again by its title.
+    if (includeMerging && ItemIsIncluded(item)) {
+      OedViewSetItem(v, vrec::hItemRoot, 0);
+      continue;
+    }
     int section = OedViewKind(v);
     HITEM global = section ? OedFindSectionTarget(GlobalSectionCommand(section)) : 0;
     if (global && !InSubtree(item, global)) {

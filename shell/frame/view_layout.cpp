@@ -17,6 +17,7 @@
 #include "shell/frame/view_set.h"
 #include "shell/frame/window_commands.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"
 

@@ -21,6 +21,7 @@
 #include "shell/frame/attribute_box.h"
 #include "shell/frame/line_editor.h"
 #include "shell/frame/outline_commands.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"

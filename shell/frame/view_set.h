@@ -28,6 +28,9 @@ void OedRestoreViews();
 void OedShowItemInView(HITEM item);
 extern BOOL oedSlowAnimation;
 extern BOOL oedAnimationDelaySuspended;
+// The wait of slow animation, in milliseconds (the frame reads it from the
+// preferences).
+extern WORD oedAnimationInterval;
 void OedDelay(DWORD milliseconds);
 
 // The saved layout: tag 0x66, record count and tiling mode, then records

@@ -10,13 +10,13 @@
 #include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/frame/app_routines.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/tool_window_handles.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
 #include "shell/views/line_text.h"
 #include "shell/views/view_state.h"
-#include "shell/app/pin_button.h"
-#include "shell/app/tool_windows.h"
 #include "windows/window_identity.h"
 #include "windows/windows.h"
 
@@ -62,7 +62,7 @@ void set_pinning(int mode) {
   int old = MaiPrefGetInt(kPrefDesignWindowPinning);
   if (old == mode) return;
   // Pinning does nothing once the mode is None: the windows go first.
-  if (mode == kPinningNone) OedUnpinDesignWindows(TRUE);
+  if (mode == kPinningNone) oedAppRoutines.unpinDesignWindows(TRUE);
   MaiPrefSetInt(kPrefDesignWindowPinning, mode);
   EdcWriteProfileInt(kPrefDesignWindowPinning, mode);
   // The push pins appear or disappear from the captions.
@@ -74,11 +74,11 @@ void set_pinning(int mode) {
 int OedPinningMode(UINT id) { return static_cast<int>(id) - 862; }
 
 void OedApplyPinning() {
-  if (hwndClassEditor && IsWindow(hwndClassEditor)) EdcRefreshTitle(hwndClassEditor);
+  if (hwndClassEditor && IsWindow(hwndClassEditor)) oedAppRoutines.refreshTitle(hwndClassEditor);
   std::vector<HWND> windows;
   for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
     if (WndIsOwnWindow(w) && WndIsTopLevelItem(w) && !WndIsRunMode(w)) windows.push_back(w);
-  for (HWND w : windows) EdcRefreshTitle(w);
+  for (HWND w : windows) oedAppRoutines.refreshTitle(w);
 }
 
 LRESULT OedWindowCommand(HWND hwnd, UINT id, LPARAM lParam) {

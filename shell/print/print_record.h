@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/kernel/bytes.h"
-#include "shell/app/print_settings.h"
+#include "shell/print/print_settings.h"
 
 // The titles in the record's order.
 enum PrintTitle { kHeaderLeft, kFooterLeft, kHeaderCenter, kFooterCenter, kHeaderRight, kFooterRight };

@@ -1,4 +1,4 @@
-#include "shell/app/print_settings.h"
+#include "shell/print/print_settings.h"
 
 #include <cstring>
 

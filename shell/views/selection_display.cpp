@@ -119,6 +119,7 @@ BOOL OedToggleItemMark(WORD outline, HITEM item, int record) {
   HWND view = hwndActiveView;
   if (view) UpdateWindow(view);
   if (!ItemToggleMarkTree(item)) return FALSE;
+  if (oedMarksToggled) oedMarksToggled();
   HITEM root = 0;
   if (view && OedViewShowsItem(view, item, &root) && !IsIconic(view))
     OedShowItemSelection(view, item, TRUE, record != 0);
@@ -235,7 +236,8 @@ void OedApplyUpdateRange() {
 }
 
 void OedRefreshActiveView() {
-  // The Options Box follows the selection; the status bar path and the
-  // tool bar belong to the frame.
+  // The Options Box follows the selection; the status bar path, the tool
+  // bar and the section views belong to the frame.
   OedRefreshOptionsBox();
+  if (oedRefreshFrameParts) oedRefreshFrameParts();
 }

@@ -8,6 +8,7 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/find/find.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"

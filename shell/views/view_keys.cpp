@@ -15,6 +15,7 @@
 #include "shell/edc/edc.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"

@@ -115,7 +115,28 @@ BOOL OedViewCanBeCurObject(HWND view) {
   }
 }
 
-void OedSetCurObjectView(HWND view) { hwndCurObjectView = view; }
+namespace {
+
+// The frame's tool bar follows the current object: its refresh is asked
+// of the frame, which runs the last of a burst.
+constexpr UINT kToolBarRefresh = 0x300C;
+
+void refresh_tool_bar() {
+  HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+  if (frame && IsWindow(frame)) PostMessage(frame, kToolBarRefresh, 3, 0);
+}
+
+}  // namespace
+
+void OedSetCurObjectView(HWND view) {
+  if (hwndCurObjectView == view) return;
+  hwndCurObjectView = view;
+  refresh_tool_bar();
+}
 HWND OedCurObjectView() { return hwndCurObjectView; }
-void OedSetCurWindowItem(HITEM item) { hItemCurWindow = item; }
+void OedSetCurWindowItem(HITEM item) {
+  if (hItemCurWindow == item) return;
+  hItemCurWindow = item;
+  refresh_tool_bar();
+}
 HITEM OedCurWindowItem() { return hItemCurWindow; }

@@ -22,6 +22,8 @@ BOOL (*oedEditItemWhole)(HWND view, HITEM item) = nullptr;
 LRESULT (*oedViewMouse)(HWND view, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 BOOL (*oedViewSetCursor)(HWND view) = nullptr;
 void (*oedViewDragTick)(HWND view) = nullptr;
+void (*oedRefreshFrameParts)() = nullptr;
+void (*oedMarksToggled)() = nullptr;
 
 void OedResetViewState() {
   hwndMDIClient = hwndActiveView = hwndMainView = hwndCurObjectView = 0;

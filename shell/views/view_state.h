@@ -36,5 +36,13 @@ extern LRESULT (*oedViewMouse)(HWND view, UINT message, WPARAM wParam, LPARAM lP
 extern BOOL (*oedViewSetCursor)(HWND view);
 extern void (*oedViewDragTick)(HWND view);
 
+// What the frame shows of the current item after the active view changed
+// its selection: the status bar's path, the tool bar and the section views
+// that follow (the frame's; null until connected).
+extern void (*oedRefreshFrameParts)();
+// A line's marks changed in a view (the frame's; null until connected):
+// an Undo of a paste no longer knows the pasted items.
+extern void (*oedMarksToggled)();
+
 // Resets every value above (program start, tests).
 void OedResetViewState();

@@ -8,12 +8,14 @@
 #include "platform/user/user.h"
 #include "shell/display/display_resources.h"
 #include "shell/edc/edc.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_icon.h"
 #include "shell/views/line_paint.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "shell/views/view_top_line.h"
 
 namespace {
 
@@ -42,7 +44,9 @@ LRESULT OnCreate(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     vPos = params->vPos;
   }
   OedStoreRestoredRect(view);
-  OedInitViewScroll(view, hPos, vPos);
+  // The vertical position is the bar's, scaled when the view has more
+  // lines than the bar has positions: it names the line it stands for.
+  OedInitViewScroll(view, hPos, static_cast<int>(OedLineFromBar(OedViewBarScale(view), vPos)));
   return DefMDIChildProc(view, message, wParam, lParam);
 }
 
@@ -174,7 +178,12 @@ LRESULT OEDCHILDWNDPROC(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
       if (oedViewMouse) return oedViewMouse(view, message, wParam, lParam);
       return 0;
     case WM_MDIACTIVATE: OedViewActivate(view, wParam != 0); break;
-    case 0x83FF: return 0;
+    case 0x83FF: {
+      // Context help: the frame's, on the current word.
+      HWND frame = hwndMDIClient ? GetParent(hwndMDIClient) : 0;
+      if (frame && IsWindow(frame)) SendMessage(frame, 0x83FF, 0, 0);
+      return 0;
+    }
     default: break;
   }
   return DefMDIChildProc(view, message, wParam, lParam);

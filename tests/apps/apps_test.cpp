@@ -176,6 +176,9 @@ const App kApps[] = {
     // A table filled from a result set counts its rows by the result set:
     // going to its last row fetches that row alone.
     {"result_set_rows", "", 0},
+    // No Variables section: the system variables and a function's static
+    // variables still have their place in the globals.
+    {"no_variables", "a b", 0},
 };
 
 std::string Source(const char* file) {

@@ -94,7 +94,7 @@ TEST(BuiltinContract, TheEnginesDispatchTableReachesEveryRegisteredBuiltIn) {
   for (const LibBuiltin* e = LibBuiltinTable(); e->number; ++e)
     EXPECT_EQ(reinterpret_cast<FARPROC>(e->proc), RunGetFunctionAddress(0, e->number)) << e->number;
   EXPECT_EQ(nullptr, RunGetFunctionAddress(0, 1));  // not built yet
-  auto toNumber = reinterpret_cast<LONG (*)(HWND)>(RunGetFunctionAddress(0, 600));
+  auto toNumber = tarn::FromFarProc<LONG (*)(HWND)>(RunGetFunctionAddress(0, 600));
   EXPECT_EQ(0x1234, toNumber(0x1234));
   RunClearBuiltins();
 }

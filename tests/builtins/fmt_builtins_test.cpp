@@ -135,7 +135,7 @@ TEST_F(FormatTest, APrivateProfileTakesParameters) {
               {20, 1, TRUE, 1}};
   for (const IntCase& c : ints) {
     EXPECT_EQ(SetInt(n, c.parm, c.value), c.ok) << c.parm;
-    if (c.ok) EXPECT_EQ(GetInt(n, c.parm), c.back) << c.parm;
+    if (c.ok) { EXPECT_EQ(GetInt(n, c.parm), c.back) << c.parm; }
   }
   LONG v = 0;
   EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, LONG, LONG*>(150, n, 6, &v))) << "a string parameter read as a number";

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +37,24 @@ std::vector<std::vector<std::string>> DataLines(const std::string& name) {
     if (!f.empty()) lines.push_back(f);
   }
   return lines;
+}
+
+// The built-in names in a text: "Tev" or "Sql", a capital, then letters and
+// digits, starting a word; with calls, only those followed by "(".
+std::vector<std::string> BuiltinNames(const std::string& text, bool calls) {
+  auto is = [](int (*test)(int), char c) { return test(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> names;
+  for (size_t i = 0; i + 3 < text.size(); ++i) {
+    if (i > 0 && (is(std::isalnum, text[i - 1]) || text[i - 1] == '_')) continue;
+    if ((text.compare(i, 3, "Tev") != 0 && text.compare(i, 3, "Sql") != 0) || !is(std::isupper, text[i + 3])) continue;
+    size_t end = i + 4;
+    while (end < text.size() && is(std::isalnum, text[end])) ++end;
+    size_t after = end;
+    while (after < text.size() && is(std::isspace, text[after])) ++after;
+    if (!calls || (after < text.size() && text[after] == '(')) names.push_back(text.substr(i, end - i));
+    i = end - 1;
+  }
+  return names;
 }
 
 struct Builtin {
@@ -136,7 +154,6 @@ TEST_F(LanguageTablesConsistencyTest, SignaturesUseOnlyTheLanguagesTypePairs) {
 TEST_F(LanguageTablesConsistencyTest, EveryBuiltinTheCodeBaseNamesIsInTheTables) {
   // Application texts call built-ins by name; the subsystems' headers
   // declare the built-ins that other subsystems call directly.
-  const std::regex name(R"(\b(?:Tev|Sql)[A-Z][A-Za-z0-9]*)"), declared(R"(\b((?:Tev|Sql)[A-Z][A-Za-z0-9]*)\s*\()");
   const std::set<std::string> notBuiltins = {"TevBuiltinTable"};  // the dispatch table itself
   std::set<std::string> called;
   for (const char* dir : {"samples", "tests/apps"})
@@ -144,15 +161,15 @@ TEST_F(LanguageTablesConsistencyTest, EveryBuiltinTheCodeBaseNamesIsInTheTables)
       if (f.path().extension() == ".apt") {
         std::ifstream in(f.path());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m) called.insert(m->str());
+        for (const std::string& n : BuiltinNames(text, false)) called.insert(n);
       }
   for (const char* dir : {"builtins", "data", "engine", "windows", "table"})
     for (const auto& f : fs::directory_iterator(SourceDir() + "/" + dir))
       if (f.path().extension() == ".h") {
         std::ifstream in(f.path());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(text.begin(), text.end(), declared), end; m != end; ++m)
-          if (!notBuiltins.count((*m)[1].str())) called.insert((*m)[1].str());
+        for (const std::string& n : BuiltinNames(text, true))
+          if (!notBuiltins.count(n)) called.insert(n);
       }
   EXPECT_FALSE(called.empty());
   for (const auto& n : called) {

@@ -1,6 +1,7 @@
 // Late-bound function tables: what the compile driver stores for classes
 // and their bases, the conflicts of multiple inheritance and redefinition,
 // and the run-time check of a function against a late-bound descriptor.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app_compile_fixture.h"
@@ -117,10 +118,10 @@ TEST_F(AppCompileTest, ObjectFunctionMustFitTheLateBoundDescriptor) {
   HITEM f = Find("Function: F"), g = Find("Function: G");
   // Reference (5), number, two offsets, result kind, count, kinds.
   auto desc = [](BYTE result, std::vector<BYTE> kinds) {
-    std::vector<BYTE> d(13, 0);
+    std::vector<BYTE> d(13 + kinds.size(), 0);
     d[11] = result;
     d[12] = static_cast<BYTE>(kinds.size());
-    d.insert(d.end(), kinds.begin(), kinds.end());
+    std::copy(kinds.begin(), kinds.end(), d.begin() + 13);
     return d;
   };
   struct Case {

@@ -59,7 +59,7 @@ TEST_F(QueryLinksTest, ConditionAndLinkTextsAreReadByTheirTokens) {
   for (const Link& l : links) {
     int m = 0;
     EXPECT_EQ(l.column != 0, QryParseLinkText(l.text, "tblMaster", &m) != 0) << l.text;
-    if (l.column) EXPECT_EQ(l.column, m) << l.text;
+    if (l.column) { EXPECT_EQ(l.column, m) << l.text; }
   }
 }
 

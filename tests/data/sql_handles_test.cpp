@@ -158,7 +158,7 @@ TEST_F(HandleTest, TheBuiltinsAreRegisteredByNumber) {
   EXPECT_EQ(LibFindBuiltin(448), reinterpret_cast<LIBPROC>(SqlPrepareAndExecute));
   EXPECT_NE(LibFindBuiltin(291), nullptr);  // the registry's own stay
   LibInstallDispatchTable();
-  EXPECT_EQ(RunGetFunctionAddress(0, 13), reinterpret_cast<FARPROC>(SqlConnect));
+  EXPECT_EQ(RunGetFunctionAddress(0, 13), tarn::AsFarProc(SqlConnect));
   WORD previous = 0;
   for (const LibBuiltin* e = DbSqlBuiltinTable(); e->number; ++e) {
     EXPECT_GT(e->number, previous);

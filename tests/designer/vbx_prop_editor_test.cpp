@@ -84,7 +84,7 @@ TEST_F(VbxPropEditor, EachTypeGetsItsEditor) {
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(seen[i].name);
     EXPECT_EQ(want[i].first, seen[i].editor);
-    if (want[i].first != VBX_EDITOR_LIST) EXPECT_EQ(want[i].second, seen[i].text);
+    if (want[i].first != VBX_EDITOR_LIST) { EXPECT_EQ(want[i].second, seen[i].text); }
   }
   // The item's text went into the control's Tag.
   std::string tag;

@@ -61,7 +61,7 @@ TEST(AttrMenuTable, RowsMatchTheSourceAndEveryLabelIsAString) {
     EXPECT_EQ(std::stoi(flags, nullptr, 16), r.flags) << row;
     EXPECT_FALSE(AttrRowIsEnd(r)) << row;
     char text[128] = {};
-    if (label) EXPECT_GT(LoadString(tarn::ProgramInstance(), label, text, sizeof text), 0) << row;
+    if (label) { EXPECT_GT(LoadString(tarn::ProgramInstance(), label, text, sizeof text), 0) << row; }
     ++row;
   }
   EXPECT_EQ(kAttrMenuRows, row);
@@ -116,7 +116,7 @@ TEST_F(PopupTest, ToolBarRowsComeFromTheToolBarChildInsideTheGreyedAccessoriesGr
   for (const Entry& e : visible->sub) {
     texts.push_back(e.text);
     EXPECT_EQ(0u, (e.id & ~0x1FFu) % 512u);
-    if (e.text == "Yes") EXPECT_TRUE(e.flags & MF_CHECKED);
+    if (e.text == "Yes") { EXPECT_TRUE(e.flags & MF_CHECKED); }
   }
   EXPECT_EQ((std::vector<std::string>{"No", "Yes"}), texts);
 }
@@ -183,8 +183,9 @@ TEST_F(PopupTest, StylesToggleIntoOneCodeAndNoneClearsThem) {
   const Entry* styles = Find(top, "Font Enhancement");
   ASSERT_TRUE(styles);
   for (const Entry& e : styles->sub)
-    if (!e.text.empty())
+    if (!e.text.empty()) {
       EXPECT_EQ(e.text == "Italic" || e.text == "Bold", (e.flags & MF_CHECKED) != 0) << e.text;
+    }
   AttrMenuForget();
   choose(1);
   EXPECT_EQ(0, ItemColorToIndex(ItemPropList(form, 104)));

@@ -13,7 +13,7 @@ struct FatalCase {
   const char* text;  // the start of the box's text
 };
 
-// Every fatal run-time error that the engine's parts raise.
+// Every fatal run-time error that the engine's parts and the built-ins raise.
 const FatalCase kCases[] = {
     {3203, 1, "Unrecoverable Error:  A Variable reference problem"},
     {3020, 1, "Executing SQL in a context incompatible with its INTO or BIND variables."},
@@ -28,6 +28,9 @@ const FatalCase kCases[] = {
     {3628, 1, "Unrecoverable Error: The referenced string has no length set."},
     {3629, 1, "Unrecoverable Error: The depth of function calls and messages has exceeded"},
     {3650, 1, "Unrecoverable Error: The code of this statement is damaged"},
+    // Window creation refused for a template's parent and instances.
+    {2917, 0, "The hWndParent parameter must be an MDI Window when the window being created is defined as an MDI Child."},
+    {3630, 0, "Creation of multiple window instances is disallowed by design time outline option."},
     {2089, 0, "An error has occurred during code execution.  This error may be the result of an invalid reference or other undetected error"},
 };
 

@@ -15,7 +15,7 @@ using namespace enginetest;
 N Date(const char* text) {
   NUMBER n;
   NumSetNull(&n);
-  if (text) EXPECT_GT(FmtTextToDateTime(text, &n), 0) << text;
+  if (text) { EXPECT_GT(FmtTextToDateTime(text, &n), 0) << text; }
   N c;
   c.value.assign(n.b, n.b + 13);
   return c;

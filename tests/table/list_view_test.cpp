@@ -585,7 +585,7 @@ TEST_F(ListView, ScrollingPaintsWhatAFullRepaintPaints) {
     SCOPED_TRACE(c.name);
     SetUp();
     Fill(40, TCR_Live, WS_VSCROLL | WS_HSCROLL);
-    if (c.locked) ASSERT_TRUE(Send(TBL_SetLockedColumns, 1));
+    if (c.locked) { ASSERT_TRUE(Send(TBL_SetLockedColumns, 1)); }
     ASSERT_TRUE(Send(TBL_SetColumnWidth, 2, 200));
     if (c.split) {
       ASSERT_TRUE(Send(TBL_DefineSplit, 1, 3));

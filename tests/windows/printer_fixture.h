@@ -7,10 +7,14 @@
 
 #include "platform/kernel/msgbox.h"
 #include "platform/printer/printer.h"
+#include "tests/platform/kernel/scratch_dir.h"
 #include "tests/windows/library_fixture.h"
 
 class PrinterTest : public WindowLibraryTest {
  protected:
+  // WIN.INI of the test's own: tests run side by side set the default
+  // printer apart.
+  tarn_test::ScratchDir dir;
   void SetUp() override {
     WindowLibraryTest::SetUp();
     tarn::printer::RegisterPrinters();

@@ -81,7 +81,6 @@ class PrintJobTest : public PrinterTest {
   }
   int Pages() { return printtest::PdfPages(dir.path() + "/Printed"); }
 
-  tarn_test::ScratchDir dir;
   HWND form = 0;
 };
 

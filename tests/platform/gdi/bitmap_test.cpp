@@ -120,6 +120,51 @@ TEST_F(Bitmaps, DibsOfEveryDepthDrawTheirColours) {
   }
 }
 
+TEST_F(Bitmaps, SetDIBitsReplacesOnlyTheScansItIsGiven) {
+  // Indices past a short colour table are black.
+  const std::vector<COLORREF> two = {kRed, RGB(0, 0, 255)};
+  std::vector<int> four = {0, 1, 2, 3, 15, 1, 0, 1, 0, 1, 5, 0, 1, 1, 0};
+  Dib d = make_dib(5, 3, 4, two, four);
+  auto want = [&](int x, int y) {
+    int v = four[y * 5 + x];
+    return v < 2 ? two[v] : kBlack;
+  };
+  HBITMAP hb = CreateCompatibleBitmap(dc, 5, 3);
+  HDC m = CreateCompatibleDC(dc);
+  HGDIOBJ o = SelectObject(m, hb);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) SetPixel(m, x, y, kWhite);
+  SelectObject(m, o);
+  // One scan: the DIB's first, the bitmap's bottom row.
+  EXPECT_EQ(SetDIBits(dc, hb, 0, 1, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 1);
+  SelectObject(m, hb);
+  for (int x = 0; x < 5; ++x) {
+    EXPECT_EQ(GetPixel(m, x, 0), kWhite) << x;
+    EXPECT_EQ(GetPixel(m, x, 1), kWhite) << x;
+    EXPECT_EQ(GetPixel(m, x, 2), want(x, 2)) << x;
+  }
+  SelectObject(m, o);
+  // Every scan.
+  EXPECT_EQ(SetDIBits(dc, hb, 0, 3, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 3);
+  SelectObject(m, hb);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(m, x, y), want(x, y)) << x << "," << y;
+  SelectObject(m, o);
+  DeleteObject(hb);
+  // A whole DIB into a monochrome bitmap: light colours white, dark black.
+  HBITMAP mono = CreateBitmap(5, 3, 1, 1, nullptr);
+  const std::vector<COLORREF> grey = {RGB(20, 20, 20), RGB(230, 230, 230)};
+  std::vector<int> one = {1, 0, 0, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0};
+  Dib dm = make_dib(5, 3, 1, grey, one);
+  EXPECT_EQ(SetDIBits(dc, mono, 0, 3, dm.bits.data(), dm.bmi(), DIB_RGB_COLORS), 3);
+  SelectObject(m, mono);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(m, x, y), one[y * 5 + x] ? kWhite : kBlack) << x << "," << y;
+  SelectObject(m, o);
+  DeleteObject(mono);
+  DeleteDC(m);
+}
+
 TEST_F(Bitmaps, StretchDIBitsTakesItsSourceFromTheBottom) {
   std::vector<int> rows = {0, 0, 1, 1, 0, 0};  // 2 x 3: only the middle row is set
   Dib d = make_dib(2, 3, 1, {kBlack, kRed}, rows);

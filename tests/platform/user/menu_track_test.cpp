@@ -477,3 +477,15 @@ TEST_F(MenuTrackTest, ALetterSharedByItemsSelectsThemInTurnAndChoosesNone) {
   pump_until_idle();
   EXPECT_EQ(commands(hwnd), std::vector<UINT>{201});
 }
+
+// A double click on the system box closes the window; a single click only
+// opens its menu.
+TEST_F(MenuTrackTest, ADoubleClickOnTheSystemBoxClosesTheWindow) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  const int x = wr.left + GetSystemMetrics(SM_CXFRAME) + 4, y = wr.top + GetSystemMetrics(SM_CYFRAME) + 4;
+  inject_click(x, y);
+  inject_click(x, y);
+  pump_until_idle();
+  EXPECT_TRUE(has(commands(hwnd, WM_SYSCOMMAND), SC_CLOSE));
+}

@@ -8,6 +8,11 @@
 #include "platform/user/menus.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/toolbar_config.h"
+#include "model/item_find.h"
+#include "platform/user/winhelp.h"
+#include "shell/views/outline_view.h"
+#include "shell/views/view_redraw.h"
+#include "shell/views/view_state.h"
 
 namespace {
 
@@ -107,6 +112,49 @@ TEST_F(AppTest, TheMenusWalkedByKeysShowEachEntrysHelp) {
   SendMessage(hwndOutlineFrame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwndOutlineFrame)), 0);
   for (UINT id : {771u, 773u, 774u}) EXPECT_TRUE(GetMenuState(help, id, MF_BYCOMMAND) & MF_GRAYED) << id;
   EXPECT_FALSE(GetMenuState(help, 500, MF_BYCOMMAND) & MF_GRAYED) << "About";
+}
+
+}  // namespace
+
+namespace {
+
+// The help message reaches the frame's context help from a view too, and
+// a new current window item has the frame's tool bar refreshed.
+TEST_F(AppTest, AViewPassesTheHelpMessageAndTheCurrentObjectRefreshesTheToolBar) {
+  ASSERT_TRUE(Start("sample.apt"));
+  tarn::user::clear_help_requests();
+  SendMessage(hwndMainView, 0x83FF, 0, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_FALSE(tarn::user::help_requests().empty());
+
+  MSG queued;
+  while (PeekMessage(&queued, hwndOutlineFrame, 0x300C, 0x300C, PM_REMOVE)) {
+  }
+  HITEM table = ItemFindByTypePath(0, 29, 2);
+  ASSERT_TRUE(table);
+  OedSetCurWindowItem(table);
+  EXPECT_TRUE(PeekMessage(&queued, hwndOutlineFrame, 0x300C, 0x300C, PM_NOREMOVE));
+}
+
+}  // namespace
+
+namespace {
+
+// A selection made in a view shows the item's path in the status bar at
+// once, not only at the next pointer move.
+TEST_F(AppTest, ASelectionShowsItsPathInTheStatusBar) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM function = ItemFirstChild(ItemFindByTypePath(0, 29, 124, 134));
+  ASSERT_TRUE(function);
+  HWND bar = GetDlgItem(hwndOutlineFrame, kOedStatusBarId);
+  SetWindowText(bar, "");
+  ASSERT_TRUE(OedSelectItem(function, 1, 0));
+  SetFocus(hwndMainView);
+  tarn::user::inject_key(VK_RIGHT);  // the next line: its Description
+  tarn::user::pump_until_idle();
+  char shown[512] = "";
+  GetWindowText(bar, shown, sizeof shown);
+  EXPECT_NE(std::string::npos, std::string(shown).find("[Function: Greeting]")) << shown;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/user/user_constants.h"
 #include "shell/app/design_window_proc.h"
 #include "shell/app/tool_windows.h"
+#include "shell/edc/edc.h"
 #include "shell/frame/frame_services.h"
 #include "shell/frame/outline_commands.h"
 #include "shell/prefs/prefs.h"

@@ -6,6 +6,7 @@
 #include "model/item_class.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
+#include "model/item_record.h"
 #include "model/marks.h"
 #include "model/outline_header.h"
 #include "model/selection.h"
@@ -141,6 +142,27 @@ TEST_F(EditCommandsTest, TheEditMenuSaysWhatUndoWouldDo) {
   EXPECT_EQ("&Undo Clear", open());
   Command(524);
   EXPECT_EQ(original, Saved());
+}
+
+}  // namespace
+
+namespace {
+
+// Once another line is selected after a paste, Undo no longer takes the
+// marked lines for the pasted ones: nothing the developer selected since
+// is deleted.
+TEST_F(EditCommandsTest, UndoPasteAfterANewSelectionDeletesNothing) {
+  Select(ItemFirstChild(variables));
+  Command(505);
+  Command(516);
+  ASSERT_EQ(3, Children(variables));
+  ASSERT_EQ(kUndoPaste, undoKind);
+  HITEM functions = ItemFindByTypePath(0, 29, 124, 134);
+  ASSERT_TRUE(functions);
+  Select(functions);
+  Command(524);
+  EXPECT_TRUE(ItemPtr(functions) && ItemFindByTypePath(0, 29, 124, 134) == functions) << "the selection is kept";
+  EXPECT_EQ(3, Children(variables)) << "the paste stays";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "shell/frame/window_commands.h"
 #include "shell/prefs/pref_keys.h"
 #include "shell/prefs/prefs.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"

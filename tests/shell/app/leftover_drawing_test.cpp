@@ -104,3 +104,29 @@ TEST_F(AppTest, ChangingTheLayoutLeavesNothingDrawnBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new window colour reaches the outline: its views paint in it once the
+// system tells the frame.
+TEST_F(AppTest, TheOutlinePaintsInTheSystemColoursAfterTheyChange) {
+  ASSERT_TRUE(Start("sample.apt"));
+  int index = COLOR_WINDOW;
+  COLORREF before = GetSysColor(COLOR_WINDOW), wanted = RGB(255, 255, 192);
+  SetSysColors(1, &index, &wanted);
+  SendMessage(hwndOutlineFrame, WM_SYSCOLORCHANGE, 0, 0);
+  tarn::user::pump_until_idle();
+  // A point left of the lines, on the view's background.
+  RECT v;
+  GetClientRect(hwndMainView, &v);
+  POINT p{1, v.bottom - 3};
+  ClientToScreen(hwndMainView, &p);
+  HWND top = WindowFromPoint(p);
+  const auto& fb = tarn::display::screen().framebuffer();
+  COLORREF shown = tarn::display::colorref_from_pixel(fb.at(p.x, p.y));
+  SetSysColors(1, &index, &before);
+  ASSERT_EQ(hwndMainView, top) << "the point is on the view";
+  EXPECT_EQ(wanted, shown);
+}
+
+}  // namespace

@@ -7,9 +7,14 @@
 #include <cstring>
 #include <functional>
 
+#include "editors/class_editor.h"
 #include "editors/editors.h"
 #include "model/item_find.h"
+#include "model/item_flags.h"
 #include "model/item_labels.h"
+#include "model/item_record.h"
+#include "model/class_names.h"
+#include "model/data_records.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
 #include "model/value_text.h"
@@ -99,6 +104,17 @@ class LineEditorTest : public AppTest {
     char buf[200] = "";
     GetWindowText(inPlaceEdit, buf, sizeof buf);
     return buf;
+  }
+  // The names on the menu bar of an item's design window.
+  static std::string MenuBar(HITEM item) {
+    HMENU bar = GetMenu(ItemWindow(item));
+    std::string names;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      char text[64] = "";
+      GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      names += std::string(names.empty() ? "" : ",") + text;
+    }
+    return names;
   }
   static HITEM Child(HITEM parent, WORD type) {
     for (HITEM c = ItemFirstChild(parent); c; c = ItemNextSibling(c))
@@ -872,6 +888,233 @@ TEST_F(LineEditorTest, ACompileErrorSelectsTheWholeName) {
     EXPECT_EQ(name, text.substr(LOWORD(sel), HIWORD(sel) - LOWORD(sel)));
     Key(VK_ESCAPE);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What comes back when an application is opened again: the binary form
+// keeps the items as they stood, breakpoints and collapsed lines with
+// them; the text form keeps neither (its marks only say whether a line
+// has child lines).
+TEST_F(LineEditorTest, BreakpointsAndCollapsedLinesComeBackFromTheBinaryForm) {
+  ASSERT_TRUE(Start("sample.apt"));
+  struct Case {
+    const char* name;
+    int type;
+    bool kept;
+  };
+  for (const Case& c : {Case{"kept.app", 0, true}, Case{"kept.apt", 2, false}}) {
+    SCOPED_TRACE(c.name);
+    HITEM set = SampleSetLine();
+    Select(set);
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 764, 0);  // Break > Set
+    Pump();
+    ASSERT_TRUE(ItemHasBreakpoint(SampleSetLine()));
+    HITEM globals = ItemFindByTypePath(0, 29, 124);
+    Select(globals);
+    Key(VK_SUBTRACT);
+    ASSERT_LE(ItemSubtreeLines(globals), 0);
+    ASSERT_TRUE(SaveAs(c.name, c.type));
+    ASSERT_EQ(1, OedFileOpen(Path(c.name).c_str(), FALSE, FALSE));
+    EXPECT_EQ(c.kept, ItemHasBreakpoint(SampleSetLine()) != FALSE);
+    EXPECT_EQ(c.kept, ItemSubtreeLines(ItemFindByTypePath(0, 29, 124)) <= 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed over with a label that names neither a class nor a keyword, an
+// object of a class is not stored and not offered as a comment.
+TEST_F(LineEditorTest, AClassObjectRetypedWithAnUnknownLabelKeepsItsClass) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM contents = ItemFindByTypePath(0, 29, 1, 114);
+  ASSERT_TRUE(contents);
+  ASSERT_TRUE(ClsCreateClass("clsButton", 252, 0, FALSE));
+  HITEM button = ItemLastChild(contents);
+  Select(button);
+  Key(VK_INSERT);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("clsButton: pbFromClass");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  HITEM ref = ItemNextSibling(button);
+  ASSERT_TRUE(ref);
+  ASSERT_TRUE(ItemIsClassRef(ref));
+  Select(ref);
+  Key(VK_TAB);
+  ASSERT_TRUE(inPlaceEdit);
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  Type("clsNowhere: pbOther");
+  answer = IDOK;
+  boxes.clear();
+  Key(VK_RETURN);
+  EXPECT_TRUE(HasBox("This item value is not allowed here."));
+  EXPECT_FALSE(HasBox("Unknown item name")) << "no offer to keep it as a comment";
+  EXPECT_FALSE(inPlaceEdit) << "OK ends the edit";
+  HITEM now = ItemNextSibling(button);
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(ItemIsClassRef(now));
+  EXPECT_EQ("clsButton", ClsClassNameOf(now));
+  EXPECT_EQ("pbFromClass", Text(now));
+}
+
+// Menu entries made comments, by typing or by Comment Items, leave the
+// form's menu bar in its design window.
+TEST_F(LineEditorTest, CommentedMenuEntriesLeaveTheDesignMenu) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM menu = ItemFindByTypePath(0, 29, 1, 159);
+  ASSERT_TRUE(form && menu);
+  Select(menu);
+  Key(VK_ADD);
+  ASSERT_TRUE(inPlaceEdit);
+  Type("Popup Menu: &Records");
+  Key(VK_RETURN);
+  Type("Popup Menu: &Help");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  auto shown = [&] { return MenuBar(form); };
+  ASSERT_EQ("&Records,&Help", shown());
+  struct Case {
+    const char* how;
+    bool typed;
+    const char* left;
+  };
+  for (const Case& c : {Case{"typed", true, "&Help"}, Case{"Comment Items", false, ""}}) {
+    SCOPED_TRACE(c.how);
+    HITEM entry = 0;
+    for (HITEM h = ItemFirstChild(menu); h && !entry; h = ItemNextSibling(h))
+      if (ItemGetType(h) == 184) entry = h;
+    ASSERT_TRUE(entry);
+    std::string was = Text(entry);
+    Select(entry);
+    if (c.typed) {
+      Key(VK_TAB);
+      ASSERT_TRUE(inPlaceEdit);
+      SendMessage(inPlaceEdit, EM_SETSEL, 0, 0);
+      Type("! ");
+      Key(VK_RETURN);
+      if (inPlaceEdit) Key(VK_ESCAPE);
+    } else {
+      SendMessage(hwndOutlineFrame, WM_COMMAND, 808, 0);
+      Pump();
+    }
+    EXPECT_EQ(c.left, shown()) << "the commented entry is gone from the menu bar";
+    bool kept = false;
+    for (HITEM h = ItemFirstChild(menu); h; h = ItemNextSibling(h))
+      kept = kept || (ItemGetType(h) == 188 && Text(h) == "Popup Menu: " + was);
+    EXPECT_TRUE(kept) << "the comment holds the line";
+  }
+}
+
+// Alt+Down moves a menu entry down: the design window's menu bar follows.
+// A new line still blank is not moved; a new line opens at the place.
+TEST_F(LineEditorTest, MovedEntriesReorderTheDesignMenuAndABlankLineMovesAsANewOne) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM menu = ItemFindByTypePath(0, 29, 1, 159);
+  ASSERT_TRUE(form && menu);
+  Select(menu);
+  Key(VK_ADD);
+  ASSERT_TRUE(inPlaceEdit);
+  for (const char* line : {"Popup Menu: &Records", "Popup Menu: &Help", "Popup Menu: &View"}) {
+    Type(line);
+    Key(VK_RETURN);
+  }
+  Key(VK_ESCAPE);
+  auto shown = [&] { return MenuBar(form); };
+  auto outline = [&] {
+    std::string names;
+    for (HITEM h = ItemFirstChild(menu); h; h = ItemNextSibling(h))
+      names += std::string(names.empty() ? "" : ",") + (ItemGetType(h) == 184 ? Text(h) : "(new)");
+    return names;
+  };
+  auto alt = [](UINT vk) {
+    tarn::user::inject_key_down(VK_MENU);
+    tarn::user::inject_key(vk);
+    tarn::user::inject_key_up(VK_MENU);
+    Pump();
+  };
+  ASSERT_EQ("&Records,&Help,&View", shown());
+  Select(ItemFirstChild(menu));
+  alt(VK_DOWN);
+  EXPECT_EQ("&Help,&Records,&View", outline());
+  EXPECT_EQ("&Help,&Records,&View", shown()) << "the menu bar follows the outline";
+
+  // A blank new line after &Records: Down opens one after &View instead,
+  // Up one after &Help again.
+  Select(ItemNextSibling(ItemFirstChild(menu)));
+  Key(VK_INSERT);
+  ASSERT_TRUE(inPlaceEdit);
+  ASSERT_EQ("&Help,&Records,(new),&View", outline());
+  alt(VK_DOWN);
+  EXPECT_EQ("&Help,&Records,&View,(new)", outline()) << "one blank line, after &View";
+  ASSERT_TRUE(inPlaceEdit) << "the new line is open for typing";
+  alt(VK_UP);
+  EXPECT_EQ("&Help,&Records,(new),&View", outline());
+  Type("Popup Menu: &Edit");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ("&Help,&Records,&Edit,&View", outline());
+  EXPECT_EQ("&Help,&Records,&Edit,&View", shown());
+}
+
+// Objects moved up and down keep their design windows on the form, and
+// none is left behind by the item a move replaced.
+TEST_F(LineEditorTest, MovedObjectsKeepTheirDesignWindows) {
+  ASSERT_TRUE(Start("sample.apt"));
+  HITEM form = ItemFindByTypePath(0, 29, 1);
+  HITEM contents = ItemFindByTypePath(0, 29, 1, 114);
+  ASSERT_TRUE(form && contents && ItemFirstChild(contents));
+  HWND window = ItemWindow(form);
+  ASSERT_TRUE(window && IsWindow(window));
+  auto children = [&] {
+    int n = 0;
+    // The designer's selection handles come and go with the selection.
+    for (HWND c = GetWindow(ItemWindow(form), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char name[40] = "";
+      GetClassName(c, name, sizeof name);
+      n += std::string(name) != "Tarn:Handle";
+    }
+    return n;
+  };
+  auto names = [&] {
+    std::string all;
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h))
+      all += std::string(all.empty() ? "" : ",") + Text(h);
+    return all;
+  };
+  const int before = children();
+  const std::string order = names();
+  HITEM last = ItemLastChild(contents);
+  const std::string moved = Text(last);
+  struct Case {
+    UINT command;
+    bool lastAfter;  // the moved object ends the list again
+  };
+  for (const Case& c : {Case{583, false}, Case{582, true}}) {
+    SCOPED_TRACE(c.command);
+    HITEM object = 0;
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h))
+      if (Text(h) == moved) object = h;
+    ASSERT_TRUE(object);
+    Select(object);
+    tarn::user::inject_key_down(VK_MENU);
+    tarn::user::inject_key(c.command == 583 ? VK_UP : VK_DOWN);
+    tarn::user::inject_key_up(VK_MENU);
+    Pump();
+    EXPECT_EQ(c.lastAfter, Text(ItemLastChild(contents)) == moved) << names();
+    for (HITEM h = ItemFirstChild(contents); h; h = ItemNextSibling(h)) {
+      HWND w = ItemWindow(h);
+      EXPECT_TRUE(w && IsWindow(w) && IsChild(ItemWindow(form), w)) << Text(h);
+    }
+    EXPECT_EQ(before, children());
+  }
+  EXPECT_EQ(order, names());
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ class ToolWindowsTest : public MinimizeAllTest {
  protected:
   void SetUp() override {
     MinimizeAllTest::SetUp();
+    // The design windows are the tests' own: the tool box goes back to
+    // the frame only once none is open.
+    OedDestroyDesignWindows();
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "TestTool";
@@ -280,6 +283,9 @@ TEST_F(BringForwardTest, OnlyTheFrameComesForwardWhenTheFormDoesNotCount) {
     MaiSwitches.quiet = c.quiet;
     if (c.maximised) ShowWindow(form, SW_MAXIMIZE);
     SetFocus(form);
+    // The form's activation took the tool box: what counts is whether
+    // bringing forward gives it to the form.
+    SetWindowWord(hwndToolBox, GWW_HWNDPARENT, 0);
     OedBringForward(c.withDesign);
     EXPECT_EQ(Owner(form), HWND(0));
     EXPECT_NE(Owner(hwndToolBox), form);
@@ -292,6 +298,29 @@ TEST_F(BringForwardTest, OnlyTheFrameComesForwardWhenTheFormDoesNotCount) {
   OedBringForward(TRUE);
   EXPECT_EQ(GetFocus(), form);
   EXPECT_EQ(Owner(form), HWND(0));
+}
+
+}  // namespace
+
+namespace {
+
+// While a design window is open the tool box stays with it: minimising
+// the frame leaves it shown, and closing another design window does not
+// give it to the frame.
+TEST_F(ToolWindowsTest, TheToolBoxStaysWithAnOpenDesignWindow) {
+  HWND form = OedNewTopLevelWindowItem(1);
+  HWND table = OedNewTopLevelWindowItem(2);
+  ASSERT_TRUE(form && table);
+  OedDesignWindowEvent(form, 4);
+  ASSERT_EQ(Owner(hwndToolBox), form);
+  SendMessage(hwndOutlineFrame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  tarn::user::pump_until_idle();
+  EXPECT_EQ(Owner(hwndToolBox), form);
+  EXPECT_TRUE(IsWindowVisible(hwndToolBox));
+  SendMessage(hwndOutlineFrame, WM_SYSCOMMAND, SC_RESTORE, 0);
+  tarn::user::pump_until_idle();
+  SendMessage(hwndOutlineFrame, 0x3008, 0, 0);
+  EXPECT_EQ(Owner(hwndToolBox), form) << "the frame takes it only when no design window is open";
 }
 
 }  // namespace

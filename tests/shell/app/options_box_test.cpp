@@ -27,6 +27,7 @@
 #include "shell/app/tool_windows.h"
 #include "shell/edc/edc.h"
 #include "shell/frame/line_editor.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/support/list_entry_icons.h"

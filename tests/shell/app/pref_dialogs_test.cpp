@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "shell/frame/view_set.h"
 #include "tests/support/idle_steps.h"
 #include "designer/designer.h"
 #include "editors/options_box.h"

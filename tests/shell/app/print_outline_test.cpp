@@ -100,6 +100,12 @@ TEST_F(PrintOutlineTest, NumberedLinesIndentedWithTitlesAndABlankLineBeforeEachW
   EXPECT_NE(rows.front().texts.front().second.find("sample"), std::string::npos);
   EXPECT_TRUE(Find(rows, "- 1 -"));
   EXPECT_TRUE(Find(rows, "- 2 -"));
+  // Every page's footer stands at the bottom margin, the short last page's
+  // too.
+  const Row* firstFooter = Find(rows, "- 1 -");
+  const Row* lastFooter = Find(rows, "- " + std::to_string(Pages()) + " -");
+  ASSERT_TRUE(firstFooter && lastFooter);
+  EXPECT_EQ(firstFooter->y, lastFooter->y);
 
   // The first record: number 1 at the left margin (1.25 in at 150 dpi),
   // the application's line beside it.

@@ -4,6 +4,7 @@
 // window layer, a new form inside an MDI window, and the palette position
 // that only the New Class dialog reads as an MDI window.
 #include "app_fixture.h"
+#include "platform/user/winhelp.h"
 
 #include "editors/class_editor.h"
 #include "editors/editors.h"
@@ -205,6 +206,27 @@ TEST(ToolPalettePositions, PositionNineteenIsTheMdiWindowOnlyOnTheClassPage) {
   EXPECT_EQ(type, itype::FormWindow);
   EXPECT_FALSE(OedToolToObjectType(19, 0, &type));
   classEditorToolPage = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// F1 with the focus in the docked Options Box opens the box's own help
+// page, not the contents.
+TEST_F(ToolWindowTest, HelpInTheDockedOptionsBarIsTheBarsOwn) {
+  Close(&hwndOptionsBox);
+  OptionsBoxSettings[OptFlags] = kOptDockedBar;
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
+  ASSERT_TRUE(OedIsToolWindowShown(hwndOptionsBox));
+  SetFocus(hwndActiveView);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);  // the focus to the bar
+  ASSERT_TRUE(GetFocus() == hwndOptionsBox || IsChild(hwndOptionsBox, GetFocus()));
+  tarn::user::clear_help_requests();
+  SendMessage(hwndOutlineFrame, 0x83FF, 0, 0);
+  ASSERT_FALSE(tarn::user::help_requests().empty());
+  EXPECT_EQ(static_cast<UINT>(HELP_CONTEXT), tarn::user::help_requests().back().command);
+  EXPECT_EQ(6u, tarn::user::help_requests().back().context) << "the Options Box's page";
 }
 
 }  // namespace

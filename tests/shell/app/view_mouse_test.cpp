@@ -15,6 +15,7 @@
 #include "shell/edc/edc.h"
 #include "shell/frame/attribute_box.h"
 #include "shell/frame/view_mouse.h"
+#include "shell/views/line_edit.h"
 #include "shell/frame/view_set.h"
 #include "shell/frame/frame_services.h"
 #include "shell/display/display_resources.h"

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "model/item_find.h"
+#include "model/item_flags.h"
+#include "model/grammar/item_type_grammar.h"
+#include "model/item_nav.h"
+#include "model/value_text.h"
 #include "platform/kernel/bytes.h"
 #include "platform/user/mdi.h"
 #include "shell/app/file_open.h"
@@ -132,6 +136,53 @@ TEST_F(ViewSetTest, ADamagedSavedLayoutOpensTheDefaultView) {
   tarn::user::pump_until_idle();
   EXPECT_EQ(std::vector<std::string>{"Main"}, Titles());
   EXPECT_TRUE(hwndMainView && IsWindow(hwndMainView));
+}
+
+
+// A view rooted at a library's item stays open while the library is read
+// again, and shows the item the library brings back.
+TEST_F(ViewSetTest, AViewOfAnIncludedItemSurvivesRefreshingTheLibrary) {
+  apptest::WriteFile(Path("util.apl"),
+                     ".head 0 +  Application Description: Utility library\r\n"
+                     ".head 1 -  Outline Version - 4.0.22\r\n"
+                     ".head 1 +  Global Declarations\r\n"
+                     ".head 2 +  Internal Functions\r\n"
+                     ".head 3 +  Function: LibDouble\r\n"
+                     ".head 4 -  Description:\r\n"
+                     ".head 4 -  Returns\r\n"
+                     ".head 4 -  Parameters\r\n"
+                     ".head 4 -  Static Variables\r\n"
+                     ".head 4 -  Local variables\r\n"
+                     ".head 4 +  Actions\r\n"
+                     ".head 5 -  Return 2\r\n");
+  apptest::WriteFile(Path("main.apt"),
+                     ".head 0 +  Application Description: Uses a library\r\n"
+                     ".head 1 -  Outline Version - 4.0.22\r\n"
+                     ".head 1 +  Libraries\r\n"
+                     ".head 2 -  File Include: util.apl\r\n"
+                     ".head 1 +  Global Declarations\r\n"
+                     ".head 2 +  Internal Functions\r\n");
+  ASSERT_EQ(1, OedFileOpen(Path("main.apt").c_str(), FALSE, FALSE));
+  tarn::user::pump_until_idle();
+  auto included = [] {
+    for (HITEM f = ItemFirstChild(ItemFindByTypePath(0, 29, 124, 134)); f; f = ItemNextSibling(f)) {
+      int n = 0;
+      LPCSTR t = ItemGetValueText(f, kOwnTypeProperty, FALSE, &n, nullptr);
+      if (ItemIsIncluded(f) && t && std::string(t, static_cast<size_t>(n)) == "LibDouble") return f;
+    }
+    return HITEM(0);
+  };
+  HITEM function = included();
+  ASSERT_TRUE(function);
+  HWND view = OedCreateOutlineView("LibDouble", function, 0);
+  ASSERT_TRUE(view);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 517, 0);  // Refresh
+  tarn::user::pump_until_idle();
+  ASSERT_TRUE(IsWindow(view)) << "the view stays";
+  HITEM again = included();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again, OedViewRoot(view));
+  EXPECT_EQ(2u, Titles().size());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/views/line_edit.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/shell/edc/edit_fixture.h"

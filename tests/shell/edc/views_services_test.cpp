@@ -11,6 +11,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_record.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 #include "tests/shell/edc/edit_fixture.h"
 #include "tests/support/view_screen.h"

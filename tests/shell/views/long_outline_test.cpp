@@ -193,3 +193,26 @@ TEST_F(LongOutlineTest, FindShowsAnItemPastTheBarsReachEvenWhenCollapsed) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+// A view made again from a saved scroll position (the bar's, scaled past
+// 0x7FFF lines) stands at the line it stood at, not at the bar's number as
+// a line.
+TEST_F(LongOutlineTest, AViewMadeFromItsSavedScrollPositionStandsWhereItStood) {
+  for (int bar : {0x1234, 0x5000, 0x7FFF}) {
+    SCOPED_TRACE(bar);
+    Scroll(SB_THUMBPOSITION, bar);
+    ASSERT_NE(Top(), Thumb()) << "the bar is scaled";
+    OedViewCreateParams p{0, ItemGetType(app), -1, app, 0, static_cast<WORD>(Thumb())};
+    HWND again = OedCreateViewWindow(testsupport::ViewClient(), "again", p, 0, 0, 600, 400, WS_VISIBLE);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Top(), OedViewTopLine(again));
+    EXPECT_EQ(Thumb(), GetScrollPos(again, SB_VERT));
+    SendMessage(testsupport::ViewClient(), WM_MDIDESTROY, again, 0);
+  }
+}
+
+}  // namespace
+}  // namespace viewstest

@@ -79,7 +79,7 @@ int Describe(void* state, char* buffer, int size) {
 void Release(void* state) { delete static_cast<Shape*>(state); }
 
 const OleServerClass kShape = {"TestShape", "Test Shape", kVerbs, Create, Load, Save, Extent, Draw, DoVerb, Describe,
-                               Release};
+                               Release, nullptr};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
 #include "shell/edc/edc_links.h"
+#include "shell/views/update_range.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"

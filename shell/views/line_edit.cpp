@@ -17,6 +17,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "shell/edc/edc.h"
+#include "shell/views/line_edit.h"
 #include "shell/views/view_state.h"
 #include "windows/windows.h"
 

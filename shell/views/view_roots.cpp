@@ -13,6 +13,7 @@
 #include "shell/find/find.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_roots.h"
 #include "shell/views/view_state.h"
 #include "model/item_class.h"
 
