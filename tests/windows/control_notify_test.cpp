@@ -363,7 +363,9 @@ TEST_F(ControlNotify, AClickedOptionButtonShowsWhatItsClickLeft) {
     ClientToScreen(button, &p);
     tarn::user::inject_click(p.x, p.y);
     tarn::user::pump_until_idle();
-    if (turnsOn) EXPECT_EQ(on, seenInClick);
+    if (turnsOn) {
+      EXPECT_EQ(on, seenInClick);
+    }
     EXPECT_EQ(turnsOn ? on : off, Pixels(button));
     DestroyWindow(form);
   }
