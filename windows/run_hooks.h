@@ -44,9 +44,6 @@ struct WndRunHooks {
   // Design mode: the outline frame, behind which a design window waits
   // that the developer did not ask to see.
   HWND (*mainWindow)();
-  // Design mode: a new top-level design window is pinned to the outline
-  // frame when the designer pins automatically (left pinned when it is).
-  void (*pinDesignWindow)(HWND window);
   // Design mode: the window is being made at the developer's command (a new
   // window item), so it comes to the front like one asked to be shown.
   BOOL (*creatingAtCommand)();
@@ -67,6 +64,9 @@ struct WndRunHooks {
   // User mode: a new query table's columns take their kinds and pictures
   // from its query (QrySetupRunColumns).
   void (*qrySetupRunColumns)(HWND window, WORD outline, HITEM item);
+  // Design mode: a new top-level design window is pinned to the outline
+  // frame when the designer pins automatically (left pinned when it is).
+  void (*pinDesignWindow)(HWND window);
 };
 
 // The preferences, through the hook or their defaults.
