@@ -17,7 +17,6 @@ using namespace heap;
 namespace {
 
 constexpr DWORD kTablePrefix = 4;
-constexpr DWORD kGrowEntries = 1024;
 
 // Only objects keep property records (and items turned into comments keep
 // theirs), so only their records can refer to further blocks.
@@ -36,78 +35,58 @@ void ForEachRecord(const BYTE* base, F f) {
     f(u);
 }
 
-DWORD EntryCount(DWORD bytes) { return (bytes - kTablePrefix) / 4; }
 
 }  // namespace
 
-BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, WORD low, WORD high,
-                          BOOL withOwners) {
-  count = 0;
-  handle = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTablePrefix + 4 * kGrowEntries);
-  if (!handle) return nullptr;
-  BYTE* t = static_cast<BYTE*>(GlobalLock(handle));
-  // Only references to blocks in use at a block start of this heap count:
-  // anything else an item record holds is not a block to move.
-  std::vector<bool> inUse(65536, false);
+namespace {
+
+// The references of the heap's item records to blocks in [low, high], each
+// {block, second word} as block | second << 16, sorted by block (stable).
+// Only references to blocks in use at a block start of this heap count:
+// anything else an item record holds is not a block to move.
+std::vector<DWORD> CollectRefs(BYTE* base, WORD desc, WORD low, WORD high, BOOL withOwners) {
   DWORD limit = LastWholeUnit(std::min(GlobalSize(W(base, hhHandle)), kMaxSegment));
+  std::vector<bool> inUse(limit + 1, false);
   for (DWORD u = W(base, hhBlockStart); u < limit && !IsEndMarker(base, u);) {
     WORD s = BlockSize(base, u);
     if (s == 0 || u + s > limit) break;
     if (!BlockFree(base, u) && !(u % kTileUnits == 0 && s == 1)) inUse[u] = true;
     u += s;
   }
-  DWORD n = 0;
-  bool failed = false;
-  DWORD capacity = EntryCount(GlobalSize(handle));
+  auto used = [&](WORD b) { return b < inUse.size() && inUse[b]; };
+  std::vector<DWORD> refs;
+  BYTE fields[4 * 100];  // far more than any property record has
   ForEachRecord(base, [&](WORD u) {
-    if (failed) return;
-    if (capacity - n < 100) {
-      GlobalUnlock(handle);
-      HGLOBAL nh = MemGlobalReAlloc(handle, GlobalSize(handle) + 4 * kGrowEntries, GMEM_MOVEABLE | GMEM_ZEROINIT);
-      if (!nh) {
-        failed = true;
-        return;
-      }
-      handle = nh;
-      t = static_cast<BYTE*>(GlobalLock(handle));
-      capacity = EntryCount(GlobalSize(handle));
-    }
     const BYTE* rec = base + kUnit * u;
     if (Skipped(rec)) return;
-    BYTE* entries = t + kTablePrefix;
+    DWORD owner = withOwners ? DWORD{u} << 16 : 0;
     WORD block = tarn::get16(rec + irec::Attr);
-    if (block >= low && block <= high && inUse[block]) {
-      tarn::put16(entries + 4 * n, block);
-      tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
-      ++n;
-    }
+    if (block >= low && block <= high && used(block)) refs.push_back(block | owner);
     if (!MayHoldPropertyRecord(rec)) return;
-    DWORD start = n;
-    WORD added = ItemListFieldBlocks(MAKEHITEM(desc, u), entries + 4 * start, low, high);
+    WORD added = ItemListFieldBlocks(MAKEHITEM(desc, u), fields, low, high);
     for (WORD i = 0; i < added; ++i) {
-      WORD b = tarn::get16(entries + 4 * (start + i));
-      if (!inUse[b]) continue;
-      tarn::put16(entries + 4 * n, b);
-      tarn::put16(entries + 4 * n + 2, withOwners ? u : 0);
-      ++n;
+      WORD b = tarn::get16(fields + 4 * i);
+      if (used(b)) refs.push_back(b | owner);
     }
   });
-  if (failed) {
-    GlobalFree(handle);
-    handle = 0;
-    return nullptr;
-  }
+  if (!std::is_sorted(refs.begin(), refs.end(), [](DWORD a, DWORD b) { return (a & 0xFFFF) < (b & 0xFFFF); }))
+    std::stable_sort(refs.begin(), refs.end(), [](DWORD a, DWORD b) { return (a & 0xFFFF) < (b & 0xFFFF); });
+  return refs;
+}
+
+}  // namespace
+
+BYTE* ItemHeapCollectRefs(BYTE* base, WORD desc, WORD& count, HGLOBAL& handle, WORD low, WORD high,
+                          BOOL withOwners) {
+  count = 0;
+  std::vector<DWORD> refs = CollectRefs(base, desc, low, high, withOwners);
+  handle = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTablePrefix + 4 * std::max<DWORD>(refs.size(), 1));
+  if (!handle) return nullptr;
+  BYTE* t = static_cast<BYTE*>(GlobalLock(handle));
   BYTE* entries = t + kTablePrefix;
-  bool sorted = true;
-  for (DWORD i = 1; i < n && sorted; ++i) sorted = tarn::get16(entries + 4 * (i - 1)) <= tarn::get16(entries + 4 * i);
-  if (!sorted) {
-    std::vector<DWORD> v(n);
-    for (DWORD i = 0; i < n; ++i) v[i] = tarn::get32(entries + 4 * i);
-    std::stable_sort(v.begin(), v.end(), [](DWORD a, DWORD b) { return (a & 0xFFFF) < (b & 0xFFFF); });
-    for (DWORD i = 0; i < n; ++i) tarn::put32(entries + 4 * i, v[i]);
-  }
-  tarn::put32(t, n);
-  count = static_cast<WORD>(n);
+  for (size_t i = 0; i < refs.size(); ++i) tarn::put32(entries + 4 * i, refs[i]);
+  tarn::put32(t, static_cast<DWORD>(refs.size()));
+  count = static_cast<WORD>(refs.size());
   return entries;
 }
 
@@ -135,18 +114,10 @@ WORD RefTableLookup(const BYTE* table, WORD count, WORD block, BOOL sorted) {
 }
 
 BOOL ItemHeapMoveBlocks(BYTE*& base, WORD first, WORD last, WORD desc) {
-  WORD count = 0;
-  HGLOBAL th = 0;
-  BYTE* t = ItemHeapCollectRefs(base, desc, count, th, first, last, TRUE);
-  if (!t) return FALSE;
-  if (count == 0) {
-    ItemHeapFreeRefs(th);
-    return FALSE;
-  }
   // Entries are grouped by owner so that each owner's references are
   // rewritten together.
-  std::vector<DWORD> entries(count);
-  for (WORD i = 0; i < count; ++i) entries[i] = tarn::get32(t + 4 * i);
+  std::vector<DWORD> entries = CollectRefs(base, desc, first, last, TRUE);
+  if (entries.empty()) return FALSE;
   std::stable_sort(entries.begin(), entries.end(), [](DWORD a, DWORD b) { return (a >> 16) < (b >> 16); });
   BOOL firstMoved = FALSE;
   size_t i = 0;
@@ -179,7 +150,6 @@ BOOL ItemHeapMoveBlocks(BYTE*& base, WORD first, WORD last, WORD desc) {
       ItemRemapFieldBlocks(MAKEHITEM(desc, owner), pairs.data(), static_cast<WORD>(pairs.size() / 4));
     i = j;
   }
-  ItemHeapFreeRefs(th);
   return firstMoved;
 }
 

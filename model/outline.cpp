@@ -14,6 +14,7 @@
 #include "model/type_info.h"
 
 using namespace ohdr;
+using outl::current;
 
 WORD outlTaskInstance = 1;
 
@@ -21,7 +22,6 @@ namespace {
 
 HGLOBAL tableHandle = 0;
 BYTE* table = nullptr;
-outl::Outline* current = nullptr;
 std::unique_ptr<outl::Outline> outlines[kMaxOutlines];
 
 int EntryNumber(WORD index) {
@@ -50,7 +50,8 @@ void ReleaseEntry(outl::Outline* o) {
 
 namespace outl {
 
-Outline* Current() { return current; }
+Outline* current = nullptr;
+
 void SetCurrent(Outline* o) { current = o; }
 
 Outline* ByIndex(WORD index) {
@@ -59,12 +60,6 @@ Outline* ByIndex(WORD index) {
 }
 
 BYTE* Descriptor(WORD desc) { return Descriptor(current, desc); }
-
-BYTE* LockedBase(Outline* o, WORD desc) {
-  if (!o) return nullptr;
-  size_t slot = static_cast<size_t>(Slot(desc));
-  return slot < o->segBase.size() ? o->segBase[slot] : nullptr;
-}
 
 void SetLockedBase(Outline* o, WORD desc, BYTE* base) {
   if (!o || desc < FirstDescriptor) return;

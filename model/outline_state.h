@@ -17,8 +17,9 @@ struct Outline {
   std::vector<BYTE*> segBase;  // by descriptor slot; null = not locked
 };
 
-// The current outline, or null.
-Outline* Current();
+// The current outline, or null. Read on every item access, so inline.
+extern Outline* current;
+inline Outline* Current() { return current; }
 void SetCurrent(Outline* o);
 // The outline of a table index when the entry is in use, else null.
 Outline* ByIndex(WORD index);
@@ -35,7 +36,11 @@ inline BYTE* Descriptor(Outline* o, WORD desc) {
 }
 
 // Resident base of a descriptor's segment (null when not locked).
-BYTE* LockedBase(Outline* o, WORD desc);
+inline BYTE* LockedBase(Outline* o, WORD desc) {
+  if (!o) return nullptr;
+  size_t slot = static_cast<size_t>(Slot(desc));
+  return slot < o->segBase.size() ? o->segBase[slot] : nullptr;
+}
 void SetLockedBase(Outline* o, WORD desc, BYTE* base);
 
 }  // namespace outl
