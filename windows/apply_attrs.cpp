@@ -214,7 +214,9 @@ void WndFillListFromItem(HWND window) {
   SendMessage(window, reset, 0, 0);
   WORD outline = OutlOfWindow(window);
   OutlCall(outline ? outline : OutlCurrentIndex(), [](HITEM item, HWND window, UINT addMessage) {
-    HITEM list = ItemFindChildOfType(item, itype::ListInitialization, FALSE);
+    // A list without entries of its own shows those of its class: a running
+    // window's class as compiled, a design window's as the outline names it.
+    HITEM list = ItemFindInheritedSection(item, 0, itype::ListInitialization, WndIsRunMode(window));
     for (HITEM c = list ? ItemFirstRealChild(list) : 0; c; c = ItemNextRealSibling(c)) {
       char text[256];
       ItemTextCopy(c, 0xF00, text, sizeof text, FALSE, nullptr);

@@ -91,6 +91,7 @@ BOOL FrmControlNotify(HWND form, WORD code, HWND control) {
     case 8:
     case 20:
       if (code != BN_CLICKED) break;
+      PicButtonClickArrived();
       if (type == 6 && !FedValidatePendingField(control, TRUE)) return TRUE;
       if (!AlreadyOn(control, type)) WndItemEvent(control, 1, 0, 0);
       MarkEdited(control, false);

@@ -641,6 +641,7 @@ HWND CreateWithRef(WORD outline, HITEM item, HWND parent, BOOL run, const void* 
       else ShowWindow(window, SW_SHOW);
     } else {
       bool sized = IsZoomed(window) || IsIconic(window);
+      if (!behind && !sized && hooks.pinDesignWindow) hooks.pinDesignWindow(outer);
       ShowWindow(window, activate ? SW_SHOW : sized ? SW_SHOWNA : SW_SHOWNOACTIVATE);
       if (behind && sized) {
         SetWindowPos(outer, main, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);

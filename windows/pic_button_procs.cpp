@@ -30,9 +30,10 @@ struct ButtonRecord {
   bool clicking = false;  // the focus comes from a press of the mouse
 };
 std::vector<std::unique_ptr<ButtonRecord>> records;
-// The option button whose release is not painted: its click decides what
-// it shows next.
+// The option button clicked last: its paints wait until its form has the
+// click, because the click decides what it shows next.
 HWND lastClicked = 0;
+bool lastClickedWaited = false;  // a paint of it was held back
 
 ButtonRecord* Record(HWND window) {
   WORD n = WndGetPropWord(window, kRecordWord);
@@ -52,7 +53,7 @@ ButtonRecord* MakeRecord(HWND window) {
 }
 
 void FreeRecord(HWND window) {
-  if (window == lastClicked) lastClicked = 0;
+  if (window == lastClicked) lastClicked = 0, lastClickedWaited = false;
   WORD n = WndGetPropWord(window, kRecordWord);
   if (!n || n > records.size() || !records[n - 1]) return;
   if (records[n - 1]->content) PicDestroyContent(window, records[n - 1]->content);
@@ -248,7 +249,7 @@ LRESULT OptionButtonUserMessage(HWND window, ButtonRecord& r, UINT message, WPAR
       GetClientRect(window, &client);
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       bool pressed = (FrmControlDefault(20, window, BM_GETSTATE, 0, 0) & PIC_BTN_PRESSED) != 0;
-      if (PtInRect(&client, p) && pressed && (!r.check || r.kind == 2)) lastClicked = window;
+      if (PtInRect(&client, p) && pressed && (!r.check || r.kind == 2)) lastClicked = window, lastClickedWaited = false;
       break;
     }
     case WM_KILLFOCUS: r.clicking = false; break;
@@ -399,6 +400,14 @@ void PicButtonInvalidatePicture(HWND window, BOOL erase) {
   InvalidateRect(window, &l.picture, erase);
 }
 
+void PicButtonClickArrived() {
+  HWND window = lastClicked;
+  bool waited = lastClickedWaited;
+  lastClicked = 0;
+  lastClickedWaited = false;
+  if (waited && IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
+}
+
 BOOL PicButtonTextRect(HWND window, RECT* out) {
   if (!out) return FALSE;
   *out = RECT{0, 0, 0, 0};
@@ -430,9 +439,8 @@ BOOL PicButtonDraw(HWND parent, WORD, const DRAWITEMSTRUCT* item) {
   ButtonRecord* r = (type == 6 || type == 20) ? Record(window) : nullptr;
   if (!r) return FALSE;
   if (window == lastClicked) {
-    // The release is not shown; what the click leaves is painted later.
-    lastClicked = 0;
-    InvalidateRect(window, nullptr, FALSE);
+    // The release is not shown: what the click leaves is painted after it.
+    lastClickedWaited = true;
     return TRUE;
   }
   HDC dc = item->hDC;

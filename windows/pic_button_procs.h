@@ -23,7 +23,11 @@ BOOL FrmOptButtonCreate(HWND window);
 // the mode; *handled is FALSE for the others.
 LRESULT FrmButtonMessage(WORD type, HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled);
 // The form's WM_DRAWITEM for a button with a record; FALSE for others.
+// The option button clicked last is not painted until its form has the click.
 BOOL PicButtonDraw(HWND parent, WORD id, const DRAWITEMSTRUCT* item);
+// A form has a button's click: the option button clicked last paints again,
+// showing what the click left.
+void PicButtonClickArrived();
 // Shows the frame of a multi-frame picture for a state code (1 monochrome
 // or printing, 2 normal, 3 checked, 4 disabled).
 void PicButtonSelectFrame(HWND window, WORD content, int stateCode);

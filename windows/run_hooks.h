@@ -64,6 +64,9 @@ struct WndRunHooks {
   // User mode: a new query table's columns take their kinds and pictures
   // from its query (QrySetupRunColumns).
   void (*qrySetupRunColumns)(HWND window, WORD outline, HITEM item);
+  // Design mode: a new top-level design window is pinned to the outline
+  // frame when the designer pins automatically (left pinned when it is).
+  void (*pinDesignWindow)(HWND window);
 };
 
 // The preferences, through the hook or their defaults.

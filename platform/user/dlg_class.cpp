@@ -33,10 +33,12 @@ void save_focus(HWND dlg, DialogState& s) {
   if (f && IsChild(dlg, f)) s.focus = f;
 }
 
-void restore_focus(HWND dlg, DialogState& s) {
+// FALSE when the dialog has no control to give the focus to.
+bool restore_focus(HWND dlg, DialogState& s) {
   HWND f = s.focus;
   if (!f || !IsWindow(f) || !IsChild(dlg, f)) f = GetNextDlgTabItem(dlg, 0, FALSE);
   if (f) set_focus_to(dlg, f, false);
+  return f != 0;
 }
 
 // The child that looks like the default button at this moment.
@@ -79,9 +81,12 @@ LRESULT defaults(HWND dlg, DialogState* s, UINT msg, WPARAM wp, LPARAM lp) {
       if (!wp && s) save_focus(dlg, *s);
       return DefWindowProc(dlg, msg, wp, lp);
     case WM_ACTIVATE:
+      // A window of the dialog class made without a template keeps the
+      // control that had the focus too, from its first deactivation on.
+      if (!s && LOWORD(static_cast<DWORD>(wp)) == WA_INACTIVE) s = make_state(dlg);
       if (!s) return DefWindowProc(dlg, msg, wp, lp);
       if (LOWORD(static_cast<DWORD>(wp)) == WA_INACTIVE) save_focus(dlg, *s);
-      else if (!HIWORD(static_cast<DWORD>(lp))) restore_focus(dlg, *s);
+      else if (!HIWORD(static_cast<DWORD>(lp)) && !restore_focus(dlg, *s)) return DefWindowProc(dlg, msg, wp, lp);
       return 0;
     case WM_SETFOCUS:
       if (s) restore_focus(dlg, *s);

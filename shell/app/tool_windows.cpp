@@ -88,6 +88,10 @@ void MaiPinDesignWindow(HWND window, BOOL force) {
   MaiPaintPinButton(top, FALSE);
 }
 
+void MaiPinNewDesignWindow(HWND window) {
+  if (!EdcIsOwnedTopWindow(window)) MaiPinDesignWindow(window, FALSE);
+}
+
 namespace {
 
 bool live(HWND w) { return w && IsWindow(w); }

@@ -22,6 +22,9 @@ void OedRelayoutFrame();
 // class editor going along when its sample lies there. Nothing with
 // pinning None; without force, only with pinning Automatic.
 void MaiPinDesignWindow(HWND window, BOOL force);
+// Pins the window's top-level window under Automatic pinning, leaving a
+// pinned one pinned: what a new design window is given.
+void MaiPinNewDesignWindow(HWND window);
 // The frame's handling of the tool box (or, without one, the tab-order
 // box): owned by the frame and hidden with it when it is minimised, unless
 // a design window is open; shown again with the frame.

@@ -122,6 +122,7 @@ void MaiInstallWindowBuiltinServices() {
   hooks.classEditorWindowCreated = OedClassSampleCreated;
   hooks.mainWindow = [] { return hwndOutlineFrame; };
   hooks.creatingAtCommand = [] { return creatingNewWindowItem; };
+  hooks.pinDesignWindow = MaiPinNewDesignWindow;
   // Design windows follow the designer's preferences and the class editor.
   hooks.designPrefs = [](WndDesignPrefs* p) {
     p->grid = designGridActive != 0;

@@ -12,6 +12,7 @@
 #include "windows/frame_windows.h"
 #include "windows/host_callbacks.h"
 #include "windows/mnemonics.h"
+#include "windows/pic_button_procs.h"
 #include "windows/prop_block.h"
 #include "windows/user_mode_services.h"
 #include "windows/window_identity.h"
@@ -313,6 +314,62 @@ TEST_F(ControlNotify, TheInPlaceEditTakesTheColoursOfItsObject) {
   ReleaseDC(edit, dc);
   WndSetInPlaceEdit(0, 0);
   DestroyWindow(form);
+}
+
+std::vector<COLORREF> Pixels(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(w, dc);
+  return out;
+}
+
+HWND clickedButton = 0;
+bool clickTurnsOn = false;
+std::vector<COLORREF> seenInClick;
+LONG ClickAction(HWND window, WORD code, WORD, LONG) {
+  if (code != 1 || window != clickedButton || !clickTurnsOn) return 0;
+  SendMessage(window, BM_SETCHECK, 1, 0);
+  seenInClick = Pixels(window);
+  return 0;
+}
+
+// A clicked option button is not shown released until its form has the
+// click: an action that turns it on shows it on at once, and one that
+// leaves it off shows it back up, not pressed.
+TEST_F(ControlNotify, AClickedOptionButtonShowsWhatItsClickLeft) {
+  WndSetHostCallback(32, ClickAction);
+  for (bool turnsOn : {true, false}) {
+    SCOPED_TRACE(turnsOn ? "the action turns it on" : "the action leaves it off");
+    HWND form = Form();
+    HWND button = Make("Tarn:OptButton", 20, WS_CHILD | WS_VISIBLE | 4, form, 100, WND_CREATE_USER, 20, 20, 80, 40);
+    ASSERT_TRUE(button);
+    SendMessage(button, PIC_BTN_SETSTYLE, TRUE, PIC_BTN_NO_FOCUS);
+    tarn::user::pump_until_idle();
+    std::vector<COLORREF> off = Pixels(button);
+    SendMessage(button, BM_SETCHECK, 1, 0);
+    std::vector<COLORREF> on = Pixels(button);
+    SendMessage(button, BM_SETCHECK, 0, 0);
+    ASSERT_NE(on, off);
+    ASSERT_EQ(off, Pixels(button));
+
+    clickedButton = button;
+    clickTurnsOn = turnsOn;
+    seenInClick.clear();
+    POINT p{40, 20};
+    ClientToScreen(button, &p);
+    tarn::user::inject_click(p.x, p.y);
+    tarn::user::pump_until_idle();
+    if (turnsOn) {
+      EXPECT_EQ(on, seenInClick);
+    }
+    EXPECT_EQ(turnsOn ? on : off, Pixels(button));
+    DestroyWindow(form);
+  }
+  clickedButton = 0;
 }
 
 }  // namespace

@@ -345,5 +345,41 @@ TEST_F(ControlProcs, TransparentControlsKeepToTheFormsPattern) {
   EXPECT_GT(transparent, 0);
 }
 
+// A running MDI child form that loses the activation, to another child or
+// with its MDI window to another window, gives the focus back to the
+// field that had it when it is activated again.
+TEST_F(ControlProcs, AnMdiChildFormKeepsItsFocusFieldAcrossActivation) {
+  Open("tests/windows/apps/mdi_focus.apt");
+  for (bool toAnotherChild : {true, false}) {
+    SCOPED_TRACE(toAnotherChild ? "another MDI child" : "another window");
+    HWND frame = Build(Find("MDI Window:", "mdiWork"), TRUE);
+    HWND other = Build(Find("Form Window:", "frmOther"), TRUE);
+    ASSERT_TRUE(frame && other);
+    HWND client = GetDlgItem(frame, 0x7FF0);
+    HWND first = 0, second = 0;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      (Text(c) == "First" ? first : second) = c;
+    ASSERT_TRUE(first && second);
+    HWND lower = GetWindow(GetWindow(first, GW_CHILD), GW_HWNDNEXT);  // dfFirstB
+    ASSERT_TRUE(lower);
+    SetActiveWindow(frame);
+    SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+    SetFocus(lower);
+    ASSERT_EQ(lower, GetFocus());
+    if (toAnotherChild) {
+      SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+      ASSERT_NE(lower, GetFocus());
+      SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+    } else {
+      SetActiveWindow(other);
+      ASSERT_EQ(other, GetFocus());
+      SetActiveWindow(frame);
+    }
+    EXPECT_EQ(lower, GetFocus());
+    DestroyWindow(other);
+    DestroyWindow(frame);
+  }
+}
+
 }  // namespace
 }  // namespace wintest

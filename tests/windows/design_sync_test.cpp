@@ -1,6 +1,7 @@
 // Outline edits reaching open design windows, window moves written back
 // into their items, form extents and scroll ranges, sample texts.
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/value_text.h"
 #include "model/class_props.h"
 #include "model/item_record.h"
+#include "platform/user/controls.h"
 #include "tests/windows/app_fixture.h"
 #include "windows/colours.h"
 #include "windows/design_sync.h"
@@ -246,6 +248,39 @@ TEST_F(DesignSync, AFormGivenAnotherClassShowsThatClassesLook) {
   ASSERT_TRUE(IsWindow(plain));
   FrmGetWindowColors(plain, &text, &back);
   EXPECT_EQ(RGB(0, 255, 0), back);
+}
+
+std::vector<std::string> Entries(HWND list) {
+  std::vector<std::string> out;
+  int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[64] = {};
+    SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    out.push_back(text);
+  }
+  return out;
+}
+
+// A list box class's entries show in every list box made from the class,
+// on every open design form, and an edit of them reaches them all; a list
+// with entries of its own keeps them.
+TEST_F(DesignSync, AClassListEditReachesEveryListOfTheClass) {
+  Open("tests/windows/apps/class_lists.apt");
+  ClsRefreshClassInfo(outline_, 0);
+  ASSERT_TRUE(Build(Find("Form Window:", "frmA"), FALSE));
+  ASSERT_TRUE(Build(Find("Form Window:", "frmB"), FALSE));
+  HWND a = ItemWindow(Find("clsKinds:", "lbA"));
+  HWND b = ItemWindow(Find("clsKinds:", "lbB"));
+  HWND own = ItemWindow(Find("clsKinds:", "lbOwn"));
+  ASSERT_TRUE(a && b && own);
+  using Texts = std::vector<std::string>;
+  for (HWND w : {a, b}) EXPECT_EQ((Texts{"one", "two"}), Entries(w));
+  HITEM entry = Find("Text:", "one");
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(ItemSetDataFromText(entry, itype::ListValue, "first", 1, FALSE));
+  ItemApplyChangeToWindow(entry);
+  for (HWND w : {a, b}) EXPECT_EQ((Texts{"first", "two"}), Entries(w));
+  EXPECT_EQ((Texts{"mine"}), Entries(own));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class DesignWindowProcTest : public AppTest {
     MaiPrefSetInt(kPrefDesignWindowPinning, 0);
     form = OedNewTopLevelWindowItem(1);
     ASSERT_TRUE(form);
+    // Automatic pinning pins a new design window; the tests start unpinned.
+    SetWindowWord(form, GWW_HWNDPARENT, 0);
   }
   void Command(UINT id) { SendMessage(form, WM_SYSCOMMAND, id, 0); }
   // The system menu as it opens.
@@ -96,9 +98,31 @@ TEST_F(DesignWindowProcTest, CloseHidesTheWindowAtDesignTime) {
   EXPECT_EQ(ItemWindow(item), 0u);
 }
 
+// A new design window is pinned to the outline frame under Automatic
+// pinning only.
+TEST_F(DesignWindowProcTest, ANewDesignWindowIsPinnedUnderAutomaticPinning) {
+  struct Case {
+    int pinning;
+    BOOL pinned;
+  };
+  for (const Case& c : {Case{0, TRUE}, Case{1, FALSE}, Case{2, FALSE}}) {
+    SCOPED_TRACE(c.pinning);
+    MaiPrefSetInt(kPrefDesignWindowPinning, c.pinning);
+    for (int type : {1, 2}) {
+      HWND w = OedNewTopLevelWindowItem(type);
+      ASSERT_TRUE(w);
+      EXPECT_EQ(c.pinned, EdcIsOwnedTopWindow(w)) << type;
+      if (c.pinned) {
+        EXPECT_EQ(hwndOutlineFrame, reinterpret_cast<HWND>(GetWindowWord(w, GWW_HWNDPARENT)));
+      }
+    }
+  }
+}
+
 TEST_F(DesignWindowProcTest, TableWindowsGetTheDesignItemsToo) {
   HWND table = OedNewTopLevelWindowItem(2);
   ASSERT_TRUE(table);
+  SetWindowWord(table, GWW_HWNDPARENT, 0);
   HMENU menu = GetSystemMenu(table, FALSE);
   EXPECT_NE(GetMenuState(menu, kDesignPinned, MF_BYCOMMAND), UINT(-1));
   EXPECT_EQ(GetMenuState(menu, 602, MF_BYCOMMAND), UINT(-1));  // no placing on a table

@@ -220,6 +220,9 @@ class BringForwardTest : public ToolWindowsTest {
     ASSERT_TRUE(form);
     ASSERT_TRUE(hItemCurWindow);
     ASSERT_EQ(ItemWindow(hItemCurWindow), form);
+    // A new design window comes pinned under Automatic pinning; these
+    // start from an unpinned one.
+    SetWindowWord(form, GWW_HWNDPARENT, 0);
     SetWindowWord(hwndToolBox, GWW_HWNDPARENT, 0);
   }
   void TearDown() override {
