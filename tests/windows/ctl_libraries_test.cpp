@@ -193,10 +193,7 @@ TEST_F(CtlLibraries, ADllListsItsOwnClassesAndGivesItsEditor) {
   Open("tests/windows/apps/vbx.apt");
   HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
   ASSERT_GE(library, 32);
-  struct Free {
-    HINSTANCE m;
-    ~Free() { ctltest::FreeAll(m); }
-  } free{library};
+  ctltest::FreeAllAtEnd free{library};
   HWND list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 100, 100, GetDesktopWindow(), 0, 0, nullptr);
   ASSERT_TRUE(CtlListDllClasses("testctl.dll", list));
   std::vector<std::string> names;
@@ -256,10 +253,7 @@ TEST_F(CtlLibraries, AControlIsCreatedWithItsItemsControlData) {
   Open("tests/windows/apps/vbx.apt");
   HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
   ASSERT_GE(library, 32);
-  struct Free {
-    HINSTANCE m;
-    ~Free() { ctltest::FreeAll(m); }
-  } free{library};
+  ctltest::FreeAllAtEnd free{library};
   HITEM item = Find("Custom Control:", "ccSpin");
   ASSERT_TRUE(ItemSetAttr(item, itype::DLLName, DK_TEXT, "TESTCTL.DLL", 12));
   ASSERT_TRUE(ItemSetAttr(item, itype::MSWinClass, DK_TEXT, "Knob", 5));
@@ -286,10 +280,7 @@ TEST_F(CtlLibraries, AClassInstanceInheritsTheClassesControlData) {
   Open("tests/windows/apps/knob_class.apt");
   HINSTANCE library = ctltest::LoadLibraryIn(dir.path());
   ASSERT_GE(library, 32);
-  struct Free {
-    HINSTANCE m;
-    ~Free() { ctltest::FreeAll(m); }
-  } free{library};
+  ctltest::FreeAllAtEnd free{library};
   HITEM cls = Find("Custom Control Class:", "clsKnob");
   HITEM one = Find("clsKnob:", "ccOne");
   ASSERT_TRUE(cls && one);

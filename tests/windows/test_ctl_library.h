@@ -47,4 +47,10 @@ inline void FreeAll(HINSTANCE module) {
   while (module >= 32 && GetModuleUsage(module) > 0) FreeLibrary(module);
 }
 
+// Every reference of the module goes when the test's scope ends.
+struct FreeAllAtEnd {
+  HINSTANCE module;
+  ~FreeAllAtEnd() { FreeAll(module); }
+};
+
 }  // namespace ctltest
