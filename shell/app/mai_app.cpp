@@ -47,6 +47,7 @@
 #include "shell/frame/frame_services.h"
 #include "shell/frame/view_dialogs.h"
 #include "shell/frame/view_set.h"
+#include "shell/frame/window_commands.h"
 #include "model/grammar/item_type_grammar.h"
 #include "shell/loop/help.h"
 #include "shell/loop/loop_state.h"
@@ -55,6 +56,7 @@
 #include "shell/status/status_box.h"
 #include "shell/views/outline_view.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_routines.h"
 #include "shell/views/view_state.h"
 #include "windows/window_identity.h"
 
@@ -140,6 +142,11 @@ void MaiConnectShellLibraries() {
   app.showTabOrder = OedShowTabOrder;
   app.refreshTitle = EdcRefreshTitle;
   OedInstallAppRoutines(app);
+  OedViewRoutines views;
+  views.autoTile = OedAutoTile;
+  views.orderDesignWindows = [] { OedUnpinDesignWindows(FALSE); };
+  views.hasLocalSection = OedHasLocalSection;
+  OedInstallViewRoutines(views);
   edcLinks.outlineFrame = FrameWindow;
   edcLinks.currentFileName = CurrentFileName;
   edcLinks.renameClient = RenameClient;

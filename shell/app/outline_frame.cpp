@@ -41,6 +41,7 @@
 #include "model/marks.h"
 #include "model/outline.h"
 #include "shell/views/line_edit.h"
+#include "windows/control_procs.h"
 #include "windows/ole_objects.h"
 #include "shell/frame/edit_commands.h"
 #include "shell/frame/frame_services.h"
@@ -302,6 +303,10 @@ LRESULT OEDFRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OedFrameCaptionPress(&r, hwnd, message, wParam, lParam)) return r;
       break;
     }
+    case WM_NCLBUTTONDBLCLK:
+      // The box of a maximised view in the menu bar closes that view.
+      if (WndMdiNcDoubleClick(hwnd, hwndMdiClient, wParam, lParam)) return 0;
+      break;
     case WM_MENUSELECT:
       OedFrameMenuSelect(wParam, LOWORD(lParam));
       break;

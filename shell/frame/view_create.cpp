@@ -111,12 +111,22 @@ void OedFitMainView() {
 }
 
 void OedAutoTile() {
-  if (!hwndMDIClient || !(autoTileHorizontal || autoTileVertical || autoTileOneView)) return;
+  // A view minimised here tiles again from its own system command; the
+  // outer call tiles once they are all down.
+  static bool tiling = false;
+  if (tiling || !hwndMDIClient || !(autoTileHorizontal || autoTileVertical || autoTileOneView)) return;
   if (OedZoomedView()) return;
+  struct Guard {
+    Guard() { tiling = true; }
+    ~Guard() { tiling = false; }
+  } guard;
   if (autoTileOneView) {
     HWND first = OedFirstOpenView();
-    for (HWND v = first ? OedNextView(first, GW_HWNDNEXT, kViewMaskAny) : 0; v; v = OedNextView(v, GW_HWNDNEXT, kViewMaskAny))
+    HWND next = 0;
+    for (HWND v = first ? OedNextView(first, GW_HWNDNEXT, kViewMaskAny) : 0; v; v = next) {
+      next = OedNextView(v, GW_HWNDNEXT, kViewMaskAny);
       if (!IsIconic(v)) SendMessage(v, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
   }
   SendMessage(hwndMDIClient, WM_MDITILE, autoTileVertical ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
 }

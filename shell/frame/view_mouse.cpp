@@ -227,16 +227,6 @@ void OedViewDragTick(HWND view) {
 
 BOOL OedViewDragging() { return drag.anchor != 0; }
 
-void OedViewRememberSelection(HWND view) {
-  if (!OedViewRoot(view)) return;
-  HITEM item = OutlCurrentItem();
-  if (!item) {
-    HITEM root = OedOutlineRoot();
-    item = root ? ItemNextMarked(root) : 0;
-  }
-  OedViewSetItem(view, vrec::hItemRemembered, item);
-}
-
 void OedInstallViewMouse() {
   oedViewMouse = ViewMouseHook;
   oedViewSetCursor = ViewCursorHook;

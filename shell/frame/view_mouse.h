@@ -1,7 +1,6 @@
 // The pointer side of an outline view: the line under the mouse, the
-// cursor over it, clicks, double clicks and drags, and the selection a
-// view remembers when it loses activation. A held button keeps a drag
-// going on the view's timer, so that holding the mouse still goes on
+// cursor over it, clicks, double clicks and drags. A held button keeps a
+// drag going on the view's timer, so that holding the mouse still goes on
 // extending and scrolling without a loop of re-posted moves.
 #pragma once
 
@@ -22,7 +21,6 @@ void OedViewSetCursor(HWND view, POINT pt);
 void OedViewMouse(HWND view, POINT pt, UINT message, WPARAM keys);
 // The drag timer's tick: a move to where the pointer now is.
 void OedViewDragTick(HWND view);
-void OedViewRememberSelection(HWND view);
 // TRUE while a drag holds the mouse.
 BOOL OedViewDragging();
 // Installs the handlers in the views' procedure.

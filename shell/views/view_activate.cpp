@@ -12,6 +12,7 @@
 #include "shell/views/outline_view.h"
 #include "shell/views/view_input.h"
 #include "shell/views/view_redraw.h"
+#include "shell/views/view_routines.h"
 #include "shell/views/view_state.h"
 
 namespace {
@@ -37,11 +38,43 @@ void ClearMarks() {
 LRESULT OedViewSysCommand(HWND view, WPARAM command, LPARAM lParam) {
   UINT code = command & 0xFFF0;
   if ((code == SC_MINIMIZE || code == SC_MAXIMIZE) && !IsIconic(view) && !IsZoomed(view)) OedStoreRestoredRect(view);
+  // A view that fills the client or comes back from an icon leaves the
+  // design windows where the pinning preference wants them.
+  if (code == SC_MAXIMIZE || code == SC_RESTORE) oedViewRoutines.orderDesignWindows();
   LRESULT r = DefMDIChildProc(view, WM_SYSCOMMAND, command, lParam);
-  // The Find and Change dialogs list the views by title.
-  if (code == SC_MINIMIZE || code == SC_CLOSE || code == SC_RESTORE) OedRefreshSearchViews();
+  if (code == SC_MINIMIZE || code == SC_CLOSE || code == SC_RESTORE) {
+    // The views left open take the room again; the Find and Change
+    // dialogs list the views by title.
+    oedViewRoutines.autoTile();
+    OedRefreshSearchViews();
+  }
   return r;
 }
+
+void OedViewRememberSelection(HWND view) {
+  if (!OedViewRoot(view)) return;
+  HITEM item = OutlCurrentItem();
+  if (!item) {
+    HITEM root = OedOutlineRoot();
+    item = root ? ItemNextMarked(root) : 0;
+  }
+  OedViewSetItem(view, vrec::hItemRemembered, item);
+}
+
+namespace {
+
+// Views of lists of declarations never stand for the current object.
+bool ShowsDeclarationList(HWND view) {
+  switch (OedViewGetWord(view, vrec::wRootType)) {
+    case itype::Constants:
+    case itype::ExtFunctions:
+    case itype::Variables:
+    case itype::Resources: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 void OedViewActivate(HWND view, BOOL activating) {
   if (!OedIsApplicationCurrent()) {
@@ -49,10 +82,7 @@ void OedViewActivate(HWND view, BOOL activating) {
     hwndActiveView = activating ? view : 0;
     return;
   }
-  if (!activating && (!inPlaceEdit || hwndEditView == view)) {
-    HITEM first = ItemNextMarked(OedOutlineRoot());
-    if (first && OedViewShowsItem(view, first, nullptr)) OedViewSetItem(view, vrec::hItemRemembered, first);
-  }
+  if (!activating && (!inPlaceEdit || hwndEditView == view)) OedViewRememberSelection(view);
   ClearMarks();
   hwndActiveView = 0;
   if (!activating) return;
@@ -63,10 +93,12 @@ void OedViewActivate(HWND view, BOOL activating) {
     OedRestoreSelection(view);
   }
   OedRefreshSearchViews();
-  if (OedViewKind(view) == kViewOrdinary && !sectionViewSwitching) {
-    WORD rootType = OedViewGetWord(view, vrec::wRootType);
-    bool list = rootType == itype::Constants || rootType == itype::ExtFunctions || rootType == itype::Variables ||
-                rootType == itype::Resources;
-    if (!list && !hwndCurObjectView) OedSetCurObjectView(view);
+  if (OedViewKind(view) == kViewOrdinary && !sectionViewSwitching && !ShowsDeclarationList(view)) {
+    // The view of an object that has its own variables, functions or
+    // actions becomes the one the section commands start from.
+    HITEM first = ItemNextMarked(OedOutlineRoot());
+    if (!hwndCurObjectView || oedViewRoutines.hasLocalSection(first ? first : OedViewRoot(view)))
+      OedSetCurObjectView(view);
   }
+  if (!inPlaceEdit) OedRefreshActiveView();
 }

@@ -9,6 +9,7 @@
 #include "platform/user/mdi.h"
 #include "platform/user/user.h"
 #include "shell/views/outline_view.h"
+#include "shell/views/view_routines.h"
 #include "shell/views/view_state.h"
 
 BOOL OedIsApplicationCurrent() {
@@ -70,6 +71,7 @@ void OedRestoreIconicView(HWND view) {
   if (disable) EnableWindow(view, FALSE);
   SendMessage(hwndMDIClient, WM_MDIRESTORE, view, 0);
   if (disable) EnableWindow(view, TRUE);
+  oedViewRoutines.autoTile();
 }
 
 BOOL OedItemUnderRoot(HITEM root, HITEM item) {
