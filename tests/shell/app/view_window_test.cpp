@@ -141,6 +141,21 @@ TEST_F(ViewWindowTest, TheBoxOfAMaximisedViewClosesItOnADoubleClick) {
   }
 }
 
+// The frame's own system box, left of its caption, still closes the frame
+// and ends the program on a double click, a view maximised or not.
+TEST_F(ViewWindowTest, TheFramesSystemBoxEndsTheProgramOnADoubleClick) {
+  HWND other = NewView("frmCustomer", form);
+  ASSERT_TRUE(other);
+  Sys(other, SC_MAXIMIZE);
+  RECT r;
+  GetWindowRect(hwndOutlineFrame, &r);
+  POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
+  ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+  PostMessage(hwndOutlineFrame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(0, RunLoop());
+  EXPECT_EQ(0, hwndOutlineFrame);
+}
+
 // With the views tiled, minimising a view, bringing it back from its icon
 // (by a double click, or by going to what it shows) and closing one leave
 // the open views tiled over the whole client.
