@@ -371,9 +371,10 @@ void OedSetClassEditorServices(const ClassEditorShellServices* s) { services = s
 HWND OedClassEditorWindow() { return state.editor && IsWindow(state.editor) ? state.editor : HWND{0}; }
 
 BOOL OedIsClassEditorWindow(HWND window) {
-  if (!window || !state.editor) return FALSE;
-  return window == state.editor || (state.preview && window == state.preview) ||
-         (state.sampleWindow && window == state.sampleWindow);
+  if (!window) return FALSE;
+  // The preview is the editor's own only while the application is designed.
+  if (!RunState.running && classEditorPreview && window == classEditorPreview) return TRUE;
+  return classEditorSampleShown && classEditorSampleWindow && window == classEditorSampleWindow;
 }
 
 void OedClassDescriptionChanged(HITEM cls) {

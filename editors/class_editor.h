@@ -76,6 +76,7 @@ void OedFreeClassChildren(OedClassChildList* list);
 
 // The editor window (0 when it is not open).
 HWND OedClassEditorWindow();
+// The preview (in design mode) and the shown sample's window.
 BOOL OedIsClassEditorWindow(HWND window);
 // The sample's item that shows an item of the selected class; 0 when none.
 HITEM OedMapClassToSample(WORD outline, HITEM item);

@@ -82,8 +82,11 @@ bool CarryChild(HITEM child, HITEM to) {
     if (!parsed) value = OwnText(child, nullptr);
     return ItemSetDataFromText(to, type, value.c_str(), Rows(value), FALSE) || value.empty();
   }
-  if (HITEM same = type != itype::Remark && type != itype::TextItem ? ItemFindChildOfType(to, type, FALSE) : 0) {
-    // A section the new item already has takes the child's value and children.
+  // A fixed section the new item already has takes the child's value and
+  // children; a line that may stand more than once (menu items, objects)
+  // comes as an item of its own.
+  bool section = type != itype::Remark && type != itype::TextItem && ItemTypeIsFixedChildOf(toType, type);
+  if (HITEM same = section ? ItemFindChildOfType(to, type, FALSE) : 0) {
     if (parsed && !value.empty()) ItemSetDataFromText(same, kOwnTypeProperty, value.c_str(), Rows(value), FALSE);
     return CarryChildren(child, same);
   }

@@ -43,11 +43,11 @@ POINT FontCharSize(HWND window) {
   return cs.x > 0 && cs.y > 0 ? cs : SystemCharSize();
 }
 
-// The item of a class being designed stands for its sample in the class
-// editor; 0 when there is none.
+// A hidden item's window is the class editor's sample of a class: what the
+// developer does there belongs to the class's item; 0 for any other.
 HITEM SampleOrSelf(HITEM item) {
   if (!ItemIsFlag02(item)) return item;
-  return hooks.classSampleItem ? hooks.classSampleItem(item) : 0;
+  return hooks.classItemOfSample ? hooks.classItemOfSample(item) : 0;
 }
 
 // The holder of an attribute: the item that keeps it as a field, or the

@@ -7,13 +7,13 @@
 #include "platform/user/user.h"
 
 // What the write-back asks of the environment; the shell installs them.
-// Without them: no windows are being restored, an item of a class being
-// designed has no sample, no outline update is pending, no design object
-// is being made.
+// Without them: no windows are being restored, a hidden item shows no
+// class, no outline update is pending, no design object is being made.
 struct WndGeometryHooks {
   BOOL (*restoringWindows)();
-  // The class editor's sample item of an item of a class being designed.
-  HITEM (*classSampleItem)(HITEM item);
+  // The class's item that an item of the class editor's sample shows;
+  // 0 for none.
+  HITEM (*classItemOfSample)(HITEM item);
   void (*endDeferredUpdate)();
   BOOL (*creatingDesignObject)();
 };

@@ -204,13 +204,40 @@ void cook_key(const RawEvent& e, DWORD time) {
   push_cooked(MSG{target, msg, vk, static_cast<LPARAM>(lp), time, g_cursor});
 }
 
-void cook_char(const RawEvent& e, DWORD time) {
+// A display character whose key is still waiting to be read: what
+// TranslateMessage makes of that key decides whether it becomes a WM_CHAR.
+// A peek for other messages cooks the input ahead of the reading, and
+// must not decide it before then.
+constexpr UINT kUndecidedChar = 0xFFF0;  // never handed out: the top of the registered range
+
+bool is_key_down(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
+
+template <typename It>
+bool key_down_before(It end) {
+  for (auto it = g_cooked.begin(); it != end; ++it)
+    if (is_key_down(it->message)) return true;
+  return false;
+}
+
+// The character once its key has been read: a WM_CHAR to the focus when
+// TranslateMessage made none of the key, else nothing.
+bool decide_char(MSG& m) {
   int translated = g_translated;
   g_translated = -2;
-  if (translated != -1) return;  // the key's character came from TranslateMessage, or no key came
+  if (translated != -1) return false;  // the key's character came from TranslateMessage, or no key came
   HWND target = GetFocus();
-  if (!target) return;
-  push_cooked(MSG{target, WM_CHAR, e.ch, 1, time, g_cursor});
+  if (!target) return false;
+  m = MSG{target, WM_CHAR, m.wParam, 1, m.time, m.pt};
+  return true;
+}
+
+void cook_char(const RawEvent& e, DWORD time) {
+  MSG m{0, kUndecidedChar, e.ch, 1, time, g_cursor};
+  if (g_translated == -2 && key_down_before(g_cooked.end())) {
+    g_cooked.push_back(m);
+    return;
+  }
+  if (decide_char(m)) push_cooked(m);
 }
 
 void cook(const RawEvent& e) {
@@ -261,6 +288,16 @@ bool input_pending() { return !g_cooked.empty() || !raw_empty(); }
 bool next_input_message(MSG& out, HWND filter, UINT first, UINT last, bool remove) {
   for (;;) {
     for (auto it = g_cooked.begin(); it != g_cooked.end();) {
+      if (it->message == kUndecidedChar) {
+        if (key_down_before(it)) {
+          ++it;
+          continue;
+        }
+        if (!decide_char(*it)) {
+          it = g_cooked.erase(it);
+          continue;
+        }
+      }
       if (!IsWindow(it->hwnd)) {
         it = g_cooked.erase(it);
         continue;

@@ -58,9 +58,17 @@ void MaiInstallClassEditorServices() {
     OedClassSampleDestroyed(OutlOfWindow(window), ItemOfWindow(window));
   };
   RunSetShellServices(host);
+  // A design window of the sample reports the class's item; the class's
+  // objects and tool bar have their windows in the sample.
   ItemSetSampleMapper([](HITEM item) {
-    HITEM cls = OedMapSampleToClass(item);
-    return cls ? cls : item;
+    WORD outline = OutlCurrentIndex();
+    HITEM cls = 0;
+    if (!OedResolveClassInstance(outline, item, &cls)) return item;
+    OutlRestoreCurrent(outline);
+    return cls;
   });
-  edcLinks.classItemToSample = [](HITEM item) { return OedMapClassToSample(OutlCurrentIndex(), item); };
+  edcLinks.classItemToSample = [](HITEM item) {
+    HITEM sample = 0;
+    return OedClassItemToSample(OutlCurrentIndex(), item, &sample) ? sample : HITEM{0};
+  };
 }

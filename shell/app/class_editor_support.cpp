@@ -6,6 +6,7 @@
 #include "compiler/compiler.h"
 #include "designer/tool_grid.h"
 #include "editors/class_editor.h"
+#include "editors/class_editor_state.h"
 #include "editors/editors.h"
 #include "model/run_state.h"
 #include "model/class_props.h"
@@ -28,6 +29,13 @@ HWND live(HWND w) { return w && IsWindow(w) ? w : 0; }
 // The sample that stands for the open class: the one shown, else the one made.
 HITEM current_sample() { return classEditorSampleShown ? classEditorSampleShown : classEditorSample; }
 
+// The item of a sample that shows the class itself: a column class's
+// sample is a table around the column that is the instance.
+HITEM class_instance_of(HITEM sample) {
+  const ClassEditorState& s = OedClassEditor();
+  return sample && sample == s.sample && s.sampleColumn ? s.sampleColumn : sample;
+}
+
 HITEM child_of_type(HITEM parent, WORD type) {
   for (HITEM c = parent ? ItemFirstChild(parent) : 0; c; c = ItemNextSibling(c))
     if (ItemGetType(c) == type) return c;
@@ -35,32 +43,36 @@ HITEM child_of_type(HITEM parent, WORD type) {
 }
 
 HITEM class_item_to_sample(HITEM item) {
+  bool toolBar = ItemGetType(item) == itype::FormToolBar;
   HITEM cls = item;
   bool inside = false;
-  if (HITEM def = ItemEnclosingClassDef(ItemParent(item)); def && ItemGetType(item) != itype::FormToolBar) {
+  if (toolBar) {
+    cls = ItemEnclosingClassDef(item);
+  } else if (HITEM def = ItemEnclosingClassDef(ItemParent(item))) {
     cls = def;
     inside = true;
-  } else if (ItemGetType(item) == itype::FormToolBar) {
-    cls = ItemEnclosingClassDef(item);
   }
   if (OutlCurrentIndex() != OutlApplicationIndex() || !cls || cls != classEditorClass) return 0;
   HITEM sample = current_sample();
   if (!sample) return 0;
   if (inside) return ClsFindDerivedByKey(sample, item);
-  if (ItemGetType(item) == itype::FormToolBar) return child_of_type(sample, itype::FormToolBar);
-  return sample;
+  if (toolBar) return child_of_type(sample, itype::FormToolBar);
+  return class_instance_of(sample);
 }
 
 HITEM resolve_instance(HITEM item) {
-  HITEM instance = item;
   bool reference = ItemIsClassChildRef(item);
   bool toolBar = ItemGetType(item) == itype::FormToolBar;
+  // The instance that holds an object or tool bar of its class.
+  HITEM instance = item;
   if (reference || toolBar)
     for (HITEM p = ItemParent(item); p; p = ItemParent(p))
       if (p == classEditorSample || p == classEditorSampleShown) {
         instance = p;
         break;
       }
+  if (!reference && !toolBar && classEditorSample && item == class_instance_of(classEditorSample))
+    instance = classEditorSample;
   bool accepted = (classEditorSampleShown && instance == classEditorSampleShown) ||
                   (OutlCurrentIndex() == OutlApplicationIndex() && instance == classEditorSample &&
                    !classEditorSampleShown);

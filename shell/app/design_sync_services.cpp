@@ -4,16 +4,19 @@
 #include "designer/designer.h"
 #include "designer/object_geometry.h"
 #include "model/app_record.h"
+#include "model/outline.h"
 #include "engine/engine.h"
 #include "engine/formats.h"
 #include "engine/run_query_columns.h"
 #include "engine/run_window_services.h"
+#include "editors/class_editor_state.h"
 #include "editors/include_libs.h"
 #include "model/type_info.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
 #include "platform/numlib/number.h"
 #include "platform/user/user.h"
+#include "shell/app/class_editor_support.h"
 #include "shell/app/frame_state.h"
 #include "shell/app/options_bar.h"
 #include "shell/app/outline_frame.h"
@@ -88,8 +91,14 @@ void MaiInstallDesignSyncServices() {
   WndGeometryHooks geometry{};
   // Windows of an application being opened keep the places it stored.
   geometry.restoringWindows = []() -> BOOL { return buildingDesignWindows || creatingDesignWindows; };
-  geometry.classSampleItem = [](HITEM item) -> HITEM {
-    return edcLinks.classItemToSample ? edcLinks.classItemToSample(item) : 0;
+  geometry.classItemOfSample = [](HITEM item) -> HITEM {
+    // The class editor's own placing of the sample is no design.
+    if (OedClassEditor().positioning) return 0;
+    WORD outline = OutlCurrentIndex();
+    HITEM cls = 0;
+    if (!OedResolveClassInstance(outline, item, &cls)) return 0;
+    OutlRestoreCurrent(outline);
+    return cls;
   };
   geometry.endDeferredUpdate = [] { EdcResetUpdateRange(); };
   WndSetGeometryHooks(&geometry);

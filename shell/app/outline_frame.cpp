@@ -217,13 +217,17 @@ LRESULT DispatchCommand(HWND hwnd, UINT id, LPARAM lParam) {
 }
 
 // After the active view's selection changed, outside user mode: the
-// current item's path in the status bar (the frame not minimised) and the
-// section views following the current object. The tool bar follows the
-// commands and the current object (OedSetCurObjectView).
+// current item's path in the status bar and the tool bar's buttons (the
+// frame not minimised), and the section views following the current
+// object. The bar is refreshed once the key or click is done: a burst of
+// selections (a held arrow key, a drag) repaints it once.
 void RefreshFrameParts() {
   HWND frame = hwndOutlineFrame;
   if (RunState.running || !frame || frame == HWND(-1)) return;
-  if (!IsIconic(frame)) OedShowCurrentItemPath();
+  if (!IsIconic(frame)) {
+    OedShowCurrentItemPath();
+    PostMessage(frame, kMsgToolBarRefresh, 3, 0);
+  }
   HWND view = hwndActiveView;
   HITEM root = OedOutlineRoot();
   if (view && OedViewCanBeCurObject(view) && root && ItemNextMarked(root)) OedSectionViewsFollow();

@@ -63,6 +63,7 @@ constexpr UINT kNoEditMemory = 2101;
 constexpr UINT kUnknownItem = 2014;
 constexpr UINT kTypeNotAllowed = 2015;
 constexpr UINT kValueNotAllowed = 2016;
+constexpr UINT kInsideComment = 2720;
 
 constexpr int kEditLine = ohdr::nEditLine;
 constexpr int kEditOwnLines = ohdr::EditOwnLines;
@@ -363,6 +364,12 @@ void drop_change(HITEM item, HITEM made, WORD oldType) {
   OedEndViewUpdate(0);
 }
 
+bool lies_in_comment(HITEM item) {
+  for (HITEM p = ItemParent(item); p; p = ItemParent(p))
+    if (ItemGetType(p) == itype::Remark) return true;
+  return false;
+}
+
 int refuse(HITEM item, UINT id, BOOL interactive) {
   if (!interactive) return kLineError;
   return ask(item, id, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
@@ -417,6 +424,12 @@ int OedStoreLine(HITEM* itemRef, LPCSTR text, int lines, BOOL labelled, BOOL int
       size_t b = value.find_first_not_of(" \t");
       value = b == std::string::npos ? "" : value.substr(b);
     }
+  }
+  // An object inside a commented object would be read back as text: it
+  // stays a comment.
+  if (oldType == itype::Remark && type != oldType && type != itype::TextItem && lies_in_comment(item)) {
+    if (!interactive) return kLineError;
+    return ask(item, kInsideComment, MB_OKCANCEL) == IDOK ? kLineAbandoned : kLineError;
   }
   // The item of the new type is made beside the line, which stays until
   // the value is in.

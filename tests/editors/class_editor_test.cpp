@@ -89,7 +89,7 @@ class ClassEditorTest : public apptest::AppTest {
 TEST_F(ClassEditorTest, ListsTheClassesAndFollowsTheSelectedOne) {
   EXPECT_EQ(hwndClassEditor, editor);
   EXPECT_TRUE(GetProp(editor, "TQ:EditClassesBox"));
-  EXPECT_TRUE(OedIsClassEditorWindow(editor));
+  EXPECT_FALSE(OedIsClassEditorWindow(editor));  // only its preview and sample are
   EXPECT_EQ(Entries(Ctl(ced::Classes)), (std::vector<std::string>{"clsBase", "clsDerived", "clsOther", "clsButton", "clsColumn"}));
 
   Choose("clsDerived");

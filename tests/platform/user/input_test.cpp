@@ -281,6 +281,49 @@ TEST_F(UserTest, KeysGoToTheFocusAndBecomeCharacters) {
   EXPECT_EQ(chars, std::string("q\xE4"));
 }
 
+// A peek for some other message cooks the waiting input ahead of its
+// reading; the display's character of a waiting key is still decided by
+// what becomes of the key once it is read.
+TEST_F(UserTest, APeekForOtherMessagesLeavesAWaitingKeyItsCharacter) {
+  HWND h = top();
+  HWND c = child(h, 1, 0, 0, 20, 20);
+  SetFocus(c);
+  struct Case {
+    const char* what;
+    UINT vk;
+    char ch;
+    bool translate;  // the reader translates the key (else it takes the key as a command)
+    std::string chars;
+  } cases[] = {
+      {"a key the layout does not know", 0xE2, '+', true, "+"},
+      {"a translated key", 'Q', 'q', true, "q"},
+      {"a key taken as a command", 0xE2, '+', false, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // A character before: no key waits for it any more.
+    inject_key_down(0xE2);
+    inject_char('x');
+    inject_key_up(0xE2);
+    pump_until_idle();
+    clear_recorded();
+    inject_key_down(k.vk);
+    inject_char(k.ch);
+    inject_key_up(k.vk);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, h, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&m, c, WM_CHAR, WM_CHAR, PM_NOREMOVE)) << "no character before its key is read";
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_KEYDOWN && k.translate) TranslateMessage(&m);
+      if (m.message == WM_KEYDOWN) EXPECT_FALSE(PeekMessage(&m, h, WM_USER, WM_USER, PM_REMOVE));
+      else DispatchMessage(&m);
+    }
+    std::string chars;
+    for (auto& r : of(WM_CHAR, c)) chars += static_cast<char>(r.wp);
+    EXPECT_EQ(chars, k.chars);
+  }
+}
+
 TEST_F(UserTest, AltKeysAreSystemKeys) {
   HWND h = top();
   clear_recorded();
