@@ -100,7 +100,8 @@ void FmtShowFormatError(BOOL show);
 
 // The record of a country code, or 0 after "Undefined country: %d".
 LPBYTE FmtGetCountryRecord(WORD country);
-// The shared number and date format settings (the default country's).
+// The shared number and date format settings: the default profile, which
+// is the record of the system's country settings.
 LPBYTE FmtGetNumFormatParams();
 // Whether a date/time picture has a date part (1), a time part (2), both (3).
 int FmtDateTimeParts(LPCSTR picture);
