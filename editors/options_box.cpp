@@ -571,6 +571,8 @@ void on_init(HWND box) {
       SendMessage(GetDlgItem(box, id), WM_SETFONT, font, FALSE);
   fill_combos(box);
   select_categories();
+  if (services.sizeComboDropDown)
+    for (int id : {kOptLeftCombo, kOptRightCombo}) services.sizeComboDropDown(GetDlgItem(box, id));
   if (services.registerModeless) services.registerModeless(box, TRUE);
   store_visible(TRUE);
   OptBoxRefresh();

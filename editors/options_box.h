@@ -104,6 +104,9 @@ struct OptBoxServices {
   // Selects the first entry that begins with the edit's text; TRUE when
   // the selection changed (OedComboSelectText).
   BOOL (*comboSelectText)(HWND edit, HWND list);
+  // Makes a combo box's drop-down tall enough for all its entries
+  // (OedSizeComboDropDown).
+  void (*sizeComboDropDown)(HWND combo);
 };
 void OptBoxSetServices(const OptBoxServices* services);
 // Through the services: the frame makes the box again, lays itself out.

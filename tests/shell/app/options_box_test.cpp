@@ -30,6 +30,7 @@
 #include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "tests/support/combo_drop.h"
 #include "tests/support/list_entry_icons.h"
 #include "windows/design_sync.h"
 
@@ -265,6 +266,25 @@ TEST_F(OptionsBoxTest, CategoriesNeedTheirListContent) {
       {kOptCatVariables, 0, TRUE},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.usable, OptCategoryUsable(c.category, c.word)) << c.category;
+}
+
+// Dropped, each category combo shows all its categories, floating or docked.
+TEST_F(OptionsBoxTest, TheCategoryListsDropToShowEveryCategory) {
+  for (WORD style : {WORD(kOptFloatingBox | kOptStyleHorizontal | kOptStyleRight),
+                     WORD(kOptDockedBar | kOptStyleVertical | kOptDockLeft)}) {
+    SCOPED_TRACE(style);
+    if (box) DestroyWindow(box);
+    OptionsBoxSettings[3] = style;
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
+    box = hwndOptionsBox;
+    ASSERT_TRUE(box);
+    for (int id : {kOptLeftCombo, kOptRightCombo}) {
+      HWND combo = GetDlgItem(box, id);
+      int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+      EXPECT_EQ(id == kOptLeftCombo ? 3 : 7, count);
+      EXPECT_GE(testsupport::DroppedRows(combo), count) << id;
+    }
+  }
 }
 
 TEST_F(OptionsBoxTest, ACategoryChoiceIsSavedWithTheApplicationAndTheBoxForgetsItselfOnClose) {
