@@ -81,6 +81,7 @@ const OptBoxServices kServices = {
     frame_command,   frame_layout,     OedBeginViewUpdate, end_view_update, show_new_item,  list_font,
     run_modal,       help_on_keyword,  help_context,   box_gone,       OedShowOptionsBox,
     OedOptionsListOwnerDraw, OedComboSelectText, OedSizeComboDropDown,
+    OedAddTextToList, OedAddItemNames, OedAddDerivableClasses,
 };
 
 }  // namespace
