@@ -45,7 +45,8 @@ struct FieldFormat {
   int mask = FMT_Unformatted;        // the Input Mask: -1 a picture, else none
   char picture[kPictureBytes] = {};  // the Format's picture (format -1)
   char maskPicture[kPictureBytes] = {};
-  const BYTE* country = nullptr;  // the window's country settings; null = the default country
+  const BYTE* country = nullptr;  // the window's country settings (the default profile's for a window
+                                  // without its own); null = the default country
   BOOL stringField = FALSE;       // the field holds a String
 };
 
