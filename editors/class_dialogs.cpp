@@ -107,6 +107,7 @@ void FillKinds(HWND dialog) {
     SendMessage(combo, CB_SETITEMDATA, at, classType);
     kinds.push_back({classType, tool});
   }
+  if (sv.sizeComboDropDown) sv.sizeComboDropDown(combo);
 }
 
 // The grid gets the object tools; the dialog grows by what the grid needs

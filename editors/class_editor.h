@@ -39,6 +39,9 @@ struct ClassEditorShellServices {
   // New Class: the kind combo's entry of a class type and the grid's tool
   // of its object type (OedSelectClassObjectType).
   void (*selectClassObjectType)(HWND dialog, WORD classType, BOOL selectInList, BOOL selectTool) = nullptr;
+  // Makes a combo box's drop-down tall enough for all its entries
+  // (OedSizeComboDropDown).
+  void (*sizeComboDropDown)(HWND combo) = nullptr;
 };
 void OedSetClassEditorServices(const ClassEditorShellServices* services);
 

@@ -74,6 +74,8 @@ BOOL DLGFNINCLUDE(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
+// Modal over the main window, which stays disabled while it runs.
 BOOL IncRunConnectDialog() {
-  return DialogBox(tarn::ProgramInstance(), MAKEINTRESOURCE(kConnectDialog), 0, DLGFNINCLUDE) == 1;
+  HWND owner = IncServices().mainWindow ? IncServices().mainWindow() : 0;
+  return DialogBox(tarn::ProgramInstance(), MAKEINTRESOURCE(kConnectDialog), owner, DLGFNINCLUDE) == 1;
 }

@@ -27,6 +27,7 @@ struct IncShellServices {
   // Selects the first row that begins with the edit's text (OedComboSelectText).
   BOOL (*comboSelectText)(HWND edit, HWND list);
   HWND (*lineEditor)();  // the outline's open line editor, 0 when none
+  HWND (*mainWindow)();  // the outline frame, 0 when there is none
 };
 
 void IncSetShellServices(const IncShellServices* services);

@@ -1,6 +1,7 @@
 #include "editors/options_box.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,10 +118,21 @@ void clear_pane(Pane& pane) {
   if (services.setStatusText && !state.bar) services.setStatusText(state.box, kOptStatusLine, "");
 }
 
-// Fills a pane's list and enables its edit and button when it has entries.
-void fill_pane(Pane& pane, const OptEntries& entries) {
+// The UDV struct names, each with item data 437, by the frame's filler
+// (none without it).
+void add_udv_names(HWND list) {
+  if (services.addItemNames) services.addItemNames(list, OptWalkUdvMaps);
+}
+
+// Fills a pane's list, then lets a filler add to it, and enables its edit
+// and button when it has entries.
+void fill_pane(Pane& pane, const OptEntries& entries, const std::function<void(HWND list)>& filler = {}) {
   HWND list = item_of(pane.list);
   for (const OptEntry& e : entries) {
+    if (e.code == kOptEntryUdvNames) {
+      add_udv_names(list);
+      continue;
+    }
     LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
     if (at < 0) {
       SendMessage(list, LB_RESETCONTENT, 0, 0);
@@ -137,9 +149,10 @@ void fill_pane(Pane& pane, const OptEntries& entries) {
     SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), MAKELONG(e.code, number));
     pane.widest = std::max(pane.widest, static_cast<int>(OptEntryName(e.text).size()));
   }
+  if (filler) filler(list);
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
-  bool any = !entries.empty();
+  bool any = SendMessage(list, LB_GETCOUNT, 0, 0) > 0;
   if (any) SendMessage(list, LB_SETCURSEL, 0, 0);
   EnableWindow(list, TRUE);
   EnableWindow(item_of(pane.edit), any);
@@ -255,6 +268,7 @@ void OptBoxFillNames(BOOL left, BOOL right) {
   WORD content = word & (kOptContentStandard | kOptContentClass | kOptContentBoth);
   BOOL globals = (word & kOptContentGlobals) != 0;
   bool tabs = false;
+  std::function<void(HWND)> rightFiller;
   if (line_read_only(item)) {
     set_button(l, kTextSetValue);
   } else if (enumerated(item)) {
@@ -269,16 +283,24 @@ void OptBoxFillNames(BOOL left, BOOL right) {
   } else if (edited_line_is(item, itype::OnMessage) || edited_line_is(item, itype::JumpCase)) {
     set_button(r, kTextSetConstant);
     bool on = edited_line_is(item, itype::OnMessage) && ItemGetType(item) != itype::Insert;
-    rightEntries = OptMessageEntries(ItemEnclosingWindowItem(item, FALSE), FALSE, on);
+    if (on || !services.addTextToList) {
+      rightEntries = OptMessageEntries(ItemEnclosingWindowItem(item, FALSE), FALSE, on);
+    } else {
+      // A case compares with any constant: the frame lists them all.
+      rightFiller = [](HWND list) {
+        OptWalkConstants([list](const std::string& name) { services.addTextToList(name.c_str(), list); });
+      };
+    }
   } else if (ItemGetType(item) == itype::PopupMenuName) {
     set_button(r, kTextSetMenu);
     rightEntries = OptMenuEntries(item);
   } else if (ItemGetType(item) == itype::BaseClassRef) {
     set_button(r, kTextSetClass);
-    rightEntries = OptBaseClassEntries(item);
+    if (services.addDerivableClasses) rightFiller = [item](HWND list) { services.addDerivableClasses(list, item); };
+    else rightEntries = OptBaseClassEntries(item);
   }
   if (left) fill_pane(l, leftEntries);
-  if (right) fill_pane(r, rightEntries);
+  if (right) fill_pane(r, rightEntries, rightFiller);
   if (tabs) {
     if (left) set_tab_stop(l);
     if (right) set_tab_stop(r);
@@ -571,6 +593,8 @@ void on_init(HWND box) {
       SendMessage(GetDlgItem(box, id), WM_SETFONT, font, FALSE);
   fill_combos(box);
   select_categories();
+  if (services.sizeComboDropDown)
+    for (int id : {kOptLeftCombo, kOptRightCombo}) services.sizeComboDropDown(GetDlgItem(box, id));
   if (services.registerModeless) services.registerModeless(box, TRUE);
   store_visible(TRUE);
   OptBoxRefresh();

@@ -104,6 +104,16 @@ struct OptBoxServices {
   // Selects the first entry that begins with the edit's text; TRUE when
   // the selection changed (OedComboSelectText).
   BOOL (*comboSelectText)(HWND edit, HWND list);
+  // Makes a combo box's drop-down tall enough for all its entries
+  // (OedSizeComboDropDown).
+  void (*sizeComboDropDown)(HWND combo);
+  // The frame's list fillers: a text at the end of a list
+  // (OedAddTextToList); the value text of each item a walk reports, with
+  // item data 437 (OedAddItemNames); the classes the class around an item
+  // may derive from (OedAddDerivableClasses).
+  BOOL (*addTextToList)(LPCSTR text, HWND list);
+  void (*addItemNames)(HWND list, void (*walk)(BOOL (*report)(HITEM item, LPARAM data), LPARAM data));
+  void (*addDerivableClasses)(HWND list, HITEM edited);
 };
 void OptBoxSetServices(const OptBoxServices* services);
 // Through the services: the frame makes the box again, lays itself out.

@@ -202,6 +202,16 @@ OptEntries OptMessageEntries(HITEM owner, BOOL withPrefix, BOOL messagesOnly) {
   return out;
 }
 
+void OptWalkUdvMaps(OptItemReport report, LPARAM data) {
+  HITEM maps = ItemFindByTypePath(0, itype::Application, itype::Globals, itype::ExtFunctions, itype::UDVMaps);
+  for (HITEM m = maps ? ItemFirstChild(maps) : 0; m; m = ItemNextSibling(m))
+    if (!report(m, data)) return;
+}
+
+void OptWalkConstants(const std::function<void(const std::string&)>& fn) {
+  for_each_constant([&](const std::string& name, HITEM) { fn(name); });
+}
+
 OptEntries OptAddableEntries(BOOL left) {
   OptEntries out;
   HITEM anchor = OptFirstMarked();
@@ -231,9 +241,7 @@ OptEntries OptAddableEntries(BOOL left) {
         CmpForEachClass(visit_class, 0, &walk);
       }
     }
-    if (type == itype::ExtUDVMap)
-      for_children(ItemFindByTypePath(0, itype::Application, itype::Globals, itype::ExtFunctions, itype::UDVMaps),
-                   [&](HITEM m) { add_item_name(&out, m, itype::ExtUDVMap); });
+    if (type == itype::ExtUDVMap) out.push_back({std::string(), kOptEntryUdvNames, std::string()});
   }
   if (popupMenu) {
     OptEntries menus = OptMenuEntries(owner);

@@ -3,6 +3,7 @@
 // tab is what is inserted), the entry's code and its description.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,17 @@ using OptEntries = std::vector<OptEntry>;
 
 // The kinds that may be added beside (left) or below (right) the one
 // marked item; empty with no or several marked items or an owner that may
-// not be edited.
+// not be edited. The UDV struct names come in through a walk: an entry of
+// code kOptEntryUdvNames stands where they go.
 OptEntries OptAddableEntries(BOOL left);
+constexpr WORD kOptEntryUdvNames = 0x0FFF;
+// The walk of the named UDV structs: each is reported until a report
+// answers FALSE.
+using OptItemReport = BOOL (*)(HITEM item, LPARAM data);
+void OptWalkUdvMaps(OptItemReport report, LPARAM data);
+// Every constant's name, the application's (two levels) and the
+// language's: the names a Case line may take.
+void OptWalkConstants(const std::function<void(const std::string&)>& fn);
 // The values of an enumerated line, in order (code = index).
 OptEntries OptValueEntries(HITEM item);
 // Names of a statement line for one category.

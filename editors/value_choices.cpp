@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "editors/value_pictures.h"
 #include "model/class_props.h"
 #include "model/data_records.h"
 #include "model/grammar/choice_lists.h"
@@ -265,6 +266,9 @@ void AttrFillCombo(WORD outline, HITEM item, WORD type, HWND combo, HWND edit) {
   BOOL classDefault = FALSE;
   std::string current = ItemDisplayText(item, type, FALSE, &len, &classDefault);
   current.resize(static_cast<size_t>(len));
+  // A Number field's pictures are shown with the country's separators.
+  bool pictures = AttrIsNumberPicture(outline, item, type);
+  if (pictures) current = AttrPictureShown(current);
   SetWindowText(combo, current.c_str());
   SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, 0x7FFF));
   int list = ItemTypeChoiceList(type);
@@ -293,8 +297,10 @@ void AttrFillCombo(WORD outline, HITEM item, WORD type, HWND combo, HWND edit) {
       }
       break;
     case 29: case 35: case 44: case 48: case 64:
-      for (const ChoiceEntry* e = AttrChoiceFirst(list); !ItemChoiceIsEnd(e); e = AttrChoiceNext(e))
-        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->text));
+      for (const ChoiceEntry* e = AttrChoiceFirst(list); !ItemChoiceIsEnd(e); e = AttrChoiceNext(e)) {
+        std::string text = pictures ? AttrPictureShown(e->text) : std::string(e->text);
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      }
       break;
     default: break;
   }

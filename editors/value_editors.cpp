@@ -5,6 +5,7 @@
 #include "editors/attr_menu_popup.h"
 #include "editors/value_choices.h"
 #include "editors/value_draw.h"
+#include "editors/value_pictures.h"
 #include "editors/value_store.h"
 #include "model/grammar/item_type_codes.h"
 #include "model/grammar/item_type_grammar.h"
@@ -98,7 +99,9 @@ void AttrStoreComboText(HWND combo) {
   std::string text = WindowTextOf(combo);
   if (text.empty() || !AttrPopup().editable) return;
   const AttrMenuRow& row = *ed.row;
-  if (text == DisplayText(row)) return;
+  std::string shown = DisplayText(row);
+  if (AttrIsNumberPicture(AttrPopup().outline, row.attrItem, AttrRowType(row))) shown = AttrPictureShown(shown);
+  if (text == shown) return;
   if (AttrIsAtClassValue(row.attrItem, row.type) &&
       (text == LoadText(kStrClassDefaultLabel) || text == LoadText(kStrClassDefaultShort)))
     return;

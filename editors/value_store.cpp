@@ -6,6 +6,7 @@
 #include "editors/attr_menu_popup.h"
 #include "editors/attr_services.h"
 #include "editors/value_choices.h"
+#include "editors/value_pictures.h"
 #include "model/app_record.h"
 #include "engine/engine.h"
 #include "model/files/subtree_ops.h"
@@ -44,14 +45,6 @@ std::string Normalised(std::string text, int* lines) {
   *lines = 1;
   for (char c : out) *lines += c == '\n';
   return out;
-}
-
-HITEM OwnerObject(WORD outline, HITEM item) {
-  HITEM owner = AttrServices().mapClassToSample ? AttrServices().mapClassToSample(outline, item) : item;
-  if (ItemIsClassDef(owner)) return owner;
-  for (HITEM h = owner; h; h = ItemParent(h))
-    if (ItemTypeIsObjectOrObjFunction(ItemGetType(h))) return h;
-  return owner;
 }
 
 // Which format item a valid picture becomes; 0 when the text is none.
@@ -134,7 +127,9 @@ BOOL AttrSetFromString(WORD outline, HITEM item, WORD type, LPCSTR raw) {
   OutlMakeCurrent(outline);
   bool deferred = outline == saved && AttrServices().beginViewUpdate;
   if (deferred) AttrServices().beginViewUpdate();
-  HITEM owner = NeedsOwner(type) ? OwnerObject(outline, item) : 0;
+  HITEM owner = NeedsOwner(type) ? AttrStoreOwner(outline, item) : 0;
+  // A Number field's picture is typed with the country's separators.
+  if (owner && AttrIsNumberPicture(outline, item, type)) text = AttrPictureStored(text);
   bool stored = Store(outline, item, type, text, lines);
   if (!stored && IsPictureType(type)) stored = AddFormatAndStore(outline, item, type, owner, text, lines);
   if (!stored && AttrPopup().popup) MessageBeep(0);

@@ -51,7 +51,8 @@ LPBYTE FmtGetCountryRecord(WORD country) {
   return nullptr;
 }
 
-LPBYTE FmtGetNumFormatParams() { return const_cast<LPBYTE>(CountryRecordFind(COUNTRY_DEFAULT)); }
+// The default profile: the system's country settings.
+LPBYTE FmtGetNumFormatParams() { return const_cast<LPBYTE>(CountrySystemRecord()); }
 
 // A probe moment formatted with the picture shows digits of the parts it has.
 int FmtDateTimeParts(LPCSTR picture) {

@@ -70,6 +70,8 @@ void FmtFieldFormatOf(HWND window, BOOL fromItem, FieldFormat* f) {
   *f = FieldFormat{};
   if (!window) return;
   f->country = services->formatData(window);
+  // A field of the default profile formats by the system's country settings.
+  if (!f->country) f->country = FmtGetNumFormatParams();
   f->stringField = services->isStringField(window);
   if (fromItem) {
     char text[kPictureBytes];

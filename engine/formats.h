@@ -45,7 +45,8 @@ struct FieldFormat {
   int mask = FMT_Unformatted;        // the Input Mask: -1 a picture, else none
   char picture[kPictureBytes] = {};  // the Format's picture (format -1)
   char maskPicture[kPictureBytes] = {};
-  const BYTE* country = nullptr;  // the window's country settings; null = the default country
+  const BYTE* country = nullptr;  // the window's country settings (the default profile's for a window
+                                  // without its own); null = the default country
   BOOL stringField = FALSE;       // the field holds a String
 };
 
@@ -100,7 +101,8 @@ void FmtShowFormatError(BOOL show);
 
 // The record of a country code, or 0 after "Undefined country: %d".
 LPBYTE FmtGetCountryRecord(WORD country);
-// The shared number and date format settings (the default country's).
+// The shared number and date format settings: the default profile, which
+// is the record of the system's country settings.
 LPBYTE FmtGetNumFormatParams();
 // Whether a date/time picture has a date part (1), a time part (2), both (3).
 int FmtDateTimeParts(LPCSTR picture);

@@ -18,6 +18,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/country.h"
 #include "platform/numlib/picture.h"
 #include <algorithm>
 
@@ -149,7 +150,8 @@ LPCSTR ItemDisplayText(HITEM item, WORD propType, BOOL placeholder, int* len, BO
     static char fallback[kPictureBytes];
     char* area = EditState ? EditState->pictureText : fallback;
     std::string stored(text, static_cast<size_t>(n));
-    PicToDisplayForm(stored.c_str(), nullptr, area, kPictureBytes);
+    // Shown with the separators of the system's country settings.
+    PicToDisplayForm(stored.c_str(), CountrySystemRecord(), area, kPictureBytes);
     area[kPictureBytes - 1] = 0;
     if (len) *len = static_cast<int>(std::strlen(area));
     return area;

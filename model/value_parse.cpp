@@ -12,6 +12,7 @@
 #include "model/value_text.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/strings.h"
+#include "platform/numlib/country.h"
 #include "platform/numlib/picture.h"
 #include "model/value_units.h"
 
@@ -146,7 +147,7 @@ BOOL SetFromText(HITEM item, WORD propType, LPCSTR text, int lines, BOOL addLine
   if (ctx.imported && propType == itype::NumberFormat && ItemGetType(ItemParent(item)) == itype::Formats &&
       !PicIsStoredForm(text)) {
     char stored[kPictureBytes] = "", canonical[kPictureBytes] = "";
-    PicToStoredForm(text, nullptr, stored, sizeof stored);
+    PicToStoredForm(text, CountrySystemRecord(), stored, sizeof stored);
     PicCanonical(stored, canonical, sizeof canonical);
     converted = canonical;
     text = converted.c_str();

@@ -148,6 +148,11 @@ void WndSetGlobalFlags(WORD bits, BOOL set) {
 }
 
 BOOL WndTestGlobalFlags(WORD bits) { return (globalFlags & bits & 3) != 0; }
+
+void WndResetDesignState() {
+  globalFlags = 0;
+  WndSetDesignTool(23, 0, FALSE, 0);
+}
 BOOL WndIsObjectTool(WORD type) { return type >= 1 && type <= 25; }
 BOOL WndIsDesignToolSelectable(WORD type) { return type >= 1 && type <= 22; }
 

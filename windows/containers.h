@@ -25,6 +25,9 @@ DWORD WndGetDesignTool();
 void WndSetDesignTool(WORD tool, WORD sub, BOOL columnTool, WORD columnSub);
 void WndSetGlobalFlags(WORD bits, BOOL set);
 BOOL WndTestGlobalFlags(WORD bits);
+// The pointer tool with no tool locked and no tab order under way: what a
+// starting window layer begins with.
+void WndResetDesignState();
 BOOL WndIsObjectTool(WORD type);
 BOOL WndIsDesignToolSelectable(WORD type);
 BOOL WndIsTopLevelDesignWindow(HWND window);

@@ -8,6 +8,7 @@
 #include "windows/accessory_frames.h"
 #include "windows/class_table.h"
 #include "windows/colours.h"
+#include "windows/containers.h"
 #include "windows/cursors.h"
 #include "windows/fonts.h"
 #include "windows/frame_windows.h"
@@ -231,6 +232,8 @@ BOOL WndRegisterItemClass(HWND owner, WndTypeInfo* entry, WndClassRecord* record
 BOOL WndLibStartup(HINSTANCE instance, HINSTANCE, WORD) {
   if (started) return TRUE;
   wndInstance = instance;
+  // A tool locked or chosen by an earlier start of the layer is not kept.
+  WndResetDesignState();
   MeasureDisplay();
   if (!WndTables().registerClasses(instance)) return FALSE;
   LoadLayerBitmaps();

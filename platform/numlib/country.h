@@ -48,5 +48,10 @@ int CountryCount();
 const BYTE* CountryRecordAt(int index);
 // The record of a country code (0 = the default), or null.
 const BYTE* CountryRecordFind(WORD code);
+// The record of the system's country settings: the country that WIN.INI's
+// [intl] iCountry names (the default country when it names none known),
+// with the separators that sDecimal and sThousand give in place of the
+// country's own. Read again after each NumlibStartup.
+const BYTE* CountrySystemRecord();
 // All records back to back, as the resource of type 261 holds them.
 std::vector<BYTE> CountryResourceBytes();

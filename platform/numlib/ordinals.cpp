@@ -162,8 +162,6 @@ const ORDINALENTRY* NumlibOrdinals(const char* library, int* count) {
   return nullptr;
 }
 
-BOOL NumlibStartup() { return TRUE; }
-
 int NumReadDouble(const char* text, double* out) {
   const char* p = text;
   bool digits = false;

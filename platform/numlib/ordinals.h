@@ -35,8 +35,8 @@ F OrdinalProc(const ORDINALENTRY* e) {
 constexpr size_t NUMLIB_PRINTER_TEXT = 80;
 BOOL NumlibDefaultPrinter(LPSTR device, LPSTR driver, LPSTR port);
 
-// The start-up call of the tools library (ordinal 44): settings are read
-// per call, so there is nothing to reload.
+// The start-up call of the tools library (ordinal 44): the system's country
+// settings (CountrySystemRecord) are read again at their next use.
 BOOL NumlibStartup();
 
 // Reads a decimal number (digits, fraction, exponent) at the start of the

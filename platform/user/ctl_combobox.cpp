@@ -366,6 +366,16 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (c.list && IsWindow(c.list)) DestroyWindow(c.list);
       c.list = 0;
       return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // A box that drops its list stays one field high: a height given
+      // to it is the height with the list down.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      if (!simple(hwnd) && !(pos->flags & SWP_NOSIZE) && pos->cy != c.field_h) {
+        c.drop_h = std::max(pos->cy - c.field_h, c.field_h);
+        pos->cy = c.field_h;
+      }
+      return DefWindowProc(hwnd, msg, wp, lp);
+    }
     case WM_SIZE: place_children(hwnd, c); return 0;
     case WM_ERASEBKGND: {
       RECT r = client_of(hwnd);

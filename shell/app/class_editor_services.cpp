@@ -48,6 +48,7 @@ void MaiInstallClassEditorServices() {
   s.typeListOwnerDraw = OedTypeListOwnerDraw;
   s.itemListOwnerDraw = OedItemListOwnerDraw;
   s.selectClassObjectType = OedSelectClassObjectType;
+  s.sizeComboDropDown = OedSizeComboDropDown;
   OedSetClassEditorServices(&s);
 
   RunShellServices host = RunShell();

@@ -4,6 +4,7 @@
 #include "editors/include_services.h"
 #include "model/outline.h"
 #include "shell/app/frame_status.h"
+#include "shell/app/outline_frame.h"
 #include "shell/command_line.h"
 #include "shell/edc/edc.h"
 #include "shell/loop/modeless_list.h"
@@ -37,6 +38,7 @@ void ClassesChanged() {
 }
 
 HWND LineEditor() { return inPlaceEdit; }
+HWND MainWindow() { return hwndOutlineFrame != HWND(-1) && IsWindow(hwndOutlineFrame) ? hwndOutlineFrame : 0; }
 
 // Builds and run-only starts have nobody to ask for connect values.
 BOOL CanAsk() { return !MaiRunOnlyFlag && !MaiSwitches.build; }
@@ -44,7 +46,8 @@ BOOL CanAsk() { return !MaiRunOnlyFlag && !MaiSwitches.build; }
 const IncShellServices kServices{EdcItemDeleted, OedBeginViewUpdate, OedEndViewUpdate, OedSetStatusText,
                                  nullptr,        EdcEndLineEdit,     CreateDesignWindow, EditorSetting,
                                  MaiPrefsSection, RegisterDialog,    ClassesChanged,     CanAsk,
-                                 OedItemIcon,     OedDrawItemLine,   OedComboSelectText, LineEditor};
+                                 OedItemIcon,     OedDrawItemLine,   OedComboSelectText, LineEditor,
+                                 MainWindow};
 
 }  // namespace
 

@@ -76,7 +76,6 @@ HWND DesignWindowOf(WORD outline, HITEM item) {
 }
 const OutlSelectionServices kSelectionServices{EndLineEdit, DesignWindowOf, OedToggleItemMark, LineEditor};
 
-BOOL IsAnyView(HWND window) { return OedIsOutlineView(window, 0xFF); }
 HWND ActiveView() { return hwndActiveView; }
 HWND MdiClient() { return hwndMdiClient; }
 // Find shows what it found through the views: selected and scrolled into
@@ -85,14 +84,14 @@ BOOL ShowFoundItem(HITEM item, WORD type, int position, int length) {
   if (inPlaceEdit && OutlIsCurrentItem(item, type)) return OedSelectItemTextRange(item, type, position, length);
   return OedShowFoundItem(item);
 }
-const MaiStatusBoxServices kStatusBoxServices{IsAnyView, LineEditor};
+const MaiStatusBoxServices kStatusBoxServices{OedIsAnyOutlineView, LineEditor};
 BOOL LineEditorWritable() { return lineEditWritable; }
 // The editor's text begins with the line's keyword; Find counts from the value.
 BOOL LineEditorShowsLabel() {
   HITEM item = inPlaceEdit ? OutlCurrentItem() : 0;
   return item && !OutlCurrentItemTypeDiffers() && OedLineShowsKeyword(item);
 }
-const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, IsAnyView, LineEditor,
+const EdcFindServices kFindServices{ActiveView, OedViewRoot, MdiClient, OedIsAnyOutlineView, LineEditor,
                                     LineEditorWritable, LineEditorShowsLabel, ShowFoundItem, EndLineEdit, OedStoreLineText, nullptr,
                                     OedRepaintAllViews};
 
@@ -223,6 +222,8 @@ BOOL MaiApp::InitInstance() {
 }
 
 int MaiApp::Run() { return MaiRunLoop(*this); }
+
+BOOL MaiApp::PreTranslateMessage(MSG* msg) { return OedNoMessageFilter(msg); }
 
 int MaiApp::ExitInstance() {
   MaiExitAll();

@@ -15,6 +15,9 @@ class MaiApp : public CWinApp {
   BOOL InitInstance() override;
   // The environment's own loop (MaiRunLoop); answers ExitInstance().
   int Run() override;
+  // The framework's pre-translation takes no message of the environment's
+  // (OedNoMessageFilter): its loop translates them itself.
+  BOOL PreTranslateMessage(MSG* msg) override;
   int ExitInstance() override;
 
  private:

@@ -80,7 +80,8 @@ const OptBoxServices kServices = {
     line_editor,     EdcSetEditorText, EdcEndLineEdit, register_modeless, OedCreateStatusBar, set_status,
     frame_command,   frame_layout,     OedBeginViewUpdate, end_view_update, show_new_item,  list_font,
     run_modal,       help_on_keyword,  help_context,   box_gone,       OedShowOptionsBox,
-    OedOptionsListOwnerDraw, OedComboSelectText,
+    OedOptionsListOwnerDraw, OedComboSelectText, OedSizeComboDropDown,
+    OedAddTextToList, OedAddItemNames, OedAddDerivableClasses,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/app/tool_windows.h"
 #include "shell/frame/edit_commands.h"
+#include "shell/frame/frame_services.h"
 #include "windows/containers.h"
 #include "windows/window_identity.h"
 
@@ -58,6 +59,7 @@ void OedTabOrderEnded(BOOL toolsWereHidden) {
   BOOL reopen = reopenToolBox && toolsWereHidden;
   reopenToolBox = FALSE;
   if (reopen) OedShowToolsBoxFwd();
+  OedTabOrderClosedHook();
   HWND frame = hwndOutlineFrame && hwndOutlineFrame != HWND(-1) && IsWindow(hwndOutlineFrame) ? hwndOutlineFrame : 0;
   if (frame) SetWindowPos(frame, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DRAWFRAME);
 }

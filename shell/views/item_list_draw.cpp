@@ -201,13 +201,15 @@ int OedItemListText(HITEM item, LPSTR buffer, int size, BOOL withLabel) {
   return n;
 }
 
+// The selection field counts with its insets (the closed box's height):
+// its text height alone would leave the last entry cut off.
 void OedSizeComboDropDown(HWND combo) {
   int item = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
-  int field = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
-  if (item < 0 || field < 0 || count < 0) return;
+  if (item < 0 || count < 0) return;
   RECT r;
   GetWindowRect(combo, &r);
+  int field = r.bottom - r.top;
   SetWindowPos(combo, 0, 0, 0, r.right - r.left, item / 3 + item * count + field,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

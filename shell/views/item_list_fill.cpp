@@ -4,6 +4,7 @@
 
 #include "compiler/compiler.h"
 #include "model/data_records.h"
+#include "model/class_names.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"
 #include "model/type_info.h"
@@ -65,7 +66,10 @@ void OedAddItemNames(HWND list, OedItemWalk walk) {
 void OedAddDerivableClasses(HWND list, HITEM edited) {
   HITEM self = ItemEnclosingClassDef(edited);
   DerivableWalk w{list, self, self ? ItemGetType(self) : itype::ClassFunction};
+  // Derivation follows names: the table is held for the whole walk.
+  BOOL table = ClsBuildNameTable();
   CmpForEachClass(AddDerivable, 0, &w);
+  if (table) CmpFreeClassNameTable();
 }
 
 void OedAddFlaggedItemNames(HWND list, WORD type) {

@@ -1,5 +1,11 @@
 #include "builtins/fmt_builtins.h"
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "model/formats.h"
+#include "platform/kernel/profile.h"
+#include "platform/numlib/ordinals.h"
 #include "platform/user/controls.h"
 #include "tests/builtins/field_fixture.h"
 #include "windows/colours.h"
@@ -161,6 +167,37 @@ TEST_F(FormatTest, AProfileChangeKeepsTheValueInTheNewSeparators) {
   EXPECT_EQ(FieldToStr(n, FALSE), "1234.5");
   EXPECT_EQ(GetStr(n, 10), ".");
   EXPECT_FALSE((LibCallBuiltin<BOOL, HWND, LONG>(144, Field("dfNum2"), 0))) << "only a private profile is copied into";
+}
+
+// A field of the default profile shows its Number with the separators of
+// the system's country settings, read again when those change; its value
+// stays the same.
+TEST_F(FormatTest, TheDefaultProfileFollowsTheSystemsCountrySettings) {
+  char dir[] = "/tmp/tarn-intlXXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  const char* was = std::getenv("TARN_WINDIR");
+  std::string previous = was ? was : "";
+  ::setenv("TARN_WINDIR", dir, 1);
+  HWND n = Field("dfNum");
+  ASSERT_TRUE(SetFormat(n, kDecimal));
+  struct Case {
+    const char* country;
+    const char* shown;
+    const char* decimal;
+  } cases[] = {{"49", "1.234,5", ","}, {"33", "1 234,5", ","}, {nullptr, "1,234.5", "."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteProfileString("intl", "iCountry", c.country);
+    NumlibStartup();  // as the frame does when WIN.INI changes
+    ASSERT_TRUE(StrToField(n, "1234.5", FALSE));
+    EXPECT_EQ(Text(n), c.shown);
+    EXPECT_EQ(FieldToStr(n, FALSE), "1234.5");
+    EXPECT_EQ(GetStr(n, 10), c.decimal);  // sDecimal of the default profile
+  }
+  if (was) ::setenv("TARN_WINDIR", previous.c_str(), 1);
+  else ::unsetenv("TARN_WINDIR");
+  NumlibStartup();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FormatTest, FieldTextsToAndFromStrings) {

@@ -12,12 +12,14 @@
 #include "editors/value_store.h"
 #include "model/run_state.h"
 #include "model/attr_cache.h"
+#include "model/files/subtree_ops.h"
 #include "model/class_props.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_find.h"
 #include "model/selection.h"
 #include "model/value_text.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/profile.h"
 #include "platform/kernel/resource.h"
 #include "platform/numlib/text.h"
 #include "platform/gdi/gdi.h"
@@ -26,6 +28,7 @@
 #include "shell/app/outline_frame.h"
 #include "shell/display/display_resources.h"
 #include "shell/views/line_paint.h"
+#include "shell/views/line_text.h"
 #include "shell/views/view_state.h"
 #include "windows/field_formats.h"
 
@@ -474,6 +477,109 @@ TEST_F(PopupTest, AMultiByteSystemTypesValuesInAValueBox) {
   TxtSetMultiByte(FALSE);
   EXPECT_EQ("Object Title", caption);
   EXPECT_EQ("ok", ValueOf(form, 232));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture's character as a US keyboard types it.
+void TypeKey(char c) {
+  switch (c) {
+    case '#':
+      tarn::user::inject_key_down(VK_SHIFT);
+      inject_key('3');
+      tarn::user::inject_key_up(VK_SHIFT);
+      break;
+    case '.': inject_key(0xBE); break;
+    case ',': inject_key(0xBC); break;
+    case ' ': inject_key(VK_SPACE); break;
+    default: inject_key(static_cast<UINT>(c)); break;
+  }
+}
+
+// Under a country whose decimal separator is ',' a Number field's pictures
+// are shown and typed with that country's separators, and the outline and
+// the saved file keep them with '.' and ','.
+TEST_F(PopupTest, NumberPicturesFollowTheCountrySettingsInTheFormatEditor) {
+  struct Setting {
+    const char* key;
+    const char* value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Setting> intl;
+    const char* shownStored;  // how "#,##0.00" is shown
+    const char* typed;        // typed for "#,##0.000"
+  } cases[] = {
+      {"Germany", {{"iCountry", "49"}}, "#.##0,00", "#.##0,000"},
+      {"France", {{"iCountry", "33"}}, "# ##0,00", "# ##0,000"},
+      {"own separators", {{"iCountry", "1"}, {"sDecimal", ","}, {"sThousand", "."}}, "#.##0,00", "#.##0,000"},
+      {"unknown country", {{"iCountry", "999"}}, "#,##0.00", "#,##0.000"},
+      {"default", {}, "#,##0.00", "#,##0.000"},
+  };
+  auto setCountry = [](const std::vector<Setting>& intl) {
+    WriteProfileString("intl", nullptr, nullptr);
+    for (const Setting& s : intl) WriteProfileString("intl", s.key, s.value);
+    // As the system tells every window after its settings changed.
+    SendMessage(hwndOutlineFrame, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+  };
+  HITEM formats = ItemFindByTypePath(0, 29, 124, 238);
+  ASSERT_TRUE(formats);
+  ASSERT_TRUE(AttrSetFromString(outline, field, 57, "Number"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCountry({});
+    ASSERT_TRUE(AttrSetFromString(outline, field, 113, "#,##0.00"));
+    setCountry(c.intl);
+    std::string shown;
+    std::vector<std::string> listed;
+    KeysToRow(field, 113, kAttrKindValueList);
+    inject_key(VK_RIGHT);  // the cascade starts the combo box
+    tarn::user::set_idle_hook([&] {
+      HWND combo = AttrEditor().editor;
+      if (!combo || !shown.empty()) return false;
+      char text[80] = {};
+      GetWindowText(combo, text, sizeof text);
+      shown = text;
+      for (int i = 0, n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0)); i < n; ++i) {
+        SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        listed.push_back(text);
+      }
+      for (const char* p = c.typed; *p; ++p) TypeKey(*p);
+      inject_key(VK_RETURN);
+      inject_key(VK_ESCAPE);
+      return true;
+    });
+    ASSERT_TRUE(Run(field));
+    tarn::user::set_idle_hook(nullptr);
+    tarn::user::pump_until_idle();
+    EXPECT_EQ(c.shownStored, shown);
+    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), c.shownStored));
+    bool storedListed = std::find(listed.begin(), listed.end(), "#,##0.00") != listed.end();
+    EXPECT_EQ(std::string(c.shownStored) == "#,##0.00", storedListed);
+    // The outline holds the picture as stored, and its line shows it as typed.
+    EXPECT_EQ("#,##0.000", ValueOf(field, 113));
+    HITEM added = 0;
+    for (HITEM h = ItemFirstChild(formats); h; h = ItemNextSibling(h))
+      if (ValueOf(h, kOwnTypeProperty) == "#,##0.000") added = h;
+    ASSERT_TRUE(added) << "the typed picture joined the formats in stored form";
+    EXPECT_EQ(239, ItemGetType(added));
+    int n = 0;
+    LPCSTR line = OedLineValueText(added, &n);
+    EXPECT_EQ(c.typed, std::string(line, static_cast<size_t>(n)));
+    ItemDelete(added);
+  }
+  // The saved file keeps the stored form whatever the country.
+  setCountry({{"iCountry", "49"}});
+  ASSERT_TRUE(AttrSetFromString(outline, field, 113, "#.##0,0"));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 519, 0);  // File > Save
+  tarn::user::pump_until_idle();
+  std::string saved = apptest::ReadFile(Path("sample.apt"));
+  EXPECT_NE(std::string::npos, saved.find("Number: #,##0.0\r\n"));
+  EXPECT_NE(std::string::npos, saved.find("Format: #,##0.0\r\n"));
+  EXPECT_EQ(std::string::npos, saved.find("#.##0,0"));
+  setCountry({});
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/app/tool_windows.h"
 #include "shell/frame/frame_services.h"
 #include "tests/shell/app/app_fixture.h"
+#include "tests/support/combo_drop.h"
 #include "tests/support/screen_compare.h"
 
 namespace {
@@ -270,6 +271,8 @@ TEST_F(ClassEditorTest, NewClassOffersEveryKindOfThePaletteAndKindAndToolFollowE
   EXPECT_EQ(SendMessage(grid, FED_GRID_GETSEL, 0, 0), 4);
   // The MDI window's tool is a kind of class here, though not on the palette.
   ASSERT_NE(entryOf(288), -1);
+  // Dropped, the kinds show all at once.
+  EXPECT_GE(testsupport::DroppedRows(combo), static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0)));
 
   struct Case {
     int tool;

@@ -297,4 +297,32 @@ TEST_F(ComboTest, ListGivenAnotherParentStillDropsUnderTheBox) {
   EXPECT_FALSE(IsWindowVisible(list));
 }
 
+// A height given to a box that drops its list is the height with the list
+// down: the box stays one field high and the list drops that much lower.
+TEST_F(ComboTest, AHeightGivenLaterIsTheHeightWithTheListDown) {
+  for (DWORD style : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+    SCOPED_TRACE(style);
+    HWND c = combo(style, 60);
+    HWND list = list_of(c);
+    RECT before;
+    GetWindowRect(c, &before);
+    int field = before.bottom - before.top;
+    for (int height : {field + 200, field + 30}) {
+      SCOPED_TRACE(height);
+      SetWindowPos(c, 0, 0, 0, 160, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      RECT w, dropped, lw;
+      GetWindowRect(c, &w);
+      EXPECT_EQ(field, w.bottom - w.top) << "closed, still one field high";
+      SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      EXPECT_EQ(height, dropped.bottom - dropped.top);
+      SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+      GetWindowRect(list, &lw);
+      EXPECT_EQ(w.bottom, lw.top);
+      EXPECT_EQ(height - field, lw.bottom - lw.top);
+      SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    DestroyWindow(c);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/grammar/data_kinds.h"
 #include "model/data_records.h"
 #include "platform/user/dialogs.h"
+#include "shell/app/outline_frame.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ TEST_P(IncludeConnectCases, EmptyConnectValuesAreAskedForAsTheApplicationOpens) 
   const ConnectCase& c = GetParam();
   std::string title, database, focus;
   int asked = 0;
+  HWND owner = 0;
+  bool frameEnabled = true;
   tarn::user::set_idle_hook([&] {
     HWND d = GetActiveWindow();
     if (!d || !GetDlgItem(d, kPassword)) return false;
@@ -77,6 +80,8 @@ TEST_P(IncludeConnectCases, EmptyConnectValuesAreAskedForAsTheApplicationOpens) 
     title = Text(d, kTitle);
     database = Text(d, kDatabase);
     focus = GetFocus() == GetDlgItem(d, kUser) ? "user" : "elsewhere";
+    owner = GetWindow(d, GW_OWNER);
+    frameEnabled = IsWindowEnabled(hwndOutlineFrame);
     SetDlgItemText(d, kUser, "alice");
     SetDlgItemText(d, kPassword, "pw");
     SendMessage(d, WM_COMMAND, c.button, MAKELPARAM(GetDlgItem(d, c.button), BN_CLICKED));
@@ -87,6 +92,9 @@ TEST_P(IncludeConnectCases, EmptyConnectValuesAreAskedForAsTheApplicationOpens) 
   EXPECT_EQ("tqlib/util", title);
   EXPECT_EQ("LIBDB", database);
   EXPECT_EQ("user", focus) << "the first empty value has the focus";
+  EXPECT_EQ(hwndOutlineFrame, owner) << "the dialog belongs to the main window";
+  EXPECT_FALSE(frameEnabled) << "the main window takes no input while the dialog asks";
+  EXPECT_TRUE(IsWindowEnabled(hwndOutlineFrame));
   HITEM function = FindItem("Function:", "LibAddBase");
   if (c.fetched) {
     EXPECT_TRUE(function) << "the library's function is merged";

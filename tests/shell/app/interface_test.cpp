@@ -145,4 +145,22 @@ TEST_F(AppTest, PreserveToolSelectionTogglesAndLeavingItDropsTheDrawingTool) {
   EXPECT_EQ(23, WndGetDesignToolType());
 }
 
+// A tool locked and chosen before the program ended is not there when it
+// starts again in the same process.
+TEST_F(AppTest, AStartBeginsWithThePointerAndNoToolLocked) {
+  ASSERT_TRUE(Start("sample.apt"));
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 837, 0);
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 206, 0);
+  ASSERT_TRUE(WndTestGlobalFlags(1));
+  ASSERT_EQ(6, WndGetDesignToolType());
+  End();
+  Reset();
+  ASSERT_TRUE(Start("sample.apt"));
+  EXPECT_FALSE(WndTestGlobalFlags(1));
+  EXPECT_EQ(23, WndGetDesignToolType());
+  HMENU draw = GetSubMenu(GetSubMenu(GetMenu(hwndOutlineFrame), 5), 1);
+  SendMessage(hwndOutlineFrame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwndOutlineFrame)), 0);
+  EXPECT_FALSE(GetMenuState(draw, 837, MF_BYCOMMAND) & MF_CHECKED);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editors/options_entries.h"
 #include "model/grammar/item_type_grammar.h"
 #include "model/item_attr.h"
+#include "model/item_create.h"
 #include "model/item_find.h"
 #include "model/item_nav.h"
 #include "model/marks.h"
@@ -30,6 +31,7 @@
 #include "shell/views/line_edit.h"
 #include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
+#include "tests/support/combo_drop.h"
 #include "tests/support/list_entry_icons.h"
 #include "windows/design_sync.h"
 
@@ -267,6 +269,25 @@ TEST_F(OptionsBoxTest, CategoriesNeedTheirListContent) {
   for (const auto& c : kCases) EXPECT_EQ(c.usable, OptCategoryUsable(c.category, c.word)) << c.category;
 }
 
+// Dropped, each category combo shows all its categories, floating or docked.
+TEST_F(OptionsBoxTest, TheCategoryListsDropToShowEveryCategory) {
+  for (WORD style : {WORD(kOptFloatingBox | kOptStyleHorizontal | kOptStyleRight),
+                     WORD(kOptDockedBar | kOptStyleVertical | kOptDockLeft)}) {
+    SCOPED_TRACE(style);
+    if (box) DestroyWindow(box);
+    OptionsBoxSettings[3] = style;
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
+    box = hwndOptionsBox;
+    ASSERT_TRUE(box);
+    for (int id : {kOptLeftCombo, kOptRightCombo}) {
+      HWND combo = GetDlgItem(box, id);
+      int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+      EXPECT_EQ(id == kOptLeftCombo ? 3 : 7, count);
+      EXPECT_GE(testsupport::DroppedRows(combo), count) << id;
+    }
+  }
+}
+
 TEST_F(OptionsBoxTest, ACategoryChoiceIsSavedWithTheApplicationAndTheBoxForgetsItselfOnClose) {
   HWND combo = GetDlgItem(box, kOptRightCombo);
   int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
@@ -446,3 +467,135 @@ TEST_F(OptionsBoxTest, MessagesOfferedUnderAnOnItemAreThoseTheOwnersWindowTypeRe
   OptEntries all = OptMessageEntries(form, FALSE, FALSE);
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const OptEntry& e) { return e.text == "TVM_AppStartup"; }));
 }
+
+namespace {
+
+// An application with user constants, classes that derive
+// from each other and a Select Case.
+const char kListsApp[] =
+    ".head 0 +  Application Description: What the Options Box lists through the frame\r\n"
+    ".head 1 -  Outline Version - 4.0.22\r\n"
+    ".head 1 +  Global Declarations\r\n"
+    ".head 2 +  External Functions\r\n"
+    ".head 3 +  Library name: geo.dll\r\n"
+    ".head 4 +  Function: Area\r\n"
+    ".head 5 -  Description:\r\n"
+    ".head 5 -  Export Ordinal: 0\r\n"
+    ".head 5 -  Returns\r\n"
+    ".head 5 +  Parameters\r\n"
+    ".head 6 -  Number: LONG\r\n"
+    ".head 2 +  Constants\r\n"
+    ".head 3 -  System\r\n"
+    ".head 3 +  User\r\n"
+    ".head 4 -  Number: MAXROWS = 10\r\n"
+    ".head 2 -  Variables\r\n"
+    ".head 2 -  Internal Functions\r\n"
+    ".head 2 +  Class Definitions\r\n"
+    ".head 3 -  Form Window Class: clsBase\r\n"
+    ".head 3 +  Form Window Class: clsPanel\r\n"
+    ".head 4 +  Derived From\r\n"
+    ".head 5 -  Class: clsBase\r\n"
+    ".head 3 +  Form Window Class: clsSub\r\n"
+    ".head 4 +  Derived From\r\n"
+    ".head 5 -  Class: clsPanel\r\n"
+    ".head 3 -  Form Window Class: clsOther\r\n"
+    ".head 3 -  Functional Class: fcHelper\r\n"
+    ".head 3 -  Data Field Class: dfcField\r\n"
+    ".head 2 +  Application Actions\r\n"
+    ".head 3 +  On TVM_AppStartup\r\n"
+    ".head 4 +  Select Case 1\r\n"
+    ".head 5 +  Case 1\r\n"
+    ".head 6 -  Break\r\n";
+
+class OptionsBoxListsTest : public OptionsBoxTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    apptest::WriteFile(dir + "/lists.apt", kListsApp);
+    ASSERT_TRUE(Start("lists.apt"));
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+    OptionsBoxSettings[3] = kOptFloatingBox | kOptStyleHorizontal | kOptStyleRight;
+    SendMessage(hwndOutlineFrame, WM_COMMAND, 772, 0);
+    box = hwndOptionsBox;
+    ASSERT_TRUE(box);
+  }
+  static std::vector<std::string> Texts(const std::vector<Entry>& list) {
+    std::vector<std::string> out;
+    for (const Entry& e : list) out.push_back(e.text);
+    return out;
+  }
+  static HITEM ChildNamed(HITEM parent, WORD type, const std::string& name) {
+    for (HITEM c = parent ? ItemFirstChild(parent) : 0; c; c = ItemNextSibling(c))
+      if (ItemGetType(c) == type && Text(c) == name) return c;
+    return 0;
+  }
+};
+
+// A base class line lists the classes it may name: of its class's kind or
+// functional, neither its own class nor one derived from it.
+TEST_F(OptionsBoxListsTest, ABaseClassLineListsTheClassesItsClassMayDeriveFrom) {
+  HITEM classes = Path({29, 124, 244});
+  HITEM panel = ChildNamed(classes, 247, "clsPanel");
+  ASSERT_TRUE(panel);
+  HITEM base = ItemFirstChild(ItemFindChildOfType(panel, 243, FALSE));
+  ASSERT_TRUE(base);
+  ASSERT_EQ(262, ItemGetType(base));
+  ASSERT_TRUE(OedEditItemInPlace(hwndActiveView, base, 0x7FFF, 0x7FFF, TRUE, TRUE));
+  OptBoxRefresh();
+  char button[40] = "";
+  GetDlgItemText(box, kOptRightButton, button, sizeof button);
+  EXPECT_STREQ("Set to &Class", button);
+  EXPECT_EQ((std::vector<std::string>{"clsBase", "clsOther", "fcHelper"}), Texts(List(box, kOptRightList)));
+  // The name chosen goes into the line.
+  SendMessage(inPlaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  Choose(kOptRightList, "clsOther");
+  char text[100] = "";
+  GetWindowText(inPlaceEdit, text, sizeof text);
+  EXPECT_NE(std::string::npos, std::string(text).find("clsOther")) << text;
+}
+
+// A Case line may compare with any constant, the application's and the
+// language's, messages or not.
+TEST_F(OptionsBoxListsTest, ACaseLineListsEveryConstant) {
+  HITEM select = ItemFirstChild(ItemFirstChild(Path({29, 124, 28})));
+  ASSERT_TRUE(select);
+  HITEM caseLine = ItemFirstChild(select);
+  ASSERT_EQ(139, ItemGetType(caseLine));
+  ASSERT_TRUE(OedEditItemInPlace(hwndActiveView, caseLine, 0x7FFF, 0x7FFF, TRUE, TRUE));
+  OptBoxRefresh();
+  std::vector<Entry> names = List(box, kOptRightList);
+  for (const char* name : {"MAXROWS", "TVM_AppStartup", "TRUE"}) EXPECT_GE(Find(names, name), 0) << name;
+  Choose(kOptRightList, "MAXROWS");
+  char text[100] = "";
+  GetWindowText(inPlaceEdit, text, sizeof text);
+  EXPECT_STREQ("Case MAXROWS", text);
+}
+
+// Below an external function's parameters the named UDV structs are
+// offered, each standing for a UDV parameter.
+TEST_F(OptionsBoxListsTest, TheUdvStructsAreOfferedBelowAFunctionsParameters) {
+  // The structs section is one the text form does not type.
+  HITEM maps = ItemAppendChild(Path({29, 124, 81}), 432, nullptr);
+  ASSERT_TRUE(maps);
+  for (const char* name : {"udvPoint", "", "udvRect"}) {
+    HITEM map = ItemAppendChild(maps, 433, nullptr);
+    ASSERT_TRUE(map);
+    if (*name) {
+      ASSERT_TRUE(ItemSetDataFromText(map, kOwnTypeProperty, name, 1, FALSE));
+    }
+  }
+  HITEM function = ItemFirstChild(ChildNamed(Path({29, 124, 81}), 145, "geo.dll"));
+  ASSERT_TRUE(function);
+  HITEM parameters = ItemFindChildOfType(function, 86, FALSE);
+  ASSERT_TRUE(parameters);
+  Mark(parameters);
+  std::vector<Entry> below = List(box, kOptRightList);
+  for (const char* name : {"udvPoint", "udvRect"}) {
+    int at = Find(below, name);
+    ASSERT_GE(at, 0) << name;
+    EXPECT_EQ(437, below[static_cast<size_t>(at)].code) << name;
+  }
+  EXPECT_EQ(1, Find(below, "udvRect") - Find(below, "udvPoint")) << "in outline order; the unnamed one is left out";
+}
+
+}  // namespace
