@@ -165,9 +165,16 @@ bool Resize(ArrayDescriptor& d, DWORD n) {
   return d.base != nullptr;
 }
 
+// A read or a store counts its index as used: the highest index of a
+// dynamic array is its upper bound.
+void MarkUsed(ArrayDescriptor& d, LONG index) {
+  if ((d.flags & kEmptyFlag) || index > d.upper) d.upper = index > d.upper ? index : d.upper;
+  d.flags &= ~kEmptyFlag;
+}
+
 // The slot of index, growing a dynamic array; -1 when out of bounds.
-// Growth leaves room for 16 more beyond the index and keeps the highest
-// index used as the array's upper bound.
+// Growth leaves room for 16 more beyond the index (within the limit) and
+// keeps the highest index used as the array's upper bound.
 long long SlotOf(WORD id, LONG index) {
   ArrayDescriptor* d = Find(id);
   if (!d) return -1;
@@ -175,11 +182,12 @@ long long SlotOf(WORD id, LONG index) {
   if (k < 0) return -1;
   if (k >= static_cast<long long>(d->count)) {
     if (!(d->flags & kDynamic)) return -1;
-    long long wanted = k + 17;
-    if (wanted > static_cast<long long>(kArrMaxElements)) {
+    if (k >= static_cast<long long>(kArrMaxElements)) {
       RunFatalError(kErrArrayTooLarge, TRUE);
       return -1;
     }
+    long long wanted = k + 17;
+    if (wanted > static_cast<long long>(kArrMaxElements)) wanted = kArrMaxElements;
     // Filling an array in a loop should not copy it for every 16 elements:
     // the block grows by half at least (the slots are not visible, the
     // upper bound is).
@@ -194,8 +202,7 @@ long long SlotOf(WORD id, LONG index) {
     d->upper = upper;
     d->flags = static_cast<BYTE>((d->flags & ~kEmptyFlag) | empty);
   }
-  if ((d->flags & kEmptyFlag) || index > d->upper) d->upper = index > d->upper ? index : d->upper;
-  d->flags &= ~kEmptyFlag;
+  MarkUsed(*d, index);
   return k;
 }
 
@@ -364,3 +371,13 @@ void ArrReleaseRange(WORD id, LONG from, LONG to) {
 }
 
 int ArrCountInUse() { return inUse; }
+
+BYTE* ArrNumberSlot(WORD id, LONG index) {
+  if (id >= capacity) return nullptr;  // no table: capacity 0
+  ArrayDescriptor& d = descriptors[id];  // id 0 is never in use
+  if (!(d.flags & kUsed) || d.type != ARR_NUMBER || d.size != NUMBER_SIZE) return nullptr;
+  const unsigned long long k = static_cast<unsigned long long>(static_cast<long long>(index) - d.lower);
+  if (k >= d.count) return nullptr;
+  MarkUsed(d, index);
+  return Slot(d, static_cast<DWORD>(k));
+}
