@@ -56,12 +56,6 @@ LONG ArrGetInfo(WORD id, BYTE* type, WORD* elementSize, LONG* lower, LONG* upper
 BYTE ArrGetType(WORD id);
 // Releases the strings or frees the objects of elements from .. to.
 void ArrReleaseRange(WORD id, LONG from, LONG to);
-// The slot of element index of a Number array (the stored-length word,
-// then the element's 13 bytes) when it is there already, else null: other
-// types, indexes out of bounds and growth go by ArrGetElement and
-// ArrPutElement. Like them it counts the index as used. The slot stays
-// where it is until the next call that can resize or free an array.
-BYTE* ArrNumberSlot(WORD id, LONG index);
 // Arrays in use.
 int ArrCountInUse();
 

@@ -36,6 +36,9 @@ constexpr WORD kNoCall = 0xFFFF;
 // Statements between two yield tests; the pump itself lets most tests
 // pass too, so a stop is seen within a few thousand statements.
 constexpr int kYieldEvery = 256;
+// Steps of a Set or While whose code runs in the register form alone (no
+// calls, no append): the run goes to it without asking the plan.
+constexpr BYTE kStepWhole = 0x80, kWhileWhole = 0x81;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -663,7 +666,11 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
   c->steps.reserve(w->stmts.size());
   for (size_t i = 0; i < w->stmts.size(); ++i) {
     const FlatStmt& s = w->stmts[i];
-    c->steps.push_back(CompiledActions::Step{s.kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
+    const ExprPlan& e = c->stmt[i];
+    BYTE kind = s.kind;
+    if (e.reg.ok && !e.reg.calls && !e.append && (kind == FW_EXEC || kind == FW_WHILE))
+      kind = kind == FW_EXEC ? kStepWhole : kWhileWhole;
+    c->steps.push_back(CompiledActions::Step{kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
                                              entry(s.other), s.armBegin, s.armCount});
   }
   c->armTo.reserve(w->arms.size());
@@ -797,6 +804,16 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
       if (WantsHooks(c)) return ToWalk(c, i);
     }
     switch (s.kind) {
+      case kStepWhole:
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(s.plan->reg) < 0) EvalSlow(c, *s.plan, vars, nullptr);
+        i = s.next;
+        break;
+      case kWhileWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        i = whole ? s.body : s.next;
+        break;
+      }
       case FW_EXEC:
         if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
         i = s.next;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/arrays.h"
+#include "engine/array_table.h"
 #include "engine/builtin_table.h"
 #include "engine/evaluator.h"
 #include "engine/external_call.h"

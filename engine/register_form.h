@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/arrays.h"
+#include "engine/array_table.h"
 #include "engine/builtin_table.h"
 #include "engine/flat_expr.h"
 #include "engine/number_fast.h"

@@ -1,6 +1,8 @@
 // Arrays: fixed and dynamic arrays of each element type, their bounds, the
-// slot layout within 64 KB, growth and its limit, and the array opcodes.
+// slot layout within 64 KB, growth and its limit, the slots read and
+// written in place, and the array opcodes.
 #include "engine/arrays.h"
+#include "engine/array_table.h"
 
 #include "model/catch_frame.h"
 #include "engine/fatal_error.h"
