@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/array_table.h"
 #include "engine/instance_vars.h"
 #include "engine/fatal_error.h"
 #include "engine/tools_library.h"
@@ -12,31 +13,20 @@
 #include "platform/kernel/far_address.h"
 #include "platform/kernel/global_memory.h"
 
+namespace arrtable {
+ArrayDescriptor* descriptors = nullptr;
+DWORD capacity = 0;
+}  // namespace arrtable
+
 namespace {
 
-constexpr BYTE kUsed = 0x01, kDynamic = 0x02, kEmptyFlag = 0x04, kHolds = 0x08;
+using namespace arrtable;
+
 constexpr int kDescriptorsPerStep = 10;
 constexpr DWORD kSegment = 0x10000;
 constexpr DWORD kMaxIds = 0x10000;
-constexpr int kSlotExtra = 3;  // the stored-length word and the spare byte
-
-struct ArrayDescriptor {
-  DWORD count;   // slots allocated
-  LONG lower;
-  LONG upper;    // the highest index stored (dynamic) or the declared one
-  DWORD extra;   // objects: far address of the class name
-  HGLOBAL block; // the element slots, locked while the array exists
-  WORD size;     // element size
-  WORD perSegment;  // slots per 64 KB, 0 when they tile it exactly
-  BYTE flags;
-  BYTE type;
-  HITEM cls;     // objects: the class the name named at creation
-  BYTE* base;    // the locked element block
-};
 
 HGLOBAL table = 0;
-ArrayDescriptor* descriptors = nullptr;
-DWORD capacity = 0;  // descriptors in the block, id 0 among them
 DWORD lastId = 0;
 int inUse = 0;
 
@@ -81,6 +71,15 @@ void InitSlots(WORD id, DWORD from, DWORD to) {
   NUMBER zero;
   Tools().fromShort(&zero, 0);
   const BYTE none[4] = {};
+  if (descriptors[id].type == ARR_NUMBER && descriptors[id].size == NUMBER_SIZE) {
+    // One slot's bytes copied along: a large array grows by many at once.
+    BYTE first[NUMBER_SIZE + kSlotExtra] = {};
+    tarn::put16(first, NUMBER_SIZE);
+    std::memcpy(first + 2, zero.b, NUMBER_SIZE);
+    BYTE* base = descriptors[id].base;
+    for (DWORD k = from; k < to; ++k) std::memcpy(base + k * kNumberSlot, first, sizeof first);
+    return;
+  }
   for (DWORD k = from; k < to; ++k) {
     ArrayDescriptor& d = descriptors[id];
     switch (d.type) {
@@ -166,8 +165,8 @@ bool Resize(ArrayDescriptor& d, DWORD n) {
 }
 
 // The slot of index, growing a dynamic array; -1 when out of bounds.
-// Growth leaves room for 16 more beyond the index and keeps the highest
-// index used as the array's upper bound.
+// Growth leaves room for 16 more beyond the index (within the limit) and
+// keeps the highest index used as the array's upper bound.
 long long SlotOf(WORD id, LONG index) {
   ArrayDescriptor* d = Find(id);
   if (!d) return -1;
@@ -175,27 +174,27 @@ long long SlotOf(WORD id, LONG index) {
   if (k < 0) return -1;
   if (k >= static_cast<long long>(d->count)) {
     if (!(d->flags & kDynamic)) return -1;
-    long long wanted = k + 17;
-    if (wanted > static_cast<long long>(kArrMaxElements)) {
+    if (k >= static_cast<long long>(kArrMaxElements)) {
       RunFatalError(kErrArrayTooLarge, TRUE);
       return -1;
     }
+    long long wanted = k + 17;
+    if (wanted > static_cast<long long>(kArrMaxElements)) wanted = kArrMaxElements;
     // Filling an array in a loop should not copy it for every 16 elements:
-    // the block grows by half at least (the slots are not visible, the
-    // upper bound is).
-    long long half = d->count + d->count / 2;
-    if (half > static_cast<long long>(kArrMaxElements)) half = kArrMaxElements;
+    // the block at least doubles, so a fill of n elements copies fewer
+    // than n slots in all (the slots are not visible, the upper bound is).
+    long long doubled = 2ll * d->count;
+    if (doubled > static_cast<long long>(kArrMaxElements)) doubled = kArrMaxElements;
     LONG upper = d->upper, lower = d->lower;
     BYTE empty = d->flags & kEmptyFlag;
-    if (!(half > wanted && ArrSetBounds(id, lower, static_cast<LONG>(lower + half - 1))) &&
+    if (!(doubled > wanted && ArrSetBounds(id, lower, static_cast<LONG>(lower + doubled - 1))) &&
         !ArrSetBounds(id, lower, static_cast<LONG>(lower + wanted - 1)))
       return -1;
     d = Find(id);
     d->upper = upper;
     d->flags = static_cast<BYTE>((d->flags & ~kEmptyFlag) | empty);
   }
-  if ((d->flags & kEmptyFlag) || index > d->upper) d->upper = index > d->upper ? index : d->upper;
-  d->flags &= ~kEmptyFlag;
+  MarkUsed(*d, index);
   return k;
 }
 

@@ -36,6 +36,9 @@ constexpr WORD kNoCall = 0xFFFF;
 // Statements between two yield tests; the pump itself lets most tests
 // pass too, so a stop is seen within a few thousand statements.
 constexpr int kYieldEvery = 256;
+// Steps of a Set or While whose code runs in the register form alone (no
+// calls, no append): the run goes to it without asking the plan.
+constexpr BYTE kStepWhole = 0x80, kWhileWhole = 0x81;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -90,6 +93,7 @@ struct CompiledActions {
   struct Key {
     BYTE mode;
     WORD offset;
+    BYTE width;  // a Number's 13 bytes or an array's 2-byte handle
   };
   Key vars[kMaxVars];
   int varCount = 0;
@@ -129,16 +133,15 @@ struct CompiledActions {
     return s;
   }
 
-  BYTE VarOf(BYTE mode, WORD offset) {
-    for (int i = 0; i < varCount; ++i)
-      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+  BYTE VarOf(BYTE mode, WORD offset, BYTE width = NUMBER_SIZE) {
+    if (BYTE x = FindVar(mode, offset, width); x != kNoVar) return x;
     if (varCount == kMaxVars) return kNoVar;
-    vars[varCount] = Key{mode, offset};
+    vars[varCount] = Key{mode, offset, width};
     return static_cast<BYTE>(varCount++);
   }
-  BYTE FindVar(BYTE mode, WORD offset) const {
+  BYTE FindVar(BYTE mode, WORD offset, BYTE width = NUMBER_SIZE) const {
     for (int i = 0; i < varCount; ++i)
-      if (vars[i].mode == mode && vars[i].offset == offset) return static_cast<BYTE>(i);
+      if (vars[i].mode == mode && vars[i].offset == offset && vars[i].width == width) return static_cast<BYTE>(i);
     return kNoVar;
   }
 };
@@ -253,7 +256,7 @@ class ProgramVars {
     if ((ready_ & rc.need) != rc.need && !Load(rc)) return -1;
     int64_t* s = slots_;
     for (const RegOp& op : rc.ops)
-      if (!RegStep(op, s)) return -1;
+      if (!RegStep(op, s, at_)) return -1;
     return RegEnd(rc);
   }
   // The statement's end, once its operations have run.
@@ -268,6 +271,15 @@ class ProgramVars {
         state_ |= kHeldOnly << rc.var;
         ready_ |= uint64_t{1} << rc.var;
         return 1;
+      case RE_ELEMENT: {
+        // Never after a call (no statement has both): giving up here
+        // runs the statement again the ordinary way.
+        BYTE* slot = RegElement(rc.var, rc.array, s[rc.b], at_);
+        if (!slot) return -1;
+        tarn::put16(slot, NUMBER_SIZE);
+        NumFastWrite(reinterpret_cast<NUMBER*>(slot + 2), s[rc.a]);
+        return 1;
+      }
       default:
         if (direct) {
           hasReturn = true;
@@ -337,23 +349,25 @@ class ProgramVars {
       state_ |= b;
       Hold(x, v);
     }
-    for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
+    for (uint32_t need = (rc.writes | rc.handles) & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
       if (!Bind(static_cast<BYTE>(__builtin_ctz(need)))) return false;
     return !noCache_;
   }
 
-  static BYTE* Resolve(BYTE mode, WORD offset) {
+  static BYTE* Resolve(BYTE mode, WORD offset, DWORD width = NUMBER_SIZE) {
     FARADDR base = FlatModeBase(mode);
-    return static_cast<BYTE*>(FarResolve(offset ? FarAdd(base, offset) : base, NUMBER_SIZE));
+    return static_cast<BYTE*>(FarResolve(offset ? FarAdd(base, offset) : base, width));
   }
   // The variable's bytes, taken once while the list's registers are
   // current. Two names for overlapping bytes end holding values fast.
   BYTE* Bind(BYTE x) {
-    BYTE* p = Resolve(c_.vars[x].mode, c_.vars[x].offset);
+    const BYTE width = c_.vars[x].width;
+    BYTE* p = Resolve(c_.vars[x].mode, c_.vars[x].offset, width);
     if (!p) return nullptr;
     for (uint32_t others = bound_ & ~(1u << x); others; others &= others - 1) {
-      const BYTE* q = at_[__builtin_ctz(others)];
-      if (p < q + NUMBER_SIZE && q < p + NUMBER_SIZE) {
+      const int y = __builtin_ctz(others);
+      const BYTE* q = at_[y];
+      if (p < q + c_.vars[y].width && q < p + width) {
         Flush();
         noCache_ = true;
         ready_ = 0;
@@ -451,10 +465,19 @@ void FindAppend(ExprPlan& e, const BYTE* block) {
   e.appendOffset = offset;
 }
 
+// A constant whose bytes a fast write gives back as they stand.
+bool ExactConst(const ExprPlan& e, const FlatOp& op) {
+  int64_t v;
+  return op.kind == FK_CONST && op.fastConst && FlatExact(e.block + NodeResultOffset(op.node), &v);
+}
+
 // Stores and Returns only as the last operation, of a computed value (a
-// constant's own bytes are copied as they stand).
+// constant's own bytes are copied as they stand, but for an element's
+// constant that reads back as its bytes). Elements and calls never in one
+// statement: an element that gives up after a call would make it again.
 bool AllWhole(const ExprPlan& e) {
   const std::vector<FlatOp>& ops = e.flat->ops;
+  bool elements = false, calls = false;
   for (size_t k = 0; k < ops.size(); ++k) {
     const FlatOp& op = ops[k];
     const bool last = k + 1 == ops.size();
@@ -482,11 +505,19 @@ bool AllWhole(const ExprPlan& e) {
         // A constant argument is passed as its very bytes.
         for (WORD i = 0; i < op.argCount; ++i)
           if (ops[e.flat->args[op.argBegin + i]].kind == FK_CONST) return false;
+        calls = true;
+        break;
+      case FK_ARRAY:
+        if (op.mode && e.var[k] == kNoVar) return false;
+        if (op.opcode == OP_PUTARRAYNUM &&
+            (!last || (ops[op.b].kind == FK_CONST && !ExactConst(e, ops[op.b]))))
+          return false;
+        elements = true;
         break;
       default: return false;
     }
   }
-  return true;
+  return !(elements && calls);
 }
 
 // Tags and their removal only carry a value on: their readers read the
@@ -522,6 +553,10 @@ void PlanWhole(CompiledActions& c, ExprPlan& e) {
       w.argCount = static_cast<BYTE>(op.argCount);
       w.argBegin = static_cast<WORD>(args.size());
       for (WORD i = 0; i < op.argCount; ++i) args.push_back(slot[e.flat->args[op.argBegin + i]]);
+    } else if (op.kind == FK_ARRAY) {
+      w.var = op.mode ? e.var[k] : kRegNoVar;
+      w.array = static_cast<WORD>(op.value);
+      w.store = op.opcode == OP_PUTARRAYNUM;
     }
     slot[k] = static_cast<BYTE>(whole.size());
     whole.push_back(w);
@@ -564,6 +599,10 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
     if (op.kind == FK_GETNUM || op.kind == FK_PUTNUM) {
       e.var[k] = c.VarOf(op.mode, op.offset);
       if (op.mode != AM_LOCALS && op.mode != AM_PARAMS) c.frameLocal = false;
+    } else if (op.kind == FK_ARRAY && op.mode) {
+      // A handle is only ever read as its bytes, never held: a direct
+      // callee reading a global one sees what its caller sees.
+      e.var[k] = c.VarOf(op.mode, op.offset, 2);
     } else if (op.kind == FK_INTFUN) {
       e.call[k] = static_cast<WORD>(c.calls.size());
       c.calls.push_back(DirectCall{});
@@ -627,7 +666,11 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
   c->steps.reserve(w->stmts.size());
   for (size_t i = 0; i < w->stmts.size(); ++i) {
     const FlatStmt& s = w->stmts[i];
-    c->steps.push_back(CompiledActions::Step{s.kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
+    const ExprPlan& e = c->stmt[i];
+    BYTE kind = s.kind;
+    if (e.reg.ok && !e.reg.calls && !e.append && (kind == FW_EXEC || kind == FW_WHILE))
+      kind = kind == FW_EXEC ? kStepWhole : kWhileWhole;
+    c->steps.push_back(CompiledActions::Step{kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
                                              entry(s.other), s.armBegin, s.armCount});
   }
   c->armTo.reserve(w->arms.size());
@@ -761,6 +804,16 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
       if (WantsHooks(c)) return ToWalk(c, i);
     }
     switch (s.kind) {
+      case kStepWhole:
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(s.plan->reg) < 0) EvalSlow(c, *s.plan, vars, nullptr);
+        i = s.next;
+        break;
+      case kWhileWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        i = whole ? s.body : s.next;
+        break;
+      }
       case FW_EXEC:
         if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
         i = s.next;
@@ -1025,7 +1078,7 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
   const RegOp* end = op + rc.ops.size();
   for (; op != end; ++op) {
     if (op->code != RO_CALL) {
-      if (RegStep(*op, s)) continue;
+      if (RegStep(*op, s, at_)) continue;
       if (!called) return -1;
       from = op->flat;
       break;

@@ -54,8 +54,8 @@ class Builder {
     if (out_->ops.size() >= kMaxOps) ok_ = false;
     if (op.kind != FK_TREE && op.kind != FK_CONST) out_->fastAny = true;
     if (op.kind == FK_TREE || op.kind == FK_INTFUN) out_->clearFrame = true;
-    if (op.kind == FK_GETNUM || op.kind == FK_PUTNUM) {
-      DWORD end = DWORD(op.offset) + NUMBER_SIZE;
+    if (op.kind == FK_GETNUM || op.kind == FK_PUTNUM || (op.kind == FK_ARRAY && op.mode)) {
+      DWORD end = DWORD(op.offset) + (op.kind == FK_ARRAY ? 2 : NUMBER_SIZE);
       if (end > out_->span[op.mode]) out_->span[op.mode] = end;
     }
     out_->ops.push_back(op);
@@ -169,14 +169,20 @@ class Builder {
       }
       case OP_GETARRAYNUM:
       case OP_PUTARRAYNUM: {
-        // The array's id is a constant or a handle variable, read when the
-        // element is; the index and a stored value are shown where the
-        // handler reads them.
+        // The array's id is a constant (its value) or a handle variable
+        // (its mode and offset), read when the element is; the index and a
+        // stored value are shown where the handler reads them.
         int operands = op.opcode == OP_PUTARRAYNUM ? 3 : 2;
         if (NodeOperandCount(node) != operands) return Tree(node);
         const BYTE* id = Operand(node, 0);
-        FlatOp handle;
-        if (!NodeIsConstant(id) && (NodeOpcode(id) != OP_GETVHAN || !Variable(id, 0, &handle))) return Tree(node);
+        if (NodeIsConstant(id)) {
+          op.value = tarn::get16(block_ + NodeResultOffset(id));
+        } else {
+          FlatOp handle;
+          if (NodeOpcode(id) != OP_GETVHAN || !Variable(id, 0, &handle)) return Tree(node);
+          op.mode = handle.mode;
+          op.offset = handle.offset;
+        }
         op.a = Emit(Operand(node, 1));
         if (operands == 3) op.b = Emit(Operand(node, 2));
         op.kind = FK_ARRAY;

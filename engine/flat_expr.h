@@ -26,7 +26,7 @@ enum FlatKind : BYTE {
   FK_BUILTIN,  // a built-in of Numbers (EXTFUN)
   FK_TAG13,    // CNVNUMNUMBER: a Number argument with its tag
   FK_BACK13,   // CNVNUMBERNUM: a Number result
-  FK_ARRAY,    // GETARRAYNUM, PUTARRAYNUM: an element through its handler
+  FK_ARRAY,    // GETARRAYNUM, PUTARRAYNUM: the id a handle variable (mode, offset) or constant (value)
 };
 
 constexpr int kFlatMaxOps = 96;

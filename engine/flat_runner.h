@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/arrays.h"
+#include "engine/array_table.h"
 #include "engine/builtin_table.h"
 #include "engine/evaluator.h"
 #include "engine/external_call.h"
@@ -261,10 +261,32 @@ class FlatRunner {
       }
       case FK_ARRAY: {
         const bool put = op.opcode == OP_PUTARRAYNUM;
-        if (const BYTE* id = CmpNodeOperand(op.node, 0); !NodeIsConstant(id)) RunEvalNode(id);
-        const WORD array = tarn::get16(RunNodeValue(CmpNodeOperand(op.node, 0)));
+        WORD array = static_cast<WORD>(op.value);
+        if (op.mode) {
+          if (const BYTE* h = vars_.Address(k, op)) {
+            array = tarn::get16(h);
+          } else {
+            const BYTE* id = CmpNodeOperand(op.node, 0);  // as the tree walk has it: its fault box
+            RunEvalNode(id);
+            array = tarn::get16(RunNodeValue(id));
+          }
+        }
         int64_t index;
         if (Whole(op.a, &index) && index >= INT32_MIN && index <= INT32_MAX) {
+          // A Number element already there is read or written in place.
+          if (BYTE* slot = ArrNumberSlot(array, static_cast<LONG>(index))) {
+            if (put) {
+              tarn::put16(slot, NUMBER_SIZE);
+              if (HeldFast(op.b)) NumFastWrite(reinterpret_cast<NUMBER*>(slot + 2), cells_[op.b].v);
+              else std::memmove(slot + 2, RunNodeValue(x_.ops[op.b].node), NUMBER_SIZE);
+              return;
+            }
+            if (tarn::get16(slot) == NUMBER_SIZE) {
+              if (FlatExact(slot + 2, &c.v)) c.fast = true;
+              else std::memcpy(RunNodeResult(op.node), slot + 2, NUMBER_SIZE);
+              return;
+            }
+          }
           if (put) {
             const BYTE type = ArrGetType(array);
             if (type && type != ARR_STRING && type != ARR_OBJECT &&
@@ -283,6 +305,7 @@ class FlatRunner {
         }
         // Anything else as the handler has it, with its checks and its box,
         // which may run anything: the variables are where others see them.
+        if (op.mode) tarn::put16(RunNodeResult(CmpNodeOperand(op.node, 0)), array);
         Show(op.a);
         if (put) Show(op.b);
         vars_.BeforeForeign();

@@ -32,7 +32,7 @@ uint64_t LoadBigEndian(const BYTE* p) {
 }
 
 // Sixteen decimal nibbles, most significant first, as their value.
-uint64_t FromNibbles(uint64_t x) {
+inline __attribute__((always_inline)) uint64_t FromNibbles(uint64_t x) {
   x = (x & 0x0F0F0F0F0F0F0F0FULL) + ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10;
   x = (x & 0x00FF00FF00FF00FFULL) + ((x >> 8) & 0x00FF00FF00FF00FFULL) * 100;
   x = (x & 0x0000FFFF0000FFFFULL) + ((x >> 16) & 0x0000FFFF0000FFFFULL) * 10000;
@@ -73,14 +73,18 @@ bool NumFastRead(const NUMBER* n, int64_t* out) {
 
 namespace {
 
-// A digit pair 0..99 as two decimal nibbles.
-struct BcdTable {
-  BYTE v[100];
-  constexpr BcdTable() : v() {
-    for (int p = 0; p < 100; ++p) v[p] = static_cast<BYTE>((p / 10) << 4 | p % 10);
-  }
-};
-constexpr BcdTable kBcd;
+// x < 10^8 as eight decimal nibbles, the units lowest: the halves, their
+// hundreds and their tens split apart in every lane at once.
+inline uint64_t Bcd8(uint32_t x) {
+  uint64_t v = (x % 10000) | uint64_t(x / 10000) << 32;  // two lanes below 10,000
+  uint64_t q = ((v * 5243) >> 19) & 0x0000007F0000007FULL;  // each lane / 100
+  v = (v - q * 100) | q << 16;                            // four lanes below 100
+  q = ((v * 103) >> 10) & 0x000F000F000F000FULL;          // each lane / 10
+  v = (v - q * 10) | q << 8;                              // eight digits, a byte each
+  v = (v | v >> 4) & 0x00FF00FF00FF00FFULL;
+  v = (v | v >> 8) & 0x0000FFFF0000FFFFULL;
+  return (v | v >> 16) & 0xFFFFFFFFULL;
+}
 
 void Write(NUMBER* n, int64_t v) {
   std::memset(n->b, 0, NUMBER_SIZE);
@@ -94,8 +98,8 @@ void Write(NUMBER* n, int64_t v) {
   if (m < 10000000000000000ULL) {
     // Up to sixteen digits as nibbles in one word, moved to the top: the
     // digit bytes in order, the zeros behind them dropped.
-    uint64_t bcd = 0;
-    for (int shift = 0; m; m /= 100, shift += 8) bcd |= uint64_t(kBcd.v[m % 100]) << shift;
+    uint64_t bcd = m < 100000000 ? Bcd8(static_cast<uint32_t>(m))
+                                 : Bcd8(static_cast<uint32_t>(m % 100000000)) | Bcd8(static_cast<uint32_t>(m / 100000000)) << 32;
     int len = (64 - __builtin_clzll(bcd) + 3) / 4;
     uint64_t top = bcd << (64 - 4 * len);
     int significant = 16 - __builtin_ctzll(top) / 4;

@@ -48,14 +48,29 @@ RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& whole
           rc.a = w.var;
         }
         rc.ok = true;
-        rc.need = rc.reads | uint64_t{rc.writes} << 32;
+        rc.need = rc.reads | uint64_t{rc.writes | rc.handles} << 32;
         return rc;
       case FK_RETNUM:
         if (!last) return RegCode{};
         rc.end = RE_RETURN;
         rc.a = slot[w.a];
         rc.ok = true;
-        rc.need = rc.reads | uint64_t{rc.writes} << 32;
+        rc.need = rc.reads | uint64_t{rc.writes | rc.handles} << 32;
+        return rc;
+      case FK_ARRAY:
+        if (w.var != kRegNoVar) {
+          if (w.var >= kRegVars) return RegCode{};
+          rc.handles |= 1u << w.var;
+        }
+        if (!w.store) break;
+        if (!last) return RegCode{};
+        rc.end = RE_ELEMENT;
+        rc.a = slot[w.b];
+        rc.b = slot[w.a];
+        rc.var = w.var;
+        rc.array = w.array;
+        rc.ok = true;
+        rc.need = rc.reads | uint64_t{rc.writes | rc.handles} << 32;
         return rc;
       default: break;
     }
@@ -88,10 +103,16 @@ RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& whole
         for (BYTE i = 0; i < w.argCount; ++i) op.arg[i] = slot[wholeArgs[w.argBegin + i]];
         rc.calls = true;
         break;
+      case FK_ARRAY:
+        op.code = RO_ELEMENT;
+        op.a = slot[w.a];
+        op.idVar = w.var;
+        op.array = w.array;
+        break;
       default: return RegCode{};
     }
     op.flat = w.flat;
-    if (op.code != RO_CALL && op.code != RO_BUILTIN && op.code != RO_BUILTIN2) {
+    if (op.code == RO_ADD || op.code == RO_SUB || op.code == RO_MUL || op.code == RO_CMP) {
       op.a = slot[w.a];
       op.b = slot[w.b];
     }
@@ -114,6 +135,6 @@ RegCode RegBuild(const std::vector<WholeOp>& ops, const std::vector<BYTE>& whole
     rc.a = root;
   }
   rc.ok = true;
-  rc.need = rc.reads;
+  rc.need = rc.reads | uint64_t{rc.handles} << 32;
   return rc;
 }

@@ -1,9 +1,9 @@
 #include "platform/kernel/global_memory.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/kernel/handle_table.h"
@@ -19,6 +19,16 @@ namespace {
 constexpr DWORD kTile = 0x10000;
 constexpr size_t kSlots = 8192;       // selector indexes 1..8191; 0 is the null selector
 constexpr DWORD kHeapRoom = 0x10000;  // a local heap grows in place up to this
+// A block growing to this size or more is reallocated by the allocator,
+// which remaps large memory rather than copying it and may keep its
+// address; a smaller one always moves when it grows past its memory.
+constexpr DWORD kRemapFrom = 0x40000;
+
+// Blocks' memory comes from malloc, so that a block that grows can be
+// extended or remapped by the allocator rather than copied.
+struct FreeBytes {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
 
 struct Block {
   HGLOBAL handle = 0;
@@ -26,7 +36,7 @@ struct Block {
   WORD run = 0;   // slots held: the tiles, then reserved slots
   DWORD size = 0;
   DWORD capacity = 0;
-  std::unique_ptr<uint8_t[]> mem;
+  std::unique_ptr<uint8_t, FreeBytes> mem;
   bool moveable = false;
   bool discardable = false;
   bool share = false;
@@ -150,7 +160,9 @@ class Arena {
     WORD run = b->run;
     if (tiles > b->run && !plan_growth(b, tiles, base, run)) return 0;
 
-    if (must_move || (may_move && move_on_realloc_)) {
+    if (must_move && bytes >= kRemapFrom && !b->discarded && bytes > b->size && !move_on_realloc_) {
+      if (!grow_memory(b, bytes, RoundCapacity(bytes))) return 0;
+    } else if (must_move || (may_move && move_on_realloc_)) {
       DWORD cap = bytes > b->capacity ? RoundCapacity(bytes) : b->capacity;
       if (!move_memory(b, bytes, cap)) return 0;
     } else if (bytes > b->size) {
@@ -305,7 +317,7 @@ class Arena {
   // first min(old size, bytes) bytes of its old memory. False, with the
   // block unchanged, when the machine has none to give.
   bool move_memory(Block* b, DWORD bytes, DWORD cap) {
-    std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[cap]);
+    std::unique_ptr<uint8_t, FreeBytes> fresh(static_cast<uint8_t*>(std::malloc(cap ? cap : 1)));
     if (!fresh) return false;
     DWORD keep = b->mem ? (b->size < bytes ? b->size : bytes) : 0;
     if (keep) std::memcpy(fresh.get(), b->mem.get(), keep);
@@ -315,6 +327,26 @@ class Arena {
     b->size = bytes;
     b->capacity = cap;
     by_addr_[reinterpret_cast<uintptr_t>(b->mem.get())] = b;
+    return true;
+  }
+
+  // Grows a block's memory to cap bytes, zero from its old size up to
+  // `bytes`: the allocator remaps large memory where it can, so its pages
+  // are neither copied nor faulted in again. False, with the block
+  // unchanged, when the machine has none to give.
+  bool grow_memory(Block* b, DWORD bytes, DWORD cap) {
+    const uintptr_t was = reinterpret_cast<uintptr_t>(b->mem.get());
+    auto* fresh = static_cast<uint8_t*>(std::realloc(b->mem.get(), cap));
+    if (!fresh) return false;
+    (void)b->mem.release();
+    b->mem.reset(fresh);
+    if (reinterpret_cast<uintptr_t>(fresh) != was) {
+      by_addr_.erase(was);
+      by_addr_[reinterpret_cast<uintptr_t>(fresh)] = b;
+    }
+    std::memset(fresh + b->size, 0, bytes - b->size);
+    b->size = bytes;
+    b->capacity = cap;
     return true;
   }
 

@@ -274,6 +274,30 @@ TEST_F(AppsTest, EachApplicationWritesItsLogAndEndsWithItsStatus) {
   }
 }
 
+// Number elements read and stored by statements of whole Numbers, with
+// fractions, values past 15 digits, a cut index, reads past the end, a
+// fixed array's bounds, a function's own array, and a dynamic array grown
+// to its very last element and then past it: the boxes the user gets (on
+// the error output, where the headless screen shows them) are those of
+// the stores out of bounds and of the index past the limit, which ends
+// the run.
+TEST_F(AppsTest, ArrayElementsKeepTheirBoundsAndTheirLimit) {
+  std::string log, err;
+  ASSERT_EQ(0, Compile("array_elements", &err)) << err;
+  EXPECT_EQ(1, Run("array_elements", "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("array_elements.log")), log);
+  std::istringstream lines(err);
+  std::string line, boxes;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] == '[') boxes += line + "\n";
+  EXPECT_EQ(
+      "[Tarnwick] (exclamation) Array reference out of bounds.\n"
+      "[Tarnwick] (exclamation) Array reference out of bounds.\n"
+      "[Tarnwick] (exclamation) Unrecoverable Error: A dynamic array cannot grow to this index: an array holds "
+      "at most 1000000 elements.\n",
+      boxes);
+}
+
 // string_results stores the result of every built-in whose result is a
 // String handle, as the language tables list them.
 TEST(AppsSources, StringResultsStoresEveryStringResult) {

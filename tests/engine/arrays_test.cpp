@@ -1,6 +1,8 @@
 // Arrays: fixed and dynamic arrays of each element type, their bounds, the
-// slot layout within 64 KB, growth and its limit, and the array opcodes.
+// slot layout within 64 KB, growth and its limit, the slots read and
+// written in place, and the array opcodes.
 #include "engine/arrays.h"
+#include "engine/array_table.h"
 
 #include "model/catch_frame.h"
 #include "engine/fatal_error.h"
@@ -107,11 +109,66 @@ TEST_F(ArraysTest, GrowthPastTheLimitIsARunTimeErrorNotAnAllocation) {
     EXPECT_EQ(-1, RunGuarded([&] { PutNum(id, index, "1"); })) << index;
   }
   EXPECT_EQ(kArrMaxElements - 16, DWORD(ArrGetInfo(id, nullptr, nullptr, nullptr, nullptr)));
+  // The room grown past an index stops at the limit: the last element
+  // itself is there, from near or far below.
+  for (LONG index : {LONG(kArrMaxElements - 16), LONG(kArrMaxElements - 1)}) {
+    boxes.clear();
+    WORD small = ArrCreate(13, 0, kArrDynamic, ARR_NUMBER, 0);
+    ASSERT_TRUE(PutNum(small, 3, "1"));
+    EXPECT_TRUE(PutNum(small, index, "2")) << index;
+    EXPECT_EQ("2", NumAt(small, index));
+    EXPECT_EQ(LONG(index + 1), ArrGetInfo(small, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(boxes.empty());
+    ArrFree(small);
+  }
   // Explicit bounds that no block can hold are refused, the array unchanged.
   EXPECT_FALSE(ArrSetBounds(id, 0, 0x7FFFFFFE));
   EXPECT_EQ("1", NumAt(id, kArrMaxElements - 17));
   EXPECT_EQ(0, ArrCreate(13, 0, 0x7FFFFFFE, ARR_NUMBER, 0));
   EXPECT_EQ(0, ArrCreate(13, 5, 4, ARR_NUMBER, 0));
+}
+
+// The slot a statement of whole Numbers reads and writes in place: only a
+// Number element already there; the rest goes by the element calls, which
+// grow, refuse and box.
+TEST_F(ArraysTest, NumberSlotsAreOnlyThoseAlreadyThere) {
+  WORD fixed = ArrCreate(13, 1, 3, ARR_NUMBER, 0);
+  WORD dynamic = ArrCreate(13, 0, kArrDynamic, ARR_NUMBER, 0);
+  WORD dates = ArrCreate(13, 0, 3, ARR_DATE, 0);
+  WORD strings = ArrCreate(4, 0, 3, ARR_STRING, 0);
+  WORD handles = ArrCreate(2, 0, 3, ARR_HANDLE, 0);
+  BYTE* slot = ArrNumberSlot(fixed, 2);
+  ASSERT_NE(nullptr, slot);
+  EXPECT_EQ(13, tarn::get16(slot));
+  EXPECT_EQ(slot + 2, FarResolve(ArrElementAddress(fixed, 2), 13));
+  PutNum(fixed, 3, "8");
+  EXPECT_EQ("8", NumText(ArrNumberSlot(fixed, 3) + 2));
+  struct Case {
+    const char* name;
+    WORD id;
+    LONG index;
+  } kMisses[] = {
+      {"below a fixed array", fixed, 0},       {"above it", fixed, 4},
+      {"a dynamic array's growth", dynamic, 1}, {"the lowest index of all", fixed, LONG(0x80000000u)},
+      {"a Date/Time array", dates, 0},          {"a String array", strings, 0},
+      {"a handle array", handles, 0},           {"no array", 999, 0},
+      {"id 0", 0, 0},
+  };
+  for (const Case& c : kMisses) EXPECT_EQ(nullptr, ArrNumberSlot(c.id, c.index)) << c.name;
+  EXPECT_EQ(0, ArrGetInfo(dynamic, nullptr, nullptr, nullptr, nullptr));  // a miss counts nothing
+  // A slot found counts its index as used, as a read does.
+  PutNum(dynamic, 40, "1");
+  ASSERT_TRUE(ArrSetBounds(dynamic, 0, kArrEmpty));
+  ASSERT_NE(nullptr, ArrNumberSlot(dynamic, 0));
+  EXPECT_EQ(1, ArrGetInfo(dynamic, nullptr, nullptr, nullptr, nullptr));
+  PutNum(dynamic, 60, "1");
+  LONG hi = 0;
+  ASSERT_NE(nullptr, ArrNumberSlot(dynamic, 70));  // inside the room grown
+  EXPECT_EQ(71, ArrGetInfo(dynamic, nullptr, nullptr, nullptr, &hi));
+  EXPECT_EQ(70, hi);
+  ASSERT_NE(nullptr, ArrNumberSlot(dynamic, 5));
+  EXPECT_EQ(71, ArrGetInfo(dynamic, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ArraysTest, SlotsNeverCrossA64KBoundary) {

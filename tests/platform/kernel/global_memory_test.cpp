@@ -52,6 +52,39 @@ TEST_F(GlobalMemory, MovedBlockKeepsItsSelectorHandleAndContents) {
   EXPECT_TRUE(Holds(h, 100, 7));
 }
 
+// A large block grows through the allocator, which may remap it in place:
+// wherever it ends up, its handle, selectors, contents and zeroed growth
+// are those of a block that moved.
+TEST_F(GlobalMemory, ALargeBlockGrowsWithItsSelectorHandleAndContents) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 300000);
+  ASSERT_NE(h, 0);
+  Fill(h, 300000, 9);
+  auto* locked = static_cast<BYTE*>(GlobalLock(h));  // as an array keeps its elements
+  WORD sel = FarSelectorOf(h);
+  for (DWORD bytes : {DWORD(600000), DWORD(3000000)}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_EQ(GlobalReAlloc(h, bytes, GMEM_MOVEABLE), h);
+    EXPECT_EQ(FarSelectorOf(h), sel);
+    EXPECT_EQ(GlobalSize(h), bytes);
+    EXPECT_TRUE(Holds(h, 300000, 9));
+    locked = static_cast<BYTE*>(GlobalLock(h));
+    GlobalUnlock(h);
+    EXPECT_EQ(FarResolve(FarAddrOf(h, 0), 1), locked);
+    EXPECT_EQ(FarResolve(FarAddrOf(h, bytes - 1), 1), locked + bytes - 1);  // the last tile
+    EXPECT_EQ(FarResolve(FarAddrOf(h, bytes - 1), 2), nullptr);              // never past the end
+    EXPECT_EQ(FarAddrFromPtr(locked + 70000), FarAddrOf(h, 70000));          // and back from a pointer
+  }
+  for (DWORD i = 300000; i < 3000000; ++i) ASSERT_EQ(locked[i], 0) << i;  // new bytes read as zero
+  tarn::KernelMoveUnlockedBlocks();  // locked: stays
+  EXPECT_EQ(FarResolve(FarAddrOf(h, 0), 1), locked);
+  GlobalUnlock(h);
+  tarn::KernelMoveUnlockedBlocks();
+  EXPECT_NE(FarResolve(FarAddrOf(h, 0), 1), locked);
+  EXPECT_TRUE(Holds(h, 300000, 9));
+  EXPECT_EQ(GlobalReAlloc(h, 1000, 0), h);  // and shrinks in place
+  EXPECT_TRUE(Holds(h, 1000, 9));
+}
+
 TEST_F(GlobalMemory, FixedLockedAndPinnedBlocksMoveOnlyWhenAllowed) {
   HGLOBAL locked = GlobalAlloc(GMEM_MOVEABLE, 64);
   HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 64);
