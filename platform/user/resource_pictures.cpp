@@ -1,6 +1,7 @@
 // Bitmaps, icons and cursors of a module's resources (LoadBitmap, and the
 // resource side of LoadIcon and LoadCursor).
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/late_bitmap.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -158,17 +160,16 @@ HICON load_resource_icon(HINSTANCE inst, LPCSTR name, bool cursor) {
 
 }  // namespace tarn::user
 
+// The pixels are decoded when the bitmap is first drawn or read.
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name) {
   if (!inst) return IS_INTRESOURCE(name) ? tarn::user::load_system_bitmap(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))) : 0;
-  std::vector<uint8_t> b = resource_bytes(inst, name, RT_BITMAP);
+  auto b = std::make_shared<std::vector<uint8_t>>(resource_bytes(inst, name, RT_BITMAP));
   Dib d;
-  if (!read_dib(b, d, false)) return 0;
-  const void* bits = b.data() + d.header + d.table;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(b.data());
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(b.data());
-  if (is_black_and_white(b, d)) return CreateDIBitmap(0, header, CBM_INIT, bits, info, DIB_RGB_COLORS);
+  if (!read_dib(*b, d, false)) return 0;
+  size_t bits = d.header + d.table;
+  if (is_black_and_white(*b, d)) return tarn::gdi::create_dib_bitmap_on_use(0, std::move(b), bits);
   HDC screen = GetDC(0);
-  HBITMAP hbm = CreateDIBitmap(screen, header, CBM_INIT, bits, info, DIB_RGB_COLORS);
+  HBITMAP hbm = tarn::gdi::create_dib_bitmap_on_use(screen, std::move(b), bits);
   ReleaseDC(0, screen);
   return hbm;
 }
