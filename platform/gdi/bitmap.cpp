@@ -1,4 +1,5 @@
 #include "platform/gdi/blt.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/gdi/pixel_formats.h"
 
 #include <algorithm>
@@ -91,6 +92,28 @@ HBITMAP bitmap_for(HDC hdc, int width, int height, bool pixels) {
     if (cur && cur->pm.mono) return new_bitmap(width, height, true, 1, 1, pixels);
   }
   return new_bitmap(width, height, false, 1, 32, pixels);
+}
+
+HBITMAP create_bitmap_drawn_on_use(HDC hdc, int width, int height, std::function<void(HDC)> draw) {
+  if (!get_dc(hdc) || width <= 0 || height <= 0) return 0;
+  HBITMAP hbm = bitmap_for(hdc, width, height, false);
+  BitmapObj* bm = get_bitmap(hbm);
+  if (!bm) return 0;
+  bm->pending = [draw = std::move(draw)](BitmapObj& into) {
+    // Drawn in a bitmap of its own: this one may be selected into the DC
+    // that asks for its pixels, and a bitmap is in one DC at a time.
+    HBITMAP scratch = new_bitmap(into.pm.width, into.pm.height, into.pm.mono, into.planes, into.bits_pixel);
+    HDC mem = scratch ? CreateCompatibleDC(0) : 0;
+    if (mem) {
+      HGDIOBJ old = SelectObject(mem, scratch);
+      draw(mem);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+      into.pm.px = std::move(get_bitmap(scratch)->pm.px);
+    }
+    if (scratch) DeleteObject(scratch);
+  };
+  return hbm;
 }
 
 }  // namespace tarn::gdi

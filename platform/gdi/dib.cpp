@@ -1,6 +1,6 @@
 #include "platform/display/display.h"
 #include "platform/gdi/blt.h"
-#include "platform/gdi/late_bitmap.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/gdi/pixel_formats.h"
 #include "platform/kernel/bytes.h"
 

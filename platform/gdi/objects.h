@@ -66,6 +66,8 @@ struct IconObj : Object {
   POINT hotspot{0, 0};
   Pixmap and_mask;   // monochrome
   Pixmap xor_image;  // colour for icons of more than one bit
+  std::function<void(IconObj&)> pending;  // makes both masks on first use
+  IconObj& made();
 };
 
 enum class DCType : uint8_t { Screen, Memory, Info, Device };
