@@ -540,23 +540,36 @@ const LibBuiltin kTable[] = {
 const LibBuiltin* LibBuiltinTable() { return kTable; }
 
 namespace {
-std::vector<const LibBuiltin*> families;
+// A table of built-ins in number order, its end found once.
+struct Family {
+  const LibBuiltin* begin;
+  const LibBuiltin* end;
+};
 
-LIBPROC FindIn(const LibBuiltin* table, WORD number) {
+Family Measure(const LibBuiltin* table) {
   const LibBuiltin* end = table;
   while (end->number) ++end;
-  auto it = std::lower_bound(table, end, number, [](const LibBuiltin& e, WORD n) { return e.number < n; });
-  return it != end && it->number == number ? it->proc : nullptr;
+  return {table, end};
+}
+
+std::vector<Family> families;
+
+LIBPROC FindIn(const Family& f, WORD number) {
+  auto it = std::lower_bound(f.begin, f.end, number, [](const LibBuiltin& e, WORD n) { return e.number < n; });
+  return it != f.end && it->number == number ? it->proc : nullptr;
 }
 }  // namespace
 
 LIBPROC LibFindBuiltin(WORD number) {
-  if (LIBPROC p = FindIn(kTable, number)) return p;
-  for (const LibBuiltin* family : families)
+  static const Family own = Measure(kTable);
+  if (LIBPROC p = FindIn(own, number)) return p;
+  for (const Family& family : families)
     if (LIBPROC p = FindIn(family, number)) return p;
   return nullptr;
 }
 
 void LibInstallBuiltins(const LibBuiltin* family) {
-  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+  for (const Family& f : families)
+    if (f.begin == family) return;
+  families.push_back(Measure(family));
 }

@@ -2,7 +2,6 @@
 // writers wait for one another through a busy handler that yields, and long
 // statements yield through the progress handler, which also breaks them off
 // when the application stops.
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "platform/dbclient/codes.h"
 #include "platform/dbclient/column_types.h"
 #include "platform/dbclient/engine.h"
+#include "platform/dbclient/sqlite_calls.h"
 #include "platform/dbclient/sqlite_users.h"
 #include "platform/dbclient/text_encoding.h"
 
@@ -22,7 +22,7 @@ namespace {
 bool contains(const char* msg, const char* what) { return msg && std::strstr(msg, what); }
 
 WORD map_sqlite_error(sqlite3* db, int rc) {
-  const char* msg = db ? sqlite3_errmsg(db) : "";
+  const char* msg = db ? sq().errmsg(db) : "";
   switch (rc & 0xFF) {
     case SQLITE_ERROR:
       if (contains(msg, "no such table") || contains(msg, "no such view")) return kErrNoSuchTable;
@@ -76,16 +76,16 @@ class SqliteRow final : public RowView {
   void load() {
     ++serial;
     for (size_t i = 0; i < values.size(); ++i) {
-      values[i] = sqlite3_column_value(st, static_cast<int>(i));
-      types[i] = sqlite3_value_type(values[i]);
+      values[i] = sq().column_value(st, static_cast<int>(i));
+      types[i] = sq().value_type(values[i]);
     }
   }
   sqlite3_value* value(int col) const {
-    if (static_cast<size_t>(col) >= values.size()) return sqlite3_column_value(st, col);
+    if (static_cast<size_t>(col) >= values.size()) return sq().column_value(st, col);
     return values[static_cast<size_t>(col)];
   }
   int engine_type(int col) const {
-    if (static_cast<size_t>(col) >= types.size()) return sqlite3_column_type(st, col);
+    if (static_cast<size_t>(col) >= types.size()) return sq().column_type(st, col);
     return types[static_cast<size_t>(col)];
   }
   VType type(int col) const override {
@@ -97,15 +97,15 @@ class SqliteRow final : public RowView {
     }
     return VType::Null;
   }
-  int64_t integer(int col) const override { return sqlite3_value_int64(value(col)); }
-  double real(int col) const override { return sqlite3_value_double(value(col)); }
+  int64_t integer(int col) const override { return sq().value_int64(value(col)); }
+  double real(int col) const override { return sq().value_double(value(col)); }
   // Blobs as they are, text in the application's characters, numbers as
   // their text.
   std::string_view bytes(int col) const override {
     bool text = engine_type(col) == SQLITE_TEXT;
     sqlite3_value* v = value(col);
-    const void* p = sqlite3_value_blob(v);
-    int n = sqlite3_value_bytes(v);
+    const void* p = sq().value_blob(v);
+    int n = sq().value_bytes(v);
     std::string_view raw = p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
     if (!text || is_ascii(raw)) return raw;
     if (converted.size() <= static_cast<size_t>(col)) {
@@ -123,17 +123,17 @@ class SqliteRow final : public RowView {
 class SqliteStatement final : public Statement {
  public:
   SqliteStatement(SqliteConnection& conn, sqlite3_stmt* st);
-  ~SqliteStatement() override { sqlite3_finalize(st_); }
+  ~SqliteStatement() override { sq().finalize(st_); }
   int column_count() const override { return static_cast<int>(cols_.size()); }
   const ColumnDesc& column(int i) const override { return cols_[i]; }
   bool returns_rows() const override { return !cols_.empty(); }
-  bool read_only() const override { return sqlite3_stmt_readonly(st_) != 0; }
+  bool read_only() const override { return sq().stmt_readonly(st_) != 0; }
   bool execute(const std::vector<Value>& binds, EngineError& err) override;
   int next(EngineError& err) override;
   const RowView& row() const override { return row_; }
   int64_t rows_affected() const override { return changes_; }
   void reset() override {
-    sqlite3_reset(st_);
+    sq().reset(st_);
     pending_row_ = false;
     done_ = true;
   }
@@ -151,18 +151,18 @@ class SqliteStatement final : public Statement {
 class SqliteConnection final : public Connection {
  public:
   SqliteConnection(sqlite3* db, std::string user) : db_(db), user_(std::move(user)) {
-    sqlite3_busy_handler(db_, &SqliteConnection::busy, this);
-    sqlite3_progress_handler(db_, 1000, &SqliteConnection::progress, this);
+    sq().busy_handler(db_, &SqliteConnection::busy, this);
+    sq().progress_handler(db_, 1000, &SqliteConnection::progress, this);
   }
   ~SqliteConnection() override {
     // Uncommitted work of a connection that goes away is kept: the
     // disconnect commits.
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+    if (!sq().get_autocommit(db_)) sq().exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sq().close_v2(db_);
   }
   Dialect dialect() const override { return Dialect::Sqlite; }
   DWORD brand() const override { return kBrandEmbedded; }
-  std::string version() const override { return std::string("SQLite ") + sqlite3_libversion(); }
+  std::string version() const override { return std::string("SQLite ") + sq().libversion(); }
   std::string user() const override { return user_; }
   void set_waiter(Waiter* w) override { waiter_ = w; }
   void set_autocommit(bool on) override { autocommit_ = on; }
@@ -172,7 +172,7 @@ class SqliteConnection final : public Connection {
     std::string sql = to_engine_text(app_sql);
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+    int rc = sq().prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
     if (rc != SQLITE_OK) {
       error(rc, err, sql.c_str());
       return nullptr;
@@ -186,7 +186,7 @@ class SqliteConnection final : public Connection {
     // One statement per compile: a second one after a semicolon is refused.
     for (const char* p = tail; p && *p; ++p) {
       if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') continue;
-      sqlite3_finalize(st);
+      sq().finalize(st);
       err.code = kErrSyntax;
       err.position = static_cast<long>(application_offset(sql, static_cast<size_t>(p - sql.c_str())));
       err.detail = "more than one statement";
@@ -196,11 +196,11 @@ class SqliteConnection final : public Connection {
   }
 
   bool commit(EngineError& err) override {
-    if (sqlite3_get_autocommit(db_)) return true;
+    if (sq().get_autocommit(db_)) return true;
     return run("COMMIT", err);
   }
   bool rollback(EngineError& err) override {
-    if (sqlite3_get_autocommit(db_)) return true;
+    if (sq().get_autocommit(db_)) return true;
     return run("ROLLBACK", err);
   }
   bool set_isolation(const IsolationLevel& level, EngineError& err) override {
@@ -235,8 +235,8 @@ class SqliteConnection final : public Connection {
     return true;
   }
   int transaction_state() const override {
-    if (sqlite3_get_autocommit(db_)) return 0;
-    return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE ? 2 : 1;
+    if (sq().get_autocommit(db_)) return 0;
+    return sq().txn_state(db_, nullptr) == SQLITE_TXN_WRITE ? 2 : 1;
   }
   bool ensure_stored_table(EngineError& err) override {
     return run("CREATE TABLE IF NOT EXISTS tarn_stored_commands (name TEXT PRIMARY KEY, command TEXT NOT NULL)",
@@ -244,7 +244,7 @@ class SqliteConnection final : public Connection {
   }
   bool run(const std::string& app_sql, EngineError& err) override {
     std::string sql = to_engine_text(app_sql);
-    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    int rc = sq().exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       error(rc, err, sql.c_str());
       return false;
@@ -254,14 +254,14 @@ class SqliteConnection final : public Connection {
 
   // Starts the transaction that a statement needs when autocommit is off.
   bool begin_for(sqlite3_stmt* st, EngineError& err) {
-    if (autocommit_ || !sqlite3_get_autocommit(db_)) return true;
-    if (sqlite3_stmt_isexplain(st)) return true;
-    const char* sql = sqlite3_sql(st);
+    if (autocommit_ || !sq().get_autocommit(db_)) return true;
+    if (sq().stmt_isexplain(st)) return true;
+    const char* sql = sq().sql(st);
     std::string kw = first_keyword(sql ? sql : "");
     if (kw == "BEGIN" || kw == "COMMIT" || kw == "END" || kw == "ROLLBACK" || kw == "SAVEPOINT" ||
         kw == "RELEASE" || kw == "PRAGMA" || kw == "VACUUM" || kw == "ATTACH" || kw == "DETACH")
       return true;
-    bool writes = !sqlite3_stmt_readonly(st);
+    bool writes = !sq().stmt_readonly(st);
     if (!writes && std::strcmp(isolation_.code, "RR") != 0) return true;  // reads see the latest data
     return run(writes ? "BEGIN IMMEDIATE" : "BEGIN", err);
   }
@@ -270,13 +270,13 @@ class SqliteConnection final : public Connection {
   void error(int rc, EngineError& err, const char* sql = nullptr) {
     err.code = map_sqlite_error(db_, rc);
     std::string_view text = sql ? sql : "";
-    std::string message = sqlite3_errmsg(db_);
-    int off = sqlite3_error_offset(db_);
+    std::string message = sq().errmsg(db_);
+    int off = sq().error_offset(db_);
     long pos = off >= 0 ? off : named_object_offset(message, text);
     err.position = pos >= 0 ? static_cast<long>(application_offset(text, static_cast<size_t>(pos))) : -1;
     err.detail = from_engine_text(message);
-    if (err.code == kErrLockTimeout && rollback_on_timeout_ && !sqlite3_get_autocommit(db_)) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (err.code == kErrLockTimeout && rollback_on_timeout_ && !sq().get_autocommit(db_)) {
+      sq().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       err.rolled_back = true;
     }
   }
@@ -284,7 +284,7 @@ class SqliteConnection final : public Connection {
   // After a failed step: a transaction that was open and is gone was rolled
   // back by the engine.
   void note_rollback(bool had_transaction, EngineError& err) {
-    if (had_transaction && sqlite3_get_autocommit(db_)) err.rolled_back = true;
+    if (had_transaction && sq().get_autocommit(db_)) err.rolled_back = true;
   }
 
   sqlite3* db() { return db_; }
@@ -317,42 +317,42 @@ class SqliteConnection final : public Connection {
 
 SqliteStatement::SqliteStatement(SqliteConnection& conn, sqlite3_stmt* st) : conn_(conn), st_(st) {
   row_.st = st_;
-  int n = sqlite3_column_count(st_);
+  int n = sq().column_count(st_);
   cols_.resize(n);
   row_.size_columns(n);
   for (int i = 0; i < n; ++i) {
-    const char* name = sqlite3_column_name(st_, i);
+    const char* name = sq().column_name(st_, i);
     cols_[i].name = from_engine_text(name ? name : "");
-    const char* decl = sqlite3_column_decltype(st_, i);
+    const char* decl = sq().column_decltype(st_, i);
     describe_declared_type(decl ? decl : "", cols_[i]);
   }
 }
 
 bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err) {
-  sqlite3_reset(st_);
-  sqlite3_clear_bindings(st_);
+  sq().reset(st_);
+  sq().clear_bindings(st_);
   pending_row_ = false;
   done_ = true;
   changes_ = 0;
-  int params = sqlite3_bind_parameter_count(st_);
+  int params = sq().bind_parameter_count(st_);
   for (int i = 1; i <= params; ++i) {
     // "?N" binds number N; the position in our list is N - 1.
-    const char* name = sqlite3_bind_parameter_name(st_, i);
+    const char* name = sq().bind_parameter_name(st_, i);
     size_t at = static_cast<size_t>(i - 1);
     if (name && name[0] == '?') at = static_cast<size_t>(std::atoi(name + 1) - 1);
     if (at >= binds.size()) continue;
     const Value& v = binds[at];
     int rc = SQLITE_OK;
     switch (v.type) {
-      case VType::Null: rc = sqlite3_bind_null(st_, i); break;
-      case VType::Int: rc = sqlite3_bind_int64(st_, i, v.i); break;
-      case VType::Real: rc = sqlite3_bind_double(st_, i, v.d); break;
+      case VType::Null: rc = sq().bind_null(st_, i); break;
+      case VType::Int: rc = sq().bind_int64(st_, i, v.i); break;
+      case VType::Real: rc = sq().bind_double(st_, i, v.d); break;
       case VType::Text: {
         std::string text = is_ascii(v.s) ? v.s : to_engine_text(v.s);
-        rc = sqlite3_bind_text64(st_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sq().bind_text64(st_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
       }
-      case VType::Blob: rc = sqlite3_bind_blob64(st_, i, v.s.data(), v.s.size(), SQLITE_TRANSIENT); break;
+      case VType::Blob: rc = sq().bind_blob64(st_, i, v.s.data(), v.s.size(), SQLITE_TRANSIENT); break;
     }
     if (rc != SQLITE_OK) {
       conn_.error(rc, err);
@@ -360,8 +360,8 @@ bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err)
     }
   }
   if (!conn_.begin_for(st_, err)) return false;
-  bool had_tx = !sqlite3_get_autocommit(conn_.db());
-  int rc = sqlite3_step(st_);
+  bool had_tx = !sq().get_autocommit(conn_.db());
+  int rc = sq().step(st_);
   if (rc == SQLITE_ROW) {
     row_.load();
     pending_row_ = true;
@@ -369,13 +369,13 @@ bool SqliteStatement::execute(const std::vector<Value>& binds, EngineError& err)
     return true;
   }
   if (rc == SQLITE_DONE) {
-    changes_ = sqlite3_changes64(conn_.db());
-    sqlite3_reset(st_);
+    changes_ = sq().changes64(conn_.db());
+    sq().reset(st_);
     return true;
   }
-  conn_.error(rc, err, sqlite3_sql(st_));
+  conn_.error(rc, err, sq().sql(st_));
   conn_.note_rollback(had_tx, err);
-  sqlite3_reset(st_);
+  sq().reset(st_);
   return false;
 }
 
@@ -386,8 +386,8 @@ int SqliteStatement::next(EngineError& err) {
     return 0;
   }
   if (done_) return 1;
-  bool had_tx = !sqlite3_get_autocommit(conn_.db());
-  int rc = sqlite3_step(st_);
+  bool had_tx = !sq().get_autocommit(conn_.db());
+  int rc = sq().step(st_);
   if (rc == SQLITE_ROW) {
     row_.load();
     ++changes_;
@@ -395,51 +395,56 @@ int SqliteStatement::next(EngineError& err) {
   }
   done_ = true;
   if (rc == SQLITE_DONE) {
-    sqlite3_reset(st_);  // frees the statement's read lock
+    sq().reset(st_);  // frees the statement's read lock
     return 1;
   }
-  conn_.error(rc, err, sqlite3_sql(st_));
+  conn_.error(rc, err, sq().sql(st_));
   conn_.note_rollback(had_tx, err);
-  sqlite3_reset(st_);
+  sq().reset(st_);
   return -1;
 }
 
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(const ConnectRequest& req, Waiter* waiter, EngineError& err) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(req.location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    // No file handles left is the system's refusal, not a bad file.
-    int sys = db ? sqlite3_system_errno(db) : 0;
-    bool no_handles = sys == EMFILE || sys == ENFILE;
-    err.code = no_handles ? kErrSystemRefused : kErrDbCannotOpen;
-    err.detail = no_handles ? std::strerror(sys) : db ? sqlite3_errmsg(db) : "cannot open";
-    sqlite3_close_v2(db);
+  if (!open_sqlite_library()) {
+    err.code = kErrServerUnavailable;
+    err.detail = "the SQLite library (libsqlite3.so.0) is not installed";
     return nullptr;
   }
-  sqlite3_extended_result_codes(db, 1);
+  sqlite3* db = nullptr;
+  int rc = sq().open_v2(req.location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    // No file handles left is the system's refusal, not a bad file.
+    int sys = db ? sq().system_errno(db) : 0;
+    bool no_handles = sys == EMFILE || sys == ENFILE;
+    err.code = no_handles ? kErrSystemRefused : kErrDbCannotOpen;
+    err.detail = no_handles ? std::strerror(sys) : db ? sq().errmsg(db) : "cannot open";
+    sq().close_v2(db);
+    return nullptr;
+  }
+  sq().extended_result_codes(db, 1);
   // Another connection's commit may hold the file for a moment while this
   // one opens; the connection's own busy handler takes over afterwards.
-  sqlite3_busy_timeout(db, 5000);
+  sq().busy_timeout(db, 5000);
   // A file that is not a database shows here.
-  rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  rc = sq().exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     err.code = kErrDbCannotOpen;
-    err.detail = sqlite3_errmsg(db);
-    sqlite3_close_v2(db);
+    err.detail = sq().errmsg(db);
+    sq().close_v2(db);
     return nullptr;
   }
   WORD auth = check_sqlite_user(db, req.user, req.password);
   if (auth != kOk) {
     err.code = auth;
-    sqlite3_close_v2(db);
+    sq().close_v2(db);
     return nullptr;
   }
   // Readers and one writer at a time side by side; a read-only file keeps its mode.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (req.no_recovery) sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+  sq().exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (req.no_recovery) sq().exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  sq().exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
   auto conn = std::make_unique<SqliteConnection>(db, req.user);
   conn->set_waiter(waiter);
   return conn;

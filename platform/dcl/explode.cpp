@@ -7,6 +7,7 @@
 #include "platform/dcl/dcl_codes.h"
 #include "platform/dcl/work_area.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -50,8 +51,19 @@ bool Refill(ExplodeState& s) {
   return true;
 }
 
-// Tops the bit register up to at least 32 bits while input lasts.
+// Tops the bit register up to at least 32 bits while input lasts. With
+// eight bytes at hand they go in at once: the bits above the count are
+// then those of the next byte, which the next top-up puts in the same
+// places again.
 void FillBits(ExplodeState& s) {
+  if (std::endian::native == std::endian::little && s.in_end - s.in_pos >= 8) {
+    uint64_t next;
+    std::memcpy(&next, s.in + s.in_pos, sizeof next);
+    s.bits |= next << s.bit_count;
+    s.in_pos += (63 - s.bit_count) >> 3;
+    s.bit_count |= 56;
+    return;
+  }
   while (s.bit_count <= 56) {
     if (s.in_pos == s.in_end && !Refill(s)) return;
     s.bits |= uint64_t{s.in[s.in_pos++]} << s.bit_count;
@@ -113,6 +125,16 @@ UINT Run(ExplodeState& s) {
 
   for (;;) {
     if (s.bit_count < 32) FillBits(s);
+    uint64_t bits = s.bits;
+    if (s.bit_count >= 9 && (bits & 1) == 0) {
+      // A literal, its clear flag bit and its eight bits taken together.
+      s.bits = bits >> 9;
+      s.bit_count -= 9;
+      s.window[s.out_pos++] = static_cast<uint8_t>(bits >> 1);
+      ++s.produced;
+      if (s.out_pos >= kMaxDictSize + kFlushSize && !FlushAndSlide(s)) return CMP_ABORT;
+      continue;
+    }
     unsigned flag;
     if (!TakeBits(s, 1, &flag)) return Failure(s);
     if (flag == 0) {

@@ -1,4 +1,5 @@
 #include "platform/gdi/blt.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/gdi/pixel_formats.h"
 
 #include <algorithm>
@@ -21,11 +22,17 @@ const std::vector<uint32_t>& ddb_table(int bits) {
 
 bool ddb_bits_supported(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
-HBITMAP new_bitmap(int w, int h, bool mono, int planes, int bits) {
+HBITMAP new_bitmap(int w, int h, bool mono, int planes, int bits, bool pixels = true) {
   // Sizes stay within what a 16-bit program could address in pixels.
   if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || static_cast<long long>(w) * h > (1LL << 26)) return 0;
   auto bm = std::make_unique<BitmapObj>();
-  bm->pm = Pixmap(w, h, mono, mono ? kMonoBlack : 0);
+  if (pixels) {
+    bm->pm = Pixmap(w, h, mono, mono ? kMonoBlack : 0);
+  } else {
+    bm->pm.width = w;
+    bm->pm.height = h;
+    bm->pm.mono = mono;
+  }
   bm->planes = planes;
   bm->bits_pixel = bits;
   return add_object(std::move(bm));
@@ -61,17 +68,59 @@ HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bm) {
   return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
 }
 
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
+namespace tarn::gdi {
+
+Pixmap& BitmapObj::pixels() {
+  if (pending) {
+    auto make = std::move(pending);
+    pending = nullptr;
+    pm.px.assign(static_cast<size_t>(pm.width) * pm.height, pm.mono ? kMonoBlack : 0);
+    make(*this);
+  }
+  return pm;
+}
+
+HBITMAP bitmap_for(HDC hdc, int width, int height, bool pixels) {
+  if (!hdc) return new_bitmap(width, height, true, 1, 1, pixels);
   DCObj* dc = get_dc(hdc);
   if (!dc) return 0;
-  if (width == 0 || height == 0) return new_bitmap(1, 1, true, 1, 1);
+  if (width == 0 || height == 0) return new_bitmap(1, 1, true, 1, 1, pixels);
   // A memory DC is compatible with its bitmap: monochrome while it holds the
   // default one.
   if (dc->type == DCType::Memory) {
     BitmapObj* cur = get_bitmap(dc->st.bitmap);
-    if (cur && cur->pm.mono) return new_bitmap(width, height, true, 1, 1);
+    if (cur && cur->pm.mono) return new_bitmap(width, height, true, 1, 1, pixels);
   }
-  return new_bitmap(width, height, false, 1, 32);
+  return new_bitmap(width, height, false, 1, 32, pixels);
+}
+
+HBITMAP create_bitmap_drawn_on_use(HDC hdc, int width, int height, std::function<void(HDC)> draw) {
+  if (!get_dc(hdc) || width <= 0 || height <= 0) return 0;
+  HBITMAP hbm = bitmap_for(hdc, width, height, false);
+  BitmapObj* bm = get_bitmap(hbm);
+  if (!bm) return 0;
+  bm->pending = [draw = std::move(draw)](BitmapObj& into) {
+    // Drawn in a bitmap of its own: this one may be selected into the DC
+    // that asks for its pixels, and a bitmap is in one DC at a time.
+    HBITMAP scratch = new_bitmap(into.pm.width, into.pm.height, into.pm.mono, into.planes, into.bits_pixel);
+    HDC mem = scratch ? CreateCompatibleDC(0) : 0;
+    if (mem) {
+      HGDIOBJ old = SelectObject(mem, scratch);
+      draw(mem);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+      into.pm.px = std::move(get_bitmap(scratch)->pm.px);
+    }
+    if (scratch) DeleteObject(scratch);
+  };
+  return hbm;
+}
+
+}  // namespace tarn::gdi
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  if (!get_dc(hdc)) return 0;
+  return bitmap_for(hdc, width, height, true);
 }
 
 HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int width, int height) {
@@ -81,6 +130,7 @@ HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int width, int height) {
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG size, void* out) {
   BitmapObj* bm = get_bitmap(hbm);
   if (!bm || size < 0 || !out) return 0;
+  bm->pixels();
   int bits = bm->planes * bm->bits_pixel;
   int rb = row_bytes(bm->pm.width, bits, 2);
   int rows = std::min<LONG>(bm->pm.height, size / rb);
@@ -97,6 +147,7 @@ LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG size, void* out) {
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD size, const void* in) {
   BitmapObj* bm = get_bitmap(hbm);
   if (!bm || !in) return 0;
+  bm->pixels();
   int bits = bm->planes * bm->bits_pixel;
   int rb = row_bytes(bm->pm.width, bits, 2);
   int rows = static_cast<int>(std::min<DWORD>(bm->pm.height, size / rb));

@@ -171,7 +171,7 @@ Target dc_target(DCObj& dc) {
     }
     case DCType::Memory: {
       BitmapObj* bm = get_bitmap(dc.st.bitmap);
-      return bm ? target_of(bm->pm) : Target{};
+      return bm ? target_of(bm->pixels()) : Target{};
     }
     case DCType::Device: {
       Pixmap* page = dc.driver ? dc.driver->surface() : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/display/display.h"
 #include "platform/gdi/blt.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/gdi/pixel_formats.h"
 #include "platform/kernel/bytes.h"
 
@@ -104,13 +105,9 @@ const std::vector<uint32_t>& default_table(int bits) {
   return system256_colors();
 }
 
-}  // namespace
-
-int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT scans, const void* bits, const BITMAPINFO* info,
-                     UINT usage) {
-  BitmapObj* bm = get_bitmap(hbm);
-  DibInfo d;
-  if (!bm || !bits || !read_dib_info(info, usage, get_dc(hdc), d)) return 0;
+// SetDIBits' rows once the DIB is read.
+int set_rows(BitmapObj* bm, const DibInfo& d, UINT start, UINT scans, const void* bits) {
+  bm->pixels();
   int first = static_cast<int>(start), count = static_cast<int>(std::min<UINT>(scans, d.height - std::min<UINT>(start, d.height)));
   if (first == 0 && count == d.height && d.width == bm->pm.width && d.height == bm->pm.height) {
     // The DIB covers the whole bitmap (as every bitmap loaded from a
@@ -128,6 +125,48 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT scans, const void* b
   to_bitmap_format(img, bm->pm.mono);
   for (int y = 0; y < rows; ++y) std::copy_n(img.row(y), cols, bm->pm.row(y));
   return count;
+}
+
+// CreateDIBitmap's size of the bitmap for a DIB header.
+void header_size(const BITMAPINFOHEADER* header, int& w, int& h) {
+  const auto* b = reinterpret_cast<const uint8_t*>(header);
+  if (tarn::get32(b) == 12) {
+    w = tarn::get16(b + 4);
+    h = tarn::get16(b + 6);
+  } else {
+    w = tarn::gets32(b + 4);
+    h = std::abs(tarn::gets32(b + 8));
+  }
+}
+
+}  // namespace
+
+namespace tarn::gdi {
+
+HBITMAP create_dib_bitmap_on_use(HDC hdc, std::shared_ptr<const std::vector<uint8_t>> dib, size_t bits_offset) {
+  if (!dib || dib->size() < 12 || bits_offset > dib->size()) return 0;
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib->data());
+  DibInfo d;
+  if (!read_dib_info(reinterpret_cast<const BITMAPINFO*>(dib->data()), DIB_RGB_COLORS, get_dc(hdc), d)) return 0;
+  int w, h;
+  header_size(header, w, h);
+  HBITMAP hbm = bitmap_for(hdc, w, h, false);
+  BitmapObj* bm = get_bitmap(hbm);
+  if (!bm) return 0;
+  bm->pending = [dib = std::move(dib), bits_offset, d](BitmapObj& into) {
+    set_rows(&into, d, 0, static_cast<UINT>(d.height), dib->data() + bits_offset);
+  };
+  return hbm;
+}
+
+}  // namespace tarn::gdi
+
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT scans, const void* bits, const BITMAPINFO* info,
+                     UINT usage) {
+  BitmapObj* bm = get_bitmap(hbm);
+  DibInfo d;
+  if (!bm || !bits || !read_dib_info(info, usage, get_dc(hdc), d)) return 0;
+  return set_rows(bm, d, start, scans, bits);
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -164,6 +203,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT scans, void* bits, BITMAPINFO* info, UINT usage) {
   BitmapObj* bm = get_bitmap(hbm);
   if (!bm || !info || !get_dc(hdc)) return 0;
+  bm->pixels();
   auto* b = reinterpret_cast<uint8_t*>(info);
   uint32_t size = tarn::get32(b);
   if (size < 40) return 0;

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_OUTLINE_H
 
@@ -79,13 +80,45 @@ RealFont::~RealFont() {
   if (ft_face_) FT_Done_Face(static_cast<FT_Face>(ft_face_));
 }
 
+unsigned RealFont::glyph_index(uint8_t ch) const {
+  uint32_t cp = unicode_of(ch, face_->charset);
+  return cp >= 0x20 ? FT_Get_Char_Index(static_cast<FT_Face>(ft_face_), cp) : 0;
+}
+
 // Loads the character's outline into the face's glyph slot.
 bool RealFont::load(uint8_t ch) {
   auto face = static_cast<FT_Face>(ft_face_);
   if (!face) return false;
-  uint32_t cp = unicode_of(ch, face_->charset);
-  FT_UInt index = cp >= 0x20 ? FT_Get_Char_Index(face, cp) : 0;
-  return FT_Load_Glyph(face, index, kLoadFlags) == 0;
+  return FT_Load_Glyph(face, glyph_index(ch), kLoadFlags) == 0;
+}
+
+// The widest advance from 0x20 to 0xFF without loading every outline. A
+// loaded advance is the scaled design advance give or take a 64th of a
+// pixel (its phantom points are scaled apart), so a character whose scaled
+// design advance is more than four 64ths short of the widest one's cannot
+// round wider than it: only the others are loaded. A character whose design
+// advance cannot be read is loaded as well.
+int RealFont::widest_advance() {
+  auto face = static_cast<FT_Face>(ft_face_);
+  int widest = 0;
+  if (!face || !face->size) {
+    for (int ch = 0x20; ch <= 0xFF; ++ch) widest = std::max(widest, advance(static_cast<uint8_t>(ch)));
+    return widest;
+  }
+  FT_Fixed x_scale = face->size->metrics.x_scale;
+  FT_Pos scaled[256];
+  FT_Pos most = 0;
+  for (int ch = 0x20; ch <= 0xFF; ++ch) {
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(face, glyph_index(static_cast<uint8_t>(ch)), kLoadFlags | FT_LOAD_NO_SCALE, &units) != 0)
+      scaled[ch] = -1;
+    else
+      most = std::max(most, scaled[ch] = FT_MulFix(units, x_scale));
+  }
+  for (int ch = 0x20; ch <= 0xFF; ++ch)
+    if (scaled[ch] < 0 || scaled[ch] + 4 >= most)
+      widest = std::max(widest, advance(static_cast<uint8_t>(ch)));
+  return widest;
 }
 
 int RealFont::advance(uint8_t ch) {
@@ -172,9 +205,7 @@ std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, int pixel_height, int 
   if (face) FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(em_x), static_cast<FT_UInt>(em));
   font->synth_italic_ = italic && face && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
 
-  int max_w = 0;
-  for (int ch = 0x20; ch <= 0xFF; ++ch) max_w = std::max(max_w, font->advance(static_cast<uint8_t>(ch)));
-  tm.tmMaxCharWidth = max_w;
+  tm.tmMaxCharWidth = font->widest_advance();
   tm.tmAveCharWidth = rs ? font->advance('x') : static_cast<int>(std::lround(avg_units * em_x / upem));
   tm.tmWeight = bold ? FW_BOLD : FW_NORMAL;
   tm.tmItalic = italic ? 1 : 0;

@@ -1,12 +1,12 @@
 #include "platform/gdi/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
 #include <sys/stat.h>
+
+#include "platform/gdi/fontconfig_calls.h"
 
 namespace tarn::gdi {
 
@@ -117,8 +117,9 @@ bool file_exists(const char* path) {
 
 bool start_fontconfig() {
   static bool ok = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);
+    const FcCalls* fc = open_fontconfig();
+    if (!fc || !fc->Init()) return false;
+    std::atexit(fc->Fini);
     return true;
   }();
   return ok;
@@ -128,31 +129,32 @@ namespace {
 
 std::string fontconfig_file(const char* family, bool bold, bool italic) {
   if (!start_fontconfig()) return {};
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
+  const FcCalls& fc = *open_fontconfig();
+  FcPattern* pat = fc.PatternCreate();
+  fc.PatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fc.PatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.PatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.PatternAddBool(pat, FC_SCALABLE, FcTrue);
+  fc.ConfigSubstitute(nullptr, pat, FcMatchPattern);
+  fc.DefaultSubstitute(pat);
   FcResult res;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  FcPattern* match = fc.FontMatch(nullptr, pat, &res);
   std::string out;
   if (match) {
     FcChar8* file = nullptr;
     FcChar8* fam = nullptr;
     int weight = 0, slant = 0;
     // Only the family asked for: fontconfig would answer with any font.
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
+    if (fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        fc.PatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
         strcasecmp(reinterpret_cast<const char*>(fam), family) == 0 &&
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+        fc.PatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+        fc.PatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
         (weight >= FC_WEIGHT_BOLD) == bold && (slant != FC_SLANT_ROMAN) == italic)
       out = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
+    fc.PatternDestroy(match);
   }
-  FcPatternDestroy(pat);
+  fc.PatternDestroy(pat);
   return out;
 }
 

@@ -82,7 +82,9 @@ class RealFont {
   std::unique_ptr<Glyph> glyphs_[256];
   int advances_[256];  // kUnmeasured until asked for
   static constexpr int kUnmeasured = INT_MIN;
+  unsigned glyph_index(uint8_t ch) const;
   bool load(uint8_t ch);
+  int widest_advance();
 };
 
 // A LOGFONT whose height and width are already in device pixels. Fonts are

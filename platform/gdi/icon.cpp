@@ -1,4 +1,5 @@
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/gdi/pixel_formats.h"
 #include "platform/gdi/screen_dc.h"
 
@@ -6,24 +7,32 @@ using namespace tarn::gdi;
 
 namespace {
 
-HICON make_icon(bool cursor, POINT hot, int w, int h, int bits, const void* and_bits, const void* xor_bits) {
-  if (w <= 0 || h <= 0 || w > 256 || h > 256 || !and_bits || !xor_bits) return 0;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return 0;
+bool icon_size_ok(int w, int h, int bits) {
+  if (w <= 0 || h <= 0 || w > 256 || h > 256) return false;
+  return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
+}
+
+void fill_masks(IconObj& icon, int w, int h, int bits, const void* and_bits, const void* xor_bits) {
   static const std::vector<uint32_t> mono = {kMonoBlack, kMonoWhite};
-  auto icon = std::make_unique<IconObj>();
-  icon->cursor = cursor;
-  icon->hotspot = hot;
-  icon->and_mask = Pixmap(w, h, true);
-  icon->xor_image = Pixmap(w, h, bits == 1);
+  icon.and_mask = Pixmap(w, h, true);
+  icon.xor_image = Pixmap(w, h, bits == 1);
   // Both masks are device-dependent bitmaps: rows padded to 16 bits.
   int arb = row_bytes(w, 1, 2), xrb = row_bytes(w, bits, 2);
   const auto* a = static_cast<const uint8_t*>(and_bits);
   const auto* x = static_cast<const uint8_t*>(xor_bits);
   const std::vector<uint32_t>& table = bits == 1 ? mono : bits == 4 ? vga16_colors() : system256_colors();
   for (int y = 0; y < h; ++y) {
-    unpack_row(a + static_cast<size_t>(y) * arb, 1, w, mono, icon->and_mask.row(y));
-    unpack_row(x + static_cast<size_t>(y) * xrb, bits, w, table, icon->xor_image.row(y));
+    unpack_row(a + static_cast<size_t>(y) * arb, 1, w, mono, icon.and_mask.row(y));
+    unpack_row(x + static_cast<size_t>(y) * xrb, bits, w, table, icon.xor_image.row(y));
   }
+}
+
+HICON make_icon(bool cursor, POINT hot, int w, int h, int bits, const void* and_bits, const void* xor_bits) {
+  if (!icon_size_ok(w, h, bits) || !and_bits || !xor_bits) return 0;
+  auto icon = std::make_unique<IconObj>();
+  icon->cursor = cursor;
+  icon->hotspot = hot;
+  fill_masks(*icon, w, h, bits, and_bits, xor_bits);
   return add_object(std::move(icon));
 }
 
@@ -31,9 +40,36 @@ HICON make_icon(bool cursor, POINT hot, int w, int h, int bits, const void* and_
 
 namespace tarn::gdi {
 
+IconObj& IconObj::made() {
+  if (pending) {
+    auto make = std::move(pending);
+    pending = nullptr;
+    make(*this);
+  }
+  return *this;
+}
+
+HICON create_icon_on_use(bool cursor, POINT hotspot, int width, int height, int bits, IconBits make) {
+  if (!icon_size_ok(width, height, bits) || !make) return 0;
+  auto icon = std::make_unique<IconObj>();
+  icon->cursor = cursor;
+  icon->hotspot = hotspot;
+  // The size is known at once; the masks keep it when made.
+  icon->and_mask.width = icon->xor_image.width = width;
+  icon->and_mask.height = icon->xor_image.height = height;
+  icon->pending = [width, height, bits, make = std::move(make)](IconObj& into) {
+    std::vector<uint8_t> a(static_cast<size_t>(row_bytes(width, 1, 2)) * height, 0);
+    std::vector<uint8_t> x(static_cast<size_t>(row_bytes(width, bits, 2)) * height, 0);
+    make(a, x);
+    fill_masks(into, width, height, bits, a.data(), x.data());
+  };
+  return add_object(std::move(icon));
+}
+
 bool get_icon_image(HICON h, IconImage& out) {
   IconObj* icon = get_icon(h);
   if (!icon) return false;
+  icon->made();
   out.width = icon->and_mask.width;
   out.height = icon->and_mask.height;
   out.hotspot = icon->hotspot;
@@ -46,6 +82,7 @@ bool get_icon_image(HICON h, IconImage& out) {
 bool pointer_image(HCURSOR h, display::PointerImage& out) {
   IconObj* icon = get_icon(h);
   if (!icon) return false;
+  icon->made();
   int w = icon->and_mask.width, hh = icon->and_mask.height;
   out.width = w;
   out.height = hh;
@@ -93,6 +130,7 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON h) {
   IconObj* icon = get_icon(h);
   Canvas c;
   if (!icon || !c.begin(hdc)) return FALSE;
+  icon->made();
   POINT p = lp_to_target(*c.dc, x, y);
   int w = icon->and_mask.width, hh = icon->and_mask.height;
   Region area = c.clip & Region::from_rect(p.x, p.y, p.x + w, p.y + hh);

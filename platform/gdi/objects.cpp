@@ -149,9 +149,10 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm) {
   auto b = std::make_unique<BrushObj>();
   b->lb = LOGBRUSH{BS_PATTERN, 0, hbm};
   // The brush keeps its own copy: the bitmap may be deleted afterwards.
-  b->pattern = Pixmap(8, 8, bm->pm.mono);
+  const Pixmap& pm = bm->pixels();
+  b->pattern = Pixmap(8, 8, pm.mono);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) b->pattern.row(y)[x] = bm->pm.at(x % bm->pm.width, y % bm->pm.height);
+    for (int x = 0; x < 8; ++x) b->pattern.row(y)[x] = pm.at(x % pm.width, y % pm.height);
   return add_object(std::move(b));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gdi/region.h"
 #include "platform/kernel/handle_table.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,9 +41,13 @@ struct FontObj : Object {
 
 struct BitmapObj : Object {
   BitmapObj() : Object(Kind::Bitmap) {}
+  // Its size and format; the pixels through pixels(), which makes them
+  // when they are still to come (pm.px then empty).
   Pixmap pm;
   int planes = 1, bits_pixel = 1;  // as created; pixels are kept 32-bit
   SIZE dimension{0, 0};
+  std::function<void(BitmapObj&)> pending;  // fills pm.px once allocated
+  Pixmap& pixels();
 };
 
 struct RegionObj : Object {
@@ -61,6 +66,8 @@ struct IconObj : Object {
   POINT hotspot{0, 0};
   Pixmap and_mask;   // monochrome
   Pixmap xor_image;  // colour for icons of more than one bit
+  std::function<void(IconObj&)> pending;  // makes both masks on first use
+  IconObj& made();
 };
 
 enum class DCType : uint8_t { Screen, Memory, Info, Device };
@@ -123,6 +130,9 @@ inline IconObj* get_icon(HICON h) { return get_as<IconObj>(h, Kind::Icon); }
 
 // The 1 x 1 monochrome bitmap that a new memory DC holds.
 HBITMAP default_bitmap();
+// CreateCompatibleBitmap (hdc 0: a monochrome CreateBitmap) whose pixels
+// are left to the caller's `pending` when `pixels` is false.
+HBITMAP bitmap_for(HDC hdc, int width, int height, bool pixels);
 // The default palette's 20 entries (the Windows static colours).
 const std::vector<PALETTEENTRY>& default_palette_entries();
 

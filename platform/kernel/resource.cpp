@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,9 +21,13 @@ struct Loaded {
   int loads = 1;
 };
 
+// A module's entries by type and name (PartKey of each): the first entry
+// of a type and name is the one found.
+using ModuleIndex = std::unordered_map<std::string, const tarn::ResourceEntry*>;
+
 struct Registry {
   std::mutex mu;
-  std::map<std::string, std::vector<const tarn::ResourceEntry*>> by_module;  // key: upper-case module name
+  std::map<std::string, ModuleIndex> by_module;  // key: upper-case module name
   std::map<const tarn::ResourceEntry*, HRSRC> found;
   tarn::HandleTable<const tarn::ResourceEntry*> handles{0x8001, 2};
   tarn::HandleTable<Loaded> loaded{0x8002, 2};
@@ -69,8 +74,31 @@ bool ParseKey(LPCSTR p, Key& k) {
   return !k.name.empty();
 }
 
-bool Matches(const Key& k, const char* name, WORD id) {
-  return k.is_id ? (!name && id == k.id) : (name && k.name == name);
+// One half of an index key: a number and a name never read alike.
+void AppendPart(std::string& key, const char* name, WORD id) {
+  if (name) {
+    key += '\2';
+    key += name;
+  } else {
+    key += '\1';
+    key += static_cast<char>(id >> 8);
+    key += static_cast<char>(id & 0xFF);
+  }
+  key += '\0';
+}
+
+std::string EntryKey(const tarn::ResourceEntry& e) {
+  std::string key;
+  AppendPart(key, e.type_name, e.type_id);
+  AppendPart(key, e.name, e.name_id);
+  return key;
+}
+
+std::string LookupKey(const Key& type, const Key& name) {
+  std::string key;
+  AppendPart(key, type.is_id ? nullptr : type.name.c_str(), type.id);
+  AppendPart(key, name.is_id ? nullptr : name.name.c_str(), name.id);
+  return key;
 }
 
 const tarn::ResourceEntry* EntryLocked(HRSRC res) {
@@ -85,27 +113,19 @@ namespace tarn {
 void RegisterResources(const char* module, const ResourceEntry* entries, size_t count) {
   std::lock_guard<std::mutex> lock(R().mu);
   std::string mod = Upper(module);
-  auto& list = R().by_module[mod];
+  ModuleIndex& index = R().by_module[mod];
+  index.reserve(index.size() + count);
   for (size_t i = 0; i < count; ++i) {
     const ResourceEntry& e = entries[i];
     if (!e.data) continue;
     // Two tables of one module naming the same resource: the later one
     // could never be found (string tables of two scripts compiled apart
     // collide this way). Say so; the first stays.
-    bool twice = false;
-    for (const ResourceEntry* o : list) {
-      bool same_type = e.type_name ? (o->type_name && std::strcmp(e.type_name, o->type_name) == 0)
-                                   : (!o->type_name && o->type_id == e.type_id);
-      bool same_name = e.name ? (o->name && std::strcmp(e.name, o->name) == 0) : (!o->name && o->name_id == e.name_id);
-      twice = twice || (same_type && same_name);
-    }
-    if (twice) {
+    if (!index.emplace(EntryKey(e), &e).second) {
       auto id = [](const char* n, WORD v) { return n ? std::string(n) : "#" + std::to_string(v); };
       std::fprintf(stderr, "resources: module \"%s\" has resource %s of type %s twice; compile its scripts together\n",
                    mod.c_str(), id(e.name, e.name_id).c_str(), id(e.type_name, e.type_id).c_str());
-      continue;
     }
-    list.push_back(&e);
   }
 }
 
@@ -119,15 +139,14 @@ HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type) {
   std::lock_guard<std::mutex> lock(R().mu);
   auto it = R().by_module.find(mod);
   if (it == R().by_module.end()) return 0;
-  for (const tarn::ResourceEntry* e : it->second) {
-    if (!Matches(t, e->type_name, e->type_id) || !Matches(n, e->name, e->name_id)) continue;
-    auto f = R().found.find(e);
-    if (f != R().found.end()) return f->second;
-    HRSRC h = R().handles.add(std::make_unique<const tarn::ResourceEntry*>(e));
-    if (h) R().found[e] = h;
-    return h;
-  }
-  return 0;
+  auto hit = it->second.find(LookupKey(t, n));
+  if (hit == it->second.end()) return 0;
+  const tarn::ResourceEntry* e = hit->second;
+  auto f = R().found.find(e);
+  if (f != R().found.end()) return f->second;
+  HRSRC h = R().handles.add(std::make_unique<const tarn::ResourceEntry*>(e));
+  if (h) R().found[e] = h;
+  return h;
 }
 
 HGLOBAL LoadResource(HINSTANCE, HRSRC res) {

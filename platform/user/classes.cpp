@@ -7,14 +7,60 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tarn::user {
 
 namespace {
 
-std::vector<std::unique_ptr<WndClass>>& classes() {
-  static std::vector<std::unique_ptr<WndClass>> list;
+// The classes in the order they were registered, and by name (without
+// case) in that order too: a start registers some eighty, and each look-up
+// and registration used to compare every name.
+struct ClassList {
+  std::vector<std::unique_ptr<WndClass>> all;
+  std::unordered_map<std::string, std::vector<WndClass*>> named;
+};
+
+ClassList& registry() {
+  static ClassList list;
   return list;
+}
+
+std::vector<std::unique_ptr<WndClass>>& classes() { return registry().all; }
+
+// Names compare as strcasecmp does in the C locale.
+std::string folded(const std::string& name) {
+  std::string f = name;
+  for (char& ch : f)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return f;
+}
+
+const std::vector<WndClass*>& same_named(const std::string& name) {
+  static const std::vector<WndClass*> none;
+  auto it = registry().named.find(folded(name));
+  return it == registry().named.end() ? none : it->second;
+}
+
+// Takes entry i out of both lists.
+void forget(size_t i) {
+  ClassList& r = registry();
+  WndClass* c = r.all[i].get();
+  auto it = r.named.find(folded(c->name));
+  if (it != r.named.end()) {
+    std::erase(it->second, c);
+    if (it->second.empty()) r.named.erase(it);
+  }
+  r.all.erase(r.all.begin() + static_cast<long>(i));
+}
+
+size_t index_of(const WndClass* c) {
+  const auto& all = classes();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].get() == c) return i;
+  return all.size();
 }
 
 }  // namespace
@@ -35,6 +81,17 @@ WndClass* find_class(LPCSTR name, HINSTANCE inst) {
   // Atom given as number: the class whose atom it is.
   uintptr_t v = reinterpret_cast<uintptr_t>(name);
   WndClass* global = nullptr;
+  if (v > 0xFFFF) {
+    // A name: only the classes of that name can match.
+    const std::vector<WndClass*>& list = same_named(n);
+    for (WndClass* c : list) {
+      if (c->inst == inst && !c->system) return c;
+      if (!global && ((c->style & CS_GLOBALCLASS) || c->system || inst == 0)) global = c;
+    }
+    if (global) return global;
+    // Instances are one program here: any class of the name will do.
+    return list.empty() ? nullptr : list.front();
+  }
   for (auto& c : classes()) {
     bool match = (v && v <= 0xFFFF && c->atom == v) || same_name(c->name, n);
     if (!match) continue;
@@ -56,9 +113,8 @@ WndClass* register_class(const WNDCLASS& wc, bool system) {
   if (!wc.lpszClassName) return nullptr;
   if (wc.cbClsExtra < 0 || wc.cbWndExtra < 0 || wc.cbClsExtra > 0x7FFF || wc.cbWndExtra > 0x7FFF) return nullptr;
   std::string n = name_from_arg(wc.lpszClassName);
-  for (auto& c : classes())
-    if (same_name(c->name, n) && (c->inst == wc.hInstance || (c->style & CS_GLOBALCLASS) || c->system))
-      return nullptr;
+  for (WndClass* c : same_named(n))
+    if (c->inst == wc.hInstance || (c->style & CS_GLOBALCLASS) || c->system) return nullptr;
   auto c = std::make_unique<WndClass>();
   c->name = n;
   c->atom = GlobalAddAtom(n.c_str());
@@ -73,6 +129,7 @@ WndClass* register_class(const WNDCLASS& wc, bool system) {
   c->wnd_extra = wc.cbWndExtra;
   c->extra.assign(wc.cbClsExtra, 0);
   c->system = system;
+  registry().named[folded(n)].push_back(c.get());
   classes().push_back(std::move(c));
   return classes().back().get();
 }
@@ -91,7 +148,7 @@ bool drop_module_classes(HINSTANCE module) {
       continue;
     }
     GlobalDeleteAtom(c.atom);
-    list.erase(list.begin() + i);
+    forget(i);
   }
   return in_use;
 }
@@ -101,7 +158,7 @@ void unregister_all_classes(bool keep_system) {
   for (size_t i = 0; i < list.size();) {
     if (keep_system && list[i]->system) { ++i; continue; }
     GlobalDeleteAtom(list[i]->atom);
-    list.erase(list.begin() + i);
+    forget(i);
   }
 }
 
@@ -144,14 +201,12 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 }
 
 BOOL UnregisterClass(LPCSTR name, HINSTANCE inst) {
-  auto& list = classes();
   std::string n = name_from_arg(name);
-  for (size_t i = 0; i < list.size(); ++i) {
-    WndClass& c = *list[i];
-    if (c.system || !same_name(c.name, n) || (c.inst != inst && !(c.style & CS_GLOBALCLASS))) continue;
-    if (c.windows > 0) return FALSE;  // windows of the class still exist
-    GlobalDeleteAtom(c.atom);
-    list.erase(list.begin() + i);
+  for (WndClass* c : same_named(n)) {
+    if (c->system || (c->inst != inst && !(c->style & CS_GLOBALCLASS))) continue;
+    if (c->windows > 0) return FALSE;  // windows of the class still exist
+    GlobalDeleteAtom(c->atom);
+    forget(index_of(c));
     return TRUE;
   }
   return FALSE;

@@ -1,6 +1,7 @@
 // Bitmaps, icons and cursors of a module's resources (LoadBitmap, and the
 // resource side of LoadIcon and LoadCursor).
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/late_pictures.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -109,39 +111,42 @@ int pick_image(const std::vector<uint8_t>& g, bool cursor) {
   return best;
 }
 
-HICON icon_from_image(HINSTANCE inst, const std::vector<uint8_t>& res, bool cursor) {
+// The masks of an icon or cursor image are made when it is first drawn or
+// read; the image's bytes wait with it.
+HICON icon_from_image(const std::vector<uint8_t>& res, bool cursor) {
   size_t skip = cursor ? 4 : 0;  // a cursor image starts with its hot spot
   if (res.size() < skip) return 0;
-  std::vector<uint8_t> b(res.begin() + static_cast<long>(skip), res.end());
+  auto b = std::make_shared<const std::vector<uint8_t>>(res.begin() + static_cast<long>(skip), res.end());
   Dib d;
-  if (!read_dib(b, d, true)) return 0;
-  int w = d.width, h = d.height;
-  int xor_stride = stride(w, d.bits, 4), and_stride = stride(w, 1, 4);
-  const uint8_t* xor_bits = b.data() + d.header + d.table;
-  const uint8_t* and_bits = xor_bits + static_cast<size_t>(xor_stride) * h;
-  // CreateIcon and CreateCursor take top-down rows padded to 16 bits.
-  int and_out = stride(w, 1, 2);
-  int xor_out = cursor ? and_out : stride(w, 24, 2);
-  std::vector<uint8_t> a(static_cast<size_t>(and_out) * h, 0), x(static_cast<size_t>(xor_out) * h, 0);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* xr = xor_bits + static_cast<size_t>(h - 1 - y) * xor_stride;
-    const uint8_t* ar = and_bits + static_cast<size_t>(h - 1 - y) * and_stride;
-    std::memcpy(&a[static_cast<size_t>(y) * and_out], ar, static_cast<size_t>(and_out));
-    for (int i = 0; i < w; ++i) {
-      uint32_t c = dib_pixel(b, d, xr, i);
-      if (cursor) {
-        unsigned lum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
-        if (lum >= 3 * 128) x[static_cast<size_t>(y) * xor_out + (i >> 3)] |= static_cast<uint8_t>(0x80 >> (i & 7));
-      } else {
-        uint8_t* o = &x[static_cast<size_t>(y) * xor_out + 3 * i];
-        o[0] = static_cast<uint8_t>(c);
-        o[1] = static_cast<uint8_t>(c >> 8);
-        o[2] = static_cast<uint8_t>(c >> 16);
+  if (!read_dib(*b, d, true)) return 0;
+  POINT hot = cursor ? POINT{tarn::get16(res.data()), tarn::get16(res.data() + 2)} : POINT{0, 0};
+  auto make = [b, d, cursor](std::vector<uint8_t>& a, std::vector<uint8_t>& x) {
+    int w = d.width, h = d.height;
+    int xor_stride = stride(w, d.bits, 4), and_stride = stride(w, 1, 4);
+    const uint8_t* xor_bits = b->data() + d.header + d.table;
+    const uint8_t* and_bits = xor_bits + static_cast<size_t>(xor_stride) * h;
+    // CreateIcon and CreateCursor take top-down rows padded to 16 bits.
+    int and_out = stride(w, 1, 2);
+    int xor_out = cursor ? and_out : stride(w, 24, 2);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* xr = xor_bits + static_cast<size_t>(h - 1 - y) * xor_stride;
+      const uint8_t* ar = and_bits + static_cast<size_t>(h - 1 - y) * and_stride;
+      std::memcpy(&a[static_cast<size_t>(y) * and_out], ar, static_cast<size_t>(and_out));
+      for (int i = 0; i < w; ++i) {
+        uint32_t c = dib_pixel(*b, d, xr, i);
+        if (cursor) {
+          unsigned lum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+          if (lum >= 3 * 128) x[static_cast<size_t>(y) * xor_out + (i >> 3)] |= static_cast<uint8_t>(0x80 >> (i & 7));
+        } else {
+          uint8_t* o = &x[static_cast<size_t>(y) * xor_out + 3 * i];
+          o[0] = static_cast<uint8_t>(c);
+          o[1] = static_cast<uint8_t>(c >> 8);
+          o[2] = static_cast<uint8_t>(c >> 16);
+        }
       }
     }
-  }
-  if (cursor) return CreateCursor(inst, tarn::get16(res.data()), tarn::get16(res.data() + 2), w, h, a.data(), x.data());
-  return CreateIcon(inst, w, h, 1, 24, a.data(), x.data());
+  };
+  return tarn::gdi::create_icon_on_use(cursor, hot, d.width, d.height, cursor ? 1 : 24, make);
 }
 
 }  // namespace
@@ -153,22 +158,21 @@ HICON load_resource_icon(HINSTANCE inst, LPCSTR name, bool cursor) {
   int id = pick_image(group, cursor);
   if (!id) return 0;
   std::vector<uint8_t> image = resource_bytes(inst, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
-  return icon_from_image(inst, image, cursor);
+  return icon_from_image(image, cursor);
 }
 
 }  // namespace tarn::user
 
+// The pixels are decoded when the bitmap is first drawn or read.
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name) {
   if (!inst) return IS_INTRESOURCE(name) ? tarn::user::load_system_bitmap(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))) : 0;
-  std::vector<uint8_t> b = resource_bytes(inst, name, RT_BITMAP);
+  auto b = std::make_shared<std::vector<uint8_t>>(resource_bytes(inst, name, RT_BITMAP));
   Dib d;
-  if (!read_dib(b, d, false)) return 0;
-  const void* bits = b.data() + d.header + d.table;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(b.data());
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(b.data());
-  if (is_black_and_white(b, d)) return CreateDIBitmap(0, header, CBM_INIT, bits, info, DIB_RGB_COLORS);
+  if (!read_dib(*b, d, false)) return 0;
+  size_t bits = d.header + d.table;
+  if (is_black_and_white(*b, d)) return tarn::gdi::create_dib_bitmap_on_use(0, std::move(b), bits);
   HDC screen = GetDC(0);
-  HBITMAP hbm = CreateDIBitmap(screen, header, CBM_INIT, bits, info, DIB_RGB_COLORS);
+  HBITMAP hbm = tarn::gdi::create_dib_bitmap_on_use(screen, std::move(b), bits);
   ReleaseDC(0, screen);
   return hbm;
 }

@@ -299,10 +299,10 @@ void init(HWND dialog) {
 OedListPicture tool_picture(int i, UINT* captionId, RECT* captionRect) {
   const OedToolBarMetrics& m = metrics();
   OedListPicture p{};
-  p.frame = oedToolBitmaps[tbmFrames];
+  p.frame = OedToolBarBitmap(tbmFrames);
   p.frameAt = m.captions ? POINT{4, 3} : POINT{61, 5};
   p.size = SIZE{m.buttonWidth, m.buttonHeight};
-  p.face = oedToolBitmaps[tbmFaces];
+  p.face = OedToolBarBitmap(tbmFaces);
   if (oedToolButtons)
     p.faceAt = POINT{OedToolButtonGet(oedToolButtons, i, tbCell) * kCellWidth,
                      OedToolButtonGet(oedToolButtons, i, tbStrip) * kCellHeight};

@@ -27,7 +27,10 @@ BOOL CreateBrushes() {
   return TRUE;
 }
 BOOL GoToNamedItem(LPCSTR name, SHORT type) { return EdcGoToNamedItem(static_cast<WORD>(type), name); }
-BOOL LoadItemIcons() { return OedLoadItemIcons(maiInstance); }
+BOOL LoadItemIcons() {
+  OedDeferItemIcons(maiInstance);
+  return TRUE;
+}
 
 
 void DestroyAllViews() {
@@ -80,7 +83,7 @@ const MaiNeighbourServices kServices = {
     MaiPrefsLoad,           MaiPrefGetInt,          PrefGetString,     EdcSetFrameTitle,
     GoToNamedItem,          CreateBrushes,          MaiDeleteBrushes,  MaiCreateOutlineFonts,
     MaiCreateCustomFonts,   MaiCreateEnhancementFonts, MaiDrawBitmaps, MaiFreeDisplayResources,
-    LoadItemIcons,          OedToolBarLoadBitmaps,  OedToolBarLoadSets, RestoreViews,
+    LoadItemIcons,          OedToolBarChooseMetrics,  OedToolBarLoadSets, RestoreViews,
     RefreshViews,           DestroyAllViews,        UpdateFrameNow,    OpenFileDialog,
 };
 

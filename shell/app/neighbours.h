@@ -23,9 +23,10 @@ struct MaiNeighbourServices {
   BOOL (*createEnhancementFonts)(BOOL recreate);
   BOOL (*drawBitmaps)(BOOL recreate);
   void (*freeDisplayResources)();
-  // Item icons of the outline lines and the tool bar's pictures.
+  // Item icons of the outline lines (made on first use) and the tool bar's
+  // metrics (its pictures are loaded on first use).
   BOOL (*loadItemIcons)();
-  BOOL (*toolBarLoadBitmaps)();
+  BOOL (*toolBarChooseMetrics)();
   BOOL (*toolBarLoadSets)();
   // Outline views: restore the saved layout (or make the main view),
   // refresh them, destroy them all; update the frame at once.

@@ -318,7 +318,7 @@ BOOL MaiRegisterClasses(HINSTANCE previousInstance) {
       // The item icons stand between the two sets of bitmaps; a missing
       // icon leaves its lines without a picture, never the start-up.
       MaiNeighbours().loadItemIcons();
-      if (!MaiNeighbours().toolBarLoadBitmaps() || !MaiNeighbours().toolBarLoadSets()) return FALSE;
+      if (!MaiNeighbours().toolBarChooseMetrics() || !MaiNeighbours().toolBarLoadSets()) return FALSE;
     }
     if (!(maiPictures.bitmaps[n++] = LoadBitmap(maiInstance, MAKEINTRESOURCE(id)))) return FALSE;
   }

@@ -72,7 +72,7 @@ struct Placer {
       LoadString(maiInstance, caption, reinterpret_cast<LPSTR>(d + def::caption), def::captionBytes);
     int line = maiDisplay.listLineHeight;
     put_rect(d + def::captionRect, left + 2, bottom - 3 - line, right - 2, bottom - 3);
-    HBITMAP frames = oedToolBitmaps[tbmFrames];
+    HBITMAP frames = OedToolBarBitmap(tbmFrames);
     FramePlaces places = frame_places(m);
     put_image(d + def::upFrame, frames, places.up.x, places.up.y);
     put_image(d + def::downFrame, frames, places.down.x, places.down.y);
@@ -136,8 +136,8 @@ void OedToolBarFill(HWND bar, const BYTE* groupList, const BYTE* buttons, HBITMA
 }
 
 void OedToolBarFillOutline(HWND bar, const BYTE* groupList) {
-  OedToolBarFill(bar, groupList, oedToolButtons, oedToolBitmaps[tbmFaces], 0, oedToolBitmaps[tbmDisabled],
-                 oedToolBitmaps[tbmChecked], FALSE);
+  OedToolBarFill(bar, groupList, oedToolButtons, OedToolBarBitmap(tbmFaces), 0, OedToolBarBitmap(tbmDisabled),
+                 OedToolBarBitmap(tbmChecked), FALSE);
 }
 
 int OedToolBarHeight(HWND bar) {
@@ -165,8 +165,8 @@ void OedBrowserBarRebuild() {
   if (!bar) return;
   // With captions the browser's buttons stand without gaps.
   BOOL captions = oedToolBarMetrics && oedToolBarMetrics->captions;
-  OedToolBarFill(bar, nullptr, OedToolBarConfig + tbcBrowserButtons, oedToolBitmaps[tbmBrowser],
-                 oedToolBitmaps[tbmBrowserPressed], 0, 0, captions);
+  OedToolBarFill(bar, nullptr, OedToolBarConfig + tbcBrowserButtons, OedToolBarBitmap(tbmBrowser),
+                 OedToolBarBitmap(tbmBrowserPressed), 0, 0, captions);
   DbBrowserLayout();
   InvalidateRect(bar, nullptr, TRUE);
 }

@@ -14,7 +14,7 @@
 LPBYTE OedToolBarConfig = nullptr;
 LPBYTE oedToolButtons = nullptr;
 LPBYTE oedToolGroupList = nullptr;
-HBITMAP oedToolBitmaps[tbmCount] = {};
+static HBITMAP oedToolBitmaps[tbmCount] = {};  // 0 until first used
 
 const OedToolBarMetrics kOedMetricsWithCaptions = {6, 2, 48, 37, 41, 10, 1};
 const OedToolBarMetrics kOedMetricsPlain = {6, 2, 25, 22, 27, 10, 0};
@@ -239,15 +239,16 @@ void OedToolBarWriteSets(const BYTE* groupList) {
   EdcWriteIntList(kPrefToolBarTools, ids, count);
 }
 
-BOOL OedToolBarLoadBitmaps() {
+BOOL OedToolBarChooseMetrics() {
   if (!oedToolBarMetrics)
     oedToolBarMetrics = MaiPrefGetInt(kPrefShowTextInToolBars) ? &kOedMetricsWithCaptions : &kOedMetricsPlain;
-  for (int i = 0; i < tbmCount; ++i) {
-    if (oedToolBitmaps[i]) continue;
-    oedToolBitmaps[i] = LoadBitmap(maiInstance, MAKEINTRESOURCE(kBitmapIds[i]));
-    if (!oedToolBitmaps[i]) return FALSE;
-  }
   return TRUE;
+}
+
+HBITMAP OedToolBarBitmap(OedToolBitmap which) {
+  HBITMAP& b = oedToolBitmaps[which];
+  if (!b) b = LoadBitmap(maiInstance, MAKEINTRESOURCE(kBitmapIds[which]));
+  return b;
 }
 
 void OedToolBarFreeBitmaps() {

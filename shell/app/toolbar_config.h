@@ -76,8 +76,9 @@ void OedToolBarFreeLists();
 // Bitmaps 115, 131, 134 (normal, disabled, checked faces), 135 (frames),
 // 120 and 121 (the browser's faces).
 enum OedToolBitmap { tbmFaces, tbmDisabled, tbmChecked, tbmFrames, tbmBrowser, tbmBrowserPressed, tbmCount };
-extern HBITMAP oedToolBitmaps[tbmCount];
-// Chooses the metrics from ShowTextInToolBars unless chosen, then loads
-// the six bitmaps; FALSE when one is missing.
-BOOL OedToolBarLoadBitmaps();
+// Chooses the metrics from ShowTextInToolBars unless chosen. The bitmaps
+// wait for their first use.
+BOOL OedToolBarChooseMetrics();
+// One of the six bitmaps, loaded on first use; 0 when it cannot be loaded.
+HBITMAP OedToolBarBitmap(OedToolBitmap which);
 void OedToolBarFreeBitmaps();

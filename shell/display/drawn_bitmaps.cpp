@@ -1,5 +1,7 @@
 // The drawn bitmap sets: each picture goes into a new bitmap compatible with
-// the display, drawn through a memory DC.
+// the display, drawn through a memory DC (the pin faces at once, the others
+// when first shown).
+#include "platform/gdi/late_pictures.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
@@ -44,6 +46,13 @@ HBITMAP Picture(HDC ic, int w, int h, const std::function<void(HDC)>& draw) {
   return bm;
 }
 
+// One picture drawn when it is first shown: `draw` keeps its colours and
+// sizes by value.
+HBITMAP LatePicture(HDC ic, int w, int h, std::function<void(HDC)> draw) {
+  if (w <= 0 || h <= 0) return 0;
+  return tarn::gdi::create_bitmap_drawn_on_use(ic, w, h, std::move(draw));
+}
+
 // A bitmap resource of the program, or 0.
 HBITMAP LoadProgramBitmap(HDC ic, WORD id) {
   HINSTANCE inst = tarn::ProgramInstance();
@@ -71,15 +80,15 @@ bool DrawListGlyphs(HDC ic, const DrawColors& c) {
   int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
   int w = ListGlyphWidth(cw);
   for (int i = 0; i < kListGlyphs; ++i) {
-    maiDisplay.iconAreaBitmaps[i] = Picture(ic, w, lh, [&](HDC dc) { DrawListGlyph(dc, cw, lh, i, c); });
+    maiDisplay.iconAreaBitmaps[i] = LatePicture(ic, w, lh, [cw, lh, i, c](HDC dc) { DrawListGlyph(dc, cw, lh, i, c); });
     if (!maiDisplay.iconAreaBitmaps[i]) return false;
   }
   maiDisplay.iconAreaWidth = w;
-  maiDisplay.iconAreaBitmaps[kOpenGlyph] = Picture(ic, w, lh + 1, [&](HDC dc) { DrawOpenGlyph(dc, cw, lh, c); });
+  maiDisplay.iconAreaBitmaps[kOpenGlyph] = LatePicture(ic, w, lh + 1, [cw, lh, c](HDC dc) { DrawOpenGlyph(dc, cw, lh, c); });
   if (!maiDisplay.iconAreaBitmaps[kOpenGlyph]) return false;
   maiDisplay.openGlyphWidth = w;
   int aw = DropArrowWidth(), ah = DropArrowHeight(lh);
-  maiDisplay.hbmDropArrow = Picture(ic, aw, ah, [&](HDC dc) { DrawDropArrow(dc, lh, c); });
+  maiDisplay.hbmDropArrow = LatePicture(ic, aw, ah, [lh, c](HDC dc) { DrawDropArrow(dc, lh, c); });
   maiDisplay.dropArrowWidth = aw;
   maiDisplay.dropArrowHeight = ah;
   return maiDisplay.hbmDropArrow != 0;
@@ -89,7 +98,7 @@ bool DrawMarkers(HDC ic, const DrawColors& c) {
   int cw = maiDisplay.outlineCharWidth, lh = maiDisplay.outlineLineHeight;
   MarkerColors mc{maiDisplay.breakColor, maiDisplay.includedColor, GetSysColor(COLOR_WINDOWTEXT)};
   for (int i = 0; i < kMarkerBitmaps; ++i) {
-    maiDisplay.markerBitmaps[i] = Picture(ic, 3 * cw, lh, [&](HDC dc) { DrawMarker(dc, cw, lh, i, mc, c); });
+    maiDisplay.markerBitmaps[i] = LatePicture(ic, 3 * cw, lh, [cw, lh, i, mc, c](HDC dc) { DrawMarker(dc, cw, lh, i, mc, c); });
     if (!maiDisplay.markerBitmaps[i]) return false;
   }
   return true;
@@ -101,7 +110,7 @@ int CaptionButtonHeight() { return GetSystemMetrics(SM_CYSIZE); }
 bool DrawChevrons(HDC ic, const DrawColors& c) {
   int w = CaptionButtonWidth(), h = CaptionButtonHeight();
   for (int i = 0; i < kChevrons; ++i) {
-    maiDisplay.chevronBitmaps[i] = Picture(ic, w, h, [&](HDC dc) { DrawChevron(dc, w, h, i == 1, c); });
+    maiDisplay.chevronBitmaps[i] = LatePicture(ic, w, h, [w, h, i, c](HDC dc) { DrawChevron(dc, w, h, i == 1, c); });
     if (!maiDisplay.chevronBitmaps[i]) return false;
   }
   return true;

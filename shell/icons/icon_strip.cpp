@@ -9,6 +9,7 @@ namespace {
 HBITMAP g_strip = 0;
 HDC g_strip_dc = 0;
 HGDIOBJ g_strip_old = 0;
+HINSTANCE g_deferred = 0;  // where the strip comes from on first use
 
 // Scratch bitmaps for OedDrawIconCell, kept between calls and made again
 // only when a larger cell is asked for.
@@ -58,7 +59,10 @@ BOOL OedLoadItemIcons(HINSTANCE instance) {
   return TRUE;
 }
 
+void OedDeferItemIcons(HINSTANCE instance) { g_deferred = instance; }
+
 void OedFreeItemIcons() {
+  g_deferred = 0;
   if (g_strip_dc) {
     SelectObject(g_strip_dc, g_strip_old);
     DeleteDC(g_strip_dc);
@@ -70,7 +74,15 @@ void OedFreeItemIcons() {
   free_scratch();
 }
 
-HDC OedItemIconContext() { return g_strip_dc; }
+HDC OedItemIconContext() {
+  if (!g_strip_dc && g_deferred) {
+    // One try: a strip that cannot be loaded leaves the lines without icons.
+    HINSTANCE from = g_deferred;
+    g_deferred = 0;
+    OedLoadItemIcons(from);
+  }
+  return g_strip_dc;
+}
 
 BOOL OedDrawIconCell(HDC dc, int x, int y, int width, int height, HDC source, int cellX, int cellY,
                      COLORREF transparent) {

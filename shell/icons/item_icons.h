@@ -15,9 +15,13 @@ constexpr POINT iconFixedCell = {2, 5};
 // Loads bitmap 125 into a memory context compatible with the screen, kept
 // until OedFreeItemIcons. FALSE when the bitmap or the context cannot be had.
 BOOL OedLoadItemIcons(HINSTANCE instance);
+// The strip is loaded from `instance` when its context is first asked for:
+// a run that draws no outline line never makes it.
+void OedDeferItemIcons(HINSTANCE instance);
 // Frees the strip, its context and the scratch bitmaps of OedDrawIconCell.
 void OedFreeItemIcons();
-// The strip's memory context; 0 while the strip is not loaded.
+// The strip's memory context, loaded now when it was deferred; 0 while the
+// strip is neither loaded nor deferred, or cannot be loaded.
 HDC OedItemIconContext();
 
 // The cell (top-left pixel in the strip) of an item type; FALSE for a type

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 class ArtTest : public ::testing::Test {
@@ -151,6 +155,85 @@ TEST_F(ArtTest, BitmapsWithoutTheirBitsOrInColourLoadSafely) {
   DeleteDC(mem);
   ReleaseDC(0, screen);
   DeleteObject(rb);
+}
+
+// A loaded bitmap's pixels are made when first used: every way of reading
+// them, the first use included, sees the resource's pixels.
+TEST_F(ArtTest, ALoadedBitmapReadsAlikeWhateverUsesItFirst) {
+  HDC screen = GetDC(0);
+  auto pixels_in_dc = [&](HBITMAP bm, int w, int h) {
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bm);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.push_back(GetPixel(mem, x, y));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return out;
+  };
+  for (int resource : {9002, 100, 125}) {
+    SCOPED_TRACE(resource);
+    HBITMAP first = LoadBitmap(program(), id(resource));
+    ASSERT_NE(first, 0);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(first, sizeof(info), &info), static_cast<int>(sizeof(info)));
+    int w = std::min<int>(info.bmWidth, 8), h = std::min<int>(info.bmHeight, 8);
+    const std::vector<COLORREF> expected = pixels_in_dc(first, w, h);
+    DeleteObject(first);
+
+    {  // GetDIBits before anything drew it
+      HBITMAP bm = LoadBitmap(program(), id(resource));
+      BITMAPINFOHEADER hdr{};
+      hdr.biSize = sizeof hdr;
+      hdr.biWidth = info.bmWidth;
+      hdr.biHeight = info.bmHeight;  // bottom-up
+      hdr.biPlanes = 1;
+      hdr.biBitCount = 32;
+      std::vector<uint32_t> rows(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+      ASSERT_EQ(GetDIBits(screen, bm, 0, info.bmHeight, rows.data(), reinterpret_cast<BITMAPINFO*>(&hdr), DIB_RGB_COLORS),
+                info.bmHeight);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t p = rows[static_cast<size_t>(info.bmHeight - 1 - y) * info.bmWidth + x];
+          EXPECT_EQ(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), expected[y * w + x]) << x << "," << y;
+        }
+      DeleteObject(bm);
+    }
+    {  // a pattern brush made from it
+      HBITMAP bm = LoadBitmap(program(), id(resource));
+      HBRUSH brush = CreatePatternBrush(bm);
+      DeleteObject(bm);
+      ASSERT_NE(brush, 0);
+      HBITMAP target = CreateCompatibleBitmap(screen, 8, 8);
+      HDC mem = CreateCompatibleDC(screen);
+      HGDIOBJ old = SelectObject(mem, target);
+      RECT r{0, 0, 8, 8};
+      FillRect(mem, &r, brush);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) EXPECT_EQ(GetPixel(mem, x, y), expected[y * w + x]) << x << "," << y;
+      SelectObject(mem, old);
+      DeleteDC(mem);
+      DeleteObject(target);
+      DeleteObject(brush);
+    }
+    {  // one row written over it before it was read: the others stay
+      HBITMAP bm = LoadBitmap(program(), id(resource));
+      BITMAPINFOHEADER hdr{};
+      hdr.biSize = sizeof hdr;
+      hdr.biWidth = info.bmWidth;
+      hdr.biHeight = info.bmHeight;  // bottom-up: scan 0 is the last row
+      hdr.biPlanes = 1;
+      hdr.biBitCount = 32;
+      std::vector<uint32_t> row(static_cast<size_t>(info.bmWidth), 0x000000);
+      ASSERT_EQ(SetDIBits(screen, bm, 0, 1, row.data(), reinterpret_cast<BITMAPINFO*>(&hdr), DIB_RGB_COLORS), 1);
+      std::vector<COLORREF> got = pixels_in_dc(bm, w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          EXPECT_EQ(got[y * w + x], y == info.bmHeight - 1 ? RGB(0, 0, 0) : expected[y * w + x]) << x << "," << y;
+      DeleteObject(bm);
+    }
+  }
+  ReleaseDC(0, screen);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gdi_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -83,6 +84,37 @@ TEST_F(Text, MetricsOfEveryMappedFaceArePinned) {
     EXPECT_EQ(tm.tmPitchAndFamily, m.pitch_family);
     EXPECT_EQ(LOWORD(GetTextExtent(dc, "Hello, World", 12)), m.hello);
     EXPECT_EQ(HIWORD(GetTextExtent(dc, "Hello, World", 12)), m.tm_height);
+  }
+}
+
+// The widest character is found without measuring every one: whatever the
+// face, size, width, weight or slant, no character is wider than it and one
+// is as wide.
+TEST_F(Text, MaxCharWidthIsTheWidestCharacter) {
+  struct Case {
+    const char* face;
+    int height, width, weight;
+    BYTE italic;
+  } cases[] = {
+      {"System", 0, 0, FW_NORMAL, 0},          {"MS Sans Serif", -11, 0, FW_NORMAL, 0},
+      {"Arial", -13, 0, FW_NORMAL, 0},          {"Arial", 20, 0, FW_BOLD, 0},
+      {"Arial", -9, 0, FW_NORMAL, 1},           {"Arial", -13, 10, FW_NORMAL, 0},
+      {"Arial", -13, 3, FW_NORMAL, 0},          {"Times New Roman", -16, 0, FW_NORMAL, 0},
+      {"Times New Roman", -37, 0, FW_BOLD, 1},  {"Courier New", -13, 0, FW_NORMAL, 0},
+      {"Courier New", -100, 0, FW_NORMAL, 1},   {"Tms Rmn", -13, 0, FW_NORMAL, 0},
+  };
+  for (const Case& c : cases) {
+    for (int scale : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height * scale) + "x" + std::to_string(c.width * scale));
+      use(font(c.face, c.height * scale, c.width * scale, c.weight, c.italic));
+      TEXTMETRIC tm;
+      ASSERT_TRUE(GetTextMetrics(dc, &tm));
+      int widths[0xE0];
+      ASSERT_TRUE(GetCharWidth(dc, 0x20, 0xFF, widths));
+      int widest = 0;
+      for (int w : widths) widest = std::max(widest, w);
+      EXPECT_EQ(tm.tmMaxCharWidth, widest);
+    }
   }
 }
 

@@ -40,6 +40,20 @@ TEST(Profile, ReadsCaseInsensitivelyWithDefaultsAndQuotes) {
   EXPECT_EQ(GetPrivateProfileInt("n", "d", 9, "num.ini"), 70000 & 0xFFFF);
 }
 
+// A profile longer than one read: its last lines, and a line that spans two
+// reads, are read whole.
+TEST(Profile, ReadsALongFileToItsEnd) {
+  ScratchDir dir;
+  std::string text = "[Big]\r\n";
+  for (int i = 0; text.size() < 4090; ++i) text += "Key" + std::to_string(i) + "=" + std::string(20, 'x') + "\r\n";
+  text += "Across=" + std::string(40, 'y') + "\r\n";
+  for (int i = 0; text.size() < 20000; ++i) text += "More" + std::to_string(i) + "=1\r\n";
+  text += "[End]\r\nLast=here";
+  dir.write("test.ini", text);
+  EXPECT_EQ(Get("Big", "Across"), std::string(40, 'y'));
+  EXPECT_EQ(Get("End", "Last"), "here");
+}
+
 TEST(Profile, ListsSectionsAndKeysWithDoubleZeroAndCutsAtTheBuffer) {
   ScratchDir dir;
   dir.write("test.ini", "[One]\na=1\nbb=2\n[Two]\n[Three]\n");

@@ -52,6 +52,42 @@ TEST_F(UserTest, ClassesKeepExtraBytesAndFields) {
   EXPECT_FALSE(GetClassInfo(0, "Extra", &info));
 }
 
+// Classes of one name in two modules: each module finds its own whatever
+// the case, another module the first registered, and each goes on its own.
+TEST_F(UserTest, ClassesOfOneNameInTwoModulesStayApart) {
+  const HINSTANCE a = 0x3001, b = 0x3002, other = 0x3003;
+  auto reg = [](HINSTANCE inst, int extra) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = recording_proc;
+    wc.cbClsExtra = extra;
+    wc.hInstance = inst;
+    wc.lpszClassName = "Twin";
+    return RegisterClass(&wc);
+  };
+  auto extra_of = [](HINSTANCE inst, const char* name) {
+    WNDCLASS info{};
+    return GetClassInfo(inst, name, &info) ? info.cbClsExtra : -1;
+  };
+  ASSERT_NE(reg(a, 2), 0);
+  ASSERT_NE(reg(b, 4), 0);
+  EXPECT_EQ(reg(a, 6), 0) << "a module's second class of the name";
+  struct Case {
+    HINSTANCE inst;
+    const char* name;
+    int extra;
+  } cases[] = {{a, "Twin", 2}, {b, "TWIN", 4}, {other, "twin", 2}, {0, "tWiN", 2}};
+  for (const Case& c : cases) EXPECT_EQ(extra_of(c.inst, c.name), c.extra) << c.inst << " " << c.name;
+  EXPECT_TRUE(UnregisterClass("twin", a));
+  EXPECT_EQ(extra_of(a, "Twin"), 4) << "the other module's class is what is left";
+  EXPECT_EQ(extra_of(b, "Twin"), 4);
+  ASSERT_NE(reg(a, 8), 0) << "registered again after it went";
+  EXPECT_EQ(extra_of(a, "Twin"), 8);
+  EXPECT_EQ(extra_of(other, "Twin"), 4) << "the earlier registration comes first";
+  EXPECT_TRUE(UnregisterClass("Twin", b));
+  EXPECT_TRUE(UnregisterClass("Twin", a));
+  EXPECT_EQ(extra_of(other, "Twin"), -1);
+}
+
 static LRESULT sub_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 static LONG g_old_proc;
 static LRESULT sub_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
