@@ -450,14 +450,15 @@ class Tracker {
     bool box = left && h.level >= 0 && is_system_box(h.level, h.item);
     // A double click on a system box chooses Close from its menu, as the
     // user would: the window's own box closes the window, a maximised
-    // child's box in the bar the child.
+    // child's box in the bar the child. A grayed Close keeps the menu.
     if (box && is_box_double_click(h, pt, msg.time)) {
       last_press_.valid = false;
-      chosen_ = true;
-      chosen_id_ = SC_CLOSE;
-      chosen_sys_ = levels_[1].sys;
-      chosen_pt_ = pt;
-      done_ = true;
+      Menu* m = get_menu(levels_[1].menu);
+      for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (m->items[i].id == SC_CLOSE && !m->items[i].popup) {
+          choose(1, static_cast<int>(i), pt);
+          break;
+        }
       return;
     }
     if (box) note_press(h.item, pt, msg.time);

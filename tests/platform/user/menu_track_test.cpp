@@ -492,10 +492,11 @@ TEST_F(MenuTrackTest, ADoubleClickOnTheSystemBoxClosesTheWindow) {
 }
 
 // Presses on the system box as the user makes them: a second press there
-// soon after the first, and near it, closes the window; anything else
-// leaves the menu the presses open, or goes where it was made.
+// soon after the first, and near it, closes the window unless the program
+// grayed Close; anything else leaves the menu the presses open, or goes
+// where it was made.
 TEST_F(MenuTrackTest, TheSystemBoxClosesOnlyOnARealDoubleClick) {
-  enum class Then { Nothing, Again, AgainLate, AgainMoved, Minimize, Outside };
+  enum class Then { Nothing, Again, AgainLate, AgainMoved, Minimize, Outside, AgainCloseGrayed };
   struct Case {
     const char* name;
     Then then;
@@ -510,6 +511,7 @@ TEST_F(MenuTrackTest, TheSystemBoxClosesOnlyOnARealDoubleClick) {
       {"a second click too far from the first", Then::AgainMoved, false, true, false},
       {"a click on Minimize in the menu", Then::Minimize, false, false, false},
       {"a click in the window below the menu", Then::Outside, false, false, true},
+      {"a double click with Close grayed", Then::AgainCloseGrayed, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -517,6 +519,7 @@ TEST_F(MenuTrackTest, TheSystemBoxClosesOnlyOnARealDoubleClick) {
     RECT wr;
     GetWindowRect(w, &wr);
     const int x = wr.left + GetSystemMetrics(SM_CXFRAME) + 4, y = wr.top + GetSystemMetrics(SM_CYFRAME) + 4;
+    if (c.then == Then::AgainCloseGrayed) EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     clear_recorded();
     inject_click(x, y);
     int step = 0;
@@ -532,7 +535,8 @@ TEST_F(MenuTrackTest, TheSystemBoxClosesOnlyOnARealDoubleClick) {
       if (!p) return false;
       switch (c.then) {
         case Then::Nothing: return false;
-        case Then::Again: inject_click(x, y); break;
+        case Then::Again:
+        case Then::AgainCloseGrayed: inject_click(x, y); break;
         case Then::AgainLate:
           tarn::AdvanceClock(GetDoubleClickTime() + 1);
           inject_click(x, y);
