@@ -8,6 +8,7 @@
 #include "platform/user/user_internal.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace tarn::user {
 
@@ -98,14 +99,14 @@ class Tracker {
   }
 
   // The bar: level 0 is the owner's bar (and its system menu box).
-  void start_bar(int start, bool by_mouse, bool open) {
+  void start_bar(int start, bool by_mouse, bool open, POINT pt) {
     Level l0;
     l0.menu = GetMenu(owner_);
     levels_.push_back(l0);
     HMENU init = l0.menu ? l0.menu : GetSystemMenu(owner_, FALSE);
     begin(init, false);
     button_down_ = by_mouse;
-    if (by_mouse && start == kSystemSlot) system_box_pressed_at_ = GetCurrentTime();
+    if (by_mouse && is_system_box(0, start)) note_press(start, pt, static_cast<DWORD>(GetMessageTime()));
     select(0, start, by_mouse);
     if (open) {
       open_popup(0);
@@ -416,21 +417,52 @@ class Tracker {
     if (it && it->popup && !(it->flags & (MF_GRAYED | MF_DISABLED))) open_popup(h.level);
   }
 
-  void on_down(POINT pt) {
+  // A system menu's box on the bar: the window's own (kSystemSlot), or a
+  // bar item that pulls down another window's system menu (a maximised MDI
+  // child's box).
+  bool is_system_box(int l, int sel) {
+    if (!is_bar_level(l)) return false;
+    if (sel == kSystemSlot) return true;
+    MenuItem* it = item(l, sel);
+    Menu* sub = it && it->popup ? get_menu(it->popup) : nullptr;
+    return sub && sub->system;
+  }
+
+  void note_press(int slot, POINT pt, DWORD time) {
+    last_press_ = Press{slot, pt, time, true};
+  }
+
+  // A second press on the box whose menu the first press opened, within the
+  // double-click time and distance, is a double click on that box.
+  bool is_box_double_click(const Hit& h, POINT pt, DWORD time) const {
+    if (!last_press_.valid || last_press_.slot != h.item || h.level != 0) return false;
+    if (levels_.size() < 2 || levels_[0].sel != h.item) return false;
+    int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    return time - last_press_.time <= GetDoubleClickTime() && std::abs(pt.x - last_press_.pt.x) <= cx &&
+           std::abs(pt.y - last_press_.pt.y) <= cy;
+  }
+
+  void on_down(const MSG& msg, bool left) {
+    POINT pt = msg.pt;
     button_down_ = true;
     seen_popup_ = false;
     Hit h = hit(pt);
-    // The system box pressed again soon after the press that opened its
-    // menu: a double click, which closes the window.
-    if (h.level >= 0 && is_bar_level(h.level) && h.item == kSystemSlot && system_box_pressed_at_ &&
-        GetCurrentTime() - system_box_pressed_at_ <= GetDoubleClickTime()) {
-      chosen_ = true;
-      chosen_id_ = SC_CLOSE;
-      chosen_sys_ = true;
-      chosen_pt_ = pt;
-      done_ = true;
+    bool box = left && h.level >= 0 && is_system_box(h.level, h.item);
+    // A double click on a system box chooses Close from its menu, as the
+    // user would: the window's own box closes the window, a maximised
+    // child's box in the bar the child. A grayed Close keeps the menu.
+    if (box && is_box_double_click(h, pt, msg.time)) {
+      last_press_.valid = false;
+      Menu* m = get_menu(levels_[1].menu);
+      for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (m->items[i].id == SC_CLOSE && !m->items[i].popup) {
+          choose(1, static_cast<int>(i), pt);
+          break;
+        }
       return;
     }
+    if (box) note_press(h.item, pt, msg.time);
+    else last_press_.valid = false;
     if (h.level < 0 || h.item < 0) return;
     if (is_bar_level(h.level)) {
       if (levels_[0].sel == h.item && levels_.size() > 1) return;
@@ -578,10 +610,10 @@ class Tracker {
       case WM_LBUTTONDOWN:
       case WM_NCLBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-      case WM_NCLBUTTONDBLCLK: on_down(msg.pt); return;
+      case WM_NCLBUTTONDBLCLK: on_down(msg, true); return;
       case WM_RBUTTONDOWN:
       case WM_NCRBUTTONDOWN:
-        if (tpm_ & TPM_RIGHTBUTTON) on_down(msg.pt);
+        if (tpm_ & TPM_RIGHTBUTTON) on_down(msg, false);
         return;
       case WM_LBUTTONUP:
       case WM_NCLBUTTONUP: on_up(msg.pt, false); return;
@@ -607,7 +639,13 @@ class Tracker {
   bool chosen_ = false, chosen_sys_ = false;
   UINT chosen_id_ = 0;
   POINT chosen_pt_{0, 0};
-  DWORD system_box_pressed_at_ = 0;  // when a press opened the system menu
+  // The last press of the left button on a system box, for double clicks.
+  struct Press {
+    int slot = -1;
+    POINT pt{0, 0};
+    DWORD time = 0;
+    bool valid = false;
+  } last_press_;
 };
 
 bool g_tracking = false;
@@ -624,7 +662,7 @@ HWND frame_of(HWND hwnd) {
 
 }  // namespace
 
-void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT) {
+void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT pt) {
   if (g_tracking || !IsWindow(hwnd)) return;
   bool has_sys = GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU;
   if (start == kSystemSlot && !has_sys) return;
@@ -634,7 +672,7 @@ void track_menu_bar(HWND hwnd, int start, bool by_mouse, bool open, POINT) {
   }
   TrackingNow now;
   Tracker t(hwnd, true, 0);
-  t.start_bar(start, by_mouse, open);
+  t.start_bar(start, by_mouse, open, pt);
   t.run();
 }
 

@@ -1,6 +1,8 @@
 #include "user_fixture.h"
 
+#include "platform/kernel/clock.h"
 #include "platform/user/mdi.h"
+#include "platform/user/menu_bar.h"
 #include "platform/user/menus.h"
 
 #include <string>
@@ -356,6 +358,112 @@ TEST_F(MdiTest, TheMouseActivatesAndMaximisesChildren) {
   EXPECT_FALSE(IsWindow(a));
   EXPECT_EQ(active(), b);
   EXPECT_TRUE(IsZoomed(b)) << "the next child takes the maximised state";
+}
+
+// The centre of item `pos` of a window's menu bar, on the screen.
+POINT bar_item_centre(HWND hwnd, int pos) {
+  RECT bar{};
+  EXPECT_TRUE(layout_bar_of(hwnd, bar));
+  const RECT& r = get_menu(GetMenu(hwnd))->items[pos].rect;
+  return POINT{bar.left + (r.left + r.right) / 2, bar.top + (r.top + r.bottom) / 2};
+}
+
+HWND shown_popup_menu() {
+  for (HWND h = GetTopWindow(GetDesktopWindow()); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && GetClassWord(h, GCW_ATOM) == MENU_POPUP_CLASS_ATOM)
+      return static_cast<HWND>(GetWindowWord(h, 0));
+  return 0;
+}
+
+// Real presses on a system box with a child maximised: the child's box at
+// the left of the frame's bar closes the child on a double click, as the
+// child's own caption box does when it is not maximised, and the frame's
+// box still closes the frame; a single click, a second press too late or
+// too far off, or a click on the bar's restore button leave the child.
+TEST_F(MdiTest, ADoubleClickOnASystemBoxClosesItsWindow) {
+  enum class Box { ChildInBar, ChildCaption, Frame };
+  enum class Then { Nothing, Again, AgainLate, AgainMoved, RestoreButton };
+  struct Case {
+    const char* name;
+    Box box;
+    Then then;
+    bool child_closes, frame_closes;
+    bool menu_after;  // the box's menu is still open once the second click is taken
+  };
+  const Case cases[] = {
+      {"a double click on the child's box in the bar", Box::ChildInBar, Then::Again, true, false, false},
+      {"a single click on it", Box::ChildInBar, Then::Nothing, false, false, false},
+      {"a second click after the double-click time", Box::ChildInBar, Then::AgainLate, false, false, true},
+      {"a second click too far from the first", Box::ChildInBar, Then::AgainMoved, false, false, true},
+      {"a click on the restore button after it", Box::ChildInBar, Then::RestoreButton, false, false, false},
+      {"a double click on a restored child's own box", Box::ChildCaption, Then::Again, true, false, false},
+      // Last: it takes the frame.
+      {"a double click on the frame's box", Box::Frame, Then::Again, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tarn::AdvanceClock(GetDoubleClickTime() + 1);  // apart from the case before
+    HWND a = create("A"), b = create("B");
+    SendMessage(g_client, c.box == Box::ChildCaption ? WM_MDIRESTORE : WM_MDIMAXIMIZE, b, 0);
+    pump_until_idle();
+    ASSERT_EQ(active(), b);
+    ASSERT_EQ(c.box != Box::ChildCaption, maximized());
+    HWND owner = c.box == Box::Frame ? frame_ : b;
+    POINT at;
+    if (c.box == Box::ChildInBar) {
+      ASSERT_EQ(GetSubMenu(bar_, 0), GetSystemMenu(b, FALSE));
+      at = bar_item_centre(frame_, 0);
+    } else {
+      RECT wr;
+      GetWindowRect(owner, &wr);
+      at = POINT{wr.left + GetSystemMetrics(SM_CXFRAME) + 4, wr.top + GetSystemMetrics(SM_CYFRAME) + 4};
+    }
+    HMENU box_menu = GetSystemMenu(owner, FALSE);
+    inject_click(at.x, at.y);
+    int step = 0;
+    HMENU shown = 0;
+    set_idle_hook([&] {
+      HMENU now = static_cast<HMENU>(shown_popup_menu());
+      if (step++ > 0) {
+        shown = now;
+        return false;
+      }
+      EXPECT_EQ(now, box_menu) << "the first click opens the box's menu";
+      if (!now) return false;
+      switch (c.then) {
+        case Then::Nothing: return false;
+        case Then::Again: inject_click(at.x, at.y); break;
+        case Then::AgainLate:
+          tarn::AdvanceClock(GetDoubleClickTime() + 1);
+          inject_click(at.x, at.y);
+          break;
+        case Then::AgainMoved: inject_click(at.x + GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1, at.y); break;
+        case Then::RestoreButton: {
+          POINT r = bar_item_centre(frame_, GetMenuItemCount(bar_) - 1);
+          inject_click(r.x, r.y);
+          break;
+        }
+      }
+      return true;
+    });
+    pump_until_idle();
+    set_idle_hook(nullptr);
+    EXPECT_EQ(c.frame_closes, !IsWindow(frame_));
+    if (c.frame_closes) break;
+    EXPECT_EQ(c.child_closes, !IsWindow(b));
+    EXPECT_TRUE(IsWindow(a));
+    EXPECT_EQ(c.menu_after, shown && shown == box_menu);
+    EXPECT_EQ(shown_popup_menu(), 0) << "no menu is left open";
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(c.then == Then::RestoreButton, IsWindow(b) && !IsZoomed(b));
+    if (c.child_closes) {
+      EXPECT_EQ(active(), a);
+      EXPECT_EQ(c.box == Box::ChildInBar, IsZoomed(a) != 0) << "the next child takes the maximised state";
+    }
+    for (HWND h : {a, b})
+      if (IsWindow(h)) SendMessage(g_client, WM_MDIDESTROY, h, 0);
+    pump_until_idle();
+  }
 }
 
 }  // namespace

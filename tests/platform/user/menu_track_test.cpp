@@ -1,6 +1,7 @@
 // Pulling menus down by keyboard and by mouse, cascading popups,
 // TrackPopupMenu, and what the owner hears while they are open.
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/menu_internal.h"
 #include "menu_fixture.h"
 
@@ -488,4 +489,82 @@ TEST_F(MenuTrackTest, ADoubleClickOnTheSystemBoxClosesTheWindow) {
   inject_click(x, y);
   pump_until_idle();
   EXPECT_TRUE(has(commands(hwnd, WM_SYSCOMMAND), SC_CLOSE));
+}
+
+// Presses on the system box as the user makes them: a second press there
+// soon after the first, and near it, closes the window unless the program
+// grayed Close; anything else leaves the menu the presses open, or goes
+// where it was made.
+TEST_F(MenuTrackTest, TheSystemBoxClosesOnlyOnARealDoubleClick) {
+  enum class Then { Nothing, Again, AgainLate, AgainMoved, Minimize, Outside, AgainCloseGrayed };
+  struct Case {
+    const char* name;
+    Then then;
+    bool closes;
+    bool menu_after;    // the system menu is still open once the second click is taken
+    bool window_hears;  // the second click reaches the window's client area
+  };
+  const Case cases[] = {
+      {"a single click", Then::Nothing, false, false, false},
+      {"a double click", Then::Again, true, false, false},
+      {"a second click after the double-click time", Then::AgainLate, false, true, false},
+      {"a second click too far from the first", Then::AgainMoved, false, true, false},
+      {"a click on Minimize in the menu", Then::Minimize, false, false, false},
+      {"a click in the window below the menu", Then::Outside, false, false, true},
+      {"a double click with Close grayed", Then::AgainCloseGrayed, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = top(20, 20, 300, 200);
+    RECT wr;
+    GetWindowRect(w, &wr);
+    const int x = wr.left + GetSystemMetrics(SM_CXFRAME) + 4, y = wr.top + GetSystemMetrics(SM_CYFRAME) + 4;
+    if (c.then == Then::AgainCloseGrayed) EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    clear_recorded();
+    inject_click(x, y);
+    int step = 0;
+    HMENU shown = 0;
+    set_idle_hook([&] {
+      HWND p = innermost_popup();
+      HMENU now = p ? static_cast<HMENU>(GetWindowWord(p, 0)) : 0;
+      if (step++ > 0) {
+        shown = now;
+        return false;
+      }
+      EXPECT_EQ(now, GetSystemMenu(w, FALSE)) << "the first click opens the system menu";
+      if (!p) return false;
+      switch (c.then) {
+        case Then::Nothing: return false;
+        case Then::Again:
+        case Then::AgainCloseGrayed: inject_click(x, y); break;
+        case Then::AgainLate:
+          tarn::AdvanceClock(GetDoubleClickTime() + 1);
+          inject_click(x, y);
+          break;
+        case Then::AgainMoved: inject_click(x + GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1, y); break;
+        case Then::Minimize: {
+          Menu* m = get_menu(now);
+          int pos = 0;
+          while (m->items[pos].id != SC_MINIMIZE) ++pos;
+          POINT n = popup_item_centre(p, now, pos);
+          inject_click(n.x, n.y);
+          break;
+        }
+        case Then::Outside: inject_click(wr.right - 20, wr.bottom - 20); break;
+      }
+      return true;
+    });
+    pump_until_idle();
+    set_idle_hook(nullptr);
+    EXPECT_EQ(c.closes, !IsWindow(w));
+    EXPECT_EQ(c.closes, has(commands(w, WM_SYSCOMMAND), SC_CLOSE));
+    EXPECT_EQ(c.menu_after, shown && shown == existing_system_menu(w));
+    EXPECT_EQ(c.then == Then::Minimize, IsWindow(w) && IsIconic(w));
+    std::vector<UINT> heard = recorded_messages(w);
+    EXPECT_EQ(c.window_hears, has(heard, WM_LBUTTONDOWN) && has(heard, WM_LBUTTONUP));
+    EXPECT_EQ(popup_window(), 0) << "no menu is left open";
+    EXPECT_EQ(GetCapture(), 0);
+    if (IsWindow(w)) DestroyWindow(w);
+    pump_until_idle();
+  }
 }

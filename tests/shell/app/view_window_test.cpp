@@ -13,6 +13,7 @@
 #include "model/item_nav.h"
 #include "model/marks.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menus.h"
@@ -152,6 +153,74 @@ TEST_F(ViewWindowTest, TheFramesSystemBoxEndsTheProgramOnADoubleClick) {
   POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
   ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
   PostMessage(hwndOutlineFrame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(0, RunLoop());
+  EXPECT_EQ(0, hwndOutlineFrame);
+}
+
+// The developer's own double click, two presses of the mouse on the box of
+// a maximised view at the left of the menu bar, closes that view; the main
+// view stays, and a single click only opens the view's system menu.
+TEST_F(ViewWindowTest, PressingTwiceOnTheBoxOfAMaximisedViewClosesIt) {
+  struct Case {
+    const char* name;
+    bool mainView;
+    int presses;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"a double click on another view's box", false, 2, true},
+      {"a double click on the main view's box", true, 2, false},
+      {"a single click on another view's box", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tarn::AdvanceClock(GetDoubleClickTime() + 1);  // apart from the case before
+    HWND other = NewView("frmCustomer", form);
+    ASSERT_TRUE(other);
+    HWND target = c.mainView ? hwndMainView : other;
+    Sys(target, SC_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(target));
+    RECT r;
+    GetWindowRect(hwndOutlineFrame, &r);
+    POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) / 2,
+             r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) / 2};
+    ASSERT_EQ(0, tarn::user::menu_bar_item_at(hwndOutlineFrame, at));
+    ASSERT_EQ(GetSystemMenu(target, FALSE), GetSubMenu(GetMenu(hwndOutlineFrame), 0));
+    for (int i = 0; i < c.presses; ++i) tarn::user::inject_click(at.x, at.y);
+    HMENU opened = 0;
+    tarn::user::set_idle_hook([&] {
+      HWND popup = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+      if (popup && IsWindowVisible(popup)) opened = static_cast<HMENU>(GetWindowWord(popup, 0));
+      return false;
+    });
+    tarn::user::pump_until_idle();
+    tarn::user::set_idle_hook(nullptr);
+    EXPECT_TRUE(IsWindow(hwndOutlineFrame)) << "the frame stays";
+    EXPECT_TRUE(hwndMainView && IsWindow(hwndMainView));
+    EXPECT_EQ(!c.closes, IsWindow(other) != 0);
+    if (c.presses == 1) {
+      EXPECT_EQ(GetSystemMenu(target, FALSE), opened) << "the view's menu opened";
+    }
+    HWND popup = FindWindow(MAKEINTRESOURCE(MENU_POPUP_CLASS_ATOM), nullptr);
+    EXPECT_FALSE(popup && IsWindowVisible(popup)) << "no menu is left open";
+    if (IsWindow(other)) SendMessage(hwndMdiClient, WM_MDIDESTROY, other, 0);
+    if (IsZoomed(hwndMainView)) Sys(hwndMainView, SC_RESTORE);
+    tarn::user::pump_until_idle();
+  }
+}
+
+// Two presses on the frame's own box, left of its caption, with a view
+// maximised, end the program.
+TEST_F(ViewWindowTest, PressingTwiceOnTheFramesSystemBoxEndsTheProgram) {
+  HWND other = NewView("frmCustomer", form);
+  ASSERT_TRUE(other);
+  Sys(other, SC_MAXIMIZE);
+  RECT r;
+  GetWindowRect(hwndOutlineFrame, &r);
+  POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
+  ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+  tarn::user::inject_click(at.x, at.y);
+  tarn::user::inject_click(at.x, at.y);
   EXPECT_EQ(0, RunLoop());
   EXPECT_EQ(0, hwndOutlineFrame);
 }
