@@ -43,7 +43,7 @@ HSTRING LibText::Part(DWORD from, DWORD n) {
   } else {
     // The text may lie in the string heap, which making the string can move.
     std::string copy(p_ + from, n);
-    h = HstrCreateText(copy.data(), n, known_ != kHstrUnknownText && from + n <= known_);
+    h = HstrCreateText(copy.data(), n, known_ != kHstrUnknownText && from <= known_ ? std::min(known_ - from, n) : kHstrUnknownText);
   }
   if (h) HstrAddRef(h);
   return h;

@@ -45,7 +45,7 @@ HSTRING LibStrFromText(LPCSTR text, DWORD n) {
   return LibStrFromOwnBytes(copy.c_str(), n);
 }
 
-HSTRING LibStrFromOwnBytes(LPCSTR bytes, DWORD n) { return HstrCreateText(bytes, n, FALSE); }
+HSTRING LibStrFromOwnBytes(LPCSTR bytes, DWORD n) { return HstrCreateText(bytes, n, kHstrUnknownText); }
 
 BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n) {
   HSTRING h = LibStrFromText(text, n);

@@ -297,7 +297,7 @@ HSTRING HstrCreate(DWORD n) {
   return 0;
 }
 
-HSTRING HstrCreateText(LPCVOID bytes, DWORD n, BOOL noZero) {
+HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known) {
   lastCreateFailed = FALSE;
   if (n < 0xFFFFFFF0u - kHeaderBytes) {
     DWORD s = n + 1 + kHeaderBytes;
@@ -314,7 +314,7 @@ HSTRING HstrCreateText(LPCVOID bytes, DWORD n, BOOL noZero) {
       }
     } else if (Attached()) {
       if (HGLOBAL g = MemGlobalAllocFrom(GMEM_MOVEABLE, n + 1, bytes, n)) {
-        if (HSTRING h = NewApart(n + 1, g, 0, noZero ? n : kHstrUnknownText)) return h;
+        if (HSTRING h = NewApart(n + 1, g, 0, known <= n ? known : kHstrUnknownText)) return h;
         GlobalFree(g);
       }
     }
@@ -347,7 +347,7 @@ HSTRING HstrCreatePart(HSTRING h, DWORD from, DWORD n) {
     ++sharers[g];
     lastCreateFailed = FALSE;
   } else {
-    part = HstrCreateText(text + from, n, partKnown == n);
+    part = HstrCreateText(text + from, n, partKnown);
   }
   HstrUnlockRead(h);
   return part;

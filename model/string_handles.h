@@ -60,8 +60,9 @@ void HstrUnlockRead(HSTRING h);
 // long string until it is written).
 void HstrKeepKnown(HSTRING h, DWORD known);
 // A new string (no reference yet) of n bytes and a zero: one write of the
-// bytes, no zeroing before. noZero tells that the bytes hold no zero.
-HSTRING HstrCreateText(LPCVOID bytes, DWORD n, BOOL noZero);
+// bytes, no zeroing before. `known` is the count of bytes before their
+// first zero when the caller knows it (kHstrUnknownText when not).
+HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known);
 // A new string (no reference yet) of the n bytes of h's text from byte
 // `from`, and a zero. A long part that ends where h's bytes have a zero,
 // as the tail of a text does, shares h's bytes: nothing is copied until

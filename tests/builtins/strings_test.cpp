@@ -119,6 +119,13 @@ TEST_F(StringsTest, DoubleByteCharactersCountAsOneAndAreNeverSplit) {
   EXPECT_EQ("a", b.text) << "the cut moves left of the lead byte";
   EXPECT_EQ(1, b.count);
   EXPECT_EQ("\x82\xA0" "b", (X<LPCSTR, LONG, LONG>(kMidX, s, 1, 2)));
+  EXPECT_EQ("\x82\xA0" "b\x83\x40", (X<LPCSTR, LONG, LONG>(kMidX, s, 1, 99)));
+  EXPECT_EQ("", (X<LPCSTR, LONG, LONG>(kMidX, s, 4, 1)));
+  EXPECT_EQ("b\x83\x40", (X<LPCSTR, LONG>(kRightX, s, 2)));
+  EXPECT_EQ(s, (X<LPCSTR, LONG>(kRightX, s, 9)));
+  Got right = Plain<LPCSTR, LONG>(kRight, s, 3);
+  EXPECT_EQ("\x82\xA0" "b\x83\x40", right.text);
+  EXPECT_EQ(3, right.count);
   EXPECT_EQ("b\x83\x40", (Plain<LPCSTR, LONG>(kRightB, s, 3).text));
   EXPECT_EQ("\x82\xA0", (Plain<LPCSTR, LONG, LONG>(kMidB, s, 1, 2).text));
   EXPECT_EQ("aZb\x83\x40", (Plain<LPCSTR, LONG, LONG, LPCSTR>(kReplaceB, s, 1, 2, "Z").text));
@@ -179,7 +186,10 @@ TEST_F(StringsTest, ScanFindsPatternsWithoutCase) {
     const char* pattern;
     LONG at;
   } cases[] = {{"Hello World", "world", 6}, {"abc", "x", -1}, {"abc", "a_c", 0},
-               {"abcabc", "c%c", 2},       {"", "a", -1},  {"abc", "", 0}};
+               {"abcabc", "c%c", 2},       {"", "a", -1},  {"abc", "", 0},
+               {"aaB", "AB", 1},           {"x1y1z", "1z", 3}, {"abcde", "DE", 3},
+               {"ab", "abc", -1},          {"a%b", "\\%b", 1}, {"caf\xC9", "\xE9", 3},
+               {"\xFF\xDF", "\xDF", 1}};
   for (const Case& c : cases)
     EXPECT_EQ(c.at, (LibCallBuiltin<LONG, LPCSTR, LPCSTR>(kScan, c.text, c.pattern))) << c.text << " " << c.pattern;
 }
