@@ -15,6 +15,8 @@ class LibText {
   DWORD Within(DWORD limit);
   // The bytes before the first zero.
   DWORD Length() { return Within(kAll); }
+  // Whether more than n bytes come before the first zero.
+  bool Longer(DWORD n) { return bound_ > n && Within(n + 1) > n; }
   // The n bytes from byte `from` (inside the text) as a new string with
   // one reference; 0, the empty string, for none or on failure.
   HSTRING Part(DWORD from, DWORD n);

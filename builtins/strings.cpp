@@ -53,7 +53,7 @@ Piece Tail(LibText& t, LONG n) {
     return {length - static_cast<DWORD>(r.size()), static_cast<DWORD>(r.size())};
   }
   DWORD length = t.Length(), take = std::min(length, static_cast<DWORD>(Clamp(n)));
-  if (length > kLibMaxStringBytes + 1) return {};
+  if (t.Longer(kLibMaxStringBytes + 1)) return {};
   return {length - take, take};
 }
 std::string Text(LibText& t, Piece p) {
@@ -169,15 +169,32 @@ LONG TevStrLower(LPCSTR source, HSTRING* out) {
 }
 HSTRING TevStrLowerX(LPCSTR source) { return LibStrGiveX(Cased(source, TxtLowerInPlace)); }
 
+// In a single-byte code page bytes are characters: the byte forms take
+// their part as the character forms do, without a walk of the text.
 LONG TevStrLeftB(LPCSTR source, LONG n, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = t.Longer(kLibMaxStringBytes + 1) ? std::string() : Text(t, Span(t, 0, n));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) { return TxtLeftB(Or(source), Clamp(n), o, size); });
   return LibStrGive(out, r, Bytes(r));
 }
 LONG TevStrRightB(LPCSTR source, LONG n, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = Text(t, Tail(t, n));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) { return TxtRightB(Or(source), Clamp(n), o, size); });
   return LibStrGive(out, r, Bytes(r));
 }
 LONG TevStrMidB(LPCSTR source, LONG position, LONG length, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = t.Longer(kLibMaxStringBytes + 1) ? std::string() : Text(t, Span(t, position, length));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) {
     return TxtMidB(Or(source), Clamp(position), Clamp(length), o, size);
   });

@@ -245,16 +245,14 @@ LPSTR LockBytes(HSTRING h, DWORD* length, DWORD* known, bool write) {
 void UnlockBytes(HSTRING h, bool write) {
   if (h == 0 || !Valid(h)) return;
   if (HstrIsConstant(h) && RunState.running) return;
-  UINT seg = HstrSegment(SegNo(h));
-  if (!seg) return;
-  auto* p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
+  UINT seg = 0;
+  BYTE* p = PeekBlock(h, &seg);
   if (!p) return;
   if (WORD g = ApartOf(p)) {
     GlobalUnlock(g);
     // What the writer changed is no longer known.
-    if (write && LocalSizeIn(seg, Local(h)) >= kApartHeaderBytes) tarn::put32(p + Known, kHstrUnknownText);
+    if (write) tarn::put32(p + Known, kHstrUnknownText);
   }
-  LocalUnlockIn(seg, Local(h));  // the lock just taken
   LocalUnlockIn(seg, Local(h));  // the caller's
 }
 

@@ -76,6 +76,26 @@ TEST_F(StringsTest, PartsOfAStringByCharacters) {
   EXPECT_EQ("", empty.text);
 }
 
+// In a single-byte code page the byte forms cut where the character forms do.
+TEST_F(StringsTest, BytePartsOfASingleByteText) {
+  struct Case {
+    WORD number;
+    LONG a, b;
+    const char* part;
+  } cases[] = {
+      {kLeftB, 2, 0, "ab"},  {kLeftB, 9, 0, "abcdef"}, {kLeftB, -1, 0, ""},  {kRightB, 2, 0, "ef"},
+      {kRightB, 7, 0, "abcdef"}, {kRightB, 0, 0, ""}, {kMidB, 4, 5, "ef"}, {kMidB, 6, 1, ""},
+      {kMidB, -2, 2, "ab"},  {kMidB, 1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + std::to_string(c.a) + "," + std::to_string(c.b));
+    Got g = c.number == kMidB ? Plain<LPCSTR, LONG, LONG>(c.number, "abcdef", c.a, c.b)
+                              : Plain<LPCSTR, LONG>(c.number, "abcdef", c.a);
+    EXPECT_EQ(c.part, g.text);
+    EXPECT_EQ(static_cast<LONG>(std::string(c.part).size()), g.count);
+  }
+}
+
 TEST_F(StringsTest, WholeStringWork) {
   struct Case {
     WORD plain, x;
