@@ -38,12 +38,17 @@ DWORD LibText::Within(DWORD limit) {
 HSTRING LibText::Part(DWORD from, DWORD n) {
   if (n == 0 || n > kLibMaxStringBytes) return 0;
   HSTRING h = 0;
-  if (lent_) {
+  DWORD known = known_ != kHstrUnknownText && from <= known_ ? std::min(known_ - from, n) : kHstrUnknownText;
+  if (lent_ && n + 1 >= kHstrPartShared) {
     h = HstrCreatePart(h_, from, n);
+  } else if (lent_) {
+    // Too short to share: copied straight from the lent bytes, which stay
+    // where they are while the call lasts.
+    h = HstrCreateText(p_ + from, n, known);
   } else {
     // The text may lie in the string heap, which making the string can move.
     std::string copy(p_ + from, n);
-    h = HstrCreateText(copy.data(), n, known_ != kHstrUnknownText && from <= known_ ? std::min(known_ - from, n) : kHstrUnknownText);
+    h = HstrCreateText(copy.data(), n, known);
   }
   if (h) HstrAddRef(h);
   return h;

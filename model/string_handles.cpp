@@ -302,12 +302,17 @@ HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known) {
     UINT seg = 0;
     if (s < kHstrApartFrom) {
       if (HSTRING h = NewBlock(static_cast<UINT>(s), LMEM_MOVEABLE, &seg)) {
-        auto* b = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
+        UINT size = 0;
+        auto* b = static_cast<BYTE*>(LocalPeekIn(seg, Local(h), &size));
+        if (!b || size < s) {
+          LocalFreeIn(seg, Local(h));
+          lastCreateFailed = TRUE;
+          return 0;
+        }
         tarn::put32(b + Length, n + 1);
         tarn::put16(b + RefCount, 0);
         std::memcpy(b + kHeaderBytes, bytes, n);
         b[kHeaderBytes + n] = 0;
-        LocalUnlockIn(seg, Local(h));
         return h;
       }
     } else if (Attached()) {
@@ -339,7 +344,7 @@ HSTRING HstrCreatePart(HSTRING h, DWORD from, DWORD n) {
   HSTRING part = 0;
   // Shared only when the part is long and at least half its block, so that
   // a short part never keeps a big block alive.
-  bool share = g && Attached() && n + 1 + kHeaderBytes >= kHstrApartFrom && text[from + n] == 0 &&
+  bool share = g && Attached() && n + 1 >= kHstrPartShared && text[from + n] == 0 &&
                2 * static_cast<uint64_t>(n + 1) >= GlobalSize(g);
   if (share && (part = NewApart(n + 1, g, at + from, partKnown))) {
     ++sharers[g];

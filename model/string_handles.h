@@ -69,6 +69,8 @@ HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known);
 // one of the strings is written (the writer then takes a copy of its own).
 // Any other part is a copy. 0 when no string could be made.
 HSTRING HstrCreatePart(HSTRING h, DWORD from, DWORD n);
+// The least length (terminator counted) of a part that may share.
+constexpr DWORD kHstrPartShared = kHstrApartFrom - hstr::kHeaderBytes;
 BOOL HstrIsConstant(HSTRING h);
 // Writes n bytes and a zero as the text of a string that one reference
 // holds and that is no constant (a variable's own string, rewritten row by
