@@ -136,11 +136,15 @@ BOOL TxtIsAlpha(int c) {
 
 BOOL TxtIsAlnum(int c) { return TxtIsAlpha(c) || ((c & 0xFF) >= '0' && (c & 0xFF) <= '9'); }
 
+namespace {
+// Upper case in a single-byte code page.
+inline int upperSingle(int c) { return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c != 0xF7 && c != 0xFF) ? c - 32 : c; }
+}  // namespace
+
 int TxtToUpperChar(int c) {
   c &= 0xFF;
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (!gMultiByte && c >= 0xE0 && c != 0xF7 && c != 0xFF) return c - 32;
-  return c;
+  if (!gMultiByte) return upperSingle(c);
+  return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
 int TxtToLowerChar(int c) {
@@ -199,7 +203,7 @@ bool scanAt(const char* s, const char* p) {
   // Plain letters of a single-byte code page, compared without the walk.
   if (!gMultiByte) {
     for (; *p && *p != '%' && *p != '_' && *p != '\\'; ++p, ++s)
-      if (!*s || !sameLetter(*p, *s)) return false;
+      if (!*s || upperSingle(static_cast<BYTE>(*p)) != upperSingle(static_cast<BYTE>(*s))) return false;
   }
   while (*p) {
     if (*p == '%') {
