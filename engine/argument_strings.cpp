@@ -24,8 +24,7 @@ bool forBuiltin = false;
 
 void Free(Buffer& b) {
   if (!b.mem) {
-    HstrUnlockRead(b.lent);
-    HstrRelease(b.lent);
+    HstrEndLend(b.lent);
     return;
   }
   GlobalUnlock(b.mem);
@@ -52,16 +51,15 @@ FARADDR RunStringBufferMake(const BYTE* slot, HSTRING h, DWORD room, DWORD guard
 
 FARADDR RunStringBufferLend(const BYTE* slot, HSTRING h) {
   DWORD len = 0, known = kHstrUnknownText;
-  LPCSTR p = HstrLockRead(h, &len, &known);
+  // A reference of its own: a receive string of the same call may give up
+  // the one the argument had.
+  LPCSTR p = HstrLend(h, &len, &known);
   if (!p) return 0;
   FARADDR at = len && p[len - 1] == 0 ? FarAddrFromPtr(p) : 0;
   if (!at) {
-    HstrUnlockRead(h);
+    HstrEndLend(h);
     return 0;
   }
-  // A reference of its own: a receive string of the same call may give up
-  // the one the argument had.
-  HstrAddRef(h);
   buffers.push_back({slot, 0, const_cast<char*>(p), len, 0, h, len - 1, known});
   return at;
 }

@@ -216,7 +216,8 @@ HSTRING NewApart(DWORD length, WORD g, DWORD from, DWORD known) {
   return h;
 }
 
-LPSTR LockBytes(HSTRING h, DWORD* length, DWORD* known, bool write) {
+// `hold` adds a reference in the same look at the block.
+LPSTR LockBytes(HSTRING h, DWORD* length, DWORD* known, bool write, bool hold = false) {
   *length = h == 0 ? 1 : 0;
   if (known) *known = h == 0 ? 0 : kHstrUnknownText;
   if (h == 0 || !Valid(h)) return emptyText;
@@ -228,6 +229,7 @@ LPSTR LockBytes(HSTRING h, DWORD* length, DWORD* known, bool write) {
     return nullptr;
   }
   *length = tarn::get32(p + Length);
+  if (hold && !HstrIsConstant(h)) tarn::put16(p + RefCount, static_cast<WORD>(tarn::get16(p + RefCount) + 1));
   LPSTR bytes = reinterpret_cast<LPSTR>(p + kHeaderBytes);
   WORD g = ApartOf(p);
   if (g) {
@@ -404,6 +406,27 @@ LPSTR HstrLock(HSTRING h, DWORD* length) { return LockBytes(h, length, nullptr, 
 void HstrUnlock(HSTRING h) { UnlockBytes(h, true); }
 LPCSTR HstrLockRead(HSTRING h, DWORD* length, DWORD* known) { return LockBytes(h, length, known, false); }
 void HstrUnlockRead(HSTRING h) { UnlockBytes(h, false); }
+LPCSTR HstrLend(HSTRING h, DWORD* length, DWORD* known) { return LockBytes(h, length, known, false, true); }
+
+void HstrEndLend(HSTRING h) {
+  if (h == 0 || !Valid(h)) return;
+  if (HstrIsConstant(h)) {
+    UnlockBytes(h, false);
+    return;
+  }
+  UINT seg = 0;
+  BYTE* p = PeekBlock(h, &seg);
+  if (!p) return;
+  if (WORD g = ApartOf(p)) GlobalUnlock(g);
+  LocalUnlockIn(seg, Local(h));
+  WORD refs = tarn::get16(p + RefCount);
+  if (refs > 1) {
+    tarn::put16(p + RefCount, static_cast<WORD>(refs - 1));
+    return;
+  }
+  FreeApart(p);
+  LocalFreeIn(seg, Local(h));
+}
 
 void HstrKeepKnown(HSTRING h, DWORD known) {
   if (!Valid(h) || HstrIsConstant(h)) return;

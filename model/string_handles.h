@@ -56,6 +56,11 @@ constexpr DWORD kHstrUnknownText = 0xFFFFFFFF;
 // strings do, from when it was learnt until they are written).
 LPCSTR HstrLockRead(HSTRING h, DWORD* length, DWORD* known);
 void HstrUnlockRead(HSTRING h);
+// HstrLockRead with a reference of the reader's own (none for a constant
+// or the empty string), taken in the same look at the block; HstrEndLend
+// gives back both.
+LPCSTR HstrLend(HSTRING h, DWORD* length, DWORD* known);
+void HstrEndLend(HSTRING h);
 // Records a reader's count of the bytes before the first zero (kept by a
 // long string until it is written).
 void HstrKeepKnown(HSTRING h, DWORD known);

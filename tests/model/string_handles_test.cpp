@@ -190,6 +190,31 @@ Seen Read(HSTRING h) {
   return s;
 }
 
+// A lent string is held by the lending: its owner may let it go meanwhile,
+// and the end of the lending frees it then.
+TEST_F(StringHandleTest, ALentStringLivesUntilTheLendingEnds) {
+  HSTRING c = Make("constant");
+  Attach();
+  std::string big(12000, 'b');
+  for (const std::string& text : {std::string("short"), big}) {
+    HSTRING h = Make(text);
+    HstrAddRef(h);
+    DWORD len = 0, known = 0;
+    LPCSTR p = HstrLend(h, &len, &known);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(2, HSGetRef(h));
+    EXPECT_EQ(h, HstrRelease(h));  // the owner's reference
+    EXPECT_EQ(text, std::string(p, len - 1));
+    HstrEndLend(h);
+    EXPECT_EQ(0u, HstrGetLength(h)) << "freed with the lending";
+  }
+  DWORD len = 0, known = 0;
+  ASSERT_NE(nullptr, HstrLend(c, &len, &known));
+  EXPECT_EQ(-1, HSGetRef(c));
+  HstrEndLend(c);
+  EXPECT_EQ("constant", Read(c).text);
+}
+
 TEST_F(StringHandleTest, LongTailsShareTheirBytesUntilEitherIsWritten) {
   Attach();
   std::string big;
