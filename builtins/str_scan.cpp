@@ -12,28 +12,44 @@
 
 namespace {
 
-// The string's bytes (terminator counted) with the first n taken off,
-// as a new string in the slot in place of the old one.
-BOOL DropFront(HSTRING* slot, HSTRING h, const char* bytes, DWORD length, DWORD n) {
-  HSTRING rest = HstrCreate(length - n);
+// The slot's string without its first n bytes, in place of the old one. A
+// text that ends in its terminator becomes its part from byte n (a long
+// one shares its bytes); one that does not keeps its bytes as they are.
+BOOL DropFront(HSTRING* slot, HSTRING h, DWORD length, DWORD n) {
+  DWORD lengthNow = 0, known = 0;
+  LPCSTR p = HstrLockRead(h, &lengthNow, &known);
+  bool ended = p && lengthNow == length && p[length - 1] == 0;
+  HSTRING rest = 0;
+  if (ended) {
+    HstrUnlockRead(h);
+    rest = HstrCreatePart(h, n, length - 1 - n);
+  } else {
+    std::string bytes = p && lengthNow == length ? std::string(p + n, length - n) : std::string();
+    if (p) HstrUnlockRead(h);
+    if (bytes.size() != length - n) return FALSE;
+    rest = HstrCreate(length - n);
+    if (rest && !HstrAssign(rest, bytes.data(), length - n)) {
+      HstrAddRef(rest);
+      HstrRelease(rest);
+      rest = 0;
+    }
+  }
   if (!rest) return FALSE;
   HstrAddRef(rest);
-  if (!HstrAssign(rest, bytes + n, length - n)) {
-    HstrRelease(rest);
-    return FALSE;
-  }
   HstrRelease(h);
   LibSlotPut(slot, rest);
   return TRUE;
 }
 
-// The slot's string copied out: its length (0 for none at all).
-DWORD Bytes(HSTRING h, std::vector<char>* out) {
-  DWORD n = 0;
-  LPSTR p = HstrLock(h, &n);
+// The first two bytes of the slot's string (zeros past its end) and its
+// length (0 for none at all); nothing more is read.
+DWORD Front(HSTRING h, BYTE first[2]) {
+  DWORD n = 0, known = 0;
+  LPCSTR p = HstrLockRead(h, &n, &known);
   if (!p) n = 0;
-  out->assign(p, p + n);
-  HstrUnlock(h);
+  first[0] = n > 0 ? static_cast<BYTE>(p[0]) : 0;
+  first[1] = n > 1 ? static_cast<BYTE>(p[1]) : 0;
+  if (p) HstrUnlockRead(h);
   return n;
 }
 
@@ -44,29 +60,28 @@ LONG TevStrScan(LPCSTR text, LPCSTR pattern) { return TxtScan(text ? text : "", 
 LONG TevStrLop(HSTRING* slot) {
   if (!slot) return -1;
   HSTRING h = LibSlotGet(slot);
-  std::vector<char> bytes;
-  DWORD n = Bytes(h, &bytes);
+  BYTE first[2];
+  DWORD n = Front(h, first);
   if (n == 0) return -1;
-  LONG first = static_cast<BYTE>(bytes[0]);
-  if (n > 1) DropFront(slot, h, bytes.data(), n, 1);
-  return first;
+  if (n > 1) DropFront(slot, h, n, 1);
+  return first[0];
 }
 
 BOOL TevStrFirstC(HSTRING* slot, LONG* code) {
   if (!slot) return FALSE;
   HSTRING h = LibSlotGet(slot);
-  std::vector<char> bytes;
-  DWORD n = Bytes(h, &bytes);
+  BYTE first[2];
+  DWORD n = Front(h, first);
   if (n == 0) return FALSE;
-  BYTE lead = static_cast<BYTE>(bytes[0]);
+  BYTE lead = first[0];
   DWORD take = n > 1 ? 1 : 0;
   LONG c = lead;
-  if (TxtIsMultiByte() && TxtIsLeadByte(lead) && n > 2 && bytes[1]) {
-    c = lead * 256 + static_cast<BYTE>(bytes[1]);
+  if (TxtIsMultiByte() && TxtIsLeadByte(lead) && n > 2 && first[1]) {
+    c = lead * 256 + first[1];
     take = 2;
   }
   if (code) LibPutLong(code, c);
-  if (take) DropFront(slot, h, bytes.data(), n, take);
+  if (take) DropFront(slot, h, n, take);
   return TRUE;
 }
 

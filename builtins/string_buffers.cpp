@@ -45,25 +45,7 @@ HSTRING LibStrFromText(LPCSTR text, DWORD n) {
   return LibStrFromOwnBytes(copy.c_str(), n);
 }
 
-HSTRING LibStrFromOwnBytes(LPCSTR bytes, DWORD n) {
-  HSTRING h = HstrCreate(n + 1);
-  if (!h) return 0;
-  BOOL ok = HstrSetLength(h, n + 1);
-  DWORD len = 0;
-  LPSTR dst = ok ? HstrLock(h, &len) : nullptr;
-  if (dst) {
-    std::memcpy(dst, bytes, n);
-    dst[n] = 0;
-    HstrUnlock(h);
-  }
-  ok = dst != nullptr;
-  if (!ok) {
-    HstrAddRef(h);
-    HstrRelease(h);
-    return 0;
-  }
-  return h;
-}
+HSTRING LibStrFromOwnBytes(LPCSTR bytes, DWORD n) { return HstrCreateText(bytes, n, kHstrUnknownText); }
 
 BOOL LibStrSetText(HSTRING* slot, LPCSTR text, DWORD n) {
   HSTRING h = LibStrFromText(text, n);

@@ -1,9 +1,11 @@
 #include "builtins/strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "builtins/lent_text.h"
 #include "builtins/str_result.h"
 #include "platform/numlib/text.h"
 
@@ -27,18 +29,49 @@ int Clamp(LONG v) { return v < 0 ? 0 : static_cast<int>(v); }
 LONG Chars(const std::string& s) { return TxtLength(s.c_str()); }
 LONG Bytes(const std::string& s) { return static_cast<LONG>(s.size()); }
 
-// Characters [pos, pos + n): only the bytes up to them are read.
-std::string Span(LPCSTR s, LONG pos, LONG n) {
+// Where characters [pos, pos + n) lie, cut to the text's end: in a
+// single-byte code page found from the text's length alone, else by a walk
+// over the characters up to them.
+struct Piece {
+  DWORD from = 0, bytes = 0;
+};
+Piece Span(LibText& t, LONG pos, LONG n) {
+  DWORD p = static_cast<DWORD>(Clamp(pos)), k = static_cast<DWORD>(Clamp(n));
+  if (!TxtIsMultiByte()) {
+    DWORD from = t.Within(p);
+    return {from, t.Within(from + k) - from};
+  }
   int bytes = 0;
-  const char* b = TxtMidSpan(Or(s), Clamp(pos), Clamp(n), &bytes);
-  if (static_cast<DWORD>(bytes) > kLibMaxStringBytes) return std::string();
-  return std::string(b, static_cast<size_t>(bytes));
+  const char* b = TxtMidSpan(t.data(), static_cast<int>(p), static_cast<int>(k), &bytes);
+  return {static_cast<DWORD>(b - t.data()), static_cast<DWORD>(bytes)};
 }
-std::string Left(LPCSTR s, LONG n) { return Span(s, 0, n); }
+// The last n characters.
+Piece Tail(LibText& t, LONG n) {
+  if (TxtIsMultiByte()) {
+    std::string r = Written(t.Length(), [&](char* out, int size) { return TxtRight(t.data(), Clamp(n), out, size); });
+    DWORD length = t.Length();
+    return {length - static_cast<DWORD>(r.size()), static_cast<DWORD>(r.size())};
+  }
+  DWORD length = t.Length(), take = std::min(length, static_cast<DWORD>(Clamp(n)));
+  if (t.Longer(kLibMaxStringBytes + 1)) return {};
+  return {length - take, take};
+}
+std::string Text(LibText& t, Piece p) {
+  if (p.bytes > kLibMaxStringBytes) return std::string();
+  return std::string(t.data() + p.from, p.bytes);
+}
+std::string Left(LPCSTR s, LONG n) {
+  LibText t(s);
+  return Text(t, Span(t, 0, n));
+}
 std::string Right(LPCSTR s, LONG n) {
-  return Written(Len(s), [&](char* out, int size) { return TxtRight(Or(s), Clamp(n), out, size); });
+  LibText t(s);
+  return Text(t, Tail(t, n));
 }
-std::string Mid(LPCSTR s, LONG pos, LONG n) { return Span(s, pos, n); }
+std::string Mid(LPCSTR s, LONG pos, LONG n) {
+  LibText t(s);
+  return Text(t, Span(t, pos, n));
+}
 std::string Replace(LPCSTR s, LONG pos, LONG n, LPCSTR with) {
   return Written(Len(s) + Len(with),
                  [&](char* out, int size) { return TxtReplace(Or(s), Clamp(pos), Clamp(n), Or(with), out, size); });
@@ -62,26 +95,41 @@ std::string Cased(LPCSTR s, char* (*inPlace)(char*)) {
 
 }  // namespace
 
-LONG TevStrLength(LPCSTR text) { return TxtLength(Or(text)); }
-LONG TevStringLengthB(LPCSTR text, HSTRING*) { return static_cast<LONG>(Len(text)); }
+LONG TevStrLength(LPCSTR text) {
+  if (TxtIsMultiByte()) return TxtLength(Or(text));
+  return static_cast<LONG>(LibText(text).Length());
+}
+LONG TevStringLengthB(LPCSTR text, HSTRING*) { return static_cast<LONG>(LibText(text).Length()); }
 
 LONG TevStrLeft(LPCSTR source, LONG n, HSTRING* out) {
   std::string r = Left(source, n);
   return LibStrGive(out, r, Chars(r));
 }
-HSTRING TevStrLeftX(LPCSTR source, LONG n) { return LibStrGiveX(Left(source, n)); }
+HSTRING TevStrLeftX(LPCSTR source, LONG n) {
+  LibText t(source);
+  Piece p = Span(t, 0, n);
+  return t.Part(p.from, p.bytes);
+}
 
 LONG TevStrRight(LPCSTR source, LONG n, HSTRING* out) {
   std::string r = Right(source, n);
   return LibStrGive(out, r, Chars(r));
 }
-HSTRING TevStrRightX(LPCSTR source, LONG n) { return LibStrGiveX(Right(source, n)); }
+HSTRING TevStrRightX(LPCSTR source, LONG n) {
+  LibText t(source);
+  Piece p = Tail(t, n);
+  return t.Part(p.from, p.bytes);
+}
 
 LONG TevStrMid(LPCSTR source, LONG position, LONG length, HSTRING* out) {
   std::string r = Mid(source, position, length);
   return LibStrGive(out, r, Chars(r));
 }
-HSTRING TevStrMidX(LPCSTR source, LONG position, LONG length) { return LibStrGiveX(Mid(source, position, length)); }
+HSTRING TevStrMidX(LPCSTR source, LONG position, LONG length) {
+  LibText t(source);
+  Piece p = Span(t, position, length);
+  return t.Part(p.from, p.bytes);
+}
 
 LONG TevStrReplace(LPCSTR source, LONG position, LONG length, LPCSTR with, HSTRING* out) {
   std::string r = Replace(source, position, length, with);
@@ -121,15 +169,32 @@ LONG TevStrLower(LPCSTR source, HSTRING* out) {
 }
 HSTRING TevStrLowerX(LPCSTR source) { return LibStrGiveX(Cased(source, TxtLowerInPlace)); }
 
+// In a single-byte code page bytes are characters: the byte forms take
+// their part as the character forms do, without a walk of the text.
 LONG TevStrLeftB(LPCSTR source, LONG n, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = t.Longer(kLibMaxStringBytes + 1) ? std::string() : Text(t, Span(t, 0, n));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) { return TxtLeftB(Or(source), Clamp(n), o, size); });
   return LibStrGive(out, r, Bytes(r));
 }
 LONG TevStrRightB(LPCSTR source, LONG n, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = Text(t, Tail(t, n));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) { return TxtRightB(Or(source), Clamp(n), o, size); });
   return LibStrGive(out, r, Bytes(r));
 }
 LONG TevStrMidB(LPCSTR source, LONG position, LONG length, HSTRING* out) {
+  if (!TxtIsMultiByte()) {
+    LibText t(source);
+    std::string r = t.Longer(kLibMaxStringBytes + 1) ? std::string() : Text(t, Span(t, position, length));
+    return LibStrGive(out, r, Bytes(r));
+  }
   std::string r = Written(Len(source), [&](char* o, int size) {
     return TxtMidB(Or(source), Clamp(position), Clamp(length), o, size);
   });

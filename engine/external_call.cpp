@@ -208,7 +208,7 @@ class ArgList {
 
 class Call {
  public:
-  explicit Call(const BYTE* node) : node_(node), n_(NodeOperandCount(node)) {}
+  explicit Call(const BYTE* node) : node_(node), n_(NodeOperandCount(node)), mark_(RunStringBufferMark()) {}
 
   void Run() {
     const BYTE* descNode = CmpNodeOperand(node_, 0);
@@ -238,6 +238,7 @@ class Call {
       return;
     }
     if (!Invoke(fn)) return;
+    if (builtin_) RunStringBufferEndLends(mark_);
     for (const Bounce& b : bounces_) std::memmove(b.target, b.bytes, b.size);
     CopyBack();
     for (int i = 2; i < n_; i += 2)
@@ -461,6 +462,7 @@ class Call {
 
   const BYTE* node_;
   int n_;
+  size_t mark_;
   HITEM library_ = 0;
   WORD number_ = 0;
   BYTE returnType_ = 0;

@@ -125,16 +125,17 @@ double GetDouble(const NUMBER* n) { return AsDouble(n); }
 float GetFloat(const NUMBER* n) { return static_cast<float>(AsDouble(n)); }
 
 // A string's text for the callee, in a guarded copy (see argument_strings.h).
-void PassText(const BYTE* node, DWORD room) {
+void PassText(const BYTE* node, DWORD room, DWORD guard = kStringGuardBytes) {
   const BYTE* slot = In(node);
   HSTRING h = tarn::get32(slot);
-  FARADDR at = RunStringBufferMake(slot, h, room);
+  FARADDR at = RunStringBufferMake(slot, h, room, guard);
   if (!at) RunFatalError(kErrBadString, TRUE);
   Tag(node, 4, &at);
 }
 void StringText(const BYTE* node) {
   HSTRING h = tarn::get32(In(node));
-  if (RunArgumentsForBuiltin() && NodeOpcode(node) == OP_CNVSTRLPSTR) {
+  bool lend = RunArgumentsForBuiltin() && NodeOpcode(node) == OP_CNVSTRLPSTR;
+  if (lend) {
     if (FARADDR at = RunStringBufferLend(In(node), h)) {
       Tag(node, 4, &at);
       return;
@@ -148,7 +149,9 @@ void StringText(const BYTE* node) {
   }
   DWORD room = s.length() + 1;
   s.unlock();
-  PassText(node, room);
+  // A built-in reads no further than the text: one zero byte ends it.
+  if (lend) PassText(node, room, 1);
+  else PassText(node, room);
 }
 // A receive string is a buffer of the length the handle has; a field's
 // text gets the field's maximum data length first.

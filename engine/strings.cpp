@@ -31,8 +31,8 @@ void RunClearTemp(const BYTE* node) {
 }
 
 RunLockedString::RunLockedString(HSTRING h) : h_(h) {
-  DWORD len = 0;
-  LPSTR p = HstrLock(h, &len);
+  DWORD len = 0, known = 0;
+  LPCSTR p = HstrLockRead(h, &len, &known);
   if (!p) {
     RunFatalError(kErrBadString, TRUE);
     return;
@@ -46,5 +46,5 @@ RunLockedString::RunLockedString(HSTRING h) : h_(h) {
 void RunLockedString::unlock() {
   if (!locked_) return;
   locked_ = false;
-  HstrUnlock(h_);
+  HstrUnlockRead(h_);
 }

@@ -30,6 +30,17 @@ HGLOBAL MemGlobalAlloc(UINT flags, DWORD size) {
   }
 }
 
+HGLOBAL MemGlobalAllocFrom(UINT flags, DWORD size, const void* from, DWORD n) {
+  for (;;) {
+    HGLOBAL h = GlobalAllocFrom(flags, size, from, n);
+    if (h || size == 0) return h;
+    GlobalCompact(0xFFFFFFFF);
+    h = GlobalAllocFrom(flags, size, from, n);
+    if (h) return h;
+    if (!AskToRetry()) return 0;
+  }
+}
+
 HGLOBAL MemGlobalReAlloc(HGLOBAL old, DWORD size, UINT flags) {
   for (;;) {
     HGLOBAL h = GlobalReAlloc(old, size, flags);

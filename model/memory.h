@@ -22,6 +22,8 @@ WORD MemFarHeader(LPVOID p);
 
 // Global allocator: compacts and retries, then offers the low-memory dialog.
 HGLOBAL MemGlobalAlloc(UINT flags, DWORD size);
+// MemGlobalAlloc of a block whose first n bytes are copied from `from`.
+HGLOBAL MemGlobalAllocFrom(UINT flags, DWORD size, const void* from, DWORD n);
 HGLOBAL MemGlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);
 
 // Huge transfers in chunks of at most 32768 bytes that never cross a 64 KB

@@ -1,6 +1,9 @@
 #include "model/string_handles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "model/run_state.h"
 #include "model/heap_layout.h"
@@ -21,11 +24,19 @@ constexpr WORD kInitialSize = 168;
 constexpr DWORD kSlack = 10;
 constexpr int kAttempts = 32;
 
+// A long string's block after the common header.
+constexpr int From = 8;    // where its bytes start in the global block
+constexpr int Known = 12;  // bytes before the first zero, or kHstrUnknownText
+constexpr UINT kApartHeaderBytes = 16;
+
 WORD segs[kHstrSegments];  // sub-heap selectors (entries 0..11: the detached ones)
 WORD emptyRefs = 0;
 WORD counter = 0;
 BOOL lastCreateFailed = FALSE;
 char emptyText[1] = {0};
+// Global blocks that hold the bytes of more than one string (a text and
+// the tails taken of it): how many strings beyond the first.
+std::unordered_map<WORD, DWORD> sharers;
 
 bool Attached() {
   BYTE* hdr = OutlCurrentHeader();
@@ -37,6 +48,7 @@ HLOCAL Local(HSTRING h) { return static_cast<HLOCAL>(h & 0xFFFF); }
 bool Valid(HSTRING h) { return h && !(h & 1) && SegNo(h) < kHstrSegments && Local(h); }
 
 void MakeSegments(int from, int to) {
+  sharers.clear();
   for (int i = from; i < to; ++i) {
     if (segs[i]) MemHeapDestroy(segs[i]);
     segs[i] = MemHeapCreate(kReserve, kInitialSize);
@@ -54,50 +66,78 @@ BYTE* LockBlock(HSTRING h, UINT* seg) {
   *seg = HstrSegment(SegNo(h));
   if (!*seg) return nullptr;
   auto* b = static_cast<BYTE*>(LocalLockIn(*seg, Local(h)));
-  if (b && LocalSizeIn(*seg, Local(h)) < kHeaderBytes) {
+  if (!b) return nullptr;
+  UINT size = LocalSizeIn(*seg, Local(h));
+  if (size < kHeaderBytes || (tarn::get16(b + Apart) && size < kApartHeaderBytes)) {
     LocalUnlockIn(*seg, Local(h));
     return nullptr;
   }
   return b;
 }
 
+// The header for a look or a change that allocates nothing meanwhile: one
+// heap look-up, no lock.
+BYTE* PeekBlock(HSTRING h, UINT* seg) {
+  if (!Valid(h)) return nullptr;
+  *seg = HstrSegment(SegNo(h));
+  if (!*seg) return nullptr;
+  UINT size = 0;
+  auto* b = static_cast<BYTE*>(LocalPeekIn(*seg, Local(h), &size));
+  if (!b || size < kHeaderBytes || (tarn::get16(b + Apart) && size < kApartHeaderBytes)) return nullptr;
+  return b;
+}
+
 struct Block {
   UINT seg = 0;
-  HLOCAL local = 0;
   BYTE* p = nullptr;
-  explicit Block(HSTRING h) : local(Local(h)), p(LockBlock(h, &seg)) {}
-  ~Block() {
-    if (p) LocalUnlockIn(seg, local);
-  }
-  Block(const Block&) = delete;
-  Block& operator=(const Block&) = delete;
+  explicit Block(HSTRING h) : p(PeekBlock(h, &seg)) {}
 };
 
+WORD ApartOf(const BYTE* b) { return tarn::get16(b + Apart); }
+bool Shared(WORD g) { return g && sharers.count(g); }
+
+// The global block goes with the last string that holds its bytes.
 void FreeApart(BYTE* b) {
-  if (WORD sel = tarn::get16(b + Apart)) {
-    GlobalFree(LOWORD(GlobalHandle(sel)));
+  if (WORD g = ApartOf(b)) {
+    auto it = sharers.find(g);
+    if (it == sharers.end()) GlobalFree(g);
+    else if (--it->second == 0) sharers.erase(it);
     tarn::put16(b + Apart, 0);
   }
 }
 
 DWORD BlockBytes(UINT seg, HLOCAL local, const BYTE* b) {
-  WORD sel = tarn::get16(b + Apart);
-  return sel ? GlobalSize(LOWORD(GlobalHandle(sel))) + kHeaderBytes : LocalSizeIn(seg, local);
+  WORD g = ApartOf(b);
+  return g ? GlobalSize(g) - tarn::get32(b + From) + kHeaderBytes : LocalSizeIn(seg, local);
+}
+
+void SetApart(UINT seg, HLOCAL local, WORD g, DWORD from, DWORD known) {
+  auto* b = static_cast<BYTE*>(LocalLockIn(seg, local));
+  tarn::put16(b + Apart, g);
+  tarn::put32(b + From, from);
+  tarn::put32(b + Known, known);
+  LocalUnlockIn(seg, local);
 }
 
 // Resizes the block to s bytes; the bytes move between the segment and a
-// global block as the size demands. false leaves everything as it was.
+// global block as the size demands, and bytes shared with other strings
+// (or lying past the start of their block) get a block of their own. false
+// leaves everything as it was.
 bool Resize(UINT seg, HLOCAL local, DWORD s, DWORD cur) {
   auto* b = static_cast<BYTE*>(LocalLockIn(seg, local));
-  WORD sel = tarn::get16(b + Apart);
+  WORD g = ApartOf(b);
+  DWORD from = g ? tarn::get32(b + From) : 0;
+  DWORD known = g ? tarn::get32(b + Known) : kHstrUnknownText;
+  DWORD length = tarn::get32(b + Length);
   LocalUnlockIn(seg, local);
   if (s < kHstrApartFrom) {
     HLOCAL n = LocalReAllocIn(seg, local, static_cast<UINT>(s), LMEM_MOVEABLE | LMEM_ZEROINIT);
     if (n) {
-      if (sel) {
+      if (g) {
         auto* nb = static_cast<BYTE*>(LocalLockIn(seg, local));
-        HGLOBAL g = LOWORD(GlobalHandle(sel));
-        std::memcpy(nb + kHeaderBytes, GlobalLock(g), s - kHeaderBytes);
+        DWORD have = std::min(GlobalSize(g) > from ? GlobalSize(g) - from : 0, s - kHeaderBytes);
+        std::memcpy(nb + kHeaderBytes, static_cast<BYTE*>(GlobalLock(g)) + from, have);
+        std::memset(nb + kHeaderBytes + have, 0, s - kHeaderBytes - have);
         GlobalUnlock(g);
         FreeApart(nb);
         LocalUnlockIn(seg, local);
@@ -106,20 +146,116 @@ bool Resize(UINT seg, HLOCAL local, DWORD s, DWORD cur) {
     }
   }
   if (!Attached()) return false;
-  if (sel) {
-    HGLOBAL g = LOWORD(GlobalHandle(sel));
-    if (!MemGlobalReAlloc(g, s - kHeaderBytes, GMEM_MOVEABLE | GMEM_ZEROINIT)) return false;
-  } else {
-    HGLOBAL g = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, s - kHeaderBytes);
-    if (!g) return false;
-    auto* from = static_cast<BYTE*>(LocalLockIn(seg, local));
-    std::memcpy(GlobalLock(g), from + kHeaderBytes, std::min(cur, s) - kHeaderBytes);
-    GlobalUnlock(g);
-    tarn::put16(from + Apart, static_cast<WORD>(FarSelectorOf(g)));
-    LocalUnlockIn(seg, local);
-    LocalReAllocIn(seg, local, kHeaderBytes, LMEM_MOVEABLE);
+  DWORD bytes = s - kHeaderBytes;
+  // The text is all kept when the block grows: what is known of it holds.
+  if (bytes < length) known = kHstrUnknownText;
+  if (g && from == 0 && !Shared(g)) {
+    HGLOBAL n = MemGlobalReAlloc(g, bytes, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!n) return false;
+    SetApart(seg, local, n, 0, known);
+    return true;
   }
+  auto* lb = static_cast<BYTE*>(LocalLockIn(seg, local));
+  const BYTE* text = g ? static_cast<const BYTE*>(GlobalLock(g)) + from : lb + kHeaderBytes;
+  DWORD keep = g ? std::min(length, bytes) : std::min(cur, s) - kHeaderBytes;
+  if (!g && bytes >= length && length) known = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(text), length - 1));
+  HGLOBAL n = MemGlobalAllocFrom(GMEM_MOVEABLE, bytes, text, keep);
+  if (g) GlobalUnlock(g);
+  if (!n) {
+    LocalUnlockIn(seg, local);
+    return false;
+  }
+  if (g) {
+    FreeApart(lb);
+    LocalUnlockIn(seg, local);
+  } else {
+    LocalUnlockIn(seg, local);
+    if (!LocalReAllocIn(seg, local, kApartHeaderBytes, LMEM_MOVEABLE) && LocalSizeIn(seg, local) < kApartHeaderBytes) {
+      GlobalFree(n);
+      return false;
+    }
+  }
+  SetApart(seg, local, n, 0, known);
   return true;
+}
+
+// A long string's bytes made its own before it is written.
+bool Own(UINT seg, HLOCAL local, const BYTE* b) {
+  if (!Shared(ApartOf(b))) return true;
+  DWORD length = tarn::get32(b + Length);
+  return Resize(seg, local, length + kHeaderBytes, BlockBytes(seg, local, b));
+}
+
+// A block of `bytes` in the next segment with room: the new string's
+// handle (its segment in *seg), or 0.
+HSTRING NewBlock(UINT bytes, UINT flags, UINT* seg) {
+  bool attached = Attached();
+  int lo = attached ? kHstrAppSegments : 0;
+  int count = attached ? kHstrSegments - kHstrAppSegments : kHstrAppSegments;
+  if (!attached) EnsureDetached();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    int i = lo + counter % count;
+    ++counter;
+    *seg = HstrSegment(i);
+    if (!*seg) continue;
+    if (HLOCAL local = LocalAllocIn(*seg, flags, bytes)) return (static_cast<DWORD>(i) << 16) | local;
+  }
+  return 0;
+}
+
+// A new string whose bytes lie in global block g from byte `from`.
+HSTRING NewApart(DWORD length, WORD g, DWORD from, DWORD known) {
+  UINT seg = 0;
+  HSTRING h = NewBlock(kApartHeaderBytes, LMEM_MOVEABLE | LMEM_ZEROINIT, &seg);
+  if (!h) return 0;
+  auto* b = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
+  tarn::put32(b + Length, length);
+  tarn::put16(b + RefCount, 0);
+  LocalUnlockIn(seg, Local(h));
+  SetApart(seg, Local(h), g, from, known);
+  return h;
+}
+
+// `hold` adds a reference in the same look at the block.
+LPSTR LockBytes(HSTRING h, DWORD* length, DWORD* known, bool write, bool hold = false) {
+  *length = h == 0 ? 1 : 0;
+  if (known) *known = h == 0 ? 0 : kHstrUnknownText;
+  if (h == 0 || !Valid(h)) return emptyText;
+  UINT seg = 0;
+  BYTE* p = LockBlock(h, &seg);
+  if (!p) return nullptr;
+  if (write && !Own(seg, Local(h), p)) {
+    LocalUnlockIn(seg, Local(h));
+    return nullptr;
+  }
+  *length = tarn::get32(p + Length);
+  if (hold && !HstrIsConstant(h)) tarn::put16(p + RefCount, static_cast<WORD>(tarn::get16(p + RefCount) + 1));
+  LPSTR bytes = reinterpret_cast<LPSTR>(p + kHeaderBytes);
+  WORD g = ApartOf(p);
+  if (g) {
+    bytes = static_cast<LPSTR>(GlobalLock(g)) + tarn::get32(p + From);
+    if (write) tarn::put32(p + Known, kHstrUnknownText);
+    else if (known) *known = tarn::get32(p + Known);
+  }
+  if (HstrIsConstant(h) && RunState.running) {
+    if (g) GlobalUnlock(g);
+    LocalUnlockIn(seg, Local(h));
+  }
+  return bytes;
+}
+
+void UnlockBytes(HSTRING h, bool write) {
+  if (h == 0 || !Valid(h)) return;
+  if (HstrIsConstant(h) && RunState.running) return;
+  UINT seg = 0;
+  BYTE* p = PeekBlock(h, &seg);
+  if (!p) return;
+  if (WORD g = ApartOf(p)) {
+    GlobalUnlock(g);
+    // What the writer changed is no longer known.
+    if (write) tarn::put32(p + Known, kHstrUnknownText);
+  }
+  LocalUnlockIn(seg, Local(h));  // the caller's
 }
 
 }  // namespace
@@ -138,42 +274,88 @@ BOOL HstrIsConstant(HSTRING h) { return Attached() && (h == 0 || SegNo(h) < kHst
 
 HSTRING HstrCreate(DWORD n) {
   if (n == 0) n = 10;
-  DWORD s = n + kHeaderBytes;
-  bool attached = Attached();
-  int lo = attached ? kHstrAppSegments : 0;
-  int count = attached ? kHstrSegments - kHstrAppSegments : kHstrAppSegments;
-  if (!attached) EnsureDetached();
   lastCreateFailed = FALSE;
-  for (int attempt = 0; attempt < kAttempts && s <= 0xFFFFFFF0u; ++attempt) {
-    int i = lo + counter % count;
-    ++counter;
-    UINT seg = HstrSegment(i);
-    if (!seg) continue;
-    HLOCAL local = 0;
+  if (n <= 0xFFFFFFF0u - kHeaderBytes) {
+    DWORD s = n + kHeaderBytes;
+    UINT seg = 0;
     if (s < kHstrApartFrom) {
-      local = LocalAllocIn(seg, LMEM_MOVEABLE | LMEM_ZEROINIT, static_cast<UINT>(s));
-      if (!local) continue;
-    } else {
-      if (!attached) continue;
-      HGLOBAL g = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, s - kHeaderBytes);
-      if (!g) continue;
-      local = LocalAllocIn(seg, LMEM_MOVEABLE | LMEM_ZEROINIT, kHeaderBytes);
-      if (!local) {
-        GlobalFree(g);
-        continue;
+      if (HSTRING h = NewBlock(static_cast<UINT>(s), LMEM_MOVEABLE | LMEM_ZEROINIT, &seg)) {
+        auto* b = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
+        tarn::put32(b + Length, n);
+        tarn::put16(b + RefCount, 0);
+        LocalUnlockIn(seg, Local(h));
+        return h;
       }
-      auto* b = static_cast<BYTE*>(LocalLockIn(seg, local));
-      tarn::put16(b + Apart, static_cast<WORD>(FarSelectorOf(g)));
-      LocalUnlockIn(seg, local);
+    } else if (Attached()) {
+      if (HGLOBAL g = MemGlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n)) {
+        if (HSTRING h = NewApart(n, g, 0, kHstrUnknownText)) return h;
+        GlobalFree(g);
+      }
     }
-    auto* b = static_cast<BYTE*>(LocalLockIn(seg, local));
-    tarn::put32(b + Length, n);
-    tarn::put16(b + RefCount, 0);
-    LocalUnlockIn(seg, local);
-    return (static_cast<DWORD>(i) << 16) | local;
   }
   lastCreateFailed = TRUE;
   return 0;
+}
+
+HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known) {
+  lastCreateFailed = FALSE;
+  if (n < 0xFFFFFFF0u - kHeaderBytes) {
+    DWORD s = n + 1 + kHeaderBytes;
+    UINT seg = 0;
+    if (s < kHstrApartFrom) {
+      if (HSTRING h = NewBlock(static_cast<UINT>(s), LMEM_MOVEABLE, &seg)) {
+        UINT size = 0;
+        auto* b = static_cast<BYTE*>(LocalPeekIn(seg, Local(h), &size));
+        if (!b || size < s) {
+          LocalFreeIn(seg, Local(h));
+          lastCreateFailed = TRUE;
+          return 0;
+        }
+        tarn::put32(b + Length, n + 1);
+        tarn::put16(b + RefCount, 0);
+        std::memcpy(b + kHeaderBytes, bytes, n);
+        b[kHeaderBytes + n] = 0;
+        return h;
+      }
+    } else if (Attached()) {
+      if (HGLOBAL g = MemGlobalAllocFrom(GMEM_MOVEABLE, n + 1, bytes, n)) {
+        if (HSTRING h = NewApart(n + 1, g, 0, known <= n ? known : kHstrUnknownText)) return h;
+        GlobalFree(g);
+      }
+    }
+  }
+  lastCreateFailed = TRUE;
+  return 0;
+}
+
+HSTRING HstrCreatePart(HSTRING h, DWORD from, DWORD n) {
+  UINT seg = 0;
+  BYTE* p = PeekBlock(h, &seg);
+  WORD g = p ? ApartOf(p) : 0;
+  DWORD at = g ? tarn::get32(p + From) : 0;
+  DWORD length = 0, known = kHstrUnknownText;
+  LPCSTR text = HstrLockRead(h, &length, &known);
+  if (!text) {
+    lastCreateFailed = TRUE;
+    return 0;
+  }
+  DWORD have = length ? length - 1 : 0;
+  from = std::min(from, have);
+  n = std::min(n, have - from);
+  DWORD partKnown = known != kHstrUnknownText && known >= from ? std::min(known - from, n) : kHstrUnknownText;
+  HSTRING part = 0;
+  // Shared only when the part is long and at least half its block, so that
+  // a short part never keeps a big block alive.
+  bool share = g && Attached() && n + 1 >= kHstrPartShared && text[from + n] == 0 &&
+               2 * static_cast<uint64_t>(n + 1) >= GlobalSize(g);
+  if (share && (part = NewApart(n + 1, g, at + from, partKnown))) {
+    ++sharers[g];
+    lastCreateFailed = FALSE;
+  } else {
+    part = HstrCreateText(text + from, n, partKnown);
+  }
+  HstrUnlockRead(h);
+  return part;
 }
 
 BOOL HstrCreateFailed() { return lastCreateFailed; }
@@ -195,16 +377,14 @@ HSTRING HstrRelease(HSTRING h) {
   }
   if (HstrIsConstant(h)) return h;
   UINT seg = 0;
-  BYTE* p = LockBlock(h, &seg);
+  BYTE* p = PeekBlock(h, &seg);
   if (!p) return 0;
   WORD refs = tarn::get16(p + RefCount);
   if (refs > 1) {
     tarn::put16(p + RefCount, static_cast<WORD>(refs - 1));
-    LocalUnlockIn(seg, Local(h));
     return h;
   }
   FreeApart(p);
-  LocalUnlockIn(seg, Local(h));
   LocalFreeIn(seg, Local(h));
   return 0;
 }
@@ -222,32 +402,36 @@ DWORD HstrGetLength(HSTRING h) {
   return b.p ? tarn::get32(b.p + Length) : 0;
 }
 
-LPSTR HstrLock(HSTRING h, DWORD* length) {
-  *length = h == 0 ? 1 : 0;
-  if (h == 0 || !Valid(h)) return emptyText;
-  UINT seg = 0;
-  BYTE* p = LockBlock(h, &seg);
-  if (!p) return nullptr;
-  *length = tarn::get32(p + Length);
-  LPSTR bytes = reinterpret_cast<LPSTR>(p + kHeaderBytes);
-  if (WORD sel = tarn::get16(p + Apart)) bytes = static_cast<LPSTR>(GlobalLock(LOWORD(GlobalHandle(sel))));
-  if (HstrIsConstant(h) && RunState.running) {
-    if (WORD sel = tarn::get16(p + Apart)) GlobalUnlock(LOWORD(GlobalHandle(sel)));
-    LocalUnlockIn(seg, Local(h));
+LPSTR HstrLock(HSTRING h, DWORD* length) { return LockBytes(h, length, nullptr, true); }
+void HstrUnlock(HSTRING h) { UnlockBytes(h, true); }
+LPCSTR HstrLockRead(HSTRING h, DWORD* length, DWORD* known) { return LockBytes(h, length, known, false); }
+void HstrUnlockRead(HSTRING h) { UnlockBytes(h, false); }
+LPCSTR HstrLend(HSTRING h, DWORD* length, DWORD* known) { return LockBytes(h, length, known, false, true); }
+
+void HstrEndLend(HSTRING h) {
+  if (h == 0 || !Valid(h)) return;
+  if (HstrIsConstant(h)) {
+    UnlockBytes(h, false);
+    return;
   }
-  return bytes;
+  UINT seg = 0;
+  BYTE* p = PeekBlock(h, &seg);
+  if (!p) return;
+  if (WORD g = ApartOf(p)) GlobalUnlock(g);
+  LocalUnlockIn(seg, Local(h));
+  WORD refs = tarn::get16(p + RefCount);
+  if (refs > 1) {
+    tarn::put16(p + RefCount, static_cast<WORD>(refs - 1));
+    return;
+  }
+  FreeApart(p);
+  LocalFreeIn(seg, Local(h));
 }
 
-void HstrUnlock(HSTRING h) {
-  if (h == 0 || !Valid(h)) return;
-  if (HstrIsConstant(h) && RunState.running) return;
-  UINT seg = HstrSegment(SegNo(h));
-  if (!seg) return;
-  auto* p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
-  if (!p) return;
-  if (WORD sel = tarn::get16(p + Apart)) GlobalUnlock(LOWORD(GlobalHandle(sel)));
-  LocalUnlockIn(seg, Local(h));  // the lock just taken
-  LocalUnlockIn(seg, Local(h));  // the caller's
+void HstrKeepKnown(HSTRING h, DWORD known) {
+  if (!Valid(h) || HstrIsConstant(h)) return;
+  Block b(h);
+  if (b.p && ApartOf(b.p) && known < tarn::get32(b.p + Length)) tarn::put32(b.p + Known, known);
 }
 
 BOOL HstrSetLength(HSTRING h, DWORD n) {
@@ -256,12 +440,17 @@ BOOL HstrSetLength(HSTRING h, DWORD n) {
   BYTE* p = LockBlock(h, &seg);
   if (!p) return FALSE;
   DWORD need = n + kHeaderBytes, cur = BlockBytes(seg, Local(h), p);
+  WORD g = ApartOf(p);
+  // Bytes shared with others, or past the start of their block, take a
+  // block of their own: growth must read as zero, not as another's text.
+  bool move = Shared(g) || (g && tarn::get32(p + From) != 0);
   LocalUnlockIn(seg, Local(h));
-  if (need > cur || need + kSlack < cur) {
+  if (move || need > cur || need + kSlack < cur) {
     if (!Resize(seg, Local(h), need, cur)) return FALSE;
   }
   p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
   tarn::put32(p + Length, n);
+  if (ApartOf(p)) tarn::put32(p + Known, kHstrUnknownText);
   LocalUnlockIn(seg, Local(h));
   return TRUE;
 }
@@ -273,10 +462,11 @@ BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n) {
   if (!p) return FALSE;
   DWORD length = tarn::get32(p + Length);  // the terminator counted
   DWORD cur = BlockBytes(seg, Local(h), p);
+  bool shared = Shared(ApartOf(p));
   LocalUnlockIn(seg, Local(h));
   if (length == 0 || n > 0xFFFFFFF0u - kHeaderBytes - length) return FALSE;
   DWORD total = length + n, need = total + kHeaderBytes;
-  if (need > cur) {
+  if (need > cur || shared) {
     // Half as much again: a run of appends moves the bytes a few times,
     // not at every append.
     DWORD room = need <= 0xFFFFFFF0u - need / 2 ? need + need / 2 : need;
@@ -285,16 +475,22 @@ BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n) {
   p = static_cast<BYTE*>(LocalLockIn(seg, Local(h)));
   if (!p) return FALSE;
   BYTE* text = p + kHeaderBytes;
-  HGLOBAL apart = 0;
-  if (WORD sel = tarn::get16(p + Apart)) text = static_cast<BYTE*>(GlobalLock(apart = LOWORD(GlobalHandle(sel))));
+  WORD g = ApartOf(p);
+  if (g) text = static_cast<BYTE*>(GlobalLock(g));
   if (!text) {
     LocalUnlockIn(seg, Local(h));
     return FALSE;
   }
+  if (g) text += tarn::get32(p + From);
   tarn::put32(p + Length, total);
   std::memmove(text + length - 1, tail, n);
   text[total - 1] = 0;
-  if (apart) GlobalUnlock(apart);
+  if (g) {
+    // A text known to hold no zero goes on to the appended bytes' first.
+    DWORD known = tarn::get32(p + Known);
+    if (known == length - 1) tarn::put32(p + Known, known + static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(text + known), n)));
+    GlobalUnlock(g);
+  }
   LocalUnlockIn(seg, Local(h));
   return TRUE;
 }

@@ -16,7 +16,9 @@ constexpr int kHstrAppSegments = 12;
 constexpr DWORD kHstrApartFrom = 10240;  // blocks this big keep their bytes in a global block
 
 // Block layout: dword length (terminator counted), word reference count,
-// word selector of a global block holding the bytes (0: they follow).
+// word handle of a global block holding the bytes (0: they follow). A long
+// string's block goes on with where its bytes start in the global block and
+// how many come before the first zero, when that is known.
 namespace hstr {
 constexpr int Length = 0;
 constexpr int RefCount = 4;
@@ -44,6 +46,36 @@ BOOL HstrSetLength(HSTRING h, DWORD n);
 // changing nothing, for a constant or a string that cannot grow.
 BOOL HstrAppendText(HSTRING h, LPCVOID tail, DWORD n);
 BOOL HstrAssign(HSTRING h, LPCVOID source, DWORD n);
+
+// What is known of a text's length before its first zero: the count, or
+// this when it is not known.
+constexpr DWORD kHstrUnknownText = 0xFFFFFFFF;
+// HstrLock for a reader that writes nothing, ended by HstrUnlockRead: a
+// long string sharing its bytes with others keeps sharing them. *known gets
+// the count of bytes before the first zero when the string keeps it (long
+// strings do, from when it was learnt until they are written).
+LPCSTR HstrLockRead(HSTRING h, DWORD* length, DWORD* known);
+void HstrUnlockRead(HSTRING h);
+// HstrLockRead with a reference of the reader's own (none for a constant
+// or the empty string), taken in the same look at the block; HstrEndLend
+// gives back both.
+LPCSTR HstrLend(HSTRING h, DWORD* length, DWORD* known);
+void HstrEndLend(HSTRING h);
+// Records a reader's count of the bytes before the first zero (kept by a
+// long string until it is written).
+void HstrKeepKnown(HSTRING h, DWORD known);
+// A new string (no reference yet) of n bytes and a zero: one write of the
+// bytes, no zeroing before. `known` is the count of bytes before their
+// first zero when the caller knows it (kHstrUnknownText when not).
+HSTRING HstrCreateText(LPCVOID bytes, DWORD n, DWORD known);
+// A new string (no reference yet) of the n bytes of h's text from byte
+// `from`, and a zero. A long part that ends where h's bytes have a zero,
+// as the tail of a text does, shares h's bytes: nothing is copied until
+// one of the strings is written (the writer then takes a copy of its own).
+// Any other part is a copy. 0 when no string could be made.
+HSTRING HstrCreatePart(HSTRING h, DWORD from, DWORD n);
+// The least length (terminator counted) of a part that may share.
+constexpr DWORD kHstrPartShared = kHstrApartFrom - hstr::kHeaderBytes;
 BOOL HstrIsConstant(HSTRING h);
 // Writes n bytes and a zero as the text of a string that one reference
 // holds and that is no constant (a variable's own string, rewritten row by

@@ -108,6 +108,17 @@ void texts(const std::string& s1, const std::string& s2, uint8_t mode) {
   int start, len;
   TxtNextBindName(s1.c_str(), 0, &start, &len);
   TxtSetMultiByte(FALSE);
+  // Plain ASCII scans alike whether the first letter is searched for (a
+  // single-byte code page) or every position is walked (a code page with
+  // no lead bytes).
+  std::string text = s1, pattern = s2;
+  for (char& c : text) c &= 0x7F;
+  for (char& c : pattern) c &= 0x7F;
+  int quick = TxtScan(text.c_str(), pattern.c_str());
+  static const BYTE kNoLeads[] = {0};
+  TxtSetMultiByte(TRUE, kNoLeads);
+  if (quick != TxtScan(text.c_str(), pattern.c_str())) __builtin_trap();
+  TxtSetMultiByte(FALSE);
 }
 
 }  // namespace

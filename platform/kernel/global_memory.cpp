@@ -102,7 +102,7 @@ class Arena {
     return b;
   }
 
-  HGLOBAL alloc(UINT flags, DWORD bytes, bool checked) {
+  HGLOBAL alloc(UINT flags, DWORD bytes, bool checked, const void* from = nullptr, DWORD n = 0) {
     if (bytes > GLOBAL_MAX_BLOCK) return 0;
     bool moveable = flags & GMEM_MOVEABLE;
     if (bytes == 0 && !moveable) return 0;
@@ -120,7 +120,7 @@ class Arena {
     HGLOBAL h = handles_.add(std::move(owned));
     if (!h) return 0;
     b->handle = h;
-    if (bytes && !move_memory(b, bytes, RoundCapacity(bytes))) {
+    if (bytes && !move_memory(b, bytes, RoundCapacity(bytes), from, n)) {
       handles_.remove(h);
       return 0;
     }
@@ -316,11 +316,13 @@ class Arena {
   // Gives a block new memory of cap bytes, zero up to `bytes`, holding the
   // first min(old size, bytes) bytes of its old memory. False, with the
   // block unchanged, when the machine has none to give.
-  bool move_memory(Block* b, DWORD bytes, DWORD cap) {
+  // A block without memory yet takes its first n bytes from `from`.
+  bool move_memory(Block* b, DWORD bytes, DWORD cap, const void* from = nullptr, DWORD n = 0) {
     std::unique_ptr<uint8_t, FreeBytes> fresh(static_cast<uint8_t*>(std::malloc(cap ? cap : 1)));
     if (!fresh) return false;
     DWORD keep = b->mem ? (b->size < bytes ? b->size : bytes) : 0;
     if (keep) std::memcpy(fresh.get(), b->mem.get(), keep);
+    if (!b->mem && from && n) std::memcpy(fresh.get(), from, keep = n < bytes ? n : bytes);
     std::memset(fresh.get() + keep, 0, bytes - keep);
     drop_memory(b);
     b->mem = std::move(fresh);
@@ -458,6 +460,10 @@ bool SegmentGrow(UINT seg, DWORD bytes) {
 using tarn::kmem::arena;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) { return arena().alloc(flags, bytes, true); }
+
+HGLOBAL GlobalAllocFrom(UINT flags, DWORD bytes, const void* from, DWORD n) {
+  return arena().alloc(flags, bytes, true, from, n);
+}
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) { return arena().realloc(mem, bytes, flags); }
 

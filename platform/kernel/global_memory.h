@@ -39,6 +39,10 @@
 // discarded block (a handle without memory); a fixed one of 0 bytes fails.
 // New memory always reads as zero, ZEROINIT or not.
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// GlobalAlloc of a block whose first n bytes (n <= bytes) are copied from
+// `from`, the rest zero: the memory is written once rather than zeroed and
+// then filled.
+HGLOBAL GlobalAllocFrom(UINT flags, DWORD bytes, const void* from, DWORD n);
 
 // Resizes a block; the handle stays the same and is returned, 0 on failure
 // (the block is then unchanged). GMEM_MODIFY changes flags only

@@ -136,11 +136,15 @@ BOOL TxtIsAlpha(int c) {
 
 BOOL TxtIsAlnum(int c) { return TxtIsAlpha(c) || ((c & 0xFF) >= '0' && (c & 0xFF) <= '9'); }
 
+namespace {
+// Upper case in a single-byte code page.
+inline int upperSingle(int c) { return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c != 0xF7 && c != 0xFF) ? c - 32 : c; }
+}  // namespace
+
 int TxtToUpperChar(int c) {
   c &= 0xFF;
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (!gMultiByte && c >= 0xE0 && c != 0xF7 && c != 0xFF) return c - 32;
-  return c;
+  if (!gMultiByte) return upperSingle(c);
+  return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
 int TxtToLowerChar(int c) {
@@ -196,6 +200,11 @@ bool sameLetter(char a, char b) { return TxtToUpperChar(static_cast<BYTE>(a)) ==
 
 // Pattern of TxtScan at the start of s.
 bool scanAt(const char* s, const char* p) {
+  // Plain letters of a single-byte code page, compared without the walk.
+  if (!gMultiByte) {
+    for (; *p && *p != '%' && *p != '_' && *p != '\\'; ++p, ++s)
+      if (!*s || upperSingle(static_cast<BYTE>(*p)) != upperSingle(static_cast<BYTE>(*s))) return false;
+  }
   while (*p) {
     if (*p == '%') {
       while (*p == '%') ++p;
@@ -249,10 +258,16 @@ bool wildAt(const char* p, const char* s) {
 int TxtScan(const char* s, const char* pattern) {
   BYTE first = static_cast<BYTE>(*pattern);
   if (!gMultiByte && first && first != '%' && first != '_' && first != '\\') {
-    // Only where the first letter matches can the pattern start.
+    // Only where the first letter matches can the pattern start: at a byte
+    // whose upper case is the letter's, which is the letter's upper case
+    // itself or that plus 32 (upper case only ever subtracts 32).
     int want = TxtToUpperChar(first);
-    for (const char* q = s; *q; ++q)
-      if (TxtToUpperChar(static_cast<BYTE>(*q)) == want && scanAt(q, pattern)) return static_cast<int>(q - s);
+    char set[3] = {};
+    int k = 0;
+    for (int c : {want, want + 32})
+      if (c <= 0xFF && TxtToUpperChar(c) == want) set[k++] = static_cast<char>(c);
+    for (const char* q = s + std::strcspn(s, set); *q; q += 1 + std::strcspn(q + 1, set))
+      if (scanAt(q, pattern)) return static_cast<int>(q - s);
     return -1;
   }
   for (const char* q = s;; q = TxtNext(q)) {

@@ -32,6 +32,10 @@ const App kApps[] = {
     // Strings long enough to keep their bytes apart, read by the string
     // built-ins as they stand, one of them also the string they write.
     {"long_strings", "", 0},
+    // Tails and parts of long strings that share their bytes, each side
+    // written after the other took its part; ends, empty parts and a text
+    // that stops at a zero before its buffer ends.
+    {"string_tails", "", 0},
     {"statements", "", 0},
     {"functions", "", 0},
     {"arrays", "", 0},

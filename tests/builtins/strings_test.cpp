@@ -76,6 +76,26 @@ TEST_F(StringsTest, PartsOfAStringByCharacters) {
   EXPECT_EQ("", empty.text);
 }
 
+// In a single-byte code page the byte forms cut where the character forms do.
+TEST_F(StringsTest, BytePartsOfASingleByteText) {
+  struct Case {
+    WORD number;
+    LONG a, b;
+    const char* part;
+  } cases[] = {
+      {kLeftB, 2, 0, "ab"},  {kLeftB, 9, 0, "abcdef"}, {kLeftB, -1, 0, ""},  {kRightB, 2, 0, "ef"},
+      {kRightB, 7, 0, "abcdef"}, {kRightB, 0, 0, ""}, {kMidB, 4, 5, "ef"}, {kMidB, 6, 1, ""},
+      {kMidB, -2, 2, "ab"},  {kMidB, 1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + std::to_string(c.a) + "," + std::to_string(c.b));
+    Got g = c.number == kMidB ? Plain<LPCSTR, LONG, LONG>(c.number, "abcdef", c.a, c.b)
+                              : Plain<LPCSTR, LONG>(c.number, "abcdef", c.a);
+    EXPECT_EQ(c.part, g.text);
+    EXPECT_EQ(static_cast<LONG>(std::string(c.part).size()), g.count);
+  }
+}
+
 TEST_F(StringsTest, WholeStringWork) {
   struct Case {
     WORD plain, x;
@@ -119,6 +139,13 @@ TEST_F(StringsTest, DoubleByteCharactersCountAsOneAndAreNeverSplit) {
   EXPECT_EQ("a", b.text) << "the cut moves left of the lead byte";
   EXPECT_EQ(1, b.count);
   EXPECT_EQ("\x82\xA0" "b", (X<LPCSTR, LONG, LONG>(kMidX, s, 1, 2)));
+  EXPECT_EQ("\x82\xA0" "b\x83\x40", (X<LPCSTR, LONG, LONG>(kMidX, s, 1, 99)));
+  EXPECT_EQ("", (X<LPCSTR, LONG, LONG>(kMidX, s, 4, 1)));
+  EXPECT_EQ("b\x83\x40", (X<LPCSTR, LONG>(kRightX, s, 2)));
+  EXPECT_EQ(s, (X<LPCSTR, LONG>(kRightX, s, 9)));
+  Got right = Plain<LPCSTR, LONG>(kRight, s, 3);
+  EXPECT_EQ("\x82\xA0" "b\x83\x40", right.text);
+  EXPECT_EQ(3, right.count);
   EXPECT_EQ("b\x83\x40", (Plain<LPCSTR, LONG>(kRightB, s, 3).text));
   EXPECT_EQ("\x82\xA0", (Plain<LPCSTR, LONG, LONG>(kMidB, s, 1, 2).text));
   EXPECT_EQ("aZb\x83\x40", (Plain<LPCSTR, LONG, LONG, LPCSTR>(kReplaceB, s, 1, 2, "Z").text));
@@ -179,7 +206,10 @@ TEST_F(StringsTest, ScanFindsPatternsWithoutCase) {
     const char* pattern;
     LONG at;
   } cases[] = {{"Hello World", "world", 6}, {"abc", "x", -1}, {"abc", "a_c", 0},
-               {"abcabc", "c%c", 2},       {"", "a", -1},  {"abc", "", 0}};
+               {"abcabc", "c%c", 2},       {"", "a", -1},  {"abc", "", 0},
+               {"aaB", "AB", 1},           {"x1y1z", "1z", 3}, {"abcde", "DE", 3},
+               {"ab", "abc", -1},          {"a%b", "\\%b", 1}, {"caf\xC9", "\xE9", 3},
+               {"\xFF\xDF", "\xDF", 1}};
   for (const Case& c : cases)
     EXPECT_EQ(c.at, (LibCallBuiltin<LONG, LPCSTR, LPCSTR>(kScan, c.text, c.pattern))) << c.text << " " << c.pattern;
 }

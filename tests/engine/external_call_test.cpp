@@ -1,6 +1,7 @@
 #include "engine/external_call.h"
 
 #include <cstring>
+#include <string>
 
 #include "call_fixture.h"
 #include "engine/argument_strings.h"
@@ -245,6 +246,56 @@ TEST_F(CallTest, BuiltInsReceiveTheContractsFormsThroughTheDispatchTable) {
   // A number with no implementation stops the run.
   EXPECT_EQ(-1, Run(Ext(Desc(0, 0, 302, CT_VOID), {}, 2)));
   EXPECT_NE(std::string::npos, boxes.back().text.find("This External Function can't be found"));
+}
+
+// What a built-in saw of its by-value text: whether it was lent, the
+// string's handle and its text.
+struct Seen {
+  BOOL lent = FALSE;
+  HSTRING h = 0;
+  std::string text;
+};
+Seen seen;
+void FakeEcho(LPCSTR source, LPSTR out) {
+  DWORD bytes = 0, known = 0;
+  seen.lent = RunLentText(source, &seen.h, &bytes, &known);
+  seen.text = source;
+  std::strcpy(out, (std::string(source) + ", and more behind it").c_str());
+}
+
+TEST_F(CallTest, BuiltInsReadByValueStringsWhereTheyLieAndWriteTheSameStringBack) {
+  ASSERT_TRUE(RunSetBuiltin(300, tarn::AsFarProc(FakeEcho)));
+  SetStrVar(kVarA, "hello");
+  SetStrVar(kVarB, "another");
+  N echo = Ext(Desc(0, 0, 300, CT_VOID),
+               {Cnv(OP_CNVSTRLPSTR, Shared(GetStr(AM_GLOBALS, kVarA), 900), 5),
+                Cnv(OP_CNVUNLOCKUNREF, Noop(900, 4), 0),
+                Cnv(OP_CNVRSTRLPSTR, Shared(GetStr(AM_GLOBALS, kVarA), 920), 5),
+                Put(OP_PUTVSTR, AM_GLOBALS, kVarA, Cnv(OP_CNVLPSTRRSTR, Noop(920, 4), 4))}, 2);
+  HSTRING before = tarn::get32(Var(kVarA));
+  ASSERT_EQ(0, Run(echo));
+  EXPECT_TRUE(seen.lent) << "a short string is lent, not copied";
+  EXPECT_EQ(before, seen.h);
+  EXPECT_EQ("hello", seen.text);
+  // The receive copy comes back into the string that was lent, and the
+  // lending leaves no reference behind.
+  EXPECT_EQ("hello, and more behind it", StrVar(kVarA));
+  EXPECT_EQ(1, HSGetRef(tarn::get32(Var(kVarA))));
+  EXPECT_EQ("another", StrVar(kVarB));
+  EXPECT_EQ(0u, RunStringBufferMark());
+  // The empty string (handle 0) has no far address: it arrives as a copy.
+  ASSERT_EQ(0u, tarn::get32(Var(kVarC)));
+  N empty = Ext(Desc(0, 0, 300, CT_VOID),
+                {Cnv(OP_CNVSTRLPSTR, Shared(GetStr(AM_GLOBALS, kVarC), 900), 5),
+                 Cnv(OP_CNVUNLOCKUNREF, Noop(900, 4), 0),
+                 Cnv(OP_CNVRSTRLPSTR, Shared(GetStr(AM_GLOBALS, kVarB), 920), 5),
+                 Put(OP_PUTVSTR, AM_GLOBALS, kVarB, Cnv(OP_CNVLPSTRRSTR, Noop(920, 4), 4))}, 2);
+  ASSERT_EQ(0, Run(empty));
+  EXPECT_FALSE(seen.lent);
+  EXPECT_EQ("", seen.text);
+  EXPECT_EQ(", and more behind it", StrVar(kVarB));
+  EXPECT_EQ(0u, RunStringBufferMark());
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CallTest, LibrariesLoadForARunAndTheKernelIsNeverLoaded) {

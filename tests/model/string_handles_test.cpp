@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -173,6 +174,157 @@ TEST_F(StringHandleTest, OnlyAStringHeldOnceIsRewrittenInPlace) {
   EXPECT_EQ("ab", Text(own));
   HSTRING constant = 0;
   EXPECT_FALSE(HstrWriteUnshared(constant, "x", 1));
+}
+
+// What a reader sees, read without taking the bytes for writing.
+struct Seen {
+  const char* at;
+  std::string text;
+  DWORD known;
+};
+Seen Read(HSTRING h) {
+  DWORD len = 0, known = 0;
+  LPCSTR p = HstrLockRead(h, &len, &known);
+  Seen s{p, p && len ? std::string(p, len - 1) : std::string(), known};
+  HstrUnlockRead(h);
+  return s;
+}
+
+// A lent string is held by the lending: its owner may let it go meanwhile,
+// and the end of the lending frees it then.
+TEST_F(StringHandleTest, ALentStringLivesUntilTheLendingEnds) {
+  HSTRING c = Make("constant");
+  Attach();
+  std::string big(12000, 'b');
+  for (const std::string& text : {std::string("short"), big}) {
+    HSTRING h = Make(text);
+    HstrAddRef(h);
+    DWORD len = 0, known = 0;
+    LPCSTR p = HstrLend(h, &len, &known);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(2, HSGetRef(h));
+    EXPECT_EQ(h, HstrRelease(h));  // the owner's reference
+    EXPECT_EQ(text, std::string(p, len - 1));
+    HstrEndLend(h);
+    EXPECT_EQ(0u, HstrGetLength(h)) << "freed with the lending";
+  }
+  DWORD len = 0, known = 0;
+  ASSERT_NE(nullptr, HstrLend(c, &len, &known));
+  EXPECT_EQ(-1, HSGetRef(c));
+  HstrEndLend(c);
+  EXPECT_EQ("constant", Read(c).text);
+}
+
+TEST_F(StringHandleTest, LongTailsShareTheirBytesUntilEitherIsWritten) {
+  Attach();
+  std::string big;
+  for (int i = 0; i < 3000; ++i) big += "0123456789";
+  HSTRING h = Make(big);
+  HstrAddRef(h);
+  HSTRING tail = HstrCreatePart(h, 100, static_cast<DWORD>(big.size() - 100));
+  ASSERT_NE(0u, tail);
+  HstrAddRef(tail);
+  EXPECT_EQ(Read(h).at + 100, Read(tail).at);
+  EXPECT_EQ(big.substr(100), Read(tail).text);
+  EXPECT_EQ(big.size() - 99, HstrGetLength(tail));
+  // A tail of the tail shares too; releasing either end keeps the others.
+  HSTRING inner = HstrCreatePart(tail, 5000, static_cast<DWORD>(big.size() - 5100));
+  HstrAddRef(inner);
+  EXPECT_EQ(Read(h).at + 5100, Read(inner).at);
+
+  // The source written: the tails keep the text they had.
+  DWORD len = 0;
+  LPSTR w = HstrLock(h, &len);
+  ASSERT_NE(nullptr, w);
+  w[200] = 'Q';
+  w[9000] = 'Q';
+  HstrUnlock(h);
+  EXPECT_EQ('Q', Read(h).text[200]);
+  EXPECT_EQ(big.substr(100), Read(tail).text);
+  EXPECT_EQ(big.substr(5100), Read(inner).text);
+  EXPECT_EQ(0u, HstrRelease(h));
+
+  // A tail appended to, or grown, takes a block of its own: the other
+  // tail's bytes stay, and the new bytes read as zero.
+  ASSERT_TRUE(HstrAppendText(tail, "xyz", 3));
+  EXPECT_EQ(big.substr(100) + "xyz", Read(tail).text);
+  EXPECT_EQ(big.substr(5100), Read(inner).text);
+  ASSERT_TRUE(HstrSetLength(inner, static_cast<DWORD>(big.size() - 5100 + 50)));
+  Seen grown = Read(inner);
+  EXPECT_EQ(big.substr(5100), grown.text.substr(0, big.size() - 5100));
+  EXPECT_EQ(std::string(49, '\0'), grown.text.substr(big.size() - 5100));
+  EXPECT_EQ(0u, HstrRelease(tail));
+  EXPECT_EQ(0u, HstrRelease(inner));
+}
+
+TEST_F(StringHandleTest, PartsThatCannotShareAreCopies) {
+  Attach();
+  std::string big(30000, 'a');
+  big[20000] = '\0';  // a zero inside: the text stops there
+  HSTRING h = Make(big);
+  HstrAddRef(h);
+  const char* base = Read(h).at;
+  struct Case {
+    DWORD from, n;
+    bool shared;
+  } cases[] = {
+      {5000, 15000, true},     // ends at the zero inside
+      {5000, 14000, false},    // ends before it
+      {100, 10000, false},     // short of half the block
+      {29990, 9, false},       // short
+      {16000, 14000, false},   // to the end, but less than half its block
+      {25000, 100000, false},  // cut to the text's end
+  };
+  for (const Case& c : cases) {
+    HSTRING part = HstrCreatePart(h, c.from, c.n);
+    ASSERT_NE(0u, part) << c.from;
+    HstrAddRef(part);
+    DWORD n = std::min<DWORD>(c.n, static_cast<DWORD>(big.size() - c.from));
+    Seen seen = Read(part);
+    EXPECT_TRUE(big.substr(c.from, n) == seen.text) << c.from << " " << c.n;
+    EXPECT_EQ(c.shared, seen.at == base + c.from) << c.from << " " << c.n;
+    EXPECT_EQ(0u, HstrRelease(part));
+  }
+  EXPECT_TRUE(big == Read(h).text);
+  EXPECT_EQ(0u, HstrRelease(h));
+}
+
+TEST_F(StringHandleTest, LongStringsKnowWhereTheirTextEndsUntilWritten) {
+  Attach();
+  std::string big(20000, 'k');
+  HSTRING h = HstrCreateText(big.data(), static_cast<DWORD>(big.size()), 20000);
+  ASSERT_NE(0u, h);
+  HstrAddRef(h);
+  EXPECT_EQ(big, Read(h).text);
+  EXPECT_EQ(big.size() + 1, HstrGetLength(h));
+  EXPECT_EQ(20000u, Read(h).known);
+  ASSERT_TRUE(HstrAppendText(h, "ab\0cd", 5));
+  EXPECT_EQ(20002u, Read(h).known);  // up to the appended zero
+  ASSERT_TRUE(HstrAppendText(h, "ef", 2));
+  EXPECT_EQ(20002u, Read(h).known);
+  // A part knows as much: shared, or copied.
+  for (DWORD from : {5000u, 9000u}) {
+    HSTRING part = HstrCreatePart(h, from, 20007 - from);
+    HstrAddRef(part);
+    EXPECT_EQ(20002u - from, Read(part).known) << from;
+    EXPECT_EQ(0u, HstrRelease(part));
+  }
+  DWORD len = 0;
+  HstrLock(h, &len);
+  HstrUnlock(h);
+  EXPECT_EQ(kHstrUnknownText, Read(h).known);  // a writer may have changed it
+  HstrKeepKnown(h, 20002);
+  EXPECT_EQ(20002u, Read(h).known);
+  HstrKeepKnown(h, 50000);  // past its length: not taken
+  EXPECT_EQ(20002u, Read(h).known);
+  EXPECT_EQ(0u, HstrRelease(h));
+  // Short texts are copied the same way, a zero put after them.
+  HSTRING s = HstrCreateText("short", 5, 5);
+  ASSERT_NE(0u, s);
+  EXPECT_EQ("short", Read(s).text);
+  EXPECT_EQ(6u, HstrGetLength(s));
+  HstrAddRef(s);
+  EXPECT_EQ(0u, HstrRelease(s));
 }
 
 }  // namespace
