@@ -14,6 +14,7 @@
 #include "engine/fatal_error.h"
 #include "engine/flat_runner.h"
 #include "engine/flat_walk.h"
+#include "engine/fraction_form.h"
 #include "engine/internal_call.h"
 #include "engine/register_form.h"
 #include "engine/return_slots.h"
@@ -71,6 +72,8 @@ struct ExprPlan {
   // Every operation one of whole Numbers (no call, no tree-walked node):
   // tried first without a frame, in the register form.
   RegCode reg;
+  // Every operation one of Numbers of few decimal places: tried next.
+  FracCode frac;
   // Set s = s || 'text' of a String variable: the text is appended to the
   // variable's string when nothing else holds it.
   bool append = false;
@@ -193,8 +196,11 @@ class ProgramVars {
     }
     const uint32_t b = 1u << x;
     if (state_ & b) {
-      *out = slots_[x];
-      return true;
+      if (!(frac_ & b)) {
+        *out = slots_[x];
+        return true;
+      }
+      Unhold(x);  // the flat form reads fractions from their bytes
     }
     const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
@@ -215,6 +221,7 @@ class ProgramVars {
       return;
     }
     state_ |= kHeldOnly << x;
+    frac_ &= ~(1u << x);
     Hold(x, v);
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
@@ -223,6 +230,7 @@ class ProgramVars {
     if (x != kNoVar && !noCache_) {
       state_ &= ~(kHeldOnly << x);
       ready_ &= ~(uint64_t{1} << x);
+      frac_ &= ~(1u << x);
     }
   }
   void BeforeForeign() { FlushChain(); }
@@ -266,6 +274,7 @@ class ProgramVars {
       case RE_STORE:
         s[rc.var] = s[rc.a];
         state_ |= kHeldOnly << rc.var;
+        frac_ &= ~(1u << rc.var);
         ready_ |= uint64_t{1} << rc.var;
         return 1;
       default:
@@ -275,6 +284,67 @@ class ProgramVars {
         } else {
           NumFastWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), s[rc.a]);
         }
+        return 1;
+    }
+  }
+
+  // The statement in its form of decimal places, as Reg answers.
+  int Frac(const FracCode& fc) {
+    if (noCache_) return -1;
+    if (fc.end == FE_STORE && !(bound_ & (1u << fc.var)) && (!Bind(fc.var) || noCache_)) return -1;
+    int64_t m[kFlatMaxOps];
+    int sc[kFlatMaxOps];
+    m[0] = 0;  // every form has an operation; this tells the compiler so
+    sc[0] = 0;
+    const FracOp* const ops = fc.ops.data();
+    const size_t n = fc.ops.size();
+    for (size_t k = 0; k < n; ++k) {
+      const FracOp& op = ops[k];
+      bool ok;
+      switch (op.code) {
+        case FR_GET: ok = FracGet(op.var, &m[k], &sc[k]); break;
+        case FR_CONST:
+          m[k] = op.m;
+          sc[k] = op.scale;
+          continue;
+        case FR_ADD: ok = NumScaledSum(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
+        case FR_SUB: ok = NumScaledDifference(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
+        default: ok = NumScaledProduct(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
+      }
+      if (!ok) return -1;
+    }
+    int64_t v = m[fc.a];
+    int scale = sc[fc.a];
+    switch (fc.end) {
+      case FE_COMPARE: {
+        bool known;
+        const bool r = FracOrder(fc.order, v, scale, m[fc.b], sc[fc.b], &known);
+        return known ? r : -1;
+      }
+      case FE_TRUTH: return v != 0;
+      case FE_STORE: {
+        const BYTE x = fc.var;
+        FracTrim(&v, &scale);
+        slots_[x] = v;
+        state_ |= kHeldOnly << x;
+        if (scale) {
+          frac_ |= 1u << x;
+          scale_[x] = static_cast<int8_t>(scale);
+          ready_ &= ~(uint64_t{1} << x);
+        } else {
+          frac_ &= ~(1u << x);
+          Hold(x, v);
+        }
+        return 1;
+      }
+      default:
+        if (direct && scale == 0) {
+          hasReturn = true;
+          *retTo = v;
+          return 1;
+        }
+        if (direct) wroteSlot = true;
+        NumScaledWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), v, scale);
         return 1;
     }
   }
@@ -320,6 +390,45 @@ class ProgramVars {
     slots_[x] = v;
     if (RegFits(v)) ready_ |= uint64_t{1} << x;
     else ready_ &= ~(uint64_t{1} << x);
+  }
+
+  // A variable's value as m × 10^-scale: held, or read from its bytes and
+  // held from then on; false when it is not of the form.
+  bool FracGet(BYTE x, int64_t* m, int* scale) {
+    const uint32_t b = 1u << x;
+    if (frac_ & b) {
+      *m = slots_[x];
+      *scale = scale_[x];
+      return true;
+    }
+    if (state_ & b) {
+      *m = slots_[x];
+      *scale = 0;
+      return numfast::Fits(*m);
+    }
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
+    if (!p || noCache_ || !NumScaledRead(reinterpret_cast<const NUMBER*>(p), m, scale)) return false;
+    state_ |= b;
+    if (*scale) {
+      slots_[x] = *m;
+      frac_ |= b;
+      scale_[x] = static_cast<int8_t>(*scale);
+      ready_ &= ~(uint64_t{1} << x);
+    } else {
+      Hold(x, *m);
+    }
+    return true;
+  }
+  // The variable no longer held: its bytes written when only held.
+  void Unhold(BYTE x) {
+    if (state_ & (uint64_t{1} << (32 + x))) Write(x);
+    state_ &= ~(kHeldOnly << x);
+    ready_ &= ~(uint64_t{1} << x);
+    frac_ &= ~(1u << x);
+  }
+  void Write(int i) {
+    if (frac_ & (1u << i)) NumScaledWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i], scale_[i]);
+    else NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
   }
 
   // Reads and binds what the register form needs; false when a value is
@@ -373,16 +482,14 @@ class ProgramVars {
   }
   void Flush() {
     FlushString();
-    for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) {
-      const int i = __builtin_ctz(dirty);
-      NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
-    }
+    for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) Write(__builtin_ctz(dirty));
     state_ &= 0xFFFFFFFFu;
   }
   void Forget() {
     bound_ = 0;
     state_ = 0;
     ready_ = 0;
+    frac_ = 0;
   }
 
   static ProgramVars* top;
@@ -399,6 +506,11 @@ class ProgramVars {
   static constexpr uint64_t kHeldOnly = 1 | uint64_t{1} << 32;
   uint64_t state_ = 0;
   uint32_t bound_ = 0;  // at_ holds its bytes
+  // By variable: its held value has decimal places, slots_ holding m and
+  // scale_ the places (whole values have none set; the register form of
+  // whole Numbers never reads these).
+  uint32_t frac_ = 0;
+  int8_t scale_[kMaxVars];
   BYTE* at_[kMaxVars];
   struct PendingAppend {
     bool active = false;
@@ -571,6 +683,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
     }
   }
   if (AllWhole(e)) PlanWhole(c, e);
+  e.frac = FracBuild(*flat, block, e.var);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -709,6 +822,10 @@ __attribute__((always_inline)) inline BOOL Eval(CompiledActions& c, ExprPlan& e,
   if (e.reg.ok && RunStackOffset < kLastFrameOffset) {
     const int whole = e.reg.calls ? vars.RegCalls(c, e) : vars.Reg(e.reg);
     if (whole >= 0) return e.truth ? whole : TRUE;
+  }
+  if (e.frac.ok && RunStackOffset < kLastFrameOffset) {
+    const int r = vars.Frac(e.frac);
+    if (r >= 0) return e.truth ? r : TRUE;
   }
   return EvalSlow(c, e, vars, value);
 }
