@@ -39,6 +39,12 @@ int digitsOf(u128 v);   // 1 for 0
 // Decimal digits of the coefficient (no leading zeros; "0" for zero).
 std::string coefDigits(u128 c);
 
+// r = a + b (a - b when subtract) for two nonzero values whose first
+// digits lie at most 16 places apart, in 128 bits; false, r untouched, for
+// anything else, which sumGeneral takes. Both give the same bytes.
+bool sumNear(NUMBER* r, const NUMBER* a, const NUMBER* b, bool subtract);
+int sumGeneral(NUMBER* r, const NUMBER* a, const NUMBER* b, bool subtract);
+
 // Compare two decoded values: -1, 0, 1.
 int compareDec(const Dec& a, const Dec& b);
 
