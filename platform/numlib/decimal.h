@@ -34,6 +34,21 @@ int encode(NUMBER* out, Dec d, BYTE marks = 0);
 int encodeWhole(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks = 0);
 
 u128 pow10u(int k);     // 0 <= k <= 38
+
+// v < 10^4, 10^8, 10^16 as packed decimal nibbles, most significant first.
+struct DigitPairs {
+  BYTE v[100];
+  constexpr DigitPairs() : v() {
+    for (int p = 0; p < 100; ++p) v[p] = static_cast<BYTE>((p / 10) << 4 | p % 10);
+  }
+};
+inline constexpr DigitPairs kDigitPairs;
+inline uint32_t packedDigits4(uint32_t v) { return uint32_t{kDigitPairs.v[v / 100]} << 8 | kDigitPairs.v[v % 100]; }
+inline uint32_t packedDigits8(uint32_t v) { return packedDigits4(v / 10000) << 16 | packedDigits4(v % 10000); }
+inline uint64_t packedDigits16(uint64_t v) {
+  return uint64_t{packedDigits8(static_cast<uint32_t>(v / 100000000))} << 32 |
+         packedDigits8(static_cast<uint32_t>(v % 100000000));
+}
 int digitsOf(u128 v);   // 1 for 0
 
 // Decimal digits of the coefficient (no leading zeros; "0" for zero).

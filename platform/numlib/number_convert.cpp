@@ -102,6 +102,29 @@ bool fewPlaces(NUMBER* out, double v) {
   return false;
 }
 
+// "-d.ddde-x" of at most 19 digits, as to_chars writes a double, read
+// straight into its value; false for anything else.
+bool scientificWhole(NUMBER* out, const char* p, const char* end) {
+  const bool neg = *p == '-';
+  if (neg) ++p;
+  uint64_t w = 0;
+  int digits = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    if (*p < '0' || *p > '9' || ++digits > 19) return false;
+    w = w * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (digits == 0 || p == end || ++p == end) return false;
+  const bool eneg = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int e = 0;
+  for (; p < end; ++p) {
+    if (*p < '0' || *p > '9' || e > 10000) return false;
+    e = e * 10 + (*p - '0');
+  }
+  return numlib::encodeWhole(out, neg && w != 0, (eneg ? -e : e) - (digits - 1), w) == NUM_OK;
+}
+
 template <typename F>
 int fromFloating(NUMBER* n, F v) {
   if (!std::isfinite(v)) {
@@ -113,6 +136,7 @@ int fromFloating(NUMBER* n, F v) {
   char buf[128];
   auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);  // shortest round trip
   *res.ptr = 0;
+  if (scientificWhole(n, buf, res.ptr)) return NUM_OK;
   Dec d;
   int used = numlib::parseDecimal(buf, static_cast<int>(res.ptr - buf), &d, true);
   if (used <= 0) {

@@ -89,20 +89,6 @@ NUMLIB_INLINE int digits128(u128 x) {
   return t + (x >= kPow10.v[t]);
 }
 
-// v < 10^4, 10^8, 10^16 as packed decimal nibbles.
-constexpr auto kPairs = [] {
-  struct {
-    BYTE v[100];
-  } t{};
-  for (int v = 0; v < 100; ++v) t.v[v] = static_cast<BYTE>(((v / 10) << 4) | (v % 10));
-  return t;
-}();
-NUMLIB_INLINE uint32_t bcd4(uint32_t v) { return uint32_t{kPairs.v[v / 100]} << 8 | kPairs.v[v % 100]; }
-NUMLIB_INLINE uint32_t bcd8(uint32_t v) { return bcd4(v / 10000) << 16 | bcd4(v % 10000); }
-NUMLIB_INLINE uint64_t bcd16(uint64_t v) {
-  return uint64_t{bcd8(static_cast<uint32_t>(v / 100000000))} << 32 | bcd8(static_cast<uint32_t>(v % 100000000));
-}
-
 // Rounds the exact x × 10^exp (x > 0) and writes it; false, r untouched,
 // when the result leaves the exponent range.
 bool store(NUMBER* r, bool neg, u128 x, int exp) {
@@ -126,7 +112,7 @@ bool store(NUMBER* r, bool neg, u128 x, int exp) {
   // x < 10^22 < 2^74, and 10^16 = 2^16 × 5^16: the split in 64 bits.
   const uint64_t high = static_cast<uint64_t>(x >> 16) / 152587890625ULL;
   const uint64_t low = static_cast<uint64_t>(x - static_cast<u128>(high) * kE16);
-  const u128 nibbles = static_cast<u128>(bcd8(static_cast<uint32_t>(high))) << 64 | bcd16(low);
+  const u128 nibbles = static_cast<u128>(packedDigits8(static_cast<uint32_t>(high))) << 64 | packedDigits16(low);
   const u128 top = nibbles << (128 - 4 * nd);  // the first digit in the top nibble
   const int significant = 32 - ctz128(top) / 4;
   const int bytes = (significant + 1) / 2;
