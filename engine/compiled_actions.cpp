@@ -1,6 +1,7 @@
 #include "engine/compiled_actions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "model/item_flags.h"
 #include "model/type_info.h"
 #include "platform/kernel/far_address.h"
+#include "platform/kernel/local_heap_serial.h"
 
 namespace {
 
@@ -469,10 +471,20 @@ class ProgramVars {
         return p;
       }
     }
+    if (!bound_) {
+      boundSerial_ = LocalHeapSerial();
+      boundRegs_ = VariableRegisters();
+      keepable_ = true;
+    }
     at_[x] = p;
     bound_ |= 1u << x;
     if (!noCache_) ready_ |= kBound << x;
     return p;
+  }
+  // The registers that variables' addresses start from.
+  static std::array<FARADDR, 8> VariableRegisters() {
+    const EngineRegisters& r = RunRegs;
+    return {r.locals, r.params, r.callerParams, r.formData, r.globals, r.binding, r.instance1, r.instance2};
   }
   void FlushString() {
     if (!str_ || !str_->active) return;
@@ -485,11 +497,19 @@ class ProgramVars {
     for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) Write(__builtin_ctz(dirty));
     state_ &= 0xFFFFFFFFu;
   }
+  // After anything outside ran, values are read again; the addresses stay
+  // while no block of memory has moved, grown or gone since they were
+  // taken and the registers they start from are the same.
   void Forget() {
-    bound_ = 0;
     state_ = 0;
-    ready_ = 0;
     frac_ = 0;
+    if (keepable_ && LocalHeapSerial() == boundSerial_ && VariableRegisters() == boundRegs_) {
+      ready_ &= ~uint64_t{0xFFFFFFFF};
+      return;
+    }
+    bound_ = 0;
+    ready_ = 0;
+    keepable_ = false;
   }
 
   static ProgramVars* top;
@@ -506,6 +526,12 @@ class ProgramVars {
   static constexpr uint64_t kHeldOnly = 1 | uint64_t{1} << 32;
   uint64_t state_ = 0;
   uint32_t bound_ = 0;  // at_ holds its bytes
+  // The memory's serial and the registers when the first address was
+  // taken, which every address bound since was taken under (not so for a
+  // direct call's parameters, bound before any).
+  bool keepable_ = false;
+  uint64_t boundSerial_ = 0;
+  std::array<FARADDR, 8> boundRegs_{};
   // By variable: its held value has decimal places, slots_ holding m and
   // scale_ the places (whole values have none set; the register form of
   // whole Numbers never reads these).
