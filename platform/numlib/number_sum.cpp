@@ -23,23 +23,6 @@ constexpr auto kPow10 = [] {
   return t;
 }();
 
-NUMLIB_INLINE uint64_t loadBigEndian(const BYTE* p) {
-  uint64_t x;
-  std::memcpy(&x, p, 8);
-  return __builtin_bswap64(x);
-}
-
-// No nibble above 9.
-NUMLIB_INLINE bool decimalNibbles(uint64_t x) { return ((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ULL) == 0; }
-
-// Sixteen decimal nibbles, most significant first, as their value.
-NUMLIB_INLINE uint64_t fromNibbles(uint64_t x) {
-  x = (x & 0x0F0F0F0F0F0F0F0FULL) + ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10;
-  x = (x & 0x00FF00FF00FF00FFULL) + ((x >> 8) & 0x00FF00FF00FF00FFULL) * 100;
-  x = (x & 0x0000FFFF0000FFFFULL) + ((x >> 16) & 0x0000FFFF0000FFFFULL) * 10000;
-  return (x & 0xFFFFFFFFULL) + (x >> 32) * 100000000ULL;
-}
-
 constexpr uint64_t kE6 = 1000000;
 constexpr uint64_t kE16 = 10000000000000000ULL;
 
@@ -59,12 +42,7 @@ NUMLIB_INLINE bool readPadded(const NUMBER* n, Padded* p) {
   if (count < 2 || count > NUM_MAX_DIGIT_BYTES) return false;
   const BYTE head = b[1];
   if (head == 0x80 || head == 0x7F || b[count] == 0 || (b[2] >> 4) == 0) return false;
-  // Bytes count + 1 .. 12 are zero: bytes 5 .. 12 as one word, byte 5 lowest.
-  uint64_t last;
-  std::memcpy(&last, b + 5, 8);
-  if (count < 4 ? last != 0 || (loadBigEndian(b) << (8 * (count + 1))) != 0
-                : count < NUMBER_SIZE - 1 && (last >> (8 * (count - 4))) != 0)
-    return false;
+  if (!tailClear(b, count)) return false;
   const uint64_t hi = loadBigEndian(b + 2);  // digit bytes 0..7
   const uint64_t lo = uint64_t{b[10]} << 16 | uint64_t{b[11]} << 8 | b[12];  // 8..10
   if (!decimalNibbles(hi) || !decimalNibbles(lo)) return false;

@@ -158,6 +158,16 @@ def main():
             lo, hi = {"i32": (-2**31, 2**31 - 1), "u32": (0, 2**32 - 1), "i64": (-2**63, 2**63 - 1)}[t]
             v = int(Decimal(big))
             emit("toint", big, t, v if lo <= v <= hi else "RANGE")
+    # Integer parts read straight from the bytes: up to sixteen digits
+    # before the point and eight digit bytes, and the first values past.
+    for text in ["9999999999999999", "-9999999999999999", "1.234567890123456E+16", "12345678.12345678",
+                 "-12345678.12345678", "123.45678901234567", "-0.5", "0.999", "-2147483648.9", "2147483647.5",
+                 "4294967295.99", "-1E-30", "1E+15"]:
+        a = Decimal(text)
+        for t in ["i32", "u32", "i64"]:
+            lo, hi = {"i32": (-2**31, 2**31 - 1), "u32": (0, 2**32 - 1), "i64": (-2**63, 2**63 - 1)}[t]
+            v = int(a)
+            emit("toint", a, t, v if lo <= v <= hi else "RANGE")
     for _ in range(300):
         a = rand_operand(rng, 25)
         t = rng.choice(["i32", "u32", "u16", "i64"])
