@@ -276,7 +276,6 @@ class ProgramVars {
       case RE_STORE:
         s[rc.var] = s[rc.a];
         state_ |= kHeldOnly << rc.var;
-        frac_ &= ~(1u << rc.var);
         ready_ |= uint64_t{1} << rc.var;
         return 1;
       default:
@@ -332,7 +331,7 @@ class ProgramVars {
         if (scale) {
           frac_ |= 1u << x;
           scale_[x] = static_cast<int8_t>(scale);
-          ready_ &= ~(uint64_t{1} << x);
+          ready_ &= ~(kReadyAndBound << x);
         } else {
           frac_ &= ~(1u << x);
           Hold(x, v);
@@ -415,7 +414,7 @@ class ProgramVars {
       slots_[x] = *m;
       frac_ |= b;
       scale_[x] = static_cast<int8_t>(*scale);
-      ready_ &= ~(uint64_t{1} << x);
+      ready_ &= ~(kReadyAndBound << x);
     } else {
       Hold(x, *m);
     }
@@ -448,8 +447,11 @@ class ProgramVars {
       state_ |= b;
       Hold(x, v);
     }
-    for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
-      if (!Bind(static_cast<BYTE>(__builtin_ctz(need)))) return false;
+    for (uint32_t need = rc.writes & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1) {
+      const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
+      if (frac_ & (1u << x)) Unhold(x);  // a whole store may follow
+      if (!Bind(x)) return false;
+    }
     return !noCache_;
   }
 
@@ -518,8 +520,13 @@ class ProgramVars {
   int64_t* slots_;
   bool noCache_ = false;
   // By variable: its value is held and fits the register form (the low
-  // 32 bits), its bytes are bound (the high 32).
+  // 32 bits), its bytes are bound for the register form's stores (the
+  // high 32).
   static constexpr uint64_t kBound = uint64_t{1} << 32;
+  // A value held with decimal places clears both bits: the register form
+  // then neither reads the variable nor stores it without Load, which
+  // writes it and lets it go first.
+  static constexpr uint64_t kReadyAndBound = 1 | kBound;
   uint64_t ready_ = 0;
   // By variable: its value is held (the low 32 bits), held only, not yet
   // written to its bytes (the high 32).
