@@ -339,6 +339,7 @@ class ProgramVars {
         return 1;
       }
       default:
+        FracTrim(&v, &scale);
         if (direct && scale == 0) {
           hasReturn = true;
           *retTo = v;
