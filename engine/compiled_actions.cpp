@@ -289,42 +289,104 @@ class ProgramVars {
     }
   }
 
-  // The statement in its form of decimal places, as Reg answers.
-  int Frac(const FracCode& fc) {
+  // The statement in its form of decimal places, as Reg answers: values
+  // m × 10^-scale only, then, when one is not of the form, again with
+  // 13-byte values (scale below 0) that the library takes.
+  __attribute__((always_inline)) int Frac(const FracCode& fc) {
+    const int r = FracRun<false>(fc);
+    return r >= 0 ? r : FracRun<true>(fc);
+  }
+  template <bool kBytes>
+  int FracRun(const FracCode& fc) {
     if (noCache_) return -1;
     if (fc.end == FE_STORE && !(bound_ & (1u << fc.var)) && (!Bind(fc.var) || noCache_)) return -1;
     int64_t m[kFlatMaxOps];
     int sc[kFlatMaxOps];
+    NUMBER nb[kFlatMaxOps];
     m[0] = 0;  // every form has an operation; this tells the compiler so
     sc[0] = 0;
+    // Operation j's value in its 13-byte form.
+    auto bytes = [&](BYTE j) -> const NUMBER* {
+      if (sc[j] >= 0) {
+        NumScaledWrite(&nb[j], m[j], sc[j]);
+        sc[j] = -1;
+      }
+      return &nb[j];
+    };
     const FracOp* const ops = fc.ops.data();
     const size_t n = fc.ops.size();
     for (size_t k = 0; k < n; ++k) {
       const FracOp& op = ops[k];
       bool ok;
       switch (op.code) {
-        case FR_GET: ok = FracGet(op.var, &m[k], &sc[k]); break;
+        case FR_GET:
+          if (FracGet(op.var, &m[k], &sc[k])) continue;
+          if constexpr (kBytes) {
+            if (!VarBytes(op.var, &nb[k])) return -1;
+            sc[k] = -1;
+            continue;
+          }
+          return -1;
         case FR_CONST:
           m[k] = op.m;
           sc[k] = op.scale;
           continue;
-        case FR_ADD: ok = NumScaledSum(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
-        case FR_SUB: ok = NumScaledDifference(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
-        default: ok = NumScaledProduct(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]); break;
+        case FR_BYTES:
+          if constexpr (kBytes) {
+            nb[k] = fc.bytes[static_cast<size_t>(op.m)];
+            sc[k] = -1;
+            continue;
+          }
+          return -1;
+        case FR_ADD:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledSum(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
+        case FR_SUB:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledDifference(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
+        default:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledProduct(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
       }
-      if (!ok) return -1;
+      if (ok) continue;
+      if constexpr (kBytes) {
+        const NUMBER* x = bytes(op.a);
+        FracLibrary(op.code, &nb[k], x, bytes(op.b));
+        sc[k] = -1;
+      } else {
+        return -1;
+      }
     }
-    int64_t v = m[fc.a];
-    int scale = sc[fc.a];
+    if (noCache_) return -1;  // two names for one variable's bytes turned up
+    const BYTE a = fc.a;
+    int64_t v = m[a];
+    int scale = sc[a];
     switch (fc.end) {
       case FE_COMPARE: {
-        bool known;
-        const bool r = FracOrder(fc.order, v, scale, m[fc.b], sc[fc.b], &known);
-        return known ? r : -1;
+        bool known = false;
+        const bool r = scale >= 0 && sc[fc.b] >= 0 && FracOrder(fc.order, v, scale, m[fc.b], sc[fc.b], &known);
+        if (known) return r;
+        if constexpr (kBytes) {
+          const NUMBER* x = bytes(a);
+          const int order = Tools().compare(x, bytes(fc.b));
+          return (fc.order & (order < 0 ? 1 : order == 0 ? 2 : 4)) != 0;
+        } else {
+          return -1;
+        }
       }
-      case FE_TRUTH: return v != 0;
+      case FE_TRUTH: return scale >= 0 ? v != 0 : -1;
       case FE_STORE: {
         const BYTE x = fc.var;
+        if (scale < 0) {
+          std::memcpy(at_[x], &nb[a], NUMBER_SIZE);
+          state_ &= ~(kHeldOnly << x);
+          ready_ &= ~(uint64_t{1} << x);
+          frac_ &= ~(1u << x);
+          return 1;
+        }
         FracTrim(&v, &scale);
         slots_[x] = v;
         state_ |= kHeldOnly << x;
@@ -338,16 +400,22 @@ class ProgramVars {
         }
         return 1;
       }
-      default:
-        FracTrim(&v, &scale);
-        if (direct && scale == 0) {
-          hasReturn = true;
-          *retTo = v;
-          return 1;
+      default: {
+        BYTE* slot = RunCurrentReturnSlots().number;
+        if (scale >= 0) {
+          FracTrim(&v, &scale);
+          if (direct && scale == 0) {
+            hasReturn = true;
+            *retTo = v;
+            return 1;
+          }
+          NumScaledWrite(reinterpret_cast<NUMBER*>(slot), v, scale);
+        } else {
+          std::memcpy(slot, &nb[a], NUMBER_SIZE);
         }
         if (direct) wroteSlot = true;
-        NumScaledWrite(reinterpret_cast<NUMBER*>(RunCurrentReturnSlots().number), v, scale);
         return 1;
+      }
     }
   }
 
@@ -419,6 +487,25 @@ class ProgramVars {
     } else {
       Hold(x, *m);
     }
+    return true;
+  }
+  // The library's sum, difference or product of 13-byte values.
+  __attribute__((noinline)) static void FracLibrary(BYTE code, NUMBER* r, const NUMBER* x, const NUMBER* y) {
+    if (code == FR_ADD) Tools().add(r, x, y);
+    else if (code == FR_SUB) Tools().subtract(r, x, y);
+    else Tools().multiply(r, x, y);
+  }
+  // A variable's value in its 13-byte form, held or from its bytes.
+  bool VarBytes(BYTE x, NUMBER* out) {
+    const uint32_t b = 1u << x;
+    if (state_ & b) {
+      if (frac_ & b) NumScaledWrite(out, slots_[x], scale_[x]);
+      else NumFastWrite(out, slots_[x]);
+      return true;
+    }
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
+    if (!p || noCache_) return false;
+    std::memcpy(out, p, NUMBER_SIZE);
     return true;
   }
   // The variable no longer held: its bytes written when only held.

@@ -20,11 +20,16 @@ FracCode FracBuild(const FlatExpr& flat, const BYTE* block, const std::vector<BY
     f.a = static_cast<BYTE>(op.a);
     f.b = static_cast<BYTE>(op.b);
     switch (op.kind) {
-      case FK_CONST:
-        if (!NumScaledRead(reinterpret_cast<const NUMBER*>(block + NodeResultOffset(op.node)), &f.m, &f.scale))
-          return fc;
+      case FK_CONST: {
+        const NUMBER* n = reinterpret_cast<const NUMBER*>(block + NodeResultOffset(op.node));
         f.code = FR_CONST;
+        if (!NumScaledRead(n, &f.m, &f.scale)) {
+          f.code = FR_BYTES;
+          f.m = static_cast<int64_t>(fc.bytes.size());
+          fc.bytes.push_back(*n);
+        }
         break;
+      }
       case FK_GETNUM:
         if (var[k] == kNoVar) return fc;
         f.code = FR_GET;

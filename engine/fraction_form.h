@@ -1,10 +1,10 @@
 // The register form of a statement of Numbers with decimal places: every
 // value m × 10^-scale in 64 bits (engine/number_fast.h), so sums,
-// differences and products are exact and equal the library's results. An
-// operation whose result does not fit, or an operand not of the form, gives
-// up having changed nothing, and the statement runs the ordinary way. The
-// list keeps such values of its variables in this form between statements,
-// as it keeps whole ones.
+// differences and products are exact and equal the library's results. A
+// value not of the form (22 digits, NULL, a date) or a result that does not
+// fit is carried in its 13-byte form instead, and the library computes
+// with it, as the flat form would. The list keeps values of the form of its
+// variables so between statements, as it keeps whole ones.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,14 @@
 #include "engine/flat_expr.h"
 #include "engine/number_fast.h"
 
-enum FracOpCode : BYTE { FR_GET, FR_CONST, FR_ADD, FR_SUB, FR_MUL };
+// FR_BYTES: a constant not of the form, as its bytes.
+enum FracOpCode : BYTE { FR_GET, FR_CONST, FR_BYTES, FR_ADD, FR_SUB, FR_MUL };
 
 struct FracOp {
   BYTE code;
   BYTE a, b;  // operand operations
   BYTE var;   // FR_GET's variable
-  int scale;  // FR_CONST's value, m × 10^-scale
+  int scale;  // FR_CONST's value, m × 10^-scale; FR_BYTES': m indexes bytes
   int64_t m;
 };
 
@@ -30,6 +31,7 @@ enum FracEnd : BYTE { FE_STORE, FE_RETURN, FE_COMPARE, FE_TRUTH };
 struct FracCode {
   bool ok = false;
   std::vector<FracOp> ops;
+  std::vector<NUMBER> bytes;  // the constants not of the form
   BYTE end = FE_TRUTH;
   BYTE a = 0, b = 0;  // the end's operand operations
   BYTE order = 0;     // FE_COMPARE's answers: 1 less, 2 equal, 4 greater
@@ -38,8 +40,9 @@ struct FracCode {
 
 // The form of a flat block whose operations are all variable reads,
 // constants, sums, differences and products, ending in one store, Return
-// or comparison; var names each operation's variable of the list (0xFF
-// none). ok stays false for any other block.
+// or comparison (tried when the register form of whole Numbers gives up
+// or does not apply); var names each operation's variable of the list
+// (0xFF none). ok stays false for any other block.
 FracCode FracBuild(const FlatExpr& flat, const BYTE* block, const std::vector<BYTE>& var);
 
 // The value in the form with no trailing zeros after the point, as its

@@ -136,8 +136,9 @@ const App kApps[] = {
     {"fast_numbers", "", 0},
     // Numbers with decimal places kept between statements: a long sum, a
     // loop on a fractional comparison, growth past 18 digits into the
-    // rounded 22, many places, fractions returned by calls, and statements
-    // of other kinds reading them.
+    // rounded 22, comparisons and Returns of such values, many places,
+    // fractions returned by calls, statements of other kinds reading them
+    // and a whole store over one.
     {"fraction_loops", "", 0},
     // List boxes and a combo box filled, read and selected, a multiple
     // selection read into an array, edit commands on a field and the
