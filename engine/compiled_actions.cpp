@@ -1,6 +1,7 @@
 #include "engine/compiled_actions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/fatal_error.h"
 #include "engine/flat_runner.h"
 #include "engine/flat_walk.h"
+#include "engine/fraction_form.h"
 #include "engine/internal_call.h"
 #include "engine/register_form.h"
 #include "engine/return_slots.h"
@@ -27,6 +29,7 @@
 #include "model/item_flags.h"
 #include "model/type_info.h"
 #include "platform/kernel/far_address.h"
+#include "platform/kernel/local_heap_serial.h"
 
 namespace {
 
@@ -74,6 +77,8 @@ struct ExprPlan {
   // Every operation one of whole Numbers (no call, no tree-walked node):
   // tried first without a frame, in the register form.
   RegCode reg;
+  // Every operation one of Numbers of few decimal places: tried next.
+  FracCode frac;
   // Set s = s || 'text' of a String variable: the text is appended to the
   // variable's string when nothing else holds it.
   bool append = false;
@@ -196,8 +201,11 @@ class ProgramVars {
     }
     const uint32_t b = 1u << x;
     if (state_ & b) {
-      *out = slots_[x];
-      return true;
+      if (!(frac_ & b)) {
+        *out = slots_[x];
+        return true;
+      }
+      Unhold(x);  // the flat form reads fractions from their bytes
     }
     const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
     if (!p || !FlatExact(p, out)) return false;
@@ -218,6 +226,7 @@ class ProgramVars {
       return;
     }
     state_ |= kHeldOnly << x;
+    frac_ &= ~(1u << x);
     Hold(x, v);
   }
   void PutBytes(WORD k, const FlatOp&, BYTE* at, const BYTE* bytes) {
@@ -226,6 +235,7 @@ class ProgramVars {
     if (x != kNoVar && !noCache_) {
       state_ &= ~(kHeldOnly << x);
       ready_ &= ~(uint64_t{1} << x);
+      frac_ &= ~(1u << x);
     }
   }
   void BeforeForeign() { FlushChain(); }
@@ -291,6 +301,136 @@ class ProgramVars {
     }
   }
 
+  // The statement in its form of decimal places, as Reg answers: values
+  // m × 10^-scale only, then, when one is not of the form, again with
+  // 13-byte values (scale below 0) that the library takes.
+  __attribute__((always_inline)) int Frac(const FracCode& fc) {
+    const int r = FracRun<false>(fc);
+    return r >= 0 ? r : FracRun<true>(fc);
+  }
+  template <bool kBytes>
+  int FracRun(const FracCode& fc) {
+    if (noCache_) return -1;
+    if (fc.end == FE_STORE && !(bound_ & (1u << fc.var)) && (!Bind(fc.var) || noCache_)) return -1;
+    int64_t m[kFlatMaxOps];
+    int sc[kFlatMaxOps];
+    NUMBER nb[kFlatMaxOps];
+    m[0] = 0;  // every form has an operation; this tells the compiler so
+    sc[0] = 0;
+    // Operation j's value in its 13-byte form.
+    auto bytes = [&](BYTE j) -> const NUMBER* {
+      if (sc[j] >= 0) {
+        NumScaledWrite(&nb[j], m[j], sc[j]);
+        sc[j] = -1;
+      }
+      return &nb[j];
+    };
+    const FracOp* const ops = fc.ops.data();
+    const size_t n = fc.ops.size();
+    for (size_t k = 0; k < n; ++k) {
+      const FracOp& op = ops[k];
+      bool ok;
+      switch (op.code) {
+        case FR_GET:
+          if (FracGet(op.var, &m[k], &sc[k])) continue;
+          if constexpr (kBytes) {
+            if (!VarBytes(op.var, &nb[k])) return -1;
+            sc[k] = -1;
+            continue;
+          }
+          return -1;
+        case FR_CONST:
+          m[k] = op.m;
+          sc[k] = op.scale;
+          continue;
+        case FR_BYTES:
+          if constexpr (kBytes) {
+            nb[k] = fc.bytes[static_cast<size_t>(op.m)];
+            sc[k] = -1;
+            continue;
+          }
+          return -1;
+        case FR_ADD:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledSum(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
+        case FR_SUB:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledDifference(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
+        default:
+          ok = (!kBytes || (sc[op.a] | sc[op.b]) >= 0) &&
+               NumScaledProduct(m[op.a], sc[op.a], m[op.b], sc[op.b], &m[k], &sc[k]);
+          break;
+      }
+      if (ok) continue;
+      if constexpr (kBytes) {
+        const NUMBER* x = bytes(op.a);
+        FracLibrary(op.code, &nb[k], x, bytes(op.b));
+        sc[k] = -1;
+      } else {
+        return -1;
+      }
+    }
+    if (noCache_) return -1;  // two names for one variable's bytes turned up
+    const BYTE a = fc.a;
+    int64_t v = m[a];
+    int scale = sc[a];
+    switch (fc.end) {
+      case FE_COMPARE: {
+        bool known = false;
+        const bool r = scale >= 0 && sc[fc.b] >= 0 && FracOrder(fc.order, v, scale, m[fc.b], sc[fc.b], &known);
+        if (known) return r;
+        if constexpr (kBytes) {
+          const NUMBER* x = bytes(a);
+          const int order = Tools().compare(x, bytes(fc.b));
+          return (fc.order & (order < 0 ? 1 : order == 0 ? 2 : 4)) != 0;
+        } else {
+          return -1;
+        }
+      }
+      case FE_TRUTH: return scale >= 0 ? v != 0 : -1;
+      case FE_STORE: {
+        const BYTE x = fc.var;
+        if (scale < 0) {
+          std::memcpy(at_[x], &nb[a], NUMBER_SIZE);
+          state_ &= ~(kHeldOnly << x);
+          ready_ &= ~(uint64_t{1} << x);
+          frac_ &= ~(1u << x);
+          return 1;
+        }
+        FracTrim(&v, &scale);
+        slots_[x] = v;
+        state_ |= kHeldOnly << x;
+        if (scale) {
+          frac_ |= 1u << x;
+          scale_[x] = static_cast<int8_t>(scale);
+          ready_ &= ~(kReadyAndBound << x);
+        } else {
+          frac_ &= ~(1u << x);
+          Hold(x, v);
+        }
+        return 1;
+      }
+      default: {
+        BYTE* slot = RunCurrentReturnSlots().number;
+        if (scale >= 0) {
+          FracTrim(&v, &scale);
+          if (direct && scale == 0) {
+            hasReturn = true;
+            *retTo = v;
+            return 1;
+          }
+          NumScaledWrite(reinterpret_cast<NUMBER*>(slot), v, scale);
+        } else {
+          std::memcpy(slot, &nb[a], NUMBER_SIZE);
+        }
+        if (direct) wroteSlot = true;
+        return 1;
+      }
+    }
+  }
+
   // An append of a constant text to a String variable that nothing else
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
@@ -334,6 +474,64 @@ class ProgramVars {
     else ready_ &= ~(uint64_t{1} << x);
   }
 
+  // A variable's value as m × 10^-scale: held, or read from its bytes and
+  // held from then on; false when it is not of the form.
+  bool FracGet(BYTE x, int64_t* m, int* scale) {
+    const uint32_t b = 1u << x;
+    if (frac_ & b) {
+      *m = slots_[x];
+      *scale = scale_[x];
+      return true;
+    }
+    if (state_ & b) {
+      *m = slots_[x];
+      *scale = 0;
+      return numfast::Fits(*m);
+    }
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
+    if (!p || noCache_ || !NumScaledRead(reinterpret_cast<const NUMBER*>(p), m, scale)) return false;
+    state_ |= b;
+    if (*scale) {
+      slots_[x] = *m;
+      frac_ |= b;
+      scale_[x] = static_cast<int8_t>(*scale);
+      ready_ &= ~(kReadyAndBound << x);
+    } else {
+      Hold(x, *m);
+    }
+    return true;
+  }
+  // The library's sum, difference or product of 13-byte values.
+  __attribute__((noinline)) static void FracLibrary(BYTE code, NUMBER* r, const NUMBER* x, const NUMBER* y) {
+    if (code == FR_ADD) Tools().add(r, x, y);
+    else if (code == FR_SUB) Tools().subtract(r, x, y);
+    else Tools().multiply(r, x, y);
+  }
+  // A variable's value in its 13-byte form, held or from its bytes.
+  bool VarBytes(BYTE x, NUMBER* out) {
+    const uint32_t b = 1u << x;
+    if (state_ & b) {
+      if (frac_ & b) NumScaledWrite(out, slots_[x], scale_[x]);
+      else NumFastWrite(out, slots_[x]);
+      return true;
+    }
+    const BYTE* p = (bound_ & b) ? at_[x] : Bind(x);
+    if (!p || noCache_) return false;
+    std::memcpy(out, p, NUMBER_SIZE);
+    return true;
+  }
+  // The variable no longer held: its bytes written when only held.
+  void Unhold(BYTE x) {
+    if (state_ & (uint64_t{1} << (32 + x))) Write(x);
+    state_ &= ~(kHeldOnly << x);
+    ready_ &= ~(uint64_t{1} << x);
+    frac_ &= ~(1u << x);
+  }
+  void Write(int i) {
+    if (frac_ & (1u << i)) NumScaledWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i], scale_[i]);
+    else NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
+  }
+
   // Reads and binds what the register form needs; false when a value is
   // not whole or a variable cannot be reached. Again after a call (same):
   // false too when a variable no longer holds the value its slot has.
@@ -349,8 +547,11 @@ class ProgramVars {
       state_ |= b;
       Hold(x, v);
     }
-    for (uint32_t need = (rc.writes | rc.handles) & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1)
-      if (!Bind(static_cast<BYTE>(__builtin_ctz(need)))) return false;
+    for (uint32_t need = (rc.writes | rc.handles) & ~static_cast<uint32_t>(ready_ >> 32); need; need &= need - 1) {
+      const BYTE x = static_cast<BYTE>(__builtin_ctz(need));
+      if ((rc.writes & frac_) & (1u << x)) Unhold(x);  // a whole store may follow
+      if (!Bind(x)) return false;
+    }
     return !noCache_;
   }
 
@@ -374,10 +575,20 @@ class ProgramVars {
         return p;
       }
     }
+    if (!bound_) {
+      boundSerial_ = LocalHeapSerial();
+      boundRegs_ = VariableRegisters();
+      keepable_ = true;
+    }
     at_[x] = p;
     bound_ |= 1u << x;
     if (!noCache_) ready_ |= kBound << x;
     return p;
+  }
+  // The registers that variables' addresses start from.
+  static std::array<FARADDR, 8> VariableRegisters() {
+    const EngineRegisters& r = RunRegs;
+    return {r.locals, r.params, r.callerParams, r.formData, r.globals, r.binding, r.instance1, r.instance2};
   }
   void FlushString() {
     if (!str_ || !str_->active) return;
@@ -387,16 +598,22 @@ class ProgramVars {
   }
   void Flush() {
     FlushString();
-    for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) {
-      const int i = __builtin_ctz(dirty);
-      NumFastWrite(reinterpret_cast<NUMBER*>(at_[i]), slots_[i]);
-    }
+    for (uint32_t dirty = static_cast<uint32_t>(state_ >> 32); dirty; dirty &= dirty - 1) Write(__builtin_ctz(dirty));
     state_ &= 0xFFFFFFFFu;
   }
+  // After anything outside ran, values are read again; the addresses stay
+  // while no block of memory has moved, grown or gone since they were
+  // taken and the registers they start from are the same.
   void Forget() {
-    bound_ = 0;
     state_ = 0;
+    frac_ = 0;
+    if (keepable_ && LocalHeapSerial() == boundSerial_ && VariableRegisters() == boundRegs_) {
+      ready_ &= ~uint64_t{0xFFFFFFFF};
+      return;
+    }
+    bound_ = 0;
     ready_ = 0;
+    keepable_ = false;
   }
 
   static ProgramVars* top;
@@ -405,14 +622,30 @@ class ProgramVars {
   int64_t* slots_;
   bool noCache_ = false;
   // By variable: its value is held and fits the register form (the low
-  // 32 bits), its bytes are bound (the high 32).
+  // 32 bits), its bytes are bound for the register form's stores (the
+  // high 32).
   static constexpr uint64_t kBound = uint64_t{1} << 32;
+  // A value held with decimal places clears both bits: the register form
+  // then neither reads the variable nor stores it without Load, which
+  // writes it and lets it go first.
+  static constexpr uint64_t kReadyAndBound = 1 | kBound;
   uint64_t ready_ = 0;
   // By variable: its value is held (the low 32 bits), held only, not yet
   // written to its bytes (the high 32).
   static constexpr uint64_t kHeldOnly = 1 | uint64_t{1} << 32;
   uint64_t state_ = 0;
   uint32_t bound_ = 0;  // at_ holds its bytes
+  // The memory's serial and the registers when the first address was
+  // taken, which every address bound since was taken under (not so for a
+  // direct call's parameters, bound before any).
+  bool keepable_ = false;
+  uint64_t boundSerial_ = 0;
+  std::array<FARADDR, 8> boundRegs_{};
+  // By variable: its held value has decimal places, slots_ holding m and
+  // scale_ the places (whole values have none set; the register form of
+  // whole Numbers never reads these).
+  uint32_t frac_ = 0;
+  int8_t scale_[kMaxVars];
   BYTE* at_[kMaxVars];
   struct PendingAppend {
     bool active = false;
@@ -610,6 +843,7 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
     }
   }
   if (AllWhole(e)) PlanWhole(c, e);
+  e.frac = FracBuild(*flat, block, e.var);
 }
 
 void ResolveAll(FlatWalk* w, int start) {
@@ -752,6 +986,10 @@ __attribute__((always_inline)) inline BOOL Eval(CompiledActions& c, ExprPlan& e,
   if (e.reg.ok && RunStackOffset < kLastFrameOffset) {
     const int whole = e.reg.calls ? vars.RegCalls(c, e) : vars.Reg(e.reg);
     if (whole >= 0) return e.truth ? whole : TRUE;
+  }
+  if (e.frac.ok && RunStackOffset < kLastFrameOffset) {
+    const int r = vars.Frac(e.frac);
+    if (r >= 0) return e.truth ? r : TRUE;
   }
   return EvalSlow(c, e, vars, value);
 }

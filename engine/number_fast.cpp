@@ -158,33 +158,7 @@ void NumFastWrite(NUMBER* n, int64_t v) {
 
 namespace {
 
-constexpr int64_t kPow10[19] = {1,
-                                10,
-                                100,
-                                1000,
-                                10000,
-                                100000,
-                                1000000,
-                                10000000,
-                                100000000,
-                                1000000000,
-                                10000000000,
-                                100000000000,
-                                1000000000000,
-                                10000000000000,
-                                100000000000000,
-                                1000000000000000,
-                                10000000000000000,
-                                100000000000000000,
-                                1000000000000000000};
-
-// m × 10^k when it stays within the limit.
-bool Raise(int64_t m, int k, int64_t* out) {
-  if (k > 18 || __builtin_mul_overflow(m, kPow10[k], out)) return false;
-  return *out >= -kNumScaledLimit && *out <= kNumScaledLimit;
-}
-
-bool Fits(int64_t m) { return m >= -kNumScaledLimit && m <= kNumScaledLimit; }
+using numfast::Raise;
 
 }  // namespace
 
@@ -234,18 +208,6 @@ void NumScaledWrite(NUMBER* n, int64_t m, int scale) {
 
 namespace {
 
-// x and y brought to the larger scale.
-bool Align(int64_t* x, int* sx, int64_t* y, int* sy) {
-  if (*sx < *sy) {
-    if (!Raise(*x, *sy - *sx, x)) return false;
-    *sx = *sy;
-  } else if (*sy < *sx) {
-    if (!Raise(*y, *sx - *sy, y)) return false;
-    *sy = *sx;
-  }
-  return true;
-}
-
 template <class Op>
 bool Binary(const NUMBER* a, const NUMBER* b, NUMBER* r, Op op) {
   int64_t x, y, z;
@@ -256,24 +218,6 @@ bool Binary(const NUMBER* a, const NUMBER* b, NUMBER* r, Op op) {
 }
 
 }  // namespace
-
-bool NumScaledSum(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
-  if (!Align(&x, &sx, &y, &sy) || __builtin_add_overflow(x, y, z) || !Fits(*z)) return false;
-  *sz = sx;
-  return true;
-}
-
-bool NumScaledDifference(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
-  if (!Align(&x, &sx, &y, &sy) || __builtin_sub_overflow(x, y, z) || !Fits(*z)) return false;
-  *sz = sx;
-  return true;
-}
-
-bool NumScaledProduct(int64_t x, int sx, int64_t y, int sy, int64_t* z, int* sz) {
-  if (sx + sy > 2 * kNumScaledMaxScale || __builtin_mul_overflow(x, y, z) || !Fits(*z)) return false;
-  *sz = sx + sy;
-  return true;
-}
 
 bool NumScaledAdd(NUMBER* r, const NUMBER* a, const NUMBER* b) { return Binary(a, b, r, NumScaledSum); }
 bool NumScaledSubtract(NUMBER* r, const NUMBER* a, const NUMBER* b) { return Binary(a, b, r, NumScaledDifference); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/fraction_form.h"
 #include "engine/number_fast.h"
 
 namespace {
@@ -28,6 +29,31 @@ void Check(const NUMBER& a, const NUMBER& b) {
     NumScaledWrite(&back, m, places);
     if (std::memcmp(back.b, a.b, NUMBER_SIZE) != 0) std::abort();
   }
+  // What statements of decimal places do with two values between their
+  // reads and their stores: each result trimmed of its trailing zeros
+  // writes the library's bytes, and comparisons order as the library does.
+  int64_t x, y;
+  int sx, sy;
+  if (!NumScaledRead(&a, &x, &sx) || !NumScaledRead(&b, &y, &sy)) return;
+  using Op = bool (*)(int64_t, int, int64_t, int, int64_t*, int*);
+  const Op ops[] = {NumScaledSum, NumScaledDifference, NumScaledProduct};
+  for (int k = 0; k < 3; ++k) {
+    int64_t z;
+    int sz;
+    if (!ops[k](x, sx, y, sy, &z, &sz)) continue;
+    FracTrim(&z, &sz);
+    if (sz < 0 || (sz > 0 && z % 10 == 0)) std::abort();
+    NUMBER fast, lib;
+    NumScaledWrite(&fast, z, sz);
+    library[k](&lib, &a, &b);
+    if (std::memcmp(fast.b, lib.b, NUMBER_SIZE) != 0) std::abort();
+  }
+  const int order = NumCompare(&a, &b);
+  bool known;
+  const bool less = FracOrder(1, x, sx, y, sy, &known);
+  if (known && (less != (order < 0) || FracOrder(2, x, sx, y, sy, &known) != (order == 0) ||
+                FracOrder(4, x, sx, y, sy, &known) != (order > 0)))
+    std::abort();
 }
 
 }  // namespace

@@ -6,9 +6,21 @@
 #include <cstring>
 #include <string>
 
+#include "platform/numlib/decimal.h"
 #include "platform/numlib/ordinals.h"
 
 namespace {
+
+// Where the sum of near values in 128 bits takes a sum or difference, it
+// gives the general arithmetic's bytes.
+void sums(const NUMBER& a, const NUMBER& b) {
+  for (bool subtract : {false, true}) {
+    NUMBER fast, general;
+    if (!numlib::sumNear(&fast, &a, &b, subtract)) continue;
+    if (numlib::sumGeneral(&general, &a, &b, subtract) != NUM_OK || std::memcmp(&fast, &general, sizeof fast) != 0)
+      std::abort();
+  }
+}
 
 void values(const uint8_t* data, size_t size) {
   NUMBER a, b, r;
@@ -28,6 +40,10 @@ void values(const uint8_t* data, size_t size) {
   }
   NumAdd(&r, &a, &b);
   NumSubtract(&r, &a, &b);
+  sums(a, b);
+  NUMBER cb = b;
+  NumCanonical(&cb);
+  sums(c, cb);
   NumMultiply(&r, &a, &b);
   NumDivide(&r, &a, &b);
   NumCompare(&a, &b);

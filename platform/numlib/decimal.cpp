@@ -141,6 +141,26 @@ int encodeWhole(NUMBER* out, bool neg, int exp, uint64_t w, BYTE marks) {
     out->b[1] = kZeroHead;
     return NUM_OK;
   }
+  if (w < 10000000000000000ULL) {
+    // The digits packed in one word, moved to its top; the zeros behind the
+    // last nonzero digit are not stored.
+    const uint64_t packed = w < 100000000 ? packedDigits8(static_cast<uint32_t>(w)) : packedDigits16(w);
+    const int nd = (64 - __builtin_clzll(packed) + 3) / 4;
+    const uint64_t top = packed << (64 - 4 * nd);
+    const int e = exp + nd - 1;
+    if (e > NUM_MAX_EXP) return NUM_ERR_OVERFLOW;
+    if (e < NUM_MIN_EXP) {
+      out->b[0] = static_cast<BYTE>(marks | 1);
+      out->b[1] = kZeroHead;
+      return NUM_OK;
+    }
+    const int significant = 16 - __builtin_ctzll(top) / 4;
+    const uint64_t be = __builtin_bswap64(top);
+    std::memcpy(out->b + 2, &be, 8);
+    out->b[0] = static_cast<BYTE>(marks | (1 + (significant + 1) / 2));
+    out->b[1] = static_cast<BYTE>(neg ? 0x3E - e : 0xC1 + e);
+    return NUM_OK;
+  }
   while (w % 10 == 0) {
     w /= 10;
     ++exp;

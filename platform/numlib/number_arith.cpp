@@ -206,19 +206,20 @@ int NumCanonical(NUMBER* n) {
   return NUM_OK;
 }
 
-int NumAdd(NUMBER* r, const NUMBER* a, const NUMBER* b) {
+int numlib::sumGeneral(NUMBER* r, const NUMBER* a, const NUMBER* b, bool subtract) {
   Dec da, db;
   int st;
   if (!operands(r, a, b, &da, &db, &st)) return st;
+  if (subtract) db.neg = !db.neg && db.coef != 0;
   return addSigned(r, da, db);
 }
 
+int NumAdd(NUMBER* r, const NUMBER* a, const NUMBER* b) {
+  return numlib::sumNear(r, a, b, false) ? NUM_OK : numlib::sumGeneral(r, a, b, false);
+}
+
 int NumSubtract(NUMBER* r, const NUMBER* a, const NUMBER* b) {
-  Dec da, db;
-  int st;
-  if (!operands(r, a, b, &da, &db, &st)) return st;
-  db.neg = !db.neg && db.coef != 0;
-  return addSigned(r, da, db);
+  return numlib::sumNear(r, a, b, true) ? NUM_OK : numlib::sumGeneral(r, a, b, true);
 }
 
 int NumMultiply(NUMBER* r, const NUMBER* a, const NUMBER* b) {

@@ -39,12 +39,40 @@ bool integerPart(const Dec& d, uint64_t* mag) {
   return true;
 }
 
+// The integer part (towards zero) of a value of at most sixteen digits
+// before the point and eight digit bytes, read straight from its bytes;
+// false for anything else, which the general reading takes.
+bool smallIntegerPart(const NUMBER* n, bool* neg, uint64_t* mag) {
+  const BYTE* b = n->b;
+  const int count = b[0] & NUM_COUNT_MASK;
+  const BYTE marks = b[0] & NUM_MARK_MASK;
+  if ((marks != 0 && marks != NUM_MARK_DATE_ONLY && marks != NUM_MARK_TIME_ONLY) || count == 0 || count > 9 ||
+      !numlib::tailClear(b, count))
+    return false;
+  const BYTE head = b[1];
+  if (count == 1) {
+    *neg = false;
+    *mag = 0;
+    return head == 0x80;
+  }
+  if (head == 0x80 || head == 0x7F || b[count] == 0 || (b[2] >> 4) == 0) return false;
+  const uint64_t x = numlib::loadBigEndian(b + 2);  // the tail is clear: nothing past the digits
+  if (!numlib::decimalNibbles(x)) return false;
+  *neg = head < 0x80;
+  const int e = *neg ? 0x3E - head : head - 0xC1;
+  if (e > 15) return false;
+  *mag = e < 0 ? 0 : numlib::fromNibbles(x >> (4 * (15 - e)));
+  return true;
+}
+
 int toSigned(const NUMBER* n, int64_t lo, int64_t hi, int64_t* out) {
   Dec d;
-  int st = valueOf(n, &d);
-  if (st != NUM_OK) return st;
   uint64_t mag;
-  if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  if (!smallIntegerPart(n, &d.neg, &mag)) {
+    int st = valueOf(n, &d);
+    if (st != NUM_OK) return st;
+    if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  }
   if (d.neg) {
     if (mag > static_cast<uint64_t>(-(lo + 1)) + 1) return NUM_ERR_RANGE;
     *out = mag == 0 ? 0 : -static_cast<int64_t>(mag - 1) - 1;
@@ -57,10 +85,12 @@ int toSigned(const NUMBER* n, int64_t lo, int64_t hi, int64_t* out) {
 
 int toUnsigned(const NUMBER* n, uint64_t hi, uint64_t* out) {
   Dec d;
-  int st = valueOf(n, &d);
-  if (st != NUM_OK) return st;
   uint64_t mag;
-  if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  if (!smallIntegerPart(n, &d.neg, &mag)) {
+    int st = valueOf(n, &d);
+    if (st != NUM_OK) return st;
+    if (!integerPart(d, &mag)) return NUM_ERR_RANGE;
+  }
   if (d.neg && mag != 0) return NUM_ERR_RANGE;
   if (mag > hi) return NUM_ERR_RANGE;
   *out = mag;
@@ -102,6 +132,29 @@ bool fewPlaces(NUMBER* out, double v) {
   return false;
 }
 
+// "-d.ddde-x" of at most 19 digits, as to_chars writes a double, read
+// straight into its value; false for anything else.
+bool scientificWhole(NUMBER* out, const char* p, const char* end) {
+  const bool neg = *p == '-';
+  if (neg) ++p;
+  uint64_t w = 0;
+  int digits = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    if (*p < '0' || *p > '9' || ++digits > 19) return false;
+    w = w * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (digits == 0 || p == end || ++p == end) return false;
+  const bool eneg = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int e = 0;
+  for (; p < end; ++p) {
+    if (*p < '0' || *p > '9' || e > 10000) return false;
+    e = e * 10 + (*p - '0');
+  }
+  return numlib::encodeWhole(out, neg && w != 0, (eneg ? -e : e) - (digits - 1), w) == NUM_OK;
+}
+
 template <typename F>
 int fromFloating(NUMBER* n, F v) {
   if (!std::isfinite(v)) {
@@ -113,6 +166,7 @@ int fromFloating(NUMBER* n, F v) {
   char buf[128];
   auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);  // shortest round trip
   *res.ptr = 0;
+  if (scientificWhole(n, buf, res.ptr)) return NUM_OK;
   Dec d;
   int used = numlib::parseDecimal(buf, static_cast<int>(res.ptr - buf), &d, true);
   if (used <= 0) {

@@ -138,6 +138,12 @@ const App kApps[] = {
     // Whole Numbers at the edge of the fast form and past it, fractions,
     // recursion, and loops left by Break and by a Return inside them.
     {"fast_numbers", "", 0},
+    // Numbers with decimal places kept between statements: a long sum, a
+    // loop on a fractional comparison, growth past 18 digits into the
+    // rounded 22, comparisons and Returns of such values, many places,
+    // fractions returned by calls, statements of other kinds reading them
+    // and a whole store over one.
+    {"fraction_loops", "", 0},
     // List boxes and a combo box filled, read and selected, a multiple
     // selection read into an array, edit commands on a field and the
     // clipboard's text, named properties read while running, and an MDI

@@ -14,6 +14,7 @@
 #include "model/item_attr.h"
 #include "model/item_flags.h"
 #include "platform/kernel/far_address.h"
+#include "platform/kernel/kernel_test_support.h"
 #include "platform/kernel/msgbox.h"
 
 namespace {
@@ -103,6 +104,80 @@ TEST_F(CompiledLoopsTest, AHaltInsideALoopEndsTheWalkAfterItsStatement) {
   EXPECT_TRUE(RunState.halted);
   EXPECT_EQ(3, calls);
   EXPECT_EQ(3, Global("i"));
+}
+
+}  // namespace
+
+namespace {
+
+// Variables of a compiled list keep their places across a call made
+// outside its compiled form, while memory stays where it was; the values,
+// whole or with decimal places, are written before the call and read again
+// after it, so the call sees the list's values and the list the call's.
+class CallsBetweenStatementsTest : public AppRunTest {
+ protected:
+  void SetUp() override {
+    AppRunTest::SetUp();
+    Load(AppText(R"(Global Declarations
+  Variables
+    Number: i
+    Number: n
+    Number: r
+    Number: g
+    Number: b
+  Internal Functions
+  Application Actions
+    On TVM_AppStartup
+      Set i = 0
+      Set n = 0.5
+      While i < 4
+        Set i = i + 1
+        Set n = n + i * 0.25
+        Call TevColorToRGB(i, r, g, b)
+        Set n = n + 1
+)"));
+  }
+  static std::string Text(HITEM var) {
+    const void* p = FarResolve(FarAdd(RunGetGlobalsBase(), ItemGetVarOffset(var)), 13);
+    char buf[64];
+    return p && NumToText(static_cast<const NUMBER*>(p), buf, sizeof buf) >= 0 ? buf : "?";
+  }
+};
+
+// Logs n as the call finds it and adds 100 to it the first time; moves
+// every block it may.
+std::vector<std::string> seen;
+HITEM watched = 0;
+bool moveMemory = false;
+BOOL LookingColor(LONG, LONG* red, LONG* green, LONG* blue) {
+  *red = *green = *blue = 0;
+  NUMBER* n = static_cast<NUMBER*>(FarResolve(FarAdd(RunGetGlobalsBase(), ItemGetVarOffset(watched)), 13));
+  char buf[64];
+  seen.push_back(NumToText(n, buf, sizeof buf) >= 0 ? buf : "?");
+  if (seen.size() == 1) {
+    NUMBER hundred;
+    NumFromLong(&hundred, 100);
+    NumAdd(n, n, &hundred);
+  }
+  if (moveMemory) tarn::KernelMoveUnlockedBlocks();
+  return TRUE;
+}
+constexpr WORD kColorToRgb = 25;
+
+TEST_F(CallsBetweenStatementsTest, TheCallSeesTheListsValuesAndTheListTheCalls) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "blocks moved by the call" : "memory left in place");
+    RunSetBuiltin(kColorToRgb, tarn::AsFarProc(LookingColor));
+    seen.clear();
+    moveMemory = move;
+    watched = Find("Number: n");
+    HITEM actions = Find("On TVM_AppStartup");
+    ASSERT_NE(0u, actions);
+    RunGuarded([&] { RunActions(actions); });
+    EXPECT_EQ((std::vector<std::string>{"0.75", "102.25", "104", "106"}), seen);
+    EXPECT_EQ("107", Text(watched));
+    EXPECT_EQ("4", Text(Find("Number: i")));
+  }
 }
 
 }  // namespace

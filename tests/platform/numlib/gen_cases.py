@@ -76,6 +76,35 @@ def main():
     emit("div", Decimal("1"), Decimal("3"), fit(ctx.divide(1, 3)))
     emit("div", Decimal("-2"), Decimal("3"), fit(ctx.divide(-2, 3)))
 
+    # Sums of values whose first digits lie close: carries into a 23rd
+    # digit, ties, cancellation, signs, the last distance summed in 128
+    # bits and the first one past it, results leaving the exponent range,
+    # and a running total of amounts that came in as doubles.
+    for a, b in [("9999999999999999999999", "1"), ("9999999999999999999999", "0.5"),
+                 ("9999999999999999999998", "0.5"), ("1234567890123456789012", "0.5"),
+                 ("1234567890123456789012", "0.50000001"), ("1234567890123456789013", "-0.5"),
+                 ("-9999999999999999999999", "-0.5"), ("1.000000000000000000001", "-1"),
+                 ("1", "-1.000000000000000000001"), ("0.3", "-0.3"), ("1E+16", "1"), ("1E+17", "1"),
+                 ("1.234567890123456789012E+16", "9.876543210987654321098"),
+                 ("1.234567890123456789012E+17", "9.876543210987654321098"),
+                 ("9.999999999999999999999E+62", "9E+46"), ("-9.999999999999999999999E+62", "-5E+40"),
+                 ("1.5E-64", "-1.4E-64"), ("-1E-64", "1.1E-64"), ("1199000.000000000000004", "1.1400000000000001"),
+                 ("-5.5", "2.25")]:
+        for op, fn in (("add", ctx.add), ("sub", ctx.subtract)):
+            emit(op, Decimal(a), Decimal(b), fit(fn(Decimal(a), Decimal(b))))
+    total = Decimal(0)
+    for i in range(1, 400):
+        amount = Decimal(repr((i % 1000) * 0.01 + 1))
+        emit("add", total, amount, fit(ctx.add(total, amount)))
+        total = ctx.add(total, amount)
+    for _ in range(600):
+        a = rand_operand(rng, 40)
+        b = ctx.scaleb(rand_operand(rng, 0), a.adjusted() - rng.randint(-17, 17))
+        if fit(b) != str(b):
+            continue
+        op = rng.choice(["add", "sub"])
+        emit(op, a, b, fit(ops[op](a, b)))
+
     # Rounding to places (half away from zero) and cutting (towards zero).
     for _ in range(800):
         a = rand_operand(rng, 12)
@@ -129,6 +158,16 @@ def main():
             lo, hi = {"i32": (-2**31, 2**31 - 1), "u32": (0, 2**32 - 1), "i64": (-2**63, 2**63 - 1)}[t]
             v = int(Decimal(big))
             emit("toint", big, t, v if lo <= v <= hi else "RANGE")
+    # Integer parts read straight from the bytes: up to sixteen digits
+    # before the point and eight digit bytes, and the first values past.
+    for text in ["9999999999999999", "-9999999999999999", "1.234567890123456E+16", "12345678.12345678",
+                 "-12345678.12345678", "123.45678901234567", "-0.5", "0.999", "-2147483648.9", "2147483647.5",
+                 "4294967295.99", "-1E-30", "1E+15"]:
+        a = Decimal(text)
+        for t in ["i32", "u32", "i64"]:
+            lo, hi = {"i32": (-2**31, 2**31 - 1), "u32": (0, 2**32 - 1), "i64": (-2**63, 2**63 - 1)}[t]
+            v = int(a)
+            emit("toint", a, t, v if lo <= v <= hi else "RANGE")
     for _ in range(300):
         a = rand_operand(rng, 25)
         t = rng.choice(["i32", "u32", "u16", "i64"])
