@@ -1,5 +1,6 @@
 // The Class Editor open on an application with classes: a form class
-// with two objects side by side and a tool bar, another form class, a button class, and a
+// with two objects side by side and a tool bar, another form class, a
+// table class with two columns, a button class, and a
 // form of the application's own.
 #pragma once
 
@@ -51,6 +52,15 @@ inline const char kPanel[] =
     ".head 4 +  Contents\r\n"
     ".head 5 +  Pushbutton: pbElse\r\n"
     ".head 6 -  Class ChildKey: 1\r\n"
+    ".head 3 +  Table Window Class: clsGrid\r\n"
+    ".head 4 -  Description:\r\n"
+    ".head 4 -  Derived From\r\n"
+    ".head 4 -  Next Class Child Key: 2\r\n"
+    ".head 4 +  Contents\r\n"
+    ".head 5 +  Column: colA\r\n"
+    ".head 6 -  Class ChildKey: 1\r\n"
+    ".head 5 +  Column: colB\r\n"
+    ".head 6 -  Class ChildKey: 2\r\n"
     ".head 3 +  Pushbutton Class: clsButton\r\n"
     ".head 4 -  Description:\r\n"
     ".head 4 -  Derived From\r\n"

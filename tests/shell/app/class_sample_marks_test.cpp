@@ -11,12 +11,15 @@
 #include "model/class_names.h"
 #include "model/data_records.h"
 #include "model/display_lines.h"
+#include "model/item_find.h"
 #include "model/marks.h"
 #include "model/window_maps.h"
 #include "shell/display/display_resources.h"
 #include "shell/loop/main_loop.h"
+#include "shell/views/view_redraw.h"
 #include "shell/views/view_state.h"
 #include "tests/shell/app/class_sample_fixture.h"
+#include "windows/host_callbacks.h"
 #include "windows/window_identity.h"
 
 namespace {
@@ -193,6 +196,34 @@ TEST_F(ClassSampleMarkTest, APasteIntoTheSampleGoesIntoTheClass) {
   std::vector<HITEM> expected{go, copy, name};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(shown, expected) << "the sample shows the copy beside the others";
+}
+
+// A Shift click on a column of a table class's sample asks whether the
+// column may join the marked items: the class's column beside the marked
+// class column may, an object elsewhere in the application may not.
+TEST_F(ClassSampleMarkTest, AShiftClickedSampleColumnJoinsTheMarkedClassColumns) {
+  HITEM grid = ClsFindClassByName("clsGrid");
+  HITEM colA = Named(grid, "colA");
+  ASSERT_TRUE(colA && Named(grid, "colB"));
+  Show("clsGrid");
+  HWND colB = ItemWindow(Named(OedClassEditor().sample, "colB"));
+  ASSERT_TRUE(colB && IsWindow(colB));
+  auto shiftClick = reinterpret_cast<HostWindowProc>(WndGetHostCallback(9));
+  ASSERT_TRUE(shiftClick);
+  struct Case {
+    const char* marked;
+    HITEM item;
+    LONG joins;
+  } cases[] = {
+      {"the class's other column", colA, TRUE},
+      {"an object of the application", Named(ItemFindByTypePath(0, 29, 1), "pbOwn"), FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marked);
+    ASSERT_TRUE(c.item);
+    ASSERT_TRUE(OedSelectItem(c.item, 1, 0));
+    EXPECT_EQ(shiftClick(colB), c.joins);
+  }
 }
 
 }  // namespace
