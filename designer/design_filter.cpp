@@ -63,8 +63,12 @@ void ButtonDown(HWND window, WPARAM keys, POINT p) {
     else FedSelectObject(window, TRUE);
     SetCursor(FedCursorOf(FED_CUR_MOVE));
     if (WndIsTopLevelItem(window) && (GetWindowLong(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION &&
-        WndHostDesignPermission(window, FED_MAY_MOVE))
-      SendMessage(window, WM_SYSCOMMAND, kSysMoveByCaption, MAKELPARAM(p.x, p.y));
+        WndHostDesignPermission(window, FED_MAY_MOVE)) {
+      // The move starts where the pointer is on the screen.
+      POINT screen = p;
+      ClientToScreen(window, &screen);
+      SendMessage(window, WM_SYSCOMMAND, kSysMoveByCaption, MAKELPARAM(screen.x, screen.y));
+    }
     return;
   }
   if (tool == FED_TOOL_DUPLICATOR) return;

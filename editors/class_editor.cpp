@@ -26,6 +26,7 @@
 #include "model/outline_header.h"
 #include "model/selection.h"
 #include "model/type_info.h"
+#include "model/window_maps.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/msgbox.h"
 #include "platform/kernel/resource.h"
@@ -374,7 +375,10 @@ BOOL OedIsClassEditorWindow(HWND window) {
   if (!window) return FALSE;
   // The preview is the editor's own only while the application is designed.
   if (!RunState.running && classEditorPreview && window == classEditorPreview) return TRUE;
-  return classEditorSampleShown && classEditorSampleWindow && window == classEditorSampleWindow;
+  if (!classEditorSampleShown || !classEditorSampleWindow) return FALSE;
+  // A sample with accessories is a frame with the sample's form inside.
+  return window == classEditorSampleWindow ||
+         (IsChild(classEditorSampleWindow, window) && ItemOfWindow(window) == classEditorSampleShown);
 }
 
 void OedClassDescriptionChanged(HITEM cls) {

@@ -203,7 +203,10 @@ void OedClassSampleCreated(WORD outline, HITEM item, HWND window) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  WndShowItem(top, SW_SHOW);
+  // A hidden item's window is not shown when it is made; a frame around
+  // it (its accessories) is.
+  WndShowItem(window, SW_SHOW);
+  if (top != window) WndShowItem(top, SW_SHOW);
   BringWindowToTop(top);
   s.shown = TRUE;
   classEditorSampleShown = s.sample;

@@ -143,8 +143,9 @@ HWND CreateObject(HWND parent, WORD type, const RECT* placement) {
   return window;
 }
 
+// An object of the Class Editor's sample marks the class's object it shows.
 LONG ToggleMark(HWND window) {
-  HITEM item = ItemOfWindow(window);
+  HITEM item = ItemOfWindowResolved(window);
   if (!item) return 0;
   if (InCurrentOutline(window)) RunShell().showItem(item);
   OutlSetItemMarked(OutlCurrentIndex(), item, TRUE, 0);
@@ -174,7 +175,7 @@ LONG RunHostFormChanged(HWND topLevel) {
     // An item whose window lives goes through the mark toggle, so that
     // the outline shows the change where the designer made it.
     for (HITEM item : marked) {
-      HWND w = ItemWindow(item);
+      HWND w = OutlDesignWindowOf(OutlCurrentIndex(), item);
       if (w && IsWindow(w) && w != topLevel && !RunShell().isClassEditorWindow(w)) ToggleMark(w);
     }
     OutlUnmarkAll();
@@ -184,9 +185,10 @@ LONG RunHostFormChanged(HWND topLevel) {
 }
 
 LONG RunHostColumnShiftClick(HWND column) {
-  HITEM item = column && IsWindow(column) ? ItemOfWindow(column) : 0;
-  if (!item) return TRUE;
-  return OutlCall(OutlOfWindow(column), [item]() -> LONG {
+  if (!column || !IsWindow(column) || !ItemOfWindow(column)) return TRUE;
+  // A column of the Class Editor's sample stands for the class's column.
+  return OutlCall(OutlOfWindow(column), [column]() -> LONG {
+    HITEM item = ItemOfWindowResolved(column);
     int count = 0;
     OutlForEachMarked([](HITEM, LPVOID data) { ++*static_cast<int*>(data); }, &count);
     return count == 0 || ItemParent(item) == OutlMarkParent();

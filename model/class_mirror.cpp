@@ -150,6 +150,15 @@ struct InstanceWalk {
   WORD objectType;
 };
 
+// The mirrors of an instance that have no design window get one where
+// the window they lie in lives.
+void MakeMirrorWindows(HITEM instance) {
+  ItemWalkTree(instance, [](HITEM h, LPVOID) -> BOOL {
+    if (ItemIsClassChildRef(h)) ItemWindows().makeMirrorWindow(OutlCurrentIndex(), h);
+    return TRUE;
+  }, TRUE, TRUE, nullptr);
+}
+
 void VisitInstances(HITEM h, InstanceWalk& w, int depth) {
   if (depth > 64) return;
   for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c)) {
@@ -169,7 +178,7 @@ void VisitInstances(HITEM h, InstanceWalk& w, int depth) {
       }
       // An instance whose class cannot be found keeps its mirrors and their
       // local values until the class is there again.
-      if (cls) ClsMergeChildren(w.editor, c, cls);
+      if (cls && ClsMergeChildren(w.editor, c, cls)) MakeMirrorWindows(c);
     }
     VisitInstances(c, w, depth + 1);
   }
@@ -272,6 +281,7 @@ BOOL ClsDeleteMirror(WORD editorIndex, HITEM item) {
   if (EditState && EditState->conversionNesting > 0) return TRUE;
   (void)editorIndex;  // the item lives in the current (work) outline
   BOOL wasMarkParent = OutlMarkParent() == item;
+  ItemWindows().destroyMirrorWindow(OutlCurrentIndex(), item);
   DeleteItem(item);
   if (wasMarkParent) OutlUnmarkAll();
   return TRUE;

@@ -40,6 +40,8 @@ void OutlSetSelectionServices(const OutlSelectionServices* s) {
   if (!services.lineEditor) services.lineEditor = NoLineEditor;
 }
 
+HWND OutlDesignWindowOf(WORD outline, HITEM item) { return item ? services.designWindowOf(outline, item) : 0; }
+
 BOOL OutlIsRunningApplication(WORD outline) {
   return RunState.running && outline && outline == OutlApplicationIndex();
 }

@@ -22,6 +22,11 @@ extern HWND fedSelectedWindow;
 // Message to a running application's window whose item was (un)marked.
 constexpr UINT kMsgItemMarked = 0x2028;
 
+// The design window that shows the item, through the shell's lookup (an
+// item of the class open in the Class Editor is shown by its sample); 0
+// when none.
+HWND OutlDesignWindowOf(WORD outline, HITEM item);
+
 // TRUE when the outline is the application that runs.
 BOOL OutlIsRunningApplication(WORD outline);
 BOOL OutlSetItemMarked(WORD outline, HITEM item, BOOL tellDesigner, int paintFlag);

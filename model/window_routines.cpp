@@ -10,8 +10,10 @@ void NoWindow(WORD, HITEM, WORD) {}
 BOOL NothingToMake(WORD, HITEM) { return TRUE; }
 void NoLibraries(WORD) {}
 void NoDllSettings(WORD, HITEM, HITEM) {}
+void NoMirrorWindow(WORD, HITEM) {}
 
-constexpr ItemWindowRoutines kLeast{NoType, NoProp, NotThat, NotThat, NoWindow, NothingToMake, NoLibraries, NoDllSettings};
+constexpr ItemWindowRoutines kLeast{NoType,        NoProp,      NotThat,        NotThat,       NoWindow,
+                                    NothingToMake, NoLibraries, NoDllSettings, NoMirrorWindow, NoMirrorWindow};
 ItemWindowRoutines installed = kLeast;
 }  // namespace
 
@@ -25,6 +27,8 @@ void ItemInstallWindowRoutines(const ItemWindowRoutines* r) {
   TakeRoutine(installed.onItemInserted, from.onItemInserted, kLeast.onItemInserted);
   TakeRoutine(installed.freeLibraries, from.freeLibraries, kLeast.freeLibraries);
   TakeRoutine(installed.copyDllSettings, from.copyDllSettings, kLeast.copyDllSettings);
+  TakeRoutine(installed.makeMirrorWindow, from.makeMirrorWindow, kLeast.makeMirrorWindow);
+  TakeRoutine(installed.destroyMirrorWindow, from.destroyMirrorWindow, kLeast.destroyMirrorWindow);
 }
 
 const ItemWindowRoutines& ItemWindows() { return installed; }

@@ -21,6 +21,12 @@ struct ItemWindowRoutines {
   // A derived custom control takes its source's DLL settings with the
   // control data they describe (WndCopyDllSettings).
   void (*copyDllSettings)(WORD outline, HITEM target, HITEM source);
+  // A mirror of a class's object comes and goes with its design window:
+  // the window is made when the window it lies in lives
+  // (WndMakeMirrorWindow), and destroyed before the mirror is deleted
+  // (WndDestroyMirrorWindow).
+  void (*makeMirrorWindow)(WORD outline, HITEM mirror);
+  void (*destroyMirrorWindow)(WORD outline, HITEM mirror);
 };
 
 // Installs the routines; null entries (or a null record) keep the least answers.

@@ -633,6 +633,41 @@ BOOL WndShouldCreateInsertedWindow(WORD outline, HITEM item, HWND parent) {
   }, item, parent);
 }
 
+void WndMakeMirrorWindow(WORD outline, HITEM mirror) {
+  OutlCall(outline, [outline](HITEM item) {
+    HWND own = ItemWindow(item);
+    if ((own && IsWindow(own)) || ItemEnclosingClassDef(item)) return;
+    // A column comes with its table's columns made again.
+    if (ItemGetType(item) == itype::TableColumn) {
+      for (HITEM t = ItemParent(item); t; t = ItemParent(t))
+        if (ItemIsWindowItem(t)) {
+          HWND table = ItemWindow(t);
+          if (table && IsWindow(table)) ItemRecreateTableColumns(outline, t);
+          return;
+        }
+      return;
+    }
+    HWND parent = CreationParent(item);
+    if (parent && WndShouldCreateInsertedWindow(outline, item, parent)) WndCreateItemWindow(outline, item, parent, FALSE, nullptr);
+  }, mirror);
+}
+
+void WndDestroyMirrorWindow(WORD outline, HITEM mirror) {
+  HWND window = OutlCall(outline, ItemWindow, mirror);
+  if (!window || !IsWindow(window) || ItemOfWindow(window) != mirror) return;
+  // A column window stays with its table until the table is made again;
+  // it no longer names the item.
+  if (WndGetItemType(window) == itype::TableColumn) {
+    WndSetPropLongAt(window, 0, 0);
+    return;
+  }
+  HWND parent = GetParent(window);
+  RECT r{};
+  bool form = parent && WndIsFormClass(parent) && WndGetItemRect(window, &r);
+  DestroyItemWindow(window);
+  if (form && IsWindow(parent)) InvalidateRect(parent, &r, TRUE);
+}
+
 BOOL WndOnItemInserted(WORD outline, HITEM item) {
   if (!item) return FALSE;
   HITEM parentItem = OutlCall(outline, ItemParent, item);

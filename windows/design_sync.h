@@ -51,6 +51,11 @@ BOOL ItemApplyChangeToWindow(HITEM item);
 // After an item was inserted: its window made when it should have one.
 BOOL WndOnItemInserted(WORD outline, HITEM item);
 BOOL WndShouldCreateInsertedWindow(WORD outline, HITEM item, HWND parent);
+// A mirror of a class's object that the class's change brought in gets
+// its design window when the window it lies in lives; one that goes has
+// its window destroyed first.
+void WndMakeMirrorWindow(WORD outline, HITEM mirror);
+void WndDestroyMirrorWindow(WORD outline, HITEM mirror);
 // Re-places a window from its item's position and size.
 BOOL ItemApplyDesignChange(WORD outline, HITEM item, HWND window);
 // Re-initialises a design table's columns from its item.

@@ -17,5 +17,7 @@ void WndInstallModelRoutines() {
   r.onItemInserted = WndOnItemInserted;
   r.freeLibraries = CtlFreeLibraries;
   r.copyDllSettings = WndCopyDllSettings;
+  r.makeMirrorWindow = WndMakeMirrorWindow;
+  r.destroyMirrorWindow = WndDestroyMirrorWindow;
   ItemInstallWindowRoutines(&r);
 }

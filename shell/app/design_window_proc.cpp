@@ -221,7 +221,7 @@ LONG design_event(HWND window, WORD kind, WORD a, WORD b, WORD, WORD d) {
       OedRefreshActiveView();
       return 0;
     case kDesignEventClicked: {
-      HITEM item = of_current_outline(window) ? ItemOfWindow(window) : 0;
+      HITEM item = of_current_outline(window) ? ItemOfWindowResolved(window) : 0;
       if (!item || !hwndMainView) return 0;
       if (ItemIsMarked(item)) {
         OedShowItem(item, TRUE, FALSE);

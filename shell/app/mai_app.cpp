@@ -9,6 +9,7 @@
 #include "model/files/blob_store.h"
 #include "model/low_memory.h"
 #include "model/data_records.h"
+#include "model/item_class.h"
 #include "model/outline.h"
 #include "model/selection.h"
 #include "model/files/seg_io.h"
@@ -21,6 +22,7 @@
 #include "platform/printer/printer.h"
 #include "platform/rtsupport/rtsupport.h"
 #include "shell/app/attr_menu_services.h"
+#include "shell/app/class_editor_support.h"
 #include "shell/app/core_routines.h"
 #include "shell/app/query_dialog_services.h"
 #include "shell/app/db_browser_services.h"
@@ -69,8 +71,11 @@ LPCSTR CurrentFileName() { return oedCurrentFileName; }
 HWND LineEditor() { return inPlaceEdit; }
 void RepaintViews() { MaiNeighbours().refreshViews(); }
 BOOL EndLineEdit() { return EdcEndLineEdit(FALSE); }
-// The designer marks the design window of a marked item.
+// The designer marks the design window of a marked item; an object of
+// the class open in the Class Editor is marked in the class's sample.
 HWND DesignWindowOf(WORD outline, HITEM item) {
+  HITEM sample = 0;
+  if (OutlCall(outline, ItemIsClassWindowItem, item) && OedClassItemToSample(outline, item, &sample)) item = sample;
   HWND w = OutlCall(outline, ItemWindow, item);
   return w && IsWindow(w) && !WndIsRunMode(w) ? w : 0;
 }

@@ -142,11 +142,12 @@ HITEM contents_of(HITEM window) {
 // Where a paste into a design window goes: after the last marked object
 // inside the window, else at the end of that object's contents when it is
 // a container; without one, at the end of the window's own contents, and
-// last after the window item itself.
+// last after the window item itself. The Class Editor's sample stands for
+// its class: what is pasted into it goes into the class.
 bool design_place(HWND hwnd, HGLOBAL block, HITEM* parent, HITEM* after) {
   HITEM anchor = 0;
   for (HITEM h = FirstMarked(); h; h = ItemNextMarked(h)) {
-    HWND w = ItemWindow(h);
+    HWND w = OutlDesignWindowOf(OutlCurrentIndex(), h);
     if (w && IsWindow(w) && IsChild(hwnd, w)) anchor = h;
   }
   if (anchor) {
@@ -155,7 +156,7 @@ bool design_place(HWND hwnd, HGLOBAL block, HITEM* parent, HITEM* after) {
       if (try_place(block, contents, ItemLastChild(contents), parent, after)) return true;
     return false;
   }
-  HITEM window = ItemOfWindow(hwnd);
+  HITEM window = ItemOfWindowResolved(hwnd);
   if (HITEM contents = contents_of(window))
     if (try_place(block, contents, ItemLastChild(contents), parent, after)) return true;
   return window && try_place(block, ItemParent(window), window, parent, after);
