@@ -19,22 +19,56 @@ void SortHalf(Index& index, int base, BOOL ignoreCase) {
                    [ignoreCase](WORD a, WORD b) { return ItemTypeKeywordCompare(a, b, ignoreCase) < 0; });
 }
 
-const Index& KeywordIndex() {
-  static const Index index = [] {
-    Index built{};
-    for (int i = 0; i < kKeywordIndexTypes; ++i) {
-      built[kKeywordIndexExactBase + i] = static_cast<WORD>(i + 1);
-      built[kKeywordIndexNoCaseBase + i] = static_cast<WORD>(i + 1);
-    }
-    SortHalf(built, kKeywordIndexExactBase, FALSE);
-    SortHalf(built, kKeywordIndexNoCaseBase, TRUE);
-    return built;
-  }();
-  return index;
-}
-
 inline unsigned char Fold(unsigned char c, BOOL ignoreCase) { return ignoreCase ? tarn::AnsiUpperChar(c) : c; }
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The index with what the search skips by: in each half, the last position
+// of each folded first character; each keyword's folded first character,
+// the start of the run of keywords before it with the same one, and its
+// folded second character (kAnySecond where that does not decide, as for a
+// keyword of one character or one whose ':' or '?' comes first).
+constexpr int kAnySecond = -1;
+struct Tables {
+  Index index{};
+  std::array<short, 256> lastOfFirst[2]{};
+  std::array<short, kKeywordIndexWords> first{};
+  std::array<short, kKeywordIndexWords> runStart{};
+  std::array<short, kKeywordIndexWords> second{};
+};
+
+int HalfOf(int base) { return base == kKeywordIndexExactBase ? 0 : 1; }
+
+void NoteKeywords(Tables& t, int base, BOOL ignoreCase) {
+  t.lastOfFirst[HalfOf(base)].fill(0);
+  for (int p = base; p < base + kKeywordIndexTypes; ++p) {
+    const auto* k = reinterpret_cast<const unsigned char*>(ItemTypeLabel(t.index[p]));
+    unsigned char first = Fold(k[0], ignoreCase);
+    t.first[p] = first;
+    t.runStart[p] = static_cast<short>(p > base && t.first[p - 1] == first ? t.runStart[p - 1] : p);
+    t.second[p] = kAnySecond;
+    if (k[0] == 0) continue;
+    t.lastOfFirst[HalfOf(base)][first] = static_cast<short>(p);
+    if (k[1] != 0 && first != ':' && first != '?') t.second[p] = Fold(k[1], ignoreCase);
+  }
+}
+
+const Tables& KeywordTables() {
+  static const Tables tables = [] {
+    Tables built;
+    for (int i = 0; i < kKeywordIndexTypes; ++i) {
+      built.index[kKeywordIndexExactBase + i] = static_cast<WORD>(i + 1);
+      built.index[kKeywordIndexNoCaseBase + i] = static_cast<WORD>(i + 1);
+    }
+    SortHalf(built.index, kKeywordIndexExactBase, FALSE);
+    SortHalf(built.index, kKeywordIndexNoCaseBase, TRUE);
+    NoteKeywords(built, kKeywordIndexExactBase, FALSE);
+    NoteKeywords(built, kKeywordIndexNoCaseBase, TRUE);
+    return built;
+  }();
+  return tables;
+}
+
+const Index& KeywordIndex() { return KeywordTables().index; }
 
 // The double-byte blank of the multi-byte code page.
 constexpr unsigned char kWideBlankLead = 0x81, kWideBlankTrail = 0x40;
@@ -42,6 +76,9 @@ constexpr unsigned char kWideBlankLead = 0x81, kWideBlankTrail = 0x40;
 // A lead byte with its trail byte: one character, compared exactly.
 inline bool IsDoubleByte(const unsigned char* s, int i) {
   return TxtIsMultiByte() && TxtIsLeadByte(s[i]) && s[i + 1] != 0;
+}
+inline bool IsDoubleByte(bool multiByte, const unsigned char* s, int i) {
+  return multiByte && TxtIsLeadByte(s[i]) && s[i + 1] != 0;
 }
 
 // Blanks and TABs, and on a multi-byte system double-byte blanks.
@@ -67,7 +104,8 @@ int KeywordVersusText(WORD type, const unsigned char* text, BOOL ignoreCase) {
 }
 
 int FindInHalf(const unsigned char* text, int base, BOOL ignoreCase) {
-  const Index& index = KeywordIndex();
+  const Tables& tables = KeywordTables();
+  const Index& index = tables.index;
   int low = base, high = base + kKeywordIndexTypes - 1;
   while (high >= low) {
     int middle = (low + high) / 2;
@@ -79,11 +117,17 @@ int FindInHalf(const unsigned char* text, int base, BOOL ignoreCase) {
   // "Outline Version - 4.0.22" against "Outline Version - x"), so the
   // search can land past it. Every keyword that can match begins with the
   // text's first character, and those stand together: start at the first.
-  while (low > base && Fold(static_cast<unsigned char>(ItemTypeLabel(index[low - 1])[0]), ignoreCase) ==
-                           Fold(text[0], ignoreCase))
-    --low;
-  for (int p = low; p < base + kKeywordIndexTypes; ++p)
+  unsigned char first = Fold(text[0], ignoreCase);
+  if (low > base && tables.first[low - 1] == first) low = tables.runStart[low - 1];
+  // A keyword matches only with the text's first character folded alike,
+  // and differs at once where its second character, folded, differs from
+  // the text's (a double-byte character's trail byte included).
+  int last = tables.lastOfFirst[HalfOf(base)][first];
+  int second = text[0] ? Fold(text[1], ignoreCase) : kAnySecond;
+  for (int p = low; p <= last; ++p) {
+    if (tables.second[p] != kAnySecond && tables.second[p] != second) continue;
     if (ItemKeywordMatch(reinterpret_cast<LPCSTR>(text), index[p], ignoreCase) >= 0) return p;
+  }
   return 0;
 }
 
@@ -108,10 +152,11 @@ int ItemKeywordMatch(LPCSTR text, WORD type, BOOL caseInsensitive) {
   const auto* t = reinterpret_cast<const unsigned char*>(text);
   if (k[0] == 0) return -1;
   if (k[0] == '!' && k[1] == 0) return t[0] == '!' ? SkipBlanks(t, 1) : -1;
+  const bool multiByte = TxtIsMultiByte();
   int i = 0;
   for (; k[i]; ++i) {
     if (t[i] == 0) return -1;
-    if (IsDoubleByte(t, i)) {
+    if (IsDoubleByte(multiByte, t, i)) {
       // Never folded, and its trail byte is never a terminator.
       if (k[i] != t[i] || k[i + 1] != t[i + 1]) return -1;
       ++i;

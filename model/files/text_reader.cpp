@@ -426,7 +426,7 @@ class Reader {
       if (!IsComment(l.lineType)) continue;
       if (!l.item || SubtreeBytes(l.item, kCommentSplitBytes) <= kCommentSplitBytes) return true;
       // Near the segment limit the comment stays where it is (outline.h).
-      if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return true;
+      if (OutlSegDescriptorsLeftUpTo(kSegDescriptorsKeptForData + 1) <= kSegDescriptorsKeptForData) return true;
       HITEM copy = OutlCopySubtree(outline_, l.parentItem, l.item, OutlCurrentHeaderHandle(), l.item, FALSE, FALSE,
                                    TRUE);
       if (!copy) return false;
