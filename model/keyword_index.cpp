@@ -24,16 +24,20 @@ inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 // The index with what the search skips by: in each half, the last position
 // of each folded first character; each keyword's folded first character,
-// the start of the run of keywords before it with the same one, and its
-// folded second character (kAnySecond where that does not decide, as for a
-// keyword of one character or one whose ':' or '?' comes first).
-constexpr int kAnySecond = -1;
+// the start of the run of keywords before it with the same one, and the
+// folded characters it begins with up to the fourth, its end or its ':' or
+// '?': a text whose first characters fold otherwise cannot match it.
+constexpr int kPrefix = 4;
+struct Prefix {
+  unsigned char chars[kPrefix];
+  int length;
+};
 struct Tables {
   Index index{};
   std::array<short, 256> lastOfFirst[2]{};
   std::array<short, kKeywordIndexWords> first{};
   std::array<short, kKeywordIndexWords> runStart{};
-  std::array<short, kKeywordIndexWords> second{};
+  std::array<Prefix, kKeywordIndexWords> prefix{};
 };
 
 int HalfOf(int base) { return base == kKeywordIndexExactBase ? 0 : 1; }
@@ -45,10 +49,15 @@ void NoteKeywords(Tables& t, int base, BOOL ignoreCase) {
     unsigned char first = Fold(k[0], ignoreCase);
     t.first[p] = first;
     t.runStart[p] = static_cast<short>(p > base && t.first[p - 1] == first ? t.runStart[p - 1] : p);
-    t.second[p] = kAnySecond;
+    Prefix& pre = t.prefix[p];
+    pre.length = 0;
+    for (; pre.length < kPrefix && k[pre.length]; ++pre.length) {
+      unsigned char c = Fold(k[pre.length], ignoreCase);
+      if (c == ':' || c == '?') break;
+      pre.chars[pre.length] = c;
+    }
     if (k[0] == 0) continue;
     t.lastOfFirst[HalfOf(base)][first] = static_cast<short>(p);
-    if (k[1] != 0 && first != ':' && first != '?') t.second[p] = Fold(k[1], ignoreCase);
   }
 }
 
@@ -120,12 +129,17 @@ int FindInHalf(const unsigned char* text, int base, BOOL ignoreCase) {
   unsigned char first = Fold(text[0], ignoreCase);
   if (low > base && tables.first[low - 1] == first) low = tables.runStart[low - 1];
   // A keyword matches only with the text's first character folded alike,
-  // and differs at once where its second character, folded, differs from
-  // the text's (a double-byte character's trail byte included).
+  // and fails where one of the characters it begins with, folded, differs
+  // from the text's (double-byte characters are compared whole, so their
+  // bytes differ too).
   int last = tables.lastOfFirst[HalfOf(base)][first];
-  int second = text[0] ? Fold(text[1], ignoreCase) : kAnySecond;
+  unsigned char head[kPrefix] = {};
+  for (int i = 0; i < kPrefix && text[i]; ++i) head[i] = Fold(text[i], ignoreCase);
   for (int p = low; p <= last; ++p) {
-    if (tables.second[p] != kAnySecond && tables.second[p] != second) continue;
+    const Prefix& pre = tables.prefix[p];
+    int i = 0;
+    while (i < pre.length && pre.chars[i] == head[i]) ++i;
+    if (i < pre.length) continue;
     if (ItemKeywordMatch(reinterpret_cast<LPCSTR>(text), index[p], ignoreCase) >= 0) return p;
   }
   return 0;

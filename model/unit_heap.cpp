@@ -208,10 +208,12 @@ bool GrowRecordArea(WORD desc, BYTE*& base, DWORD need) {
   if (bs + need > 65535) return false;
   DWORD size = HeapSize(desc, base);
   DWORD tenth = (size / 10 + 3) / kUnit;
-  // The area grows by what it holds, so that a segment filling up one
-  // record at a time moves its blocks a logarithmic number of times.
+  // The area grows by what it holds, and by at least a dozen records, so
+  // that a segment filling up one record at a time moves its blocks a
+  // logarithmic number of times, and a small one once or twice.
+  constexpr DWORD kLeastStep = 64;
   DWORD held = RecordPtr(base) > kFirstItemUnit ? RecordPtr(base) - kFirstItemUnit : 0;
-  DWORD wanted = std::max(tenth, held);
+  DWORD wanted = std::max({tenth, held, kLeastStep});
   DWORD step = wanted < need ? need : std::min<DWORD>(wanted, 250);
   DWORD gap = bs - RecordPtr(base);
   DWORD m = gap >= step ? need : step - gap;

@@ -24,9 +24,12 @@ constexpr unsigned kOutSize = 2048;
 // pays only through the farther matches. On the segments of an outline 16
 // give images 1.2% smaller than 8 for 7% more time.
 constexpr unsigned kBaseChain = 8;
-constexpr unsigned kNoLazyLength = 32;  // a match this long is taken at once
+// A match this long is taken at once: waiting for a longer one at the next
+// byte pays only behind a match of two (on the segments of an outline the
+// images are 0.2% larger than when waiting behind matches up to 31 bytes,
+// for a fifth less time).
+constexpr unsigned kNoLazyLength = 3;
 constexpr unsigned kNiceLength = 32;  // the search ends at a match this long
-constexpr unsigned kGoodLength = 8;   // a waiting match this long cuts the next search short
 
 static_assert(kWindowSize < kNil, "window positions must fit the chain entries");
 
@@ -231,7 +234,7 @@ void Compress(ImplodeState& s) {
     EnsureLookahead(s, pos);
     if (s.aborted || pos >= s.end) break;
     Hashes h = HashesAt(s, pos);
-    Match m = FindMatch(s, pos, h, pending && prev.length >= kGoodLength ? s.max_chain / 4 : s.max_chain);
+    Match m = FindMatch(s, pos, h, s.max_chain);
     Insert(s, pos, h);
     if (pending) {
       if (m.length <= prev.length) {
