@@ -4,6 +4,8 @@
 #include "compiler/compiler.h"
 #include "model/item_class.h"
 #include "model/item_nav.h"
+#include "model/grammar/item_type_codes.h"
+#include "model/grammar/item_type_grammar.h"
 #include "model/item_record.h"
 
 CmpItemContext cmpContext;
@@ -22,22 +24,36 @@ bool IsScopeAncestor(HITEM h) {
 bool IsFormType(WORD t) { return t == 1 || t == 2 || t == 3 || t == 66 || t == 273 || t == 274; }
 constexpr WORD kMdiWindowType = 19;
 
-// The item and its ancestors, nearest first, with their types: the whole
-// context comes from this one walk up.
+// The item and its ancestors, nearest first, with their types and whether
+// each is a scope ancestor: the whole context comes from this one walk up,
+// reading each record once.
 struct Line {
   static constexpr int kMost = 256;
   HITEM item[kMost];
   WORD type[kMost];
+  bool scope[kMost];
   int depth = 0;
 };
+
+// IsScopeAncestor from the record's type and flags.
+bool IsScopeRecord(const BYTE* rec) {
+  if (!rec) return false;
+  WORD t = tarn::get16(rec + irec::Type);
+  if (ItemTypeIsScope(t)) return true;
+  bool classRef = t != itype::Remark && t != itype::TextItem && (rec[irec::Flags2] & irec::f2ClassRef);
+  bool classChildRef = t != itype::TextItem && (rec[irec::Flags1] & irec::f1ClassChildRef);
+  return cmpObjectsAreScopes && (classRef || classChildRef);
+}
 
 // False when the line is deeper than kMost.
 bool WalkUp(HITEM item, Line& line) {
   line.depth = 0;
   for (HITEM a = item; a; a = ItemParent(a)) {
     if (line.depth == Line::kMost) return false;
+    const BYTE* rec = ItemPtr(a);
     line.item[line.depth] = a;
-    line.type[line.depth++] = ItemGetType(a);
+    line.type[line.depth] = rec ? tarn::get16(rec + irec::Type) : 0;
+    line.scope[line.depth++] = IsScopeRecord(rec);
   }
   return true;
 }
@@ -68,9 +84,9 @@ void FindContext(HITEM item, HITEM* chain, int& n, Found& f) {
     return;
   }
   for (int i = 1; i < line.depth && n < 64; ++i)
-    if (IsScopeAncestor(line.item[i])) chain[n++] = line.item[i];
+    if (line.scope[i]) chain[n++] = line.item[i];
   for (int i = 0; i < line.depth; ++i) {
-    if (!f.object && ItemIsObjectOrObjFunction(line.item[i])) f.object = line.item[i];
+    if (!f.object && ItemTypeIsObjectOrObjFunction(line.type[i])) f.object = line.item[i];
     if (line.type[i] == kMdiWindowType) {
       f.mdi = line.item[i];
       break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "model/grammar/item_type_grammar.h"
 #include "model/grammar/keyword_order.h"
@@ -32,13 +34,20 @@ struct Prefix {
   unsigned char chars[kPrefix];
   int length;
 };
+// Positions by what their prefix begins with, ascending within a key: the
+// key is the first two characters, or the first alone for a prefix
+// shorter than two.
+using Keyed = std::vector<std::pair<WORD, short>>;
 struct Tables {
   Index index{};
   std::array<short, 256> lastOfFirst[2]{};
   std::array<short, kKeywordIndexWords> first{};
   std::array<short, kKeywordIndexWords> runStart{};
   std::array<Prefix, kKeywordIndexWords> prefix{};
+  Keyed byTwo[2], byOne[2];
 };
+
+WORD TwoKey(unsigned char a, unsigned char b) { return static_cast<WORD>(a << 8 | b); }
 
 int HalfOf(int base) { return base == kKeywordIndexExactBase ? 0 : 1; }
 
@@ -58,7 +67,18 @@ void NoteKeywords(Tables& t, int base, BOOL ignoreCase) {
     }
     if (k[0] == 0) continue;
     t.lastOfFirst[HalfOf(base)][first] = static_cast<short>(p);
+    if (pre.length >= 2) t.byTwo[HalfOf(base)].emplace_back(TwoKey(pre.chars[0], pre.chars[1]), p);
+    else t.byOne[HalfOf(base)].emplace_back(first, p);
   }
+  std::sort(t.byTwo[HalfOf(base)].begin(), t.byTwo[HalfOf(base)].end());
+  std::sort(t.byOne[HalfOf(base)].begin(), t.byOne[HalfOf(base)].end());
+}
+
+// The positions of a key, ascending.
+std::pair<const std::pair<WORD, short>*, const std::pair<WORD, short>*> Positions(const Keyed& keyed, WORD key) {
+  auto lo = std::lower_bound(keyed.begin(), keyed.end(), std::make_pair(key, short{-1}));
+  auto hi = std::lower_bound(lo, keyed.end(), std::make_pair(static_cast<WORD>(key + 1), short{-1}));
+  return {keyed.data() + (lo - keyed.begin()), keyed.data() + (hi - keyed.begin())};
 }
 
 const Tables& KeywordTables() {
@@ -135,7 +155,19 @@ int FindInHalf(const unsigned char* text, int base, BOOL ignoreCase) {
   int last = tables.lastOfFirst[HalfOf(base)][first];
   unsigned char head[kPrefix] = {};
   for (int i = 0; i < kPrefix && text[i]; ++i) head[i] = Fold(text[i], ignoreCase);
-  for (int p = low; p <= last; ++p) {
+  // Only keywords beginning with the text's first two characters, or with
+  // its first where their prefix is shorter, can match: the two lists of
+  // them merge in index order.
+  auto [two, twoEnd] = Positions(tables.byTwo[HalfOf(base)], TwoKey(head[0], head[1]));
+  auto [one, oneEnd] = Positions(tables.byOne[HalfOf(base)], head[0]);
+  for (;;) {
+    while (two < twoEnd && two->second < low) ++two;
+    while (one < oneEnd && one->second < low) ++one;
+    int p;
+    if (two < twoEnd && (one == oneEnd || two->second < one->second)) p = (two++)->second;
+    else if (one < oneEnd) p = (one++)->second;
+    else break;
+    if (p > last) break;
     const Prefix& pre = tables.prefix[p];
     int i = 0;
     while (i < pre.length && pre.chars[i] == head[i]) ++i;

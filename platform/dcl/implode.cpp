@@ -6,6 +6,7 @@
 #include "platform/dcl/dcl_codes.h"
 #include "platform/dcl/work_area.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -152,9 +153,10 @@ void EnsureLookahead(ImplodeState& s, unsigned& pos) {
   }
 }
 
-unsigned Hash(const uint8_t* p) {
-  return ((unsigned{p[0]} << 16 | unsigned{p[1]} << 8 | p[2]) * 0x9E3779B1u) >> 20;
-}
+// The three bytes at p in one word, the first highest.
+unsigned Triple(const uint8_t* p) { return unsigned{p[0]} << 16 | unsigned{p[1]} << 8 | p[2]; }
+unsigned TripleHash(unsigned triple) { return (triple * 0x9E3779B1u) >> 20; }
+unsigned PairHash(unsigned triple) { return ((triple >> 8) * 0x9E3779B1u) >> 21; }
 unsigned PairHash(const uint8_t* p) { return ((unsigned{p[0]} << 8 | p[1]) * 0x9E3779B1u) >> 21; }
 
 // The hashes of the pair and the triple at a position.
@@ -165,7 +167,11 @@ struct Hashes {
 
 Hashes HashesAt(const ImplodeState& s, unsigned pos) {
   const uint8_t* p = s.window + pos;
-  return Hashes{pos + 1 < s.end ? PairHash(p) : 0, pos + 2 < s.end ? Hash(p) : 0};
+  if (pos + 2 < s.end) {
+    unsigned t = Triple(p);
+    return Hashes{PairHash(t), TripleHash(t)};
+  }
+  return Hashes{pos + 1 < s.end ? PairHash(p) : 0, 0};
 }
 
 void Insert(ImplodeState& s, unsigned pos, Hashes h) {
@@ -223,7 +229,17 @@ Match FindMatch(const ImplodeState& s, unsigned pos, Hashes h, unsigned chain) {
 }
 
 void InsertRange(ImplodeState& s, unsigned from, unsigned to) {
-  for (unsigned p = from; p < to; ++p) Insert(s, p, HashesAt(s, p));
+  // Up to two bytes before the end every position has its pair and triple.
+  unsigned whole = s.end > 2 ? std::min(to, s.end - 2) : from;
+  unsigned p = from;
+  for (; p < whole; ++p) {
+    unsigned t = Triple(s.window + p);
+    s.last_pair[PairHash(t)] = static_cast<uint16_t>(p);
+    unsigned h = TripleHash(t);
+    s.prev[p] = s.head[h];
+    s.head[h] = static_cast<uint16_t>(p);
+  }
+  for (; p < to; ++p) Insert(s, p, HashesAt(s, p));
 }
 
 void Compress(ImplodeState& s) {
