@@ -45,6 +45,9 @@ struct Tables {
   std::array<short, kKeywordIndexWords> runStart{};
   std::array<Prefix, kKeywordIndexWords> prefix{};
   Keyed byTwo[2], byOne[2];
+  // Whether the half's folded first characters ascend: then the keywords
+  // of one first character stand together and the search starts at them.
+  bool ordered[2] = {false, false};
 };
 
 WORD TwoKey(unsigned char a, unsigned char b) { return static_cast<WORD>(a << 8 | b); }
@@ -53,10 +56,12 @@ int HalfOf(int base) { return base == kKeywordIndexExactBase ? 0 : 1; }
 
 void NoteKeywords(Tables& t, int base, BOOL ignoreCase) {
   t.lastOfFirst[HalfOf(base)].fill(0);
+  t.ordered[HalfOf(base)] = true;
   for (int p = base; p < base + kKeywordIndexTypes; ++p) {
     const auto* k = reinterpret_cast<const unsigned char*>(ItemTypeLabel(t.index[p]));
     unsigned char first = Fold(k[0], ignoreCase);
     t.first[p] = first;
+    if (p > base && first < t.first[p - 1]) t.ordered[HalfOf(base)] = false;
     t.runStart[p] = static_cast<short>(p > base && t.first[p - 1] == first ? t.runStart[p - 1] : p);
     Prefix& pre = t.prefix[p];
     pre.length = 0;
@@ -135,24 +140,31 @@ int KeywordVersusText(WORD type, const unsigned char* text, BOOL ignoreCase) {
 int FindInHalf(const unsigned char* text, int base, BOOL ignoreCase) {
   const Tables& tables = KeywordTables();
   const Index& index = tables.index;
-  int low = base, high = base + kKeywordIndexTypes - 1;
-  while (high >= low) {
-    int middle = (low + high) / 2;
-    if (KeywordVersusText(index[middle], text, ignoreCase) >= 0) high = middle - 1;
-    else low = middle + 1;
-  }
-  // A keyword that is a prefix of the text answers "equal" while a longer
-  // keyword behind it may sort before the text ("Outline Version -" and
-  // "Outline Version - 4.0.22" against "Outline Version - x"), so the
-  // search can land past it. Every keyword that can match begins with the
-  // text's first character, and those stand together: start at the first.
   unsigned char first = Fold(text[0], ignoreCase);
-  if (low > base && tables.first[low - 1] == first) low = tables.runStart[low - 1];
+  int last = tables.lastOfFirst[HalfOf(base)][first];
+  int low = base;
+  if (tables.ordered[HalfOf(base)]) {
+    // Sorted by folded characters, so every keyword that can match stands
+    // in the one run of the text's first character.
+    if (last) low = tables.runStart[last];
+  } else {
+    int high = base + kKeywordIndexTypes - 1;
+    while (high >= low) {
+      int middle = (low + high) / 2;
+      if (KeywordVersusText(index[middle], text, ignoreCase) >= 0) high = middle - 1;
+      else low = middle + 1;
+    }
+    // A keyword that is a prefix of the text answers "equal" while a
+    // longer keyword behind it may sort before the text ("Outline Version
+    // -" and "Outline Version - 4.0.22" against "Outline Version - x"), so
+    // the search can land past it. Every keyword that can match begins
+    // with the text's first character: start at the first of their run.
+    if (low > base && tables.first[low - 1] == first) low = tables.runStart[low - 1];
+  }
   // A keyword matches only with the text's first character folded alike,
   // and fails where one of the characters it begins with, folded, differs
   // from the text's (double-byte characters are compared whole, so their
   // bytes differ too).
-  int last = tables.lastOfFirst[HalfOf(base)][first];
   unsigned char head[kPrefix] = {};
   for (int i = 0; i < kPrefix && text[i]; ++i) head[i] = Fold(text[i], ignoreCase);
   // Only keywords beginning with the text's first two characters, or with
