@@ -163,7 +163,7 @@ BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
   // where it stands: the new block would be the same bytes in the same
   // block.
   if (found && old.inBlock && old.size > 3 && oldLen == head + len) {
-    std::memmove(old.data + at + head, src, len);
+    if (len) std::memmove(old.data + at + head, src, len);
     return TRUE;
   }
   // The new block is built apart, so that data taken from the old one
@@ -171,12 +171,15 @@ BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
   size_t n = old.size - oldLen + head + len;
   if (n > 0xFFFF) return FALSE;
   std::vector<BYTE> nb(n);
-  std::memcpy(nb.data(), old.data, at);
+  auto copy = [](BYTE* to, const BYTE* from, size_t bytes) {
+    if (bytes) std::memcpy(to, from, bytes);  // an empty block has no address
+  };
+  copy(nb.data(), old.data, at);
   BYTE* r = nb.data() + at;
   r[0] = kind;
   if (!fixed) tarn::put16(r + 1, len);
-  std::memcpy(r + head, src, len);
-  std::memcpy(r + head + len, old.data + at + oldLen, old.size - at - oldLen);
+  copy(r + head, src, len);
+  copy(r + head + len, old.data + at + oldLen, old.size - at - oldLen);
   return WriteBlock(item, nb);
 }
 
