@@ -9,6 +9,7 @@
 #include "compiler/compiler.h"
 #include "compiler/parse_tree.h"
 #include "compiler/tokenizer.h"
+#include "model/heap_layout.h"
 #include "platform/kernel/bytes.h"
 
 namespace {
@@ -24,6 +25,10 @@ struct Record {
 // name, a later record of a name before the earlier ones.
 std::vector<Record> buckets[kSymbolBuckets];
 std::vector<BYTE> packed[kSymbolBuckets];
+// Where each packed block's entries begin. A block lists its offsets in
+// words; one larger than 64 KB keeps their low words, and as its entries
+// follow one another from the end of the list each offset comes back whole.
+std::vector<DWORD> offsets[kSymbolBuckets];
 
 // The key of a name and an owner, for the indexes below.
 std::string OwnedKey(const char* name, HITEM owner) {
@@ -62,11 +67,43 @@ int EntryBytes(const Record& r) {
   return kFixedBytes + static_cast<int>(r.name.size()) + 1 + (r.hasSignature ? 8 + 4 * r.signature.paramCount : 0);
 }
 
+// The largest packed block: it is stored in a segment of its own behind
+// the segment's header and the block's length.
+constexpr size_t kMostPackedBytes = heap::kMaxSegment - heap::kPlainDataStart - 4;
+
 // The entry k of a packed block, or null when the block does not hold it.
 const BYTE* Entry(int bucket, int k) {
-  const std::vector<BYTE>& b = packed[bucket];
-  if (b.size() < 2 || k < 0 || k >= tarn::get16(b.data())) return nullptr;
-  return b.data() + tarn::get16(b.data() + 2 + 2 * k);
+  const std::vector<DWORD>& o = offsets[bucket];
+  if (k < 0 || static_cast<size_t>(k) >= o.size()) return nullptr;
+  return packed[bucket].data() + o[k];
+}
+
+// The offsets of a block's entries, checked; false when the block is not
+// well formed.
+bool ReadOffsets(const std::vector<BYTE>& v, std::vector<DWORD>& out) {
+  out.clear();
+  if (v.size() < 2) return false;
+  size_t n = tarn::get16(v.data());
+  if (v.size() < 4 * n) return false;
+  bool wide = v.size() > 0xFFFF;
+  size_t next = 4 * n;  // where the entry after the last one read begins
+  for (size_t k = 0; k < n; ++k) {
+    size_t listed = tarn::get16(v.data() + 2 + 2 * k);
+    size_t at = wide ? next : listed;
+    if ((at & 0xFFFF) != listed || at < 4 * n || at + kFixedBytes >= v.size()) return false;
+    const BYTE* nameAt = v.data() + at + kFixedBytes;
+    const BYTE* end = static_cast<const BYTE*>(std::memchr(nameAt, 0, v.size() - at - kFixedBytes));
+    if (!end || end - nameAt > 2 * kMaxSymbolName) return false;
+    next = static_cast<size_t>(end + 1 - v.data());
+    if (tarn::get16(v.data() + at + 15) & kPackedHasSignature) {
+      if (next + 8 > v.size()) return false;
+      size_t p = tarn::get16(v.data() + next);
+      if (p > kMaxSignatureParams || next + 8 + 4 * p > v.size()) return false;
+      next += 8 + 4 * p;
+    }
+    out.push_back(static_cast<DWORD>(at));
+  }
+  return true;
 }
 
 void Fixed(const BYTE* e, SymbolInfo* out) {
@@ -259,6 +296,7 @@ BOOL CmpSymbolsPack() {
   for (int b = 0; b < kSymbolBuckets; ++b) {
     std::vector<Record>& list = buckets[b];
     packed[b].clear();
+    offsets[b].clear();
     if (list.empty()) continue;
     // By name; of equal names the later added first.
     std::reverse(list.begin(), list.end());
@@ -267,7 +305,7 @@ BOOL CmpSymbolsPack() {
     size_t n = list.size();
     size_t total = 4 * n;
     for (const Record& r : list) total += EntryBytes(r);
-    if (total > 0xFFFF) {
+    if (n > 0xFFFF || total > kMostPackedBytes) {
       CmpFreePackedSymbols();
       return FALSE;
     }
@@ -279,6 +317,7 @@ BOOL CmpSymbolsPack() {
       const Record& r = list[k];
       BYTE* e = out.data() + at;
       tarn::put16(out.data() + 2 + 2 * k, static_cast<WORD>(at));
+      offsets[b].push_back(static_cast<DWORD>(at));
       tarn::put32(e, r.info.item);
       tarn::put16(e + 4, r.info.itemType);
       tarn::put32(e + 6, r.info.owner);
@@ -308,6 +347,7 @@ BOOL CmpSymbolsPack() {
 
 void CmpFreePackedSymbols() {
   for (auto& b : packed) b.clear();
+  for (auto& o : offsets) o.clear();
   packedIndex.clear();
   packedIndexed = false;
 }
@@ -319,24 +359,7 @@ BOOL CmpLoadPackedSymbols(const std::vector<BYTE>* blocks) {
   for (int b = 0; b < kSymbolBuckets; ++b) {
     const std::vector<BYTE>& v = blocks[b];
     if (v.empty()) continue;
-    bool ok = v.size() >= 2;
-    size_t n = ok ? tarn::get16(v.data()) : 0;
-    ok = ok && v.size() >= 4 * n;
-    for (size_t k = 0; ok && k < n; ++k) {
-      size_t at = tarn::get16(v.data() + 2 + 2 * k);
-      ok = at >= 4 * n && at + kFixedBytes < v.size();
-      if (!ok) break;
-      const BYTE* nameAt = v.data() + at + kFixedBytes;
-      const BYTE* end = static_cast<const BYTE*>(std::memchr(nameAt, 0, v.size() - at - kFixedBytes));
-      ok = end != nullptr && end - nameAt <= 2 * kMaxSymbolName;
-      if (ok && (tarn::get16(v.data() + at + 15) & kPackedHasSignature)) {
-        size_t sig = static_cast<size_t>(end + 1 - v.data());
-        ok = sig + 8 <= v.size();
-        size_t p = ok ? tarn::get16(v.data() + sig) : 0;
-        ok = ok && p <= kMaxSignatureParams && sig + 8 + 4 * p <= v.size();
-      }
-    }
-    if (!ok) {
+    if (!ReadOffsets(v, offsets[b])) {
       CmpFreePackedSymbols();
       return FALSE;
     }

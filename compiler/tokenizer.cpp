@@ -190,13 +190,17 @@ int Scan(bool mb, ScanError* e) {
   MoveTo(p);
   BYTE c = static_cast<BYTE>(*p);
   if (c == '0' && TxtToUpperChar(static_cast<BYTE>(p[1])) == 'X') return ScanHex(p, e);
-  int n = CmpReadDateTimeLiteral(p, &TokenValue.number);
-  if (n < 0) return Fail(e, kInvalidDateTime, p);
-  if (n > 0) {
-    MoveTo(p + n);
-    return DATETIME;
-  }
-  if (c != '-' && c != '+') {
+  // Date-times and numbers begin with a digit or a point; any other token
+  // leaves the token's number null, as the date-time reader does.
+  if (!((c >= '0' && c <= '9') || c == '.')) {
+    NumSetNull(&TokenValue.number);
+  } else {
+    int n = CmpReadDateTimeLiteral(p, &TokenValue.number);
+    if (n < 0) return Fail(e, kInvalidDateTime, p);
+    if (n > 0) {
+      MoveTo(p + n);
+      return DATETIME;
+    }
     double d = 0.0;
     n = NumReadDouble(p, &d);
     if (n < 0) return Fail(e, kInvalidNumber, p);

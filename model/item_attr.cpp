@@ -68,26 +68,38 @@ namespace {
 
 constexpr UINT kErrSectionFull = 2112;
 
-// The item's whole attribute block, copied out.
-std::vector<BYTE> BlockOf(BYTE* rec, WORD desc) {
+// Where the item's whole attribute block lies: inline in the record or in
+// its segment; empty when the record names no block it holds.
+struct BlockView {
+  BYTE* data = nullptr;
+  size_t size = 0;
+  bool inBlock = false;  // a heap block of its own, not the record area
+};
+
+BlockView ViewOf(BYTE* rec, WORD desc) {
   if (rec[irec::Flags1] & irec::f1Short) {
     BYTE n = rec[irec::Attr] <= 3 ? rec[irec::Attr] : 0;
-    return std::vector<BYTE>(rec + irec::Attr + 1, rec + irec::Attr + 1 + n);
+    return BlockView{rec + irec::Attr + 1, n, false};
   }
   BYTE* base = outl::LockedBase(outl::Current(), desc);
   WORD block = tarn::get16(rec + irec::Attr);
   WORD size = tarn::get16(rec + irec::AttrLength);
   if (!BlockHolds(desc, base, block, size)) return {};
-  BYTE* p = UnitHeapDataAddr(base, block);
-  return std::vector<BYTE>(p, p + size);
+  return BlockView{UnitHeapDataAddr(base, block), size, block >= heap::W(base, heap::hhBlockStart)};
+}
+
+// The item's whole attribute block, copied out.
+std::vector<BYTE> BlockOf(BYTE* rec, WORD desc) {
+  BlockView v = ViewOf(rec, desc);
+  return std::vector<BYTE>(v.data, v.data + v.size);
 }
 
 // Offset and full length of the record of a kind in a block, or false.
-bool FindRecord(const std::vector<BYTE>& b, BYTE kind, size_t& at, size_t& len) {
-  for (size_t p = 0; p < b.size();) {
+bool FindRecord(const BYTE* b, size_t size, BYTE kind, size_t& at, size_t& len) {
+  for (size_t p = 0; p < size;) {
     BYTE fixed = ModelDataKindFixedSize(b[p]);
-    size_t n = fixed ? fixed + 1u : (p + 3 <= b.size() ? tarn::get16(&b[p + 1]) + 3u : b.size() + 1);
-    if (p + n > b.size()) return false;
+    size_t n = fixed ? fixed + 1u : (p + 3 <= size ? tarn::get16(&b[p + 1]) + 3u : size + 1);
+    if (p + n > size) return false;
     if (b[p] == kind) {
       at = p;
       len = n;
@@ -98,23 +110,27 @@ bool FindRecord(const std::vector<BYTE>& b, BYTE kind, size_t& at, size_t& len) 
   return false;
 }
 
+bool FindRecord(const std::vector<BYTE>& b, BYTE kind, size_t& at, size_t& len) {
+  return FindRecord(b.data(), b.size(), kind, at, len);
+}
+
 // Writes a whole new block for the item: inline up to 3 bytes, else in a
 // heap block of the item's segment.
-BOOL WriteBlock(HITEM item, const std::vector<BYTE>& nb) {
+BOOL WriteBlock(HITEM item, const BYTE* nb, size_t n) {
   WORD desc = HITEM_SEG(item);
   BYTE* rec = ItemPtr(item);
   bool isShort = rec[irec::Flags1] & irec::f1Short;
   WORD oldBlock = isShort ? 0 : tarn::get16(rec + irec::Attr);
-  if (nb.size() <= 3) {
+  if (n <= 3) {
     if (!isShort) UnitHeapFree(outl::LockedBase(outl::Current(), desc), oldBlock);
     rec[irec::Flags1] |= irec::f1Short;
     std::memset(rec + irec::Attr, 0, 4);
-    rec[irec::Attr] = static_cast<BYTE>(nb.size());
-    if (!nb.empty()) std::memcpy(rec + irec::Attr + 1, nb.data(), nb.size());
+    rec[irec::Attr] = static_cast<BYTE>(n);
+    if (n) std::memcpy(rec + irec::Attr + 1, nb, n);
     return TRUE;
   }
   BYTE* base = outl::LockedBase(outl::Current(), desc);
-  WORD size = static_cast<WORD>(nb.size());
+  WORD size = static_cast<WORD>(n);
   WORD block = isShort ? UnitHeapAlloc(desc, size, base) : UnitHeapRealloc(desc, size, oldBlock, base);
   if (!block || block == heap::kEmptyBlock || UnitHeapBlockDataSize(base, block) < size) {
     ErrBox(0, kErrSectionFull);
@@ -124,9 +140,11 @@ BOOL WriteBlock(HITEM item, const std::vector<BYTE>& nb) {
   rec[irec::Flags1] &= static_cast<BYTE>(~irec::f1Short);
   tarn::put16(rec + irec::Attr, block);
   tarn::put16(rec + irec::AttrLength, size);
-  std::memcpy(UnitHeapDataAddr(base, block), nb.data(), nb.size());
+  std::memcpy(UnitHeapDataAddr(base, block), nb, n);
   return TRUE;
 }
+
+BOOL WriteBlock(HITEM item, const std::vector<BYTE>& nb) { return WriteBlock(item, nb.data(), nb.size()); }
 
 }  // namespace
 
@@ -136,23 +154,32 @@ BOOL ItemStoreAttr(HITEM item, BYTE kind, LPCVOID data, WORD len) {
   BYTE fixed = ModelDataKindFixedSize(kind);
   if (kind && fixed && len != fixed) return FALSE;
   const BYTE* src = static_cast<const BYTE*>(data);
-  std::vector<BYTE> nb;
-  if (kind == 0) {
-    nb.assign(src, src + len);
-  } else {
-    nb = BlockOf(rec, HITEM_SEG(item));
-    std::vector<BYTE> r{kind};
-    if (!fixed) r.insert(r.end(), {static_cast<BYTE>(len), static_cast<BYTE>(len >> 8)});
-    r.insert(r.end(), src, src + len);
-    size_t at = 0, old = 0;
-    if (FindRecord(nb, kind, at, old)) {
-      nb.erase(nb.begin() + static_cast<long>(at), nb.begin() + static_cast<long>(at + old));
-      nb.insert(nb.begin() + static_cast<long>(at), r.begin(), r.end());
-    } else {
-      nb.insert(nb.end(), r.begin(), r.end());
-    }
+  if (kind == 0) return WriteBlock(item, std::vector<BYTE>(src, src + len));
+  BlockView old = ViewOf(rec, HITEM_SEG(item));
+  size_t head = fixed ? 1 : 3;
+  size_t at = old.size, oldLen = 0;
+  bool found = FindRecord(old.data, old.size, kind, at, oldLen);
+  // A record of the same length in a block of its own is overwritten
+  // where it stands: the new block would be the same bytes in the same
+  // block.
+  if (found && old.inBlock && old.size > 3 && oldLen == head + len) {
+    if (len) std::memmove(old.data + at + head, src, len);
+    return TRUE;
   }
-  if (nb.size() > 0xFFFF) return FALSE;
+  // The new block is built apart, so that data taken from the old one
+  // stay whole.
+  size_t n = old.size - oldLen + head + len;
+  if (n > 0xFFFF) return FALSE;
+  std::vector<BYTE> nb(n);
+  auto copy = [](BYTE* to, const BYTE* from, size_t bytes) {
+    if (bytes) std::memcpy(to, from, bytes);  // an empty block has no address
+  };
+  copy(nb.data(), old.data, at);
+  BYTE* r = nb.data() + at;
+  r[0] = kind;
+  if (!fixed) tarn::put16(r + 1, len);
+  copy(r + head, src, len);
+  copy(r + head + len, old.data + at + oldLen, old.size - at - oldLen);
   return WriteBlock(item, nb);
 }
 

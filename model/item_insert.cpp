@@ -137,7 +137,7 @@ HITEM PlaceInPack() {
     if (!(s[heap::segFlags] & heap::sfInUse) || OutlSegSize(d) >= kPackedSegmentLimit || !IsPackSegment(d)) continue;
     if (HITEM rec = ItemAllocRecord(MAKEHITEM(d, kSegmentHandleUnit))) return rec;
   }
-  if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return 0;
+  if (OutlSegDescriptorsLeftUpTo(kSegDescriptorsKeptForData + 1) <= kSegDescriptorsKeptForData) return 0;
   return NewPackRecord();
 }
 
@@ -219,7 +219,7 @@ HITEM ItemInsert(HITEM parent, HITEM after, WORD type, WORD* line, BOOL withFixe
   // Near the outline's segment limit (outline.h) an item that would take a
   // segment of its own is packed into a shared one, and at the last
   // descriptors it shares its parent's segment.
-  DWORD left = own || packType ? OutlSegDescriptorsLeft() : 0;
+  DWORD left = own || packType ? OutlSegDescriptorsLeftUpTo(kSegDescriptorsPackedFrom + 1) : 0;
   if ((own || packType) && left <= kSegDescriptorsKeptForData) own = packType = false;
   bool packOwn = own && !packType && left <= kSegDescriptorsPackedFrom;
   HITEM node = ItemAllocRecord(SegmentOf(parent));

@@ -11,20 +11,34 @@ namespace {
 constexpr int kMaxDepth = 65536;  // no real tree is deeper; stops a broken chain
 
 // The record that stands in the tree for h: the link node of a linked item
-// (0 when the link cannot be found), else h itself.
-HITEM Standing(HITEM h) {
+// (0 when the link cannot be found), else h itself; *at gets its address.
+HITEM Standing(HITEM h, BYTE** at) {
   BYTE* rec = ItemPtr(h);
+  *at = rec;
   if (!rec) return 0;
+  HITEM s = h;
   if (HITEM_UNIT(h) == heap::kFirstItemUnit && !(rec[Flags1] & f1Protected)) {
     BYTE* base = rec - heap::kUnit * heap::kFirstItemUnit;
-    return tarn::get32(base + heap::ohCloneItem);
-  }
-  if (rec[Flags2] & f2Linked) {
+    s = tarn::get32(base + heap::ohCloneItem);
+  } else if (rec[Flags2] & f2Linked) {
     WORD len = 0;
     BYTE* data = ItemFindAttr(h, kKindHitem, &len);
-    return data && len == 4 ? tarn::get32(data) : 0;
+    s = data && len == 4 ? tarn::get32(data) : 0;
   }
-  return h;
+  if (s != h) *at = ItemPtr(s);
+  return s;
+}
+
+HITEM Standing(HITEM h) {
+  BYTE* at;
+  return Standing(h, &at);
+}
+
+// A word of the record that stands for h, and that record's handle.
+WORD StandingWord(HITEM h, int offset, HITEM* s) {
+  BYTE* at;
+  *s = Standing(h, &at);
+  return at ? Word(at, offset) : 0;
 }
 
 WORD WordOf(HITEM h, int offset) {
@@ -46,21 +60,23 @@ HITEM ItemLinkOf(HITEM h) {
 }
 
 HITEM ItemParent(HITEM h) {
-  HITEM s = Standing(h);
-  WORD p = WordOf(s, Parent);
+  HITEM s;
+  WORD p = StandingWord(h, Parent, &s);
   return p ? MAKEHITEM(HITEM_SEG(s), p) : 0;
 }
 
 HITEM ItemGrandParent(HITEM h) { return ItemParent(ItemParent(h)); }
 
 HITEM ItemNextSibling(HITEM h) {
-  HITEM s = Standing(h);
-  return Resolve(HITEM_SEG(s), WordOf(s, Next));
+  HITEM s;
+  WORD next = StandingWord(h, Next, &s);
+  return Resolve(HITEM_SEG(s), next);
 }
 
 HITEM ItemPrevSibling(HITEM h) {
-  HITEM s = Standing(h);
-  return Resolve(HITEM_SEG(s), WordOf(s, Prev));
+  HITEM s;
+  WORD prev = StandingWord(h, Prev, &s);
+  return Resolve(HITEM_SEG(s), prev);
 }
 
 HITEM ItemNextRealSibling(HITEM h) {

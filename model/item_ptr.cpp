@@ -1,24 +1,20 @@
 #include "model/heap_layout.h"
 #include "model/item.h"
 #include "model/item_record.h"
+#include "model/outline_header.h"
 #include "model/outline_state.h"
 #include "model/segments.h"
 #include "model/unit_heap.h"
 
-BYTE* ItemPtr(WORD desc, WORD unit) {
-  if (!unit) return nullptr;
-  outl::Outline* o = outl::Current();
-  BYTE* d = outl::Descriptor(o, desc);
-  if (!d || !(d[heap::segFlags] & heap::sfInUse)) return nullptr;
-  if (heap::kUnit * unit + irec::kBytes > tarn::get32(d + heap::segAlloc)) return nullptr;
-  BYTE* base = outl::LockedBase(o, desc);
-  if (!base && !(base = OutlSegSelector(desc))) return nullptr;
-  return base + heap::kUnit * unit;
-}
+namespace ia = item_access;
+static_assert(ia::kUnit == heap::kUnit && ia::kRecordBytes == irec::kBytes);
+static_assert(ia::kFirstDescriptor == ohdr::FirstDescriptor && ia::kDescriptorEnd == ohdr::DescriptorEnd);
+static_assert(ia::kDescriptorBytes == heap::kDescriptorBytes && ia::kSegAlloc == heap::segAlloc);
+static_assert(ia::kSegFlags == heap::segFlags && ia::kInUse == heap::sfInUse);
 
-WORD ItemGetType(HITEM h) {
-  BYTE* rec = ItemPtr(h);
-  return rec ? tarn::get16(rec) : 0;
+BYTE* ItemPtrLoading(WORD desc, WORD unit) {
+  BYTE* base = OutlSegSelector(desc);
+  return base ? base + heap::kUnit * unit : nullptr;
 }
 
 BYTE* ItemDataAddr(HITEM h) {

@@ -288,6 +288,16 @@ DWORD OutlSegDescriptorsLeft() {
   return free + RoomBehindTable(hdr, end);
 }
 
+DWORD OutlSegDescriptorsLeftUpTo(DWORD cap) {
+  BYTE* hdr = OutlCurrentHeader();
+  if (!hdr) return 0;
+  DWORD end = tarn::get16(hdr + DescriptorEnd);
+  DWORD left = RoomBehindTable(hdr, end);
+  for (DWORD d = FirstDescriptor; left < cap && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
+    if (!(hdr[d + heap::segFlags] & heap::sfInUse)) ++left;
+  return std::min(left, cap);
+}
+
 DWORD OutlSegDescriptorLimit() {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return 0;

@@ -31,6 +31,9 @@ constexpr UINT kErrSegmentLimit = 2191;
 // can hold at most.
 DWORD OutlSegDescriptorsLeft();
 DWORD OutlSegDescriptorLimit();
+// OutlSegDescriptorsLeft, or cap when at least that many are left: with
+// room behind the table it need not count the free descriptors.
+DWORD OutlSegDescriptorsLeftUpTo(DWORD cap);
 // Near the limit, items of types that ask for a segment of their own are
 // placed as the grammar's packed types are: once no more than
 // kSegDescriptorsPackedFrom descriptors are left, in a shared segment

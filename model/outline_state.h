@@ -3,23 +3,12 @@
 // only 16-bit handles; native addresses live here.
 #pragma once
 
-#include <vector>
-
 #include "model/heap_layout.h"
+#include "model/outline_current.h"
 #include "model/outline_header.h"
 
 namespace outl {
 
-struct Outline {
-  WORD index = 0;            // byte offset of the table entry
-  HGLOBAL hHeader = 0;
-  BYTE* header = nullptr;    // locked header block
-  std::vector<BYTE*> segBase;  // by descriptor slot; null = not locked
-};
-
-// The current outline, or null. Read on every item access, so inline.
-extern Outline* current;
-inline Outline* Current() { return current; }
 void SetCurrent(Outline* o);
 // The outline of a table index when the entry is in use, else null.
 Outline* ByIndex(WORD index);

@@ -208,7 +208,13 @@ bool GrowRecordArea(WORD desc, BYTE*& base, DWORD need) {
   if (bs + need > 65535) return false;
   DWORD size = HeapSize(desc, base);
   DWORD tenth = (size / 10 + 3) / kUnit;
-  DWORD step = tenth < need ? need : std::min<DWORD>(tenth, 250);
+  // The area grows by what it holds, and by at least a dozen records, so
+  // that a segment filling up one record at a time moves its blocks a
+  // logarithmic number of times, and a small one once or twice.
+  constexpr DWORD kLeastStep = 64;
+  DWORD held = RecordPtr(base) > kFirstItemUnit ? RecordPtr(base) - kFirstItemUnit : 0;
+  DWORD wanted = std::max({tenth, held, kLeastStep});
+  DWORD step = wanted < need ? need : std::min<DWORD>(wanted, 250);
   DWORD gap = bs - RecordPtr(base);
   DWORD m = gap >= step ? need : step - gap;
   m = std::min<DWORD>(m, kMaxBlockUnits);
@@ -345,7 +351,9 @@ WORD UnitHeapAlloc(WORD desc, WORD bytes, BYTE*& base) {
     if (tail < 100) {
       DWORD size = HeapSize(desc, base);
       if (size >= kMaxSegment) return 0;
-      DWORD grow = std::max<DWORD>(std::min<DWORD>(size / 10, 2048), kUnit * n);
+      // Doubling up to 2 KB a step: a segment filled a block at a time is
+      // moved a logarithmic number of times.
+      DWORD grow = std::max<DWORD>(std::min<DWORD>(size, 2048), kUnit * n);
       if (size + grow > kMaxSegment) grow = kMaxSegment - size;
       if (size + grow > actual && !Resize(desc, base, size + grow)) return 0;
       actual = ActualSize(base);

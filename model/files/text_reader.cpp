@@ -137,10 +137,17 @@ class LineSource {
       return true;
     }
     DWORD e = pos_;
-    while (e < n_ && d_[e] != '\n') e = Step(e);
-    if (e > n_) e = n_;
     DWORD cut = pos_;
-    while (cut < e && d_[cut] != '\r' && d_[cut] != 26 && d_[cut] != 0) cut = Step(cut);
+    if (multiByte_) {
+      while (e < n_ && d_[e] != '\n') e = Step(e);
+      if (e > n_) e = n_;
+      while (cut < e && d_[cut] != '\r' && d_[cut] != 26 && d_[cut] != 0) cut = Step(cut);
+    } else {
+      // Without lead bytes every byte is a character of its own.
+      const void* lf = std::memchr(d_ + pos_, '\n', n_ - pos_);
+      e = lf ? static_cast<DWORD>(static_cast<const char*>(lf) - d_) : n_;
+      while (cut < e && d_[cut] != '\r' && d_[cut] != 26 && d_[cut] != 0) ++cut;
+    }
     if (cut > e) cut = e;
     if (cut < e && d_[cut] == 26) {
       ended_ = true;
@@ -426,7 +433,7 @@ class Reader {
       if (!IsComment(l.lineType)) continue;
       if (!l.item || SubtreeBytes(l.item, kCommentSplitBytes) <= kCommentSplitBytes) return true;
       // Near the segment limit the comment stays where it is (outline.h).
-      if (OutlSegDescriptorsLeft() <= kSegDescriptorsKeptForData) return true;
+      if (OutlSegDescriptorsLeftUpTo(kSegDescriptorsKeptForData + 1) <= kSegDescriptorsKeptForData) return true;
       HITEM copy = OutlCopySubtree(outline_, l.parentItem, l.item, OutlCurrentHeaderHandle(), l.item, FALSE, FALSE,
                                    TRUE);
       if (!copy) return false;

@@ -102,6 +102,36 @@ TEST_F(AppCompileTest, StorageCodeAndIdsAreWrittenOntoTheItems) {
   EXPECT_EQ(2u, s.value);
 }
 
+// A name declared as a local in thousands of functions fills its bucket
+// past 64 KB: the build goes on, and the stored table gives every one back.
+TEST_F(AppCompileTest, ThousandsOfLocalsOfOneNameBuildAndReadBack) {
+  constexpr int kFunctions = 3000;
+  std::string body = "Global Declarations\n  Internal Functions\n";
+  for (int k = 1; k <= kFunctions; ++k)
+    body += "    Function: F" + std::to_string(k) + "\n      Returns\n        Number:\n      Local variables\n"
+            "        Number: nLoop\n      Actions\n        Set nLoop = " + std::to_string(k) +
+            "\n        Return nLoop\n";
+  Open(AppText(body));
+  ASSERT_EQ("", Compile());
+  ASSERT_GT(CmpPackedBlock(CmpSymbolHash("nLoop")).size(), 0xFFFFu);
+  CmpFreePackedSymbols();
+  ASSERT_TRUE(CmpLoadStoredSymbols());
+  SymbolCursor cursor;
+  SymbolInfo s;
+  int found = 0;
+  for (BOOL more = CmpLookup("nLoop", &cursor, &s); more; more = CmpLookupNext(&cursor, &s)) {
+    EXPECT_EQ(kSymLocal, s.SymClass());
+    ++found;
+  }
+  EXPECT_EQ(kFunctions, found);
+  ASSERT_TRUE(CmpLookup("F3000", &cursor, &s));
+  HITEM last = s.item;
+  SymbolCursor mine;
+  ASSERT_TRUE(CmpLookup("nLoop", &mine, &s));
+  ASSERT_TRUE(s.owner == last || CmpLookupOwned(last, &mine, &s));
+  EXPECT_EQ(last, s.owner);
+}
+
 // The status box names each phase in turn and its meter moves with every
 // compiled item.
 struct BoxRecord {

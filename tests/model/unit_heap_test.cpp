@@ -105,13 +105,14 @@ TEST_F(UnitHeapTest, ReallocKeepsTheDataAndZeroesWhatIsNew) {
   EXPECT_TRUE(HeapIsSound(base, MemSize()));
 }
 
-TEST_F(UnitHeapTest, GrowthTakesATenthBoundedBy2048AndTheAskedSize) {
+TEST_F(UnitHeapTest, GrowthDoublesBoundedBy2048AndTheAskedSize) {
   struct Case {
     DWORD size;
     WORD ask;
     DWORD grown;
   } cases[] = {
-      {1000, 2, 1100},      // a tenth
+      {1000, 2, 2000},      // the size again
+      {100, 2, 200},
       {1000, 1000, 2004},   // at least the asked block (251 units)
       {40000, 2, 42048},    // at most 2048 bytes
       {262000, 2, 262144},  // never past 256 KB
