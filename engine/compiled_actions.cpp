@@ -37,8 +37,12 @@ constexpr WORD kNoCall = 0xFFFF;
 // pass too, so a stop is seen within a few thousand statements.
 constexpr int kYieldEvery = 256;
 // Steps of a Set or While whose code runs in the register form alone (no
-// calls, no append): the run goes to it without asking the plan.
-constexpr BYTE kStepWhole = 0x80, kWhileWhole = 0x81;
+// calls, no append), an If of such a condition and no Else If, a Return
+// of such a value or of whole values and direct calls: the run goes to it
+// without asking the plan. Numbered on from the walk's kinds, so that one
+// jump table takes them all.
+constexpr BYTE kStepWhole = FW_ADVANCE + 1, kWhileWhole = FW_ADVANCE + 2, kIfWhole = FW_ADVANCE + 3,
+               kReturnWhole = FW_ADVANCE + 4, kReturnCalls = FW_ADVANCE + 5;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -97,6 +101,9 @@ struct CompiledActions {
   };
   Key vars[kMaxVars];
   int varCount = 0;
+  // By variable: one of the list's own locals or parameters, whose bytes
+  // stay where they are for the whole of a call.
+  uint32_t frameVars = 0;
   std::deque<DirectCall> calls;
   // Only its own locals and parameters, nothing run outside the compiled
   // form: a call of it needs no context record.
@@ -122,7 +129,7 @@ struct CompiledActions {
     // The far address of the call area where the last call at the level
     // took it: calls nest alike, so most take the same place again.
     DWORD areaAt = ~0u;
-    FARADDR areaBase = 0, areaFar = 0;
+    FARADDR areaBase = 0, areaFar = 0, paramsFar = 0;
   };
   Level levels[kReturnLevels];
 
@@ -393,10 +400,14 @@ class ProgramVars {
     }
     state_ &= 0xFFFFFFFFu;
   }
+  // A direct call's own locals and parameters lie in its area, which
+  // nothing moves while the call runs: their bytes stay bound, their
+  // values are read again.
   void Forget() {
-    bound_ = 0;
+    const uint32_t keep = direct && !noCache_ ? bound_ & c_.frameVars : 0;
+    bound_ = keep;
     state_ = 0;
-    ready_ = 0;
+    ready_ = uint64_t{keep} << 32;
   }
 
   static ProgramVars* top;
@@ -670,9 +681,15 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
     BYTE kind = s.kind;
     if (e.reg.ok && !e.reg.calls && !e.append && (kind == FW_EXEC || kind == FW_WHILE))
       kind = kind == FW_EXEC ? kStepWhole : kWhileWhole;
+    else if (e.reg.ok && !e.reg.calls && kind == FW_IF && s.armCount == 0)
+      kind = kIfWhole;
+    else if (e.reg.ok && kind == FW_RETURN && e.r)
+      kind = e.reg.calls ? kReturnCalls : kReturnWhole;
     c->steps.push_back(CompiledActions::Step{kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
                                              entry(s.other), s.armBegin, s.armCount});
   }
+  for (int x = 0; x < c->varCount; ++x)
+    if (c->vars[x].mode == AM_LOCALS || c->vars[x].mode == AM_PARAMS) c->frameVars |= 1u << x;
   c->armTo.reserve(w->arms.size());
   for (const FlatArm& a : w->arms) c->armTo.push_back(entry(a.to));
   return c;
@@ -814,6 +831,20 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
         i = whole ? s.body : s.next;
         break;
       }
+      case kIfWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        i = whole ? s.body : s.other;
+        break;
+      }
+      case kReturnWhole:
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(s.plan->reg) < 0) EvalSlow(c, *s.plan, vars, nullptr);
+        return TRUE;
+      case kReturnCalls:
+        // Its register form is dropped when a call goes the usual way.
+        if (!s.plan->reg.ok || RunStackOffset >= kLastFrameOffset || vars.RegCalls(c, *s.plan) < 0)
+          EvalSlow(c, *s.plan, vars, nullptr);
+        return TRUE;
       case FW_EXEC:
         if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
         i = s.next;
@@ -907,90 +938,59 @@ void ResolveCall(DirectCall& d) {
 
 // The registers, call level and area as the caller had them, on every way
 // out. Only what a direct callee can change is kept: its variable blocks,
-// the running block and the current statement.
+// the running block and the current statement. Made once the area is
+// taken: it enters the next call level with the level's slot array.
 struct CallScope {
-  explicit CallScope(const DirectCall& call)
+  CallScope(const DirectCall& call, CompiledActions::Level& l, DWORD areaMark, FARADDR areaBase, FARADDR paramsBase)
       : d(call),
+        level(l),
+        base(areaBase),
         locals(RunRegs.locals),
         params(RunRegs.params),
         callerParams(RunRegs.callerParams),
         codeBase(RunRegs.codeBase),
         statement(RunState.currentStatement),
-        mark(RunCallArea.used) {}
+        mark(areaMark) {
+    slots = l.free;
+    if (__builtin_expect(!slots, 0)) SlowLevel();
+    else l.free = nullptr;
+    RunRegs.callerParams = params;
+    RunRegs.locals = areaBase;
+    RunRegs.params = paramsBase;
+    ++RunMessageDepth;
+  }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
   const DirectCall& d;
-  FARADDR locals, params, callerParams;
-  const BYTE* codeBase;
-  HITEM statement;
-  DWORD mark;
-  // Set once entered.
-  FARADDR base;
-  BYTE* area;
+  CompiledActions::Level& level;
+  const FARADDR base;
+  const FARADDR locals, params, callerParams;
+  const BYTE* const codeBase;
+  const HITEM statement;
+  const DWORD mark;
   int64_t* slots;
-  CompiledActions::Level* level;
-  bool entered = false;
   bool spare = false;  // slots of its own: a call of the list already runs at the level
 
-  // Takes the area, the next call level and its slot array in one step;
-  // false when the area is full (the box has been shown). One level too
-  // deep shows the box and throws.
-  __attribute__((always_inline)) bool Enter() {
-    const DWORD bytes = d.areaBytes;
-    if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return EnterTooDeep(bytes);
-    CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
-    DWORD at = 0;
-    if (!RunTakeSmallCallArea(bytes, &at, &area)) {
-      if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
-    } else if (at == l.areaAt && RunCallArea.far == l.areaBase) {
-      base = l.areaFar;
-    } else {
-      base = l.areaFar = RunCallAreaFar(at);
-      l.areaAt = at;
-      l.areaBase = RunCallArea.far;
+  __attribute__((noinline)) void SlowLevel() {
+    try {
+      if (level.slots) {
+        slots = d.callee->NewSlots().release();
+        spare = true;
+        return;
+      }
+      level.slots = d.callee->NewSlots();
+      slots = level.slots.get();
+    } catch (...) {
+      RunCallArea.used = mark;
+      throw;
     }
-    RunRegs.callerParams = params;
-    RunRegs.locals = base;
-    RunRegs.params = d.localsSize ? FarAdd(base, d.localsSize) : base;
-    ++RunMessageDepth;
-    entered = true;
-    level = &l;
-    slots = l.free;
-    if (__builtin_expect(!slots, 0)) return SlowLevel(l);
-    l.free = nullptr;
-    return true;
-  }
-  // As the area runs out or the level count is at its end, in that order.
-  __attribute__((noinline)) bool EnterTooDeep(DWORD bytes) {
-    if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
-    ProgramVars::FlushChain();
-    RunFatalError(kErrDepth, TRUE);
-    RunThrow(-1);  // the error box let the run go on
-    return false;
-  }
-  static bool AreaFull() {
-    ProgramVars::FlushChain();
-    RunFatalError(kErrDepth, TRUE);
-    return false;
-  }
-  __attribute__((noinline)) bool SlowLevel(CompiledActions::Level& l) {
-    if (l.slots) {
-      slots = d.callee->NewSlots().release();
-      spare = true;
-      return true;
-    }
-    l.slots = d.callee->NewSlots();
-    slots = l.slots.get();
-    return true;
   }
   ~CallScope() {
-    if (entered) {
-      if (__builtin_expect(spare, 0)) delete[] slots;
-      else level->free = slots;
-      if (d.hasLocals)
-        for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
-      --RunMessageDepth;
-    }
+    if (__builtin_expect(spare, 0)) delete[] slots;
+    else level.free = slots;
+    if (d.hasLocals)
+      for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
+    --RunMessageDepth;
     RunRegs.locals = locals;
     RunRegs.params = params;
     RunRegs.callerParams = callerParams;
@@ -1000,6 +1000,44 @@ struct CallScope {
   }
 };
 
+// The area's box: the call is not made.
+__attribute__((noinline)) bool CallAreaFull() {
+  ProgramVars::FlushChain();
+  RunFatalError(kErrDepth, TRUE);
+  return false;
+}
+
+// A call one level too deep: the box, as the area runs out or the level
+// count is at its end, in that order; the error box let the run go on,
+// so the call throws.
+__attribute__((noinline)) bool CallTooDeep(DWORD bytes) {
+  const DWORD mark = RunCallArea.used;
+  if (!RunTakeCallArea(bytes, nullptr)) return CallAreaFull();
+  RunCallArea.used = mark;
+  ProgramVars::FlushChain();
+  RunFatalError(kErrDepth, TRUE);
+  RunThrow(-1);
+  return false;
+}
+
+// The far addresses of an area just taken (small: at its offset at), kept
+// by the level for the next call there: calls nest alike, so most take the
+// same place again. 0 when the area is full.
+__attribute__((noinline)) FARADDR LevelArea(const DirectCall& d, CompiledActions::Level& l, bool small, DWORD at,
+                                            BYTE** area, FARADDR* params) {
+  FARADDR base;
+  if (!small) {
+    if (!(base = RunTakeCallArea(d.areaBytes, area))) return 0;
+    *params = d.localsSize ? FarAdd(base, d.localsSize) : base;
+    return base;
+  }
+  base = l.areaFar = RunCallAreaFar(at);
+  *params = l.paramsFar = d.localsSize ? FarAdd(base, d.localsSize) : base;
+  l.areaAt = at;
+  l.areaBase = RunCallArea.far;
+  return base;
+}
+
 // Makes a direct call, args(callee, i, at) binding parameter i at its
 // bytes. True when a Number came back fast, straight into *value; a Number
 // result that did not is copied to bytes. A function that ends without a
@@ -1007,14 +1045,26 @@ struct CallScope {
 template <class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStackQuick();
+  if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return CallTooDeep(d.areaBytes);
+  CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
+  const DWORD mark = RunCallArea.used;
+  DWORD at = 0;
+  BYTE* area = nullptr;
+  FARADDR base, paramsBase;
+  const bool small = RunTakeSmallCallArea(d.areaBytes, &at, &area);
+  if (__builtin_expect(small && at == l.areaAt && RunCallArea.far == l.areaBase, 1)) {
+    base = l.areaFar;
+    paramsBase = l.paramsFar;
+  } else if (!(base = LevelArea(d, l, small, at, &area, &paramsBase))) {
+    return CallAreaFull();
+  }
   bool fast = false;
   {
-    CallScope scope(d);
-    if (!scope.Enter()) return false;
+    CallScope scope(d, l, mark, base, paramsBase);
     ProgramVars callee(*d.callee, scope.slots, d.fn, value);
     if (d.hasLocals)
-      for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    BYTE* const paramBytes = scope.area + d.localsSize;
+      for (HITEM v : d.f->locals) RunInitVariable(base, 0, v);
+    BYTE* const paramBytes = area + d.localsSize;
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
     Body(*d.callee, callee, true);
     if (d.returnKind == RK_NUMBER) {
