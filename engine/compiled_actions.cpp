@@ -43,6 +43,9 @@ constexpr int kYieldEvery = 256;
 // jump table takes them all.
 constexpr BYTE kStepWhole = FW_ADVANCE + 1, kWhileWhole = FW_ADVANCE + 2, kIfWhole = FW_ADVANCE + 3,
                kReturnWhole = FW_ADVANCE + 4, kReturnCalls = FW_ADVANCE + 5;
+// An If of that kind whose body starts with a Return of that kind: the
+// Return follows in the same turn.
+constexpr BYTE kIfReturnWhole = FW_ADVANCE + 6;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -62,6 +65,10 @@ struct DirectCall {
   int count = 0;                // parameters bound
   std::vector<BYTE> paramVar;   // the callee's variable of each
   std::vector<WORD> paramAt;    // each one's offset in the parameters
+  // The callee's masks once every parameter it reads is bound to a value
+  // of the register form (ProgramVars::Place).
+  uint32_t presetBound = 0;
+  uint64_t presetState = 0, presetReady = 0;
 };
 
 struct ExprPlan {
@@ -194,6 +201,26 @@ class ProgramVars {
     Hold(x, v);
   }
 
+  // A parameter bound by a direct call to a value of the register form:
+  // its bytes and value; PresetMasks then holds every such one at once.
+  void Place(BYTE x, BYTE* p, int64_t v) {
+    at_[x] = p;
+    slots_[x] = v;
+  }
+  void PresetMasks(const DirectCall& d) {
+    bound_ |= d.presetBound;
+    state_ |= d.presetState;
+    ready_ |= d.presetReady;
+  }
+  static void MasksOf(DirectCall& d) {
+    for (BYTE x : d.paramVar) {
+      if (x == kNoVar) continue;
+      d.presetBound |= 1u << x;
+      d.presetState |= kHeldOnly << x;
+      d.presetReady |= (kBound | 1) << x;
+    }
+  }
+
   // The policy of FlatRunner.
   bool Get(WORD k, const FlatOp& op, int64_t* out) {
     BYTE x = plan->var[k];
@@ -252,7 +279,8 @@ class ProgramVars {
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
-  template <class Args>
+  // whole: args places values of the register form alone.
+  template <bool whole, class Args>
   bool Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes);
   int RegCalls(CompiledActions& c, ExprPlan& e);
 
@@ -690,6 +718,8 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
   }
   for (int x = 0; x < c->varCount; ++x)
     if (c->vars[x].mode == AM_LOCALS || c->vars[x].mode == AM_PARAMS) c->frameVars |= 1u << x;
+  for (CompiledActions::Step& s : c->steps)
+    if (s.kind == kIfWhole && s.body >= 0 && c->steps[s.body].kind == kReturnWhole) s.kind = kIfReturnWhole;
   c->armTo.reserve(w->arms.size());
   for (const FlatArm& a : w->arms) c->armTo.push_back(entry(a.to));
   return c;
@@ -837,6 +867,23 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
         i = whole ? s.body : s.other;
         break;
       }
+      case kIfReturnWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        if (!whole) {
+          i = s.other;
+          break;
+        }
+        i = s.body;
+        // As the turn of the Return would: the tests first when anything
+        // else ran, the yield test when it is due.
+        if (!vars.quiet || yieldCountdown <= 1) break;
+        --yieldCountdown;
+        const CompiledActions::Step& r = steps[i];
+        RunState.currentStatement = r.item;
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(r.plan->reg) < 0) EvalSlow(c, *r.plan, vars, nullptr);
+        return TRUE;
+      }
       case kReturnWhole:
         if (RunStackOffset >= kLastFrameOffset || vars.Reg(s.plan->reg) < 0) EvalSlow(c, *s.plan, vars, nullptr);
         return TRUE;
@@ -927,6 +974,7 @@ void ResolveCall(DirectCall& d) {
     d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
     d.paramAt[k] = f->params[k].offset;
   }
+  ProgramVars::MasksOf(d);
   d.areaBytes = DWORD(d.localsSize) + d.paramsSize;
   d.hasLocals = !f->locals.empty();
   d.fn = f->item;
@@ -1042,7 +1090,7 @@ __attribute__((noinline)) FARADDR LevelArea(const DirectCall& d, CompiledActions
 // bytes. True when a Number came back fast, straight into *value; a Number
 // result that did not is copied to bytes. A function that ends without a
 // Return gives zero, as a fresh level's slot holds.
-template <class Args>
+template <bool whole, class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStackQuick();
   if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return CallTooDeep(d.areaBytes);
@@ -1066,6 +1114,7 @@ bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
       for (HITEM v : d.f->locals) RunInitVariable(base, 0, v);
     BYTE* const paramBytes = area + d.localsSize;
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
+    if constexpr (whole) callee.PresetMasks(d);
     Body(*d.callee, callee, true);
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
@@ -1098,7 +1147,7 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
     }
   };
   int64_t v = 0;
-  if (Enter(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
+  if (Enter<false>(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
   return true;
 }
 
@@ -1140,12 +1189,13 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       break;
     }
     called = true;
+    // Every slot's value fits the register form.
     auto args = [&](ProgramVars& callee, int i, BYTE* p) {
       const int64_t v = s[op->arg[i]];
-      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      if (d.paramVar[i] != kNoVar) callee.Place(d.paramVar[i], p, v);
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
-    fastResult = Enter(d, args, &s[op->dst], bytes);
+    fastResult = Enter<true>(d, args, &s[op->dst], bytes);
     if (fastResult && RegFits(s[op->dst]) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
