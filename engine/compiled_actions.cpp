@@ -283,6 +283,8 @@ class ProgramVars {
   template <bool whole, class Args>
   bool Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes);
   int RegCalls(CompiledActions& c, ExprPlan& e);
+  __attribute__((noinline)) int TakeOver(ExprPlan& e, const RegOp* op, size_t from, bool fastResult,
+                                         const BYTE* bytes);
 
   // The statement in its register form: 1 or 0 (its truth; 1 for a store
   // or Return), -1 when some value is not whole, having changed nothing:
@@ -1201,6 +1203,15 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
     break;
   }
   if (op == end) return RegEnd(rc);
+  return TakeOver(e, op, from, fastResult, bytes);
+}
+
+// The flat form goes on from operation from of the statement, with the
+// values made so far. Apart, so that the runner's cells take no room in
+// the frame of each call level.
+int ProgramVars::TakeOver(ExprPlan& e, const RegOp* op, size_t from, bool fastResult, const BYTE* bytes) {
+  const RegCode& rc = e.reg;
+  int64_t* s = slots_;
   // Eval let the statement in with a frame free, and every call gave back
   // what it took.
   FrameScope frame;
