@@ -331,7 +331,7 @@ class ProgramVars {
   // An append of a constant text to a String variable that nothing else
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
-  bool Append(const ExprPlan& e) {
+  __attribute__((always_inline)) bool Append(const ExprPlan& e) {
     if (str_ && str_->active && str_->mode == e.appendMode && str_->offset == e.appendOffset) {
       str_->pending += e.tail;
       return true;
