@@ -40,8 +40,15 @@ constexpr WORD kNoCall = 0xFFFF;
 // pass too, so a stop is seen within a few thousand statements.
 constexpr int kYieldEvery = 256;
 // Steps of a Set or While whose code runs in the register form alone (no
-// calls, no append): the run goes to it without asking the plan.
-constexpr BYTE kStepWhole = 0x80, kWhileWhole = 0x81;
+// calls, no append), an If of such a condition and no Else If, a Return
+// of such a value or of whole values and direct calls: the run goes to it
+// without asking the plan. Numbered on from the walk's kinds, so that one
+// jump table takes them all.
+constexpr BYTE kStepWhole = FW_ADVANCE + 1, kWhileWhole = FW_ADVANCE + 2, kIfWhole = FW_ADVANCE + 3,
+               kReturnWhole = FW_ADVANCE + 4, kReturnCalls = FW_ADVANCE + 5;
+// An If of that kind whose body starts with a Return of that kind: the
+// Return follows in the same turn.
+constexpr BYTE kIfReturnWhole = FW_ADVANCE + 6;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -61,6 +68,10 @@ struct DirectCall {
   int count = 0;                // parameters bound
   std::vector<BYTE> paramVar;   // the callee's variable of each
   std::vector<WORD> paramAt;    // each one's offset in the parameters
+  // The callee's masks once every parameter it reads is bound to a value
+  // of the register form (ProgramVars::Place).
+  uint32_t presetBound = 0;
+  uint64_t presetState = 0, presetReady = 0;
 };
 
 struct ExprPlan {
@@ -102,6 +113,9 @@ struct CompiledActions {
   };
   Key vars[kMaxVars];
   int varCount = 0;
+  // By variable: one of the list's own locals or parameters, whose bytes
+  // stay where they are for the whole of a call.
+  uint32_t frameVars = 0;
   std::deque<DirectCall> calls;
   // Only its own locals and parameters, nothing run outside the compiled
   // form: a call of it needs no context record.
@@ -127,7 +141,7 @@ struct CompiledActions {
     // The far address of the call area where the last call at the level
     // took it: calls nest alike, so most take the same place again.
     DWORD areaAt = ~0u;
-    FARADDR areaBase = 0, areaFar = 0;
+    FARADDR areaBase = 0, areaFar = 0, paramsFar = 0;
   };
   Level levels[kReturnLevels];
 
@@ -190,6 +204,26 @@ class ProgramVars {
     state_ |= kHeldOnly << x;
     ready_ |= kBound << x;
     Hold(x, v);
+  }
+
+  // A parameter bound by a direct call to a value of the register form:
+  // its bytes and value; PresetMasks then holds every such one at once.
+  void Place(BYTE x, BYTE* p, int64_t v) {
+    at_[x] = p;
+    slots_[x] = v;
+  }
+  void PresetMasks(const DirectCall& d) {
+    bound_ |= d.presetBound;
+    state_ |= d.presetState;
+    ready_ |= d.presetReady;
+  }
+  static void MasksOf(DirectCall& d) {
+    for (BYTE x : d.paramVar) {
+      if (x == kNoVar) continue;
+      d.presetBound |= 1u << x;
+      d.presetState |= kHeldOnly << x;
+      d.presetReady |= (kBound | 1) << x;
+    }
   }
 
   // The policy of FlatRunner.
@@ -255,9 +289,12 @@ class ProgramVars {
     return true;
   }
   bool Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op);
-  template <class Args>
+  // whole: args places values of the register form alone.
+  template <bool whole, class Args>
   bool Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes);
   int RegCalls(CompiledActions& c, ExprPlan& e);
+  __attribute__((noinline)) int TakeOver(ExprPlan& e, const RegOp* op, size_t from, bool fastResult,
+                                         const BYTE* bytes);
 
   // The statement in its register form: 1 or 0 (its truth; 1 for a store
   // or Return), -1 when some value is not whole, having changed nothing:
@@ -434,7 +471,7 @@ class ProgramVars {
   // An append of a constant text to a String variable that nothing else
   // holds: the texts wait here until anything else may look (FALSE when
   // the statement must run the ordinary way).
-  bool Append(const ExprPlan& e) {
+  __attribute__((always_inline)) bool Append(const ExprPlan& e) {
     if (str_ && str_->active && str_->mode == e.appendMode && str_->offset == e.appendOffset) {
       str_->pending += e.tail;
       return true;
@@ -603,7 +640,9 @@ class ProgramVars {
   }
   // After anything outside ran, values are read again; the addresses stay
   // while no block of memory has moved, grown or gone since they were
-  // taken and the registers they start from are the same.
+  // taken and the registers they start from are the same. A direct call's
+  // own locals and parameters lie in its area, which nothing moves while
+  // the call runs: their bytes stay bound in any case.
   void Forget() {
     state_ = 0;
     frac_ = 0;
@@ -611,8 +650,9 @@ class ProgramVars {
       ready_ &= ~uint64_t{0xFFFFFFFF};
       return;
     }
-    bound_ = 0;
-    ready_ = 0;
+    const uint32_t keep = direct && !noCache_ ? bound_ & c_.frameVars : 0;
+    bound_ = keep;
+    ready_ = uint64_t{keep} << 32;
     keepable_ = false;
   }
 
@@ -904,9 +944,17 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
     BYTE kind = s.kind;
     if (e.reg.ok && !e.reg.calls && !e.append && (kind == FW_EXEC || kind == FW_WHILE))
       kind = kind == FW_EXEC ? kStepWhole : kWhileWhole;
+    else if (e.reg.ok && !e.reg.calls && kind == FW_IF && s.armCount == 0)
+      kind = kIfWhole;
+    else if (e.reg.ok && kind == FW_RETURN && e.r)
+      kind = e.reg.calls ? kReturnCalls : kReturnWhole;
     c->steps.push_back(CompiledActions::Step{kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
                                              entry(s.other), s.armBegin, s.armCount});
   }
+  for (int x = 0; x < c->varCount; ++x)
+    if (c->vars[x].mode == AM_LOCALS || c->vars[x].mode == AM_PARAMS) c->frameVars |= 1u << x;
+  for (CompiledActions::Step& s : c->steps)
+    if (s.kind == kIfWhole && s.body >= 0 && c->steps[s.body].kind == kReturnWhole) s.kind = kIfReturnWhole;
   c->armTo.reserve(w->arms.size());
   for (const FlatArm& a : w->arms) c->armTo.push_back(entry(a.to));
   return c;
@@ -1052,6 +1100,37 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
         i = whole ? s.body : s.next;
         break;
       }
+      case kIfWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        i = whole ? s.body : s.other;
+        break;
+      }
+      case kIfReturnWhole: {
+        int whole = RunStackOffset < kLastFrameOffset ? vars.Reg(s.plan->reg) : -1;
+        if (whole < 0) whole = EvalSlow(c, *s.plan, vars, nullptr);
+        if (!whole) {
+          i = s.other;
+          break;
+        }
+        i = s.body;
+        // As the turn of the Return would: the tests first when anything
+        // else ran, the yield test when it is due.
+        if (!vars.quiet || yieldCountdown <= 1) break;
+        --yieldCountdown;
+        const CompiledActions::Step& r = steps[i];
+        RunState.currentStatement = r.item;
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(r.plan->reg) < 0) EvalSlow(c, *r.plan, vars, nullptr);
+        return TRUE;
+      }
+      case kReturnWhole:
+        if (RunStackOffset >= kLastFrameOffset || vars.Reg(s.plan->reg) < 0) EvalSlow(c, *s.plan, vars, nullptr);
+        return TRUE;
+      case kReturnCalls:
+        // Its register form is dropped when a call goes the usual way.
+        if (!s.plan->reg.ok || RunStackOffset >= kLastFrameOffset || vars.RegCalls(c, *s.plan) < 0)
+          EvalSlow(c, *s.plan, vars, nullptr);
+        return TRUE;
       case FW_EXEC:
         if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
         i = s.next;
@@ -1134,6 +1213,7 @@ void ResolveCall(DirectCall& d) {
     d.paramVar[k] = callee->FindVar(AM_PARAMS, f->params[k].offset);
     d.paramAt[k] = f->params[k].offset;
   }
+  ProgramVars::MasksOf(d);
   d.areaBytes = DWORD(d.localsSize) + d.paramsSize;
   d.hasLocals = !f->locals.empty();
   d.fn = f->item;
@@ -1145,90 +1225,59 @@ void ResolveCall(DirectCall& d) {
 
 // The registers, call level and area as the caller had them, on every way
 // out. Only what a direct callee can change is kept: its variable blocks,
-// the running block and the current statement.
+// the running block and the current statement. Made once the area is
+// taken: it enters the next call level with the level's slot array.
 struct CallScope {
-  explicit CallScope(const DirectCall& call)
+  CallScope(const DirectCall& call, CompiledActions::Level& l, DWORD areaMark, FARADDR areaBase, FARADDR paramsBase)
       : d(call),
+        level(l),
+        base(areaBase),
         locals(RunRegs.locals),
         params(RunRegs.params),
         callerParams(RunRegs.callerParams),
         codeBase(RunRegs.codeBase),
         statement(RunState.currentStatement),
-        mark(RunCallArea.used) {}
+        mark(areaMark) {
+    slots = l.free;
+    if (__builtin_expect(!slots, 0)) SlowLevel();
+    else l.free = nullptr;
+    RunRegs.callerParams = params;
+    RunRegs.locals = areaBase;
+    RunRegs.params = paramsBase;
+    ++RunMessageDepth;
+  }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
   const DirectCall& d;
-  FARADDR locals, params, callerParams;
-  const BYTE* codeBase;
-  HITEM statement;
-  DWORD mark;
-  // Set once entered.
-  FARADDR base;
-  BYTE* area;
+  CompiledActions::Level& level;
+  const FARADDR base;
+  const FARADDR locals, params, callerParams;
+  const BYTE* const codeBase;
+  const HITEM statement;
+  const DWORD mark;
   int64_t* slots;
-  CompiledActions::Level* level;
-  bool entered = false;
   bool spare = false;  // slots of its own: a call of the list already runs at the level
 
-  // Takes the area, the next call level and its slot array in one step;
-  // false when the area is full (the box has been shown). One level too
-  // deep shows the box and throws.
-  __attribute__((always_inline)) bool Enter() {
-    const DWORD bytes = d.areaBytes;
-    if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return EnterTooDeep(bytes);
-    CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
-    DWORD at = 0;
-    if (!RunTakeSmallCallArea(bytes, &at, &area)) {
-      if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
-    } else if (at == l.areaAt && RunCallArea.far == l.areaBase) {
-      base = l.areaFar;
-    } else {
-      base = l.areaFar = RunCallAreaFar(at);
-      l.areaAt = at;
-      l.areaBase = RunCallArea.far;
+  __attribute__((noinline)) void SlowLevel() {
+    try {
+      if (level.slots) {
+        slots = d.callee->NewSlots().release();
+        spare = true;
+        return;
+      }
+      level.slots = d.callee->NewSlots();
+      slots = level.slots.get();
+    } catch (...) {
+      RunCallArea.used = mark;
+      throw;
     }
-    RunRegs.callerParams = params;
-    RunRegs.locals = base;
-    RunRegs.params = d.localsSize ? FarAdd(base, d.localsSize) : base;
-    ++RunMessageDepth;
-    entered = true;
-    level = &l;
-    slots = l.free;
-    if (__builtin_expect(!slots, 0)) return SlowLevel(l);
-    l.free = nullptr;
-    return true;
-  }
-  // As the area runs out or the level count is at its end, in that order.
-  __attribute__((noinline)) bool EnterTooDeep(DWORD bytes) {
-    if (!(base = RunTakeCallArea(bytes, &area))) return AreaFull();
-    ProgramVars::FlushChain();
-    RunFatalError(kErrDepth, TRUE);
-    RunThrow(-1);  // the error box let the run go on
-    return false;
-  }
-  static bool AreaFull() {
-    ProgramVars::FlushChain();
-    RunFatalError(kErrDepth, TRUE);
-    return false;
-  }
-  __attribute__((noinline)) bool SlowLevel(CompiledActions::Level& l) {
-    if (l.slots) {
-      slots = d.callee->NewSlots().release();
-      spare = true;
-      return true;
-    }
-    l.slots = d.callee->NewSlots();
-    slots = l.slots.get();
-    return true;
   }
   ~CallScope() {
-    if (entered) {
-      if (__builtin_expect(spare, 0)) delete[] slots;
-      else level->free = slots;
-      if (d.hasLocals)
-        for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
-      --RunMessageDepth;
-    }
+    if (__builtin_expect(spare, 0)) delete[] slots;
+    else level.free = slots;
+    if (d.hasLocals)
+      for (HITEM v : d.f->locals) RunFreeVariable(base, 0, v);
+    --RunMessageDepth;
     RunRegs.locals = locals;
     RunRegs.params = params;
     RunRegs.callerParams = callerParams;
@@ -1238,22 +1287,73 @@ struct CallScope {
   }
 };
 
+// The area's box: the call is not made.
+__attribute__((noinline)) bool CallAreaFull() {
+  ProgramVars::FlushChain();
+  RunFatalError(kErrDepth, TRUE);
+  return false;
+}
+
+// A call one level too deep: the box, as the area runs out or the level
+// count is at its end, in that order; the error box let the run go on,
+// so the call throws.
+__attribute__((noinline)) bool CallTooDeep(DWORD bytes) {
+  const DWORD mark = RunCallArea.used;
+  if (!RunTakeCallArea(bytes, nullptr)) return CallAreaFull();
+  RunCallArea.used = mark;
+  ProgramVars::FlushChain();
+  RunFatalError(kErrDepth, TRUE);
+  RunThrow(-1);
+  return false;
+}
+
+// The far addresses of an area just taken (small: at its offset at), kept
+// by the level for the next call there: calls nest alike, so most take the
+// same place again. 0 when the area is full.
+__attribute__((noinline)) FARADDR LevelArea(const DirectCall& d, CompiledActions::Level& l, bool small, DWORD at,
+                                            BYTE** area, FARADDR* params) {
+  FARADDR base;
+  if (!small) {
+    if (!(base = RunTakeCallArea(d.areaBytes, area))) return 0;
+    *params = d.localsSize ? FarAdd(base, d.localsSize) : base;
+    return base;
+  }
+  base = l.areaFar = RunCallAreaFar(at);
+  *params = l.paramsFar = d.localsSize ? FarAdd(base, d.localsSize) : base;
+  l.areaAt = at;
+  l.areaBase = RunCallArea.far;
+  return base;
+}
+
 // Makes a direct call, args(callee, i, at) binding parameter i at its
 // bytes. True when a Number came back fast, straight into *value; a Number
 // result that did not is copied to bytes. A function that ends without a
 // Return gives zero, as a fresh level's slot holds.
-template <class Args>
+template <bool whole, class Args>
 bool ProgramVars::Enter(DirectCall& d, Args args, int64_t* value, BYTE* bytes) {
   RunCheckStackQuick();
+  if (__builtin_expect(RunMessageDepth >= kMaxMessageDepth, 0)) return CallTooDeep(d.areaBytes);
+  CompiledActions::Level& l = d.callee->levels[RunMessageDepth + 1];
+  const DWORD mark = RunCallArea.used;
+  DWORD at = 0;
+  BYTE* area = nullptr;
+  FARADDR base, paramsBase;
+  const bool small = RunTakeSmallCallArea(d.areaBytes, &at, &area);
+  if (__builtin_expect(small && at == l.areaAt && RunCallArea.far == l.areaBase, 1)) {
+    base = l.areaFar;
+    paramsBase = l.paramsFar;
+  } else if (!(base = LevelArea(d, l, small, at, &area, &paramsBase))) {
+    return CallAreaFull();
+  }
   bool fast = false;
   {
-    CallScope scope(d);
-    if (!scope.Enter()) return false;
+    CallScope scope(d, l, mark, base, paramsBase);
     ProgramVars callee(*d.callee, scope.slots, d.fn, value);
     if (d.hasLocals)
-      for (HITEM v : d.f->locals) RunInitVariable(scope.base, 0, v);
-    BYTE* const paramBytes = scope.area + d.localsSize;
+      for (HITEM v : d.f->locals) RunInitVariable(base, 0, v);
+    BYTE* const paramBytes = area + d.localsSize;
     for (int i = 0; i < d.count; ++i) args(callee, i, paramBytes + d.paramAt[i]);
+    if constexpr (whole) callee.PresetMasks(d);
     Body(*d.callee, callee, true);
     if (d.returnKind == RK_NUMBER) {
       if (callee.hasReturn) {
@@ -1286,7 +1386,7 @@ bool ProgramVars::Call(FlatRunner<ProgramVars>& runner, WORD k, const FlatOp& op
     }
   };
   int64_t v = 0;
-  if (Enter(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
+  if (Enter<false>(d, args, &v, RunNodeResult(op.node))) runner.Preset(k, v);
   return true;
 }
 
@@ -1328,17 +1428,27 @@ int ProgramVars::RegCalls(CompiledActions& c, ExprPlan& e) {
       break;
     }
     called = true;
+    // Every slot's value fits the register form.
     auto args = [&](ProgramVars& callee, int i, BYTE* p) {
       const int64_t v = s[op->arg[i]];
-      if (d.paramVar[i] != kNoVar) callee.Preset(d.paramVar[i], p, v);
+      if (d.paramVar[i] != kNoVar) callee.Place(d.paramVar[i], p, v);
       else NumFastWrite(reinterpret_cast<NUMBER*>(p), v);
     };
-    fastResult = Enter(d, args, &s[op->dst], bytes);
+    fastResult = Enter<true>(d, args, &s[op->dst], bytes);
     if (fastResult && RegFits(s[op->dst]) && ((ready_ & rc.need) == rc.need || Load(rc, true))) continue;
     from = op->flat + 1u;
     break;
   }
   if (op == end) return RegEnd(rc);
+  return TakeOver(e, op, from, fastResult, bytes);
+}
+
+// The flat form goes on from operation from of the statement, with the
+// values made so far. Apart, so that the runner's cells take no room in
+// the frame of each call level.
+int ProgramVars::TakeOver(ExprPlan& e, const RegOp* op, size_t from, bool fastResult, const BYTE* bytes) {
+  const RegCode& rc = e.reg;
+  int64_t* s = slots_;
   // Eval let the statement in with a frame free, and every call gave back
   // what it took.
   FrameScope frame;

@@ -308,6 +308,25 @@ TEST_F(AppsTest, ArrayElementsKeepTheirBoundsAndTheirLimit) {
       boxes);
 }
 
+// Functions of Numbers that call each other and themselves: Fib of whole
+// values and of a fraction, a Receive parameter written back inside a
+// function, and the depth limit: 54 levels below the startup actions run,
+// the 55th gets the box, which ends the run.
+TEST_F(AppsTest, DirectCallsKeepTheirValuesAndTheDepthLimit) {
+  std::string log, err;
+  ASSERT_EQ(0, Compile("direct_calls", &err)) << err;
+  EXPECT_EQ(1, Run("direct_calls", "", &log, &err)) << err;
+  EXPECT_EQ(Read(Source("direct_calls.log")), log);
+  std::istringstream lines(err);
+  std::string line, boxes;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] == '[') boxes += line + "\n";
+  EXPECT_EQ(
+      "[Tarnwick] (exclamation) Unrecoverable Error: The depth of function calls and messages has exceeded the "
+      "capacity of the system.\n",
+      boxes);
+}
+
 // string_results stores the result of every built-in whose result is a
 // String handle, as the language tables list them.
 TEST(AppsSources, StringResultsStoresEveryStringResult) {

@@ -151,6 +151,92 @@ TEST_F(DebuggerTest, BreakpointStepAndStepOverStopWhereTheyShould) {
   }
 }
 
+// A function of whole Numbers that calls itself, which the run otherwise
+// calls without the walk: a breakpoint in it stops at every level that
+// reaches it, set before the run and set while stopped.
+constexpr char kRecursive[] =
+    ".head 0 +  Application Description: debugger\n"
+    ".head 1 -  Outline Version - 4.0.22\n"
+    ".head 1 +  Global Declarations\n"
+    ".head 2 +  Variables\n"
+    ".head 3 -  Number: n\n"
+    ".head 2 +  Internal Functions\n"
+    ".head 3 +  Function: Down\n"
+    ".head 4 -  Description:\n"
+    ".head 4 +  Returns\n"
+    ".head 5 -  Number:\n"
+    ".head 4 +  Parameters\n"
+    ".head 5 -  Number: nLeft\n"
+    ".head 4 -  Static Variables\n"
+    ".head 4 -  Local variables\n"
+    ".head 4 +  Actions\n"
+    ".head 5 +  If nLeft < 1\n"
+    ".head 6 -  Return nLeft - nLeft\n"
+    ".head 5 -  Return Down(nLeft - 1) + 1\n"
+    ".head 2 +  Application Actions\n"
+    ".head 3 +  On TVM_AppStartup\n"
+    ".head 4 -  Set n = Down(3)\n"
+    ".head 4 -  Set n = n + Down(2)\n"
+    ".head 4 -  Call TevLogLine('run.log', 'down ' || TevNumberToStrX(n, 0))\n"
+    ".head 4 -  Call TevQuit()\n";
+
+TEST_F(DebuggerTest, ABreakpointInAFunctionThatCallsItselfStopsAtEachLevel) {
+  struct Case {
+    const char* name;
+    const char* at;  // the statement with the breakpoint before the run
+    std::vector<UINT> commands;
+    std::vector<std::string> stops;
+  } cases[] = {
+      {"the innermost Return", "nLeft - nLeft", {kDbgContinue, kDbgContinue}, {"nLeft - nLeft", "nLeft - nLeft"}},
+      {"the call",
+       "Down(nLeft - 1) + 1",
+       {kDbgContinue, kDbgContinue, kDbgContinue, kDbgContinue, kDbgContinue},
+       {"Down(nLeft - 1) + 1", "Down(nLeft - 1) + 1", "Down(nLeft - 1) + 1", "Down(nLeft - 1) + 1",
+        "Down(nLeft - 1) + 1"}},
+      // Stepping from the caller's statement goes into the function.
+      {"step in", "n = n + Down(2)", {kDbgStep, kDbgStep, kDbgContinue}, {"n = n + Down(2)", "nLeft < 1", "Down(nLeft - 1) + 1"}},
+  };
+  apptest::WriteFile(Path("down.apt"), kRecursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start("down.apt"));
+    HITEM at = Find(c.at);
+    ASSERT_TRUE(at);
+    ItemSetBreakpoint(at, TRUE);
+    stops.clear();
+    std::remove(Path("run.log").c_str());
+    RunWith(c.commands);
+    EXPECT_EQ(c.stops, stops);
+    EXPECT_EQ("22: down 5\r\n", apptest::ReadFile(Path("run.log")));
+    End();
+    Reset();
+  }
+}
+
+// A breakpoint set while stopped, in a function of whole Numbers that has
+// run without the walk before: the next call of it stops there.
+TEST_F(DebuggerTest, ABreakpointSetWhileStoppedStopsTheNextDirectCall) {
+  apptest::WriteFile(Path("down.apt"), kRecursive);
+  ASSERT_TRUE(Start("down.apt"));
+  ItemSetBreakpoint(Find("n = n + Down(2)"), TRUE);
+  HITEM inner = Find("nLeft - nLeft");
+  ASSERT_TRUE(inner);
+  size_t next = 0;
+  tarn::user::set_idle_hook([&] {
+    if (!DbgIsStopped() || next >= 2) return false;
+    stops.push_back(TextOf(RunState.currentStatement));
+    if (next == 0) ItemSetBreakpoint(inner, TRUE);
+    PostMessage(DbgWindow(), WM_COMMAND, kDbgContinue, 0);
+    ++next;
+    return true;
+  });
+  SendMessage(hwndOutlineFrame, WM_COMMAND, 525, 0);
+  tarn::user::set_idle_hook(nullptr);
+  if (RunState.running) MaiLeaveUserMode();
+  EXPECT_EQ((std::vector<std::string>{"n = n + Down(2)", "nLeft - nLeft"}), stops);
+  EXPECT_EQ("22: down 5\r\n", apptest::ReadFile(Path("run.log")));
+}
+
 TEST_F(DebuggerTest, StepOverAtAFunctionsLastStatementDoesNotStopInTheCaller) {
   apptest::WriteFile(Path("dbg.apt"), kHead);
   ASSERT_TRUE(Start("dbg.apt"));
