@@ -58,10 +58,11 @@ bool Argument(const BYTE* block, const BYTE* call, int at, BuiltinCallForm::Arg*
     case OP_CNVHANHAN:
       a->kind = BuiltinCallForm::kHandle;
       return back == 0 && Variable(block, read, OP_GETVHAN, 0, a);
-    case OP_CNVRNUMLPLONG:
-    case OP_CNVRNUMLPINT: {
-      const bool isLong = NodeOpcode(cnv) == OP_CNVRNUMLPLONG;
-      a->kind = isLong ? BuiltinCallForm::kReceiveLong : BuiltinCallForm::kReceiveInt;
+    case OP_CNVNUMLONG:
+      a->kind = BuiltinCallForm::kLong;
+      return back == 0 && Variable(block, read, OP_GETVNUM, 0, a);
+    case OP_CNVRNUMLPLONG: {
+      a->kind = BuiltinCallForm::kReceiveLong;
       if (back == 0 || !Variable(block, read, OP_GETVNUM, 0, a)) return false;
       // The write-back stores the integer the callee left in the read's
       // temporary into the same variable.
@@ -69,7 +70,7 @@ bool Argument(const BYTE* block, const BYTE* call, int at, BuiltinCallForm::Arg*
       const BYTE* store = block + back;
       if (!Variable(block, store, OP_PUTVNUM, 1, &to) || to.mode != a->mode || to.offset != a->offset) return false;
       const BYTE* conv = Operand(block, store, NodeOperandCount(store) - 1);
-      if (NodeIsConstant(conv) || NodeOpcode(conv) != (isLong ? OP_CNVLPLONGRNUM : OP_CNVLPINTRNUM) ||
+      if (NodeIsConstant(conv) || NodeOpcode(conv) != OP_CNVLPLONGRNUM ||
           NodeOperandCount(conv) != 1)
         return false;
       const BYTE* temp = Operand(block, conv, 0);
@@ -121,7 +122,6 @@ int RunBuiltinCall(const BuiltinCallForm& f) {
   intptr_t c[12] = {};
   // Received integers, each where the tree walk keeps its temporary.
   int32_t longs[12];
-  int16_t ints[12];
   for (int k = 0; k < n; ++k) {
     const BuiltinCallForm::Arg& a = f.args[k];
     const BYTE* p = Resolve(a, a.kind == BuiltinCallForm::kHandle ? 2 : NUMBER_SIZE);
@@ -132,22 +132,20 @@ int RunBuiltinCall(const BuiltinCallForm& f) {
     }
     int32_t v = 0;
     Tools().toLong(reinterpret_cast<const NUMBER*>(p), &v);
-    if (a.kind == BuiltinCallForm::kReceiveLong) {
+    if (a.kind == BuiltinCallForm::kLong) {
+      c[k] = v;
+    } else {
       longs[k] = v;
       c[k] = reinterpret_cast<intptr_t>(&longs[k]);
-    } else {
-      ints[k] = static_cast<int16_t>(v);
-      c[k] = reinterpret_cast<intptr_t>(&ints[k]);
     }
   }
   intptr_t result = 0;
   if (!RunCallPlainBuiltin(f.number, c, n, &result)) return f.resultBits ? FALSE : TRUE;
   for (int k = 0; k < n; ++k) {
     const BuiltinCallForm::Arg& a = f.args[k];
-    if (a.kind == BuiltinCallForm::kHandle) continue;
+    if (a.kind != BuiltinCallForm::kReceiveLong) continue;
     BYTE back[NUMBER_SIZE];
-    Tools().fromLong(reinterpret_cast<NUMBER*>(back),
-                     a.kind == BuiltinCallForm::kReceiveLong ? longs[k] : int32_t{ints[k]});
+    Tools().fromLong(reinterpret_cast<NUMBER*>(back), longs[k]);
     if (BYTE* p = Resolve(a, NUMBER_SIZE)) std::memmove(p, back, NUMBER_SIZE);
     else RunFatalError(kErrCodeExecution, FALSE);
   }

@@ -1,5 +1,5 @@
 // A statement that is one call of a built-in whose arguments are plain
-// variables (handles by value, Numbers received as 16- or 32-bit integers):
+// variables (handles, Numbers as 32-bit integers by value or received):
 // the call is made with the variables' values taken from their bytes, the
 // received integers written back as the call's write-back nodes would, and
 // none of the argument, write-back or result nodes walked. Anything else
@@ -12,7 +12,7 @@
 #include "platform/kernel/wintypes.h"
 
 struct BuiltinCallForm {
-  enum ArgKind : BYTE { kHandle, kReceiveLong, kReceiveInt };
+  enum ArgKind : BYTE { kHandle, kLong, kReceiveLong };
   struct Arg {
     BYTE kind;
     BYTE mode;    // the variable's addressing mode (register-based)
