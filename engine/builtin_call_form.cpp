@@ -1,5 +1,6 @@
 #include "engine/builtin_call_form.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/code_block.h"
@@ -81,10 +82,30 @@ bool Argument(const BYTE* block, const BYTE* call, int at, BuiltinCallForm::Arg*
   }
 }
 
-BYTE* Resolve(const BuiltinCallForm::Arg& a, DWORD width) {
-  FARADDR base = FlatModeBase(a.mode);
-  return static_cast<BYTE*>(FarResolve(a.offset ? FarAdd(base, a.offset) : base, width));
-}
+DWORD Width(const BuiltinCallForm::Arg& a) { return a.kind == BuiltinCallForm::kHandle ? 2 : NUMBER_SIZE; }
+
+// Variables' bytes, each mode's block resolved once for all its variables
+// while nothing else runs (a call may move memory: a new one after it).
+class Blocks {
+ public:
+  explicit Blocks(const BuiltinCallForm& f) : f_(f) {}
+  BYTE* Of(const BuiltinCallForm::Arg& a) {
+    FARADDR base = FlatModeBase(a.mode);
+    if (a.mode != mode_ || base != base_) {
+      mode_ = a.mode;
+      base_ = base;
+      p_ = static_cast<BYTE*>(FarResolve(base, f_.span[a.mode]));
+    }
+    if (p_) return p_ + a.offset;
+    return static_cast<BYTE*>(FarResolve(a.offset ? FarAdd(base, a.offset) : base, Width(a)));
+  }
+
+ private:
+  const BuiltinCallForm& f_;
+  BYTE mode_ = 0;  // none yet: no register-based mode is 0
+  FARADDR base_ = 0;
+  BYTE* p_ = nullptr;
+};
 
 }  // namespace
 
@@ -110,6 +131,7 @@ BuiltinCallForm RunBuiltinCallFormOf(const BYTE* block, BOOL wantTruth) {
     BuiltinCallForm::Arg a{};
     if (!NodeOperandWord(call, i) || !Argument(block, call, i, &a)) return f;
     f.args.push_back(a);
+    f.span[a.mode] = std::max(f.span[a.mode], DWORD(a.offset) + Width(a));
   }
   if (!wantTruth) f.resultBits = 0;
   f.number = tarn::get16(block + at + extdesc::Number);
@@ -122,9 +144,10 @@ int RunBuiltinCall(const BuiltinCallForm& f) {
   intptr_t c[12] = {};
   // Received integers, each where the tree walk keeps its temporary.
   int32_t longs[12];
+  Blocks before(f);
   for (int k = 0; k < n; ++k) {
     const BuiltinCallForm::Arg& a = f.args[k];
-    const BYTE* p = Resolve(a, a.kind == BuiltinCallForm::kHandle ? 2 : NUMBER_SIZE);
+    const BYTE* p = before.Of(a);
     if (!p) return -1;
     if (a.kind == BuiltinCallForm::kHandle) {
       c[k] = tarn::get16(p);
@@ -141,12 +164,13 @@ int RunBuiltinCall(const BuiltinCallForm& f) {
   }
   intptr_t result = 0;
   if (!RunCallPlainBuiltin(f.number, c, n, &result)) return f.resultBits ? FALSE : TRUE;
+  Blocks after(f);
   for (int k = 0; k < n; ++k) {
     const BuiltinCallForm::Arg& a = f.args[k];
     if (a.kind != BuiltinCallForm::kReceiveLong) continue;
     BYTE back[NUMBER_SIZE];
     Tools().fromLong(reinterpret_cast<NUMBER*>(back), longs[k]);
-    if (BYTE* p = Resolve(a, NUMBER_SIZE)) std::memmove(p, back, NUMBER_SIZE);
+    if (BYTE* p = after.Of(a)) std::memmove(p, back, NUMBER_SIZE);
     else RunFatalError(kErrCodeExecution, FALSE);
   }
   if (f.resultBits == 16) return static_cast<int16_t>(result) != 0;

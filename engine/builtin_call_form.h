@@ -22,6 +22,7 @@ struct BuiltinCallForm {
   WORD number = 0;     // the built-in
   BYTE resultBits = 0; // 16 or 32 when the root converts the result to a Number; 0: unread
   std::vector<Arg> args;
+  DWORD span[16] = {};  // bytes of each mode's block that the variables reach
 };
 
 // The form of a checked block whose root is the call (or the call's result
