@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/upper_routines.h"
+#include "engine/builtin_call_form.h"
 #include "engine/call_services.h"
 #include "model/catch_frame.h"
 #include "engine/evaluator.h"
@@ -96,6 +97,10 @@ struct ExprPlan {
   BYTE appendMode = 0;
   WORD appendOffset = 0;
   std::string tail;
+  // A statement that is one built-in call of plain variables: made
+  // without the tree walk of its nodes.
+  BuiltinCallForm builtin;
+  const BYTE* builtinBlock = nullptr;
 };
 
 }  // namespace
@@ -859,6 +864,10 @@ void Plan(CompiledActions& c, ExprPlan& e, RunItemRecord* r, BOOL truth) {
   if (!truth && r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)) FindAppend(e, block);
   if (!flat) {
     c.frameLocal = false;
+    if (r->hasCode && RunKeptCodeSound(block, r->codeLength, truth, &r->check)) {
+      e.builtin = RunBuiltinCallFormOf(block, truth);
+      e.builtinBlock = block;
+    }
     return;
   }
   e.flat = flat;
@@ -1046,7 +1055,17 @@ BOOL EvalSlow(CompiledActions& c, ExprPlan& e, ProgramVars& vars, BYTE* value) {
   if (!e.flat) {
     vars.quiet = false;
     ProgramVars::FlushChain();
-    BOOL r = RunExecRecordCode(e.r, e.truth, value);
+    // The built-in may read and write any variable by its address: the
+    // variables are in memory around it, as for the tree walk.
+    int r = -1;
+    if (e.builtin.ok && !value && RunStackOffset < kLastFrameOffset) {
+      FrameScope frame;
+      if (frame.ok) {
+        RunRegs.codeBase = e.builtinBlock;
+        r = RunBuiltinCall(e.builtin);
+      }
+    }
+    if (r < 0) r = RunExecRecordCode(e.r, e.truth, value);
     ProgramVars::ForgetChain();
     return r;
   }

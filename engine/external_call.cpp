@@ -494,6 +494,32 @@ bool RunIsNumberBuiltin(const BYTE* desc) {
          !ReverseOrder(number) && WidthOf(desc[extdesc::ReturnType]) == RW_VALUE13;
 }
 
+bool RunIsPlainBuiltin(const BYTE* desc, int argCount) {
+  WORD number = tarn::get16(desc + extdesc::Number);
+  ResultWidth w = WidthOf(desc[extdesc::ReturnType]);
+  return tarn::get32(desc + extdesc::Library) == 0 && !(desc[extdesc::Flags] & kDescHasStructures) &&
+         !ReverseOrder(number) && argCount <= kMaxDirectArgs &&
+         (w == RW_NONE || w == RW_8 || w == RW_16 || w == RW_32);
+}
+
+bool RunCallPlainBuiltin(WORD number, const intptr_t* args, int count, intptr_t* result) {
+  size_t mark = RunStringBufferMark();
+  bool called = false;
+  RunPassingThrough(
+      [&] {
+        FARPROC fn = RunGetFunctionAddress(0, number);
+        if (!fn) {
+          RunFatalError(kErrExternalNotFound, TRUE);
+          return;
+        }
+        *result = CallDirect(fn, args, count);
+        called = true;
+      },
+      [&] { RunStringBufferFreeTo(mark); });
+  RunStringBufferFreeTo(mark);
+  return called;
+}
+
 void RunCallNumberBuiltin(WORD number, const BYTE* const* args, int count, BYTE* out) {
   size_t mark = RunStringBufferMark();
   RunPassingThrough(

@@ -4,6 +4,8 @@
 // arguments written back after the call.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/kernel/wintypes.h"
 
 // The function descriptor (slot 0's value, 12 bytes).
@@ -37,6 +39,13 @@ BYTE RunCResultBytes(BYTE returnType);
 // no structures and its arguments in order: the flat form of code calls
 // it itself.
 bool RunIsNumberBuiltin(const BYTE* desc);
+// A built-in called with integers and pointers as they stand: no
+// structures, its arguments in order, at most 12, and an integer result
+// (or none).
+bool RunIsPlainBuiltin(const BYTE* desc, int argCount);
+// Calls built-in `number` with those arguments; false after the box of a
+// missing function.
+bool RunCallPlainBuiltin(WORD number, const intptr_t* args, int count, intptr_t* result);
 // Calls built-in `number` with the addresses of its Number arguments and
 // writes its Number result (13 bytes) to out.
 void RunCallNumberBuiltin(WORD number, const BYTE* const* args, int count, BYTE* out);

@@ -453,6 +453,10 @@ const DataApp kDataApps[] = {
     // to prepare and disconnect the query's handle: refused as busy (521),
     // and the query's row is fetched after.
     {"sql_busy", "appdb", 0},
+    // Fetches whose handle, row and indicator are plain variables, beside
+    // the same fetch in an expression: the indicators written back, and
+    // When SqlError actions that change a counter and the handle.
+    {"sql_fetch_calls", "appdb", 0},
     // SQL errors no action answers: without a display the SQL error dialog
     // prints its text and takes its default, Continue.
     {"sql_unanswered", "appdb", 0,
