@@ -313,7 +313,7 @@ class ProgramVars {
   }
   // A store of a fused shape from values of the form: false, nothing
   // stored, when one is not or a result does not fit.
-  bool FracFused(const FracCode& fc) {
+  __attribute__((always_inline)) bool FracFused(const FracCode& fc) {
     const BYTE x = fc.var;
     if (noCache_ || (!(bound_ & (1u << x)) && (!Bind(x) || noCache_))) return false;
     int64_t a, v;
