@@ -50,6 +50,8 @@ constexpr BYTE kStepWhole = FW_ADVANCE + 1, kWhileWhole = FW_ADVANCE + 2, kIfWho
 // An If of that kind whose body starts with a Return of that kind: the
 // Return follows in the same turn.
 constexpr BYTE kIfReturnWhole = FW_ADVANCE + 6;
+// A Set of no register form whose form of decimal places is a fused store.
+constexpr BYTE kStepFused = FW_ADVANCE + 7;
 
 int yieldCountdown = kYieldEvery;
 constexpr LONG kLastFrameOffset = kEvalStackBytes - kEvalFrameBytes;
@@ -347,8 +349,28 @@ class ProgramVars {
   // m × 10^-scale only, then, when one is not of the form, again with
   // 13-byte values (scale below 0) that the library takes.
   __attribute__((always_inline)) int Frac(const FracCode& fc) {
+    if (fc.fused != FF_NONE && FracFused(fc)) return 1;
     const int r = FracRun<false>(fc);
     return r >= 0 ? r : FracRun<true>(fc);
+  }
+  // A store of a fused shape from values of the form: false, nothing
+  // stored, when one is not or a result does not fit.
+  __attribute__((always_inline)) bool FracFused(const FracCode& fc) {
+    const BYTE x = fc.var;
+    if (noCache_ || (!(bound_ & (1u << x)) && (!Bind(x) || noCache_))) return false;
+    int64_t a, v;
+    int sa, scale;
+    if (!FracGet(fc.fx, &a, &sa)) return false;
+    if (fc.fused == FF_MUL_ADD) {
+      int64_t b;
+      int sb;
+      if (!FracGet(fc.fy, &b, &sb) || !FracMulAdd(a, sa, b, sb, fc.km, fc.ks, &v, &scale)) return false;
+    } else if (!NumScaledSum(a, sa, fc.km, fc.ks, &v, &scale)) {
+      return false;
+    }
+    if (noCache_) return false;  // two names for one variable's bytes turned up
+    FracStore(x, v, scale);
+    return true;
   }
   template <bool kBytes>
   int FracRun(const FracCode& fc) {
@@ -441,17 +463,7 @@ class ProgramVars {
           frac_ &= ~(1u << x);
           return 1;
         }
-        FracTrim(&v, &scale);
-        slots_[x] = v;
-        state_ |= kHeldOnly << x;
-        if (scale) {
-          frac_ |= 1u << x;
-          scale_[x] = static_cast<int8_t>(scale);
-          ready_ &= ~(kReadyAndBound << x);
-        } else {
-          frac_ &= ~(1u << x);
-          Hold(x, v);
-        }
+        FracStore(x, v, scale);
         return 1;
       }
       default: {
@@ -514,6 +526,21 @@ class ProgramVars {
     slots_[x] = v;
     if (RegFits(v)) ready_ |= uint64_t{1} << x;
     else ready_ &= ~(uint64_t{1} << x);
+  }
+
+  // A stored value of the form held, trimmed as its bytes are.
+  __attribute__((always_inline)) void FracStore(BYTE x, int64_t v, int scale) {
+    FracTrim(&v, &scale);
+    slots_[x] = v;
+    state_ |= kHeldOnly << x;
+    if (scale) {
+      frac_ |= 1u << x;
+      scale_[x] = static_cast<int8_t>(scale);
+      ready_ &= ~(kReadyAndBound << x);
+    } else {
+      frac_ &= ~(1u << x);
+      Hold(x, v);
+    }
   }
 
   // A variable's value as m × 10^-scale: held, or read from its bytes and
@@ -957,6 +984,8 @@ std::unique_ptr<CompiledActions> Build(RunItemRecord* owner) {
       kind = kIfWhole;
     else if (e.reg.ok && kind == FW_RETURN && e.r)
       kind = e.reg.calls ? kReturnCalls : kReturnWhole;
+    else if (kind == FW_EXEC && !e.reg.ok && !e.append && e.frac.ok && e.frac.fused != FF_NONE)
+      kind = kStepFused;
     c->steps.push_back(CompiledActions::Step{kind, s.r->item, &c->stmt[i], entry(s.next), entry(s.body),
                                              entry(s.other), s.armBegin, s.armCount});
   }
@@ -1150,6 +1179,10 @@ BOOL Body(CompiledActions& c, ProgramVars& vars, bool hooksSeen) {
         if (!s.plan->reg.ok || RunStackOffset >= kLastFrameOffset || vars.RegCalls(c, *s.plan) < 0)
           EvalSlow(c, *s.plan, vars, nullptr);
         return TRUE;
+      case kStepFused:
+        if (RunStackOffset >= kLastFrameOffset || !vars.FracFused(s.plan->frac)) Eval(c, *s.plan, vars);
+        i = s.next;
+        break;
       case FW_EXEC:
         if (!s.plan->append || !vars.Append(*s.plan)) Eval(c, *s.plan, vars);
         i = s.next;

@@ -7,6 +7,47 @@ namespace {
 
 constexpr BYTE kNoVar = 0xFF;
 
+// The constant of operation j, negated for a difference: false when j is
+// no constant of the form.
+bool ConstOf(const FracCode& fc, BYTE j, bool negate, FracCode* out) {
+  const FracOp& op = fc.ops[j];
+  if (op.code != FR_CONST) return false;
+  out->km = negate ? -op.m : op.m;
+  out->ks = op.scale;
+  return true;
+}
+
+// The fused shape of a store, when it is one: x + y × k, y × k + x,
+// x - y × k, x + k, k + x, x - k (a product of y and k in either order).
+void FuseStore(FracCode* fc) {
+  const std::vector<FracOp>& ops = fc->ops;
+  const FracOp& root = ops[fc->a];
+  if (root.code != FR_ADD && root.code != FR_SUB) return;
+  const bool sub = root.code == FR_SUB;
+  for (int swap = 0; swap < (sub ? 1 : 2); ++swap) {  // a difference does not commute
+    const BYTE xj = swap ? root.b : root.a;
+    const BYTE tj = swap ? root.a : root.b;
+    if (ops[xj].code != FR_GET) continue;
+    const FracOp& t = ops[tj];
+    if (t.code == FR_CONST) {
+      ConstOf(*fc, tj, sub, fc);
+      fc->fx = ops[xj].var;
+      fc->fused = FF_ADD;
+      return;
+    }
+    if (t.code != FR_MUL) continue;
+    for (int w = 0; w < 2; ++w) {
+      const BYTE yj = w ? t.b : t.a;
+      const BYTE kj = w ? t.a : t.b;
+      if (ops[yj].code != FR_GET || !ConstOf(*fc, kj, sub, fc)) continue;
+      fc->fx = ops[xj].var;
+      fc->fy = ops[yj].var;
+      fc->fused = FF_MUL_ADD;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 FracCode FracBuild(const FlatExpr& flat, const BYTE* block, const std::vector<BYTE>& var) {
@@ -67,5 +108,6 @@ FracCode FracBuild(const FlatExpr& flat, const BYTE* block, const std::vector<BY
     fc.ops.push_back(f);
   }
   fc.ok = true;
+  if (fc.end == FE_STORE) FuseStore(&fc);
   return fc;
 }

@@ -28,6 +28,11 @@ struct FracOp {
 // its last operation.
 enum FracEnd : BYTE { FE_STORE, FE_RETURN, FE_COMPARE, FE_TRUTH };
 
+// Stores of the common shapes, run as one step from the held values:
+// v = x + y × k and v = x + k (a difference of k as the sum of -k, exact
+// alike), the constant k of the form.
+enum FracFusedShape : BYTE { FF_NONE, FF_MUL_ADD, FF_ADD };
+
 struct FracCode {
   bool ok = false;
   std::vector<FracOp> ops;
@@ -36,6 +41,10 @@ struct FracCode {
   BYTE a = 0, b = 0;  // the end's operand operations
   BYTE order = 0;     // FE_COMPARE's answers: 1 less, 2 equal, 4 greater
   BYTE var = 0;       // FE_STORE's variable
+  BYTE fused = FF_NONE;
+  BYTE fx = 0, fy = 0;  // the fused shape's variables
+  int ks = 0;           // its constant, km × 10^-ks
+  int64_t km = 0;
 };
 
 // The form of a flat block whose operations are all variable reads,
@@ -44,6 +53,14 @@ struct FracCode {
 // or does not apply); var names each operation's variable of the list
 // (0xFF none). ok stays false for any other block.
 FracCode FracBuild(const FlatExpr& flat, const BYTE* block, const std::vector<BYTE>& var);
+
+// x + y × k of the form, as the product then the sum give it; false when
+// either does not fit.
+inline bool FracMulAdd(int64_t x, int sx, int64_t y, int sy, int64_t k, int sk, int64_t* z, int* sz) {
+  int64_t p;
+  int sp;
+  return NumScaledProduct(y, sy, k, sk, &p, &sp) && NumScaledSum(x, sx, p, sp, z, sz);
+}
 
 // The value in the form with no trailing zeros after the point, as its
 // 13-byte form has them.

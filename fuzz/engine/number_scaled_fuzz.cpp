@@ -11,6 +11,25 @@
 
 namespace {
 
+// The fused store of a sum and a product, a + b × c and a - b × c (as
+// the sum of -c): where it fits, the library's bytes of the two steps.
+void CheckFused(const NUMBER& a, const NUMBER& b, const NUMBER& c) {
+  int64_t x, y, k;
+  int sx, sy, sk;
+  if (!NumScaledRead(&a, &x, &sx) || !NumScaledRead(&b, &y, &sy) || !NumScaledRead(&c, &k, &sk)) return;
+  for (int negate = 0; negate < 2; ++negate) {
+    int64_t z;
+    int sz;
+    if (!FracMulAdd(x, sx, y, sy, negate ? -k : k, sk, &z, &sz)) continue;
+    FracTrim(&z, &sz);
+    NUMBER fast, product, lib;
+    NumScaledWrite(&fast, z, sz);
+    NumMultiply(&product, &b, &c);
+    (negate ? NumSubtract : NumAdd)(&lib, &a, &product);
+    if (std::memcmp(fast.b, lib.b, NUMBER_SIZE) != 0) std::abort();
+  }
+}
+
 void Check(const NUMBER& a, const NUMBER& b) {
   using Scaled = bool (*)(NUMBER*, const NUMBER*, const NUMBER*);
   using Library = int (*)(NUMBER*, const NUMBER*, const NUMBER*);
@@ -59,14 +78,19 @@ void Check(const NUMBER& a, const NUMBER& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  NUMBER a, b;
+  NUMBER a, b, c;
   std::memset(&a, 0, sizeof a);
   std::memset(&b, 0, sizeof b);
+  std::memset(&c, 0, sizeof c);
   std::memcpy(&a, data, size < 13 ? size : 13);
   if (size > 13) std::memcpy(&b, data + 13, size - 13 < 13 ? size - 13 : 13);
+  if (size > 26) std::memcpy(&c, data + 26, size - 26 < 13 ? size - 26 : 13);
   Check(a, b);
+  CheckFused(a, b, c);
   NumCanonical(&a);
   NumCanonical(&b);
+  NumCanonical(&c);
   Check(a, b);
+  CheckFused(a, b, c);
   return 0;
 }

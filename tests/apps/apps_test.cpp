@@ -144,6 +144,10 @@ const App kApps[] = {
     // fractions returned by calls, statements of other kinds reading them
     // and a whole store over one.
     {"fraction_loops", "", 0},
+    // Stores of a sum of a variable and a product or a constant, in every
+    // order of their operands, differences (and one the other way), whole
+    // results read by the register form and sums past 18 digits.
+    {"fraction_shapes", "", 0},
     // List boxes and a combo box filled, read and selected, a multiple
     // selection read into an array, edit commands on a field and the
     // clipboard's text, named properties read while running, and an MDI
