@@ -34,6 +34,7 @@
 #include "shell/app/mai_app.h"
 #include "shell/app/neighbours.h"
 #include "shell/app/outline_frame.h"
+#include "shell/loop/main_loop.h"
 #include "shell/app/shutdown.h"
 #include "shell/app/start_file.h"
 #include "shell/app/startup_state.h"
@@ -181,6 +182,36 @@ class AppTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  // The program's own loop steps: accelerators and all.
+  static void Pump() {
+    for (int i = 0; i < 2000; ++i) {
+      MSG m;
+      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (!tarn::user::pump_until_idle()) return;
+        continue;
+      }
+      MaiTranslateMessage(&m);
+    }
+  }
+  // A key pressed and let go, with a modifier held around it when given.
+  static void Key(UINT vk, UINT modifier = 0) {
+    if (modifier) tarn::user::inject_key_down(modifier);
+    tarn::user::inject_key(vk);
+    if (modifier) tarn::user::inject_key_up(modifier);
+    Pump();
+  }
+  // Each character as the screen reports it: a key press and the
+  // character it makes.
+  static void Type(const std::string& text) {
+    constexpr UINT kAnyKey = 0xE2;
+    for (char c : text) {
+      tarn::user::inject_key_down(kAnyKey);
+      tarn::user::inject_char(c);
+      tarn::user::inject_key_up(kAnyKey);
+      Pump();
+    }
+  }
 
   std::string dir;
   std::vector<Box> boxes;

@@ -54,23 +54,6 @@ class ClassInstanceWindowsTest : public apptest::AppTest {
     form = ItemWindow(ItemFindByTypePath(0, 29, 1));
     ASSERT_TRUE(contents && form && IsWindow(form));
   }
-  // The program's own loop steps: accelerators and all.
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
-  static void Key(UINT vk, UINT modifier = 0) {
-    if (modifier) tarn::user::inject_key_down(modifier);
-    tarn::user::inject_key(vk);
-    if (modifier) tarn::user::inject_key_up(modifier);
-    Pump();
-  }
   // The class's item in the outline, selected where the developer works.
   static void SelectInOutline(HITEM item) {
     ASSERT_TRUE(OedSelectItem(item, 1, 0));

@@ -43,17 +43,6 @@ class ClassSampleMarkTest : public classsample::ClassSampleTest {
     form = GetParent(goButton);
     ASSERT_TRUE(IsWindowVisible(goButton) && IsWindowVisible(nameField)) << "the sample shows its objects";
   }
-  // The program's own loop steps: accelerators and all.
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
   static POINT Middle(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
@@ -70,12 +59,6 @@ class ClassSampleMarkTest : public classsample::ClassSampleTest {
     tarn::user::inject_mouse_move((from.x + to.x) / 2, (from.y + to.y) / 2);
     tarn::user::inject_mouse_move(to.x, to.y);
     tarn::user::inject_button_up(to.x, to.y);
-    Pump();
-  }
-  static void Key(UINT vk, UINT modifier = 0) {
-    if (modifier) tarn::user::inject_key_down(modifier);
-    tarn::user::inject_key(vk);
-    if (modifier) tarn::user::inject_key_up(modifier);
     Pump();
   }
   static void Tool(UINT command) {

@@ -55,16 +55,6 @@ class CommentChangeTest : public AppTest {
     ASSERT_TRUE(ItemWindow(form));
     tarn::user::pump_until_idle();
   }
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
   // The Outline menu's Comment Items or Uncomment Items on the line.
   static void Command(HITEM line, UINT command) {
     ASSERT_TRUE(OedSelectItem(line, 1, 0));

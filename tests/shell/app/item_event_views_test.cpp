@@ -84,30 +84,6 @@ class ItemEventViewsTest : public apptest::AppTest {
       if (ItemGetType(c) == type) return c;
     return 0;
   }
-  // The program's own loop steps: accelerators and all.
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
-  static void Key(UINT vk) {
-    tarn::user::inject_key(vk);
-    Pump();
-  }
-  static void Type(const std::string& text) {
-    constexpr UINT kAnyKey = 0xE2;
-    for (char c : text) {
-      tarn::user::inject_key_down(kAnyKey);
-      tarn::user::inject_char(c);
-      tarn::user::inject_key_up(kAnyKey);
-      Pump();
-    }
-  }
   // Tab on the line, all that the editor shows typed over, Enter.
   static void Retype(HITEM item, const std::string& line) {
     ASSERT_TRUE(OedSelectItem(item, 1, 0));

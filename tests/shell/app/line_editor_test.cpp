@@ -56,32 +56,6 @@ class LineEditorTest : public AppTest {
     tarn::user::set_idle_hook(nullptr);
     AppTest::TearDown();
   }
-  // The program's own loop steps: accelerators and all.
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
-  static void Key(UINT vk) {
-    tarn::user::inject_key(vk);
-    Pump();
-  }
-  // Each character as the screen reports it: a key press and the
-  // character it makes.
-  static void Type(const std::string& text) {
-    constexpr UINT kAnyKey = 0xE2;
-    for (char c : text) {
-      tarn::user::inject_key_down(kAnyKey);
-      tarn::user::inject_char(c);
-      tarn::user::inject_key_up(kAnyKey);
-      Pump();
-    }
-  }
   // Ctrl+Enter: a new row in a line that may hold several.
   static void CtrlEnter() {
     tarn::user::inject_key_down(VK_CONTROL);

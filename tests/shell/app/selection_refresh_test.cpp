@@ -40,21 +40,6 @@ class SelectionRefreshTest : public AppTest {
     ASSERT_TRUE(IsWindowVisible(bar));
     Pump();
   }
-  // The program's own loop steps: accelerators and all.
-  static void Pump() {
-    for (int i = 0; i < 2000; ++i) {
-      MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (!tarn::user::pump_until_idle()) return;
-        continue;
-      }
-      MaiTranslateMessage(&m);
-    }
-  }
-  static void Key(UINT vk) {
-    tarn::user::inject_key(vk);
-    Pump();
-  }
   // A character as the screen reports it: a key press and its character.
   static void Type(char c) {
     constexpr UINT kAnyKey = 0xE2;
