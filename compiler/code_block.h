@@ -43,6 +43,11 @@ enum AddressMode : BYTE {
   AM_INDIRECT = 10,
   AM_CLASS_INSTANCE = 11,
 };
+// A mode whose base is one of the engine's registers (not the window
+// instance, which is looked up, nor an indirect or class instance).
+inline bool AddressFromRegister(BYTE mode) {
+  return (mode >= AM_LOCALS && mode <= AM_INSTANCE1) || mode == AM_INSTANCE2;
+}
 // Field nodes choose their window with the low 3 bits.
 constexpr BYTE kFieldSelectorMask = 0x07;
 

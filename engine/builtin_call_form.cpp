@@ -17,20 +17,6 @@ const BYTE* Operand(const BYTE* block, const BYTE* node, int i) {
   return i == 0 ? node + NodeHeadBytes(NodeOperandCount(node)) : block + NodeOperandWord(node, i);
 }
 
-bool RegisterMode(BYTE mode) {
-  switch (mode) {
-    case AM_LOCALS:
-    case AM_PARAMS:
-    case AM_CALLER_PARAMS:
-    case AM_FORM:
-    case AM_GLOBALS:
-    case AM_BINDING:
-    case AM_INSTANCE1:
-    case AM_INSTANCE2: return true;
-    default: return false;
-  }
-}
-
 // A variable node of the given opcode with a register base and a constant
 // offset, `extra` operands after it.
 bool Variable(const BYTE* block, const BYTE* node, BYTE opcode, int extra, BuiltinCallForm::Arg* a) {
@@ -38,7 +24,7 @@ bool Variable(const BYTE* block, const BYTE* node, BYTE opcode, int extra, Built
   BYTE flags = NodeFlags(node);
   a->mode = flags & kModeMask;
   a->offset = 0;
-  if (!RegisterMode(a->mode)) return false;
+  if (!AddressFromRegister(a->mode)) return false;
   bool hasOffset = (flags & kHasOffset) != 0;
   if (NodeOperandCount(node) != (hasOffset ? 1 : 0) + extra) return false;
   if (hasOffset) {

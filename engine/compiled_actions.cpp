@@ -734,7 +734,6 @@ ProgramVars* ProgramVars::top = nullptr;
 
 // ---- building ----
 
-bool RegisterMode(BYTE mode) { return (mode >= AM_LOCALS && mode <= AM_INSTANCE1) || mode == AM_INSTANCE2; }
 
 // Set s = s || 'text': the store and the read name one variable by a
 // register and a constant offset.
@@ -752,7 +751,7 @@ void FindAppend(ExprPlan& e, const BYTE* block) {
   const BYTE flags = NodeFlags(root);
   const bool hasOffset = (flags & kHasOffset) != 0;
   const int n = NodeOperandCount(root);
-  if (!RegisterMode(flags & kModeMask) || n != (hasOffset ? 2 : 1)) return;
+  if (!AddressFromRegister(flags & kModeMask) || n != (hasOffset ? 2 : 1)) return;
   WORD offset = 0, readOffset = 0;
   if (hasOffset && !constWord(operand(root, 0), &offset)) return;
   const BYTE* concat = operand(root, n - 1);

@@ -18,21 +18,6 @@ namespace {
 constexpr int kMaxOps = kFlatMaxOps;
 
 
-// Register-based addressing: the base is a register, the offset a constant.
-bool RegisterMode(BYTE mode) {
-  switch (mode) {
-    case AM_LOCALS:
-    case AM_PARAMS:
-    case AM_CALLER_PARAMS:
-    case AM_FORM:
-    case AM_GLOBALS:
-    case AM_BINDING:
-    case AM_INSTANCE1:
-    case AM_INSTANCE2: return true;
-    default: return false;
-  }
-}
-
 class Builder {
  public:
   explicit Builder(const BYTE* block) : block_(block) {}
@@ -95,7 +80,7 @@ class Builder {
   bool Variable(const BYTE* node, int extra, FlatOp* op) {
     BYTE flags = NodeFlags(node);
     op->mode = flags & kModeMask;
-    if (!RegisterMode(op->mode)) return false;
+    if (!AddressFromRegister(op->mode)) return false;
     bool hasOffset = (flags & kHasOffset) != 0;
     if (NodeOperandCount(node) != (hasOffset ? 1 : 0) + extra) return false;
     if (hasOffset) {
