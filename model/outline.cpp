@@ -219,7 +219,7 @@ WORD OutlAllocSegDescriptor(DWORD size) {
   outl::Outline* o = current;
   if (!o) return 0;
   WORD end = tarn::get16(o->header + DescriptorEnd);
-  DWORD d = FirstDescriptor;
+  DWORD d = std::clamp<DWORD>(o->inUseBelow, FirstDescriptor, std::max<DWORD>(end, FirstDescriptor));
   while (d + heap::kDescriptorBytes <= end && (o->header[d + heap::segFlags] & heap::sfInUse))
     d += heap::kDescriptorBytes;
   WORD hsize = tarn::get16(o->header + HeaderSize);
@@ -254,6 +254,7 @@ WORD OutlAllocSegDescriptor(DWORD size) {
   if (d + heap::kDescriptorBytes > end) tarn::put16(hdr + DescriptorEnd, static_cast<WORD>(d + heap::kDescriptorBytes));
   std::memset(hdr + d, 0, heap::kDescriptorBytes);
   hdr[d + heap::segFlags] = heap::sfInUse;
+  o->inUseBelow = static_cast<WORD>(d + heap::kDescriptorBytes);
   tarn::put32(hdr + d + heap::segAlloc, size);
   outl::SetLockedBase(o, static_cast<WORD>(d), nullptr);
   return static_cast<WORD>(d);
