@@ -254,8 +254,12 @@ TEST_F(OutlineTest, FreedSegmentDescriptorsAreReusedLowestFirst) {
   for (int i = 0; i < 6; ++i) segs.push_back(OutlAllocHeapSeg(64));
   for (WORD d : segs) ASSERT_NE(0u, d);
   WORD end = tarn::get16(OutlCurrentHeader() + ohdr::DescriptorEnd);
+  DWORD left = OutlSegDescriptorsLeft();
   OutlHeapSegFree(segs[4]);
   OutlHeapSegFree(segs[1]);
+  EXPECT_EQ(left + 2, OutlSegDescriptorsLeft());
+  EXPECT_EQ(left + 2, OutlSegDescriptorsLeftUpTo(left + 5));
+  EXPECT_EQ(left + 1, OutlSegDescriptorsLeftUpTo(left + 1));
   WORD b = OutlCreate(0, TRUE, FALSE);
   WORD inB = OutlAllocHeapSeg(64);
   ASSERT_NE(0u, inB);
