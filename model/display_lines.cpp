@@ -43,14 +43,54 @@ void AddToShownAncestors(HITEM h, LONG delta) {
   }
 }
 
-LONG Recount(HITEM h, int mode) {
-  LONG now = ItemSubtreeLines(h);
+// The two items whose counts may live in the header, read once for a walk.
+struct HeaderItems {
+  HITEM root = 0;
+  HITEM application = 0;
+};
+
+HeaderItems CurrentHeaderItems() {
+  HeaderItems items;
+  if (BYTE* hdr = OutlCurrentHeader()) {
+    items.root = tarn::get32(hdr + ohdr::hItemTop);
+    items.application = tarn::get32(hdr + ohdr::ApplicationItem);
+  }
+  return items;
+}
+
+// ItemSubtreeLines of h, whose record is rec.
+LONG SubtreeLinesOf(HITEM h, const BYTE* rec, const HeaderItems& items) {
+  WORD w = Word(rec, SubtreeLines);
+  if (!h || (h != items.root && h != items.application)) return w;
+  if (static_cast<SHORT>(w) == kInHeader)
+    return static_cast<LONG>(tarn::get32(OutlCurrentHeader() + (h == items.root ? ohdr::RootLines : ohdr::ApplicationLines)));
+  return static_cast<SHORT>(w);
+}
+
+// ItemIsLine of a child of an item that is not Default Classes.
+bool IsLineRecord(const BYTE* rec) {
+  if (rec[Flags1] & f1Hidden) return false;
+  WORD type = Word(rec, Type);
+  return type != itype::Version && type != itype::DefaultClasses && type != itype::SpinFieldDefs;
+}
+
+// Walks the whole subtree, so it reads each record once: every child is
+// seen through its own record rather than through the line-order steps.
+LONG Recount(HITEM h, int mode, const HeaderItems& items) {
+  BYTE* rec = ItemPtr(h);
+  if (!rec) return 0;
+  LONG now = SubtreeLinesOf(h, rec, items);
   bool expand = mode != kLinesCollapse;
   int childMode = mode == kLinesExpandOne ? kLinesCollapse : mode;
   LONG sum = 0;
-  for (HITEM c = ItemFirstLineChild(h); c; c = ItemNextLineSibling(c)) {
-    Recount(c, childMode);
-    sum += ItemTotalLines(c);
+  if (Word(rec, Type) != itype::DefaultClasses) {
+    for (HITEM c = ItemFirstChild(h); c; c = ItemNextSibling(c)) {
+      BYTE* crec = ItemPtr(c);
+      if (!crec || !IsLineRecord(crec)) continue;
+      Recount(c, childMode, items);
+      crec = ItemPtr(c);
+      sum += crec[OwnLines] + SubtreeLinesOf(c, crec, items);
+    }
   }
   LONG delta = (expand ? sum : 0) - now;
   if (delta) ItemAddSubtreeLines(h, delta);
@@ -132,7 +172,7 @@ void ItemAddLinesUp(HITEM h, LONG delta) {
 
 LONG ItemRecountLines(HITEM h, int mode) {
   if (!ItemPtr(h) || mode < kLinesCollapse || mode > kLinesExpandAll) return 0;
-  LONG delta = Recount(h, mode);
+  LONG delta = Recount(h, mode, CurrentHeaderItems());
   AddToShownAncestors(h, delta);
   return delta;
 }

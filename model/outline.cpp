@@ -215,11 +215,29 @@ void OutlFreeAll() {
     if (o && tarn::get16(table + o->index + teOwner) == outlTaskInstance) OutlFree(o->hHeader);
 }
 
+namespace {
+
+// Where a search for free descriptors starts: those below are in use.
+DWORD FirstMaybeFree(const outl::Outline* o, DWORD end) {
+  return std::clamp<DWORD>(o ? o->inUseBelow : 0, FirstDescriptor, std::max<DWORD>(end, FirstDescriptor));
+}
+
+// The free descriptors below the table's end, counted up to cap.
+DWORD FreeBelowEnd(const BYTE* hdr, DWORD end, DWORD cap) {
+  DWORD free = 0;
+  for (DWORD d = FirstMaybeFree(outl::Current(), end); free < cap && d + heap::kDescriptorBytes <= end;
+       d += heap::kDescriptorBytes)
+    if (!(hdr[d + heap::segFlags] & heap::sfInUse)) ++free;
+  return free;
+}
+
+}  // namespace
+
 WORD OutlAllocSegDescriptor(DWORD size) {
   outl::Outline* o = current;
   if (!o) return 0;
   WORD end = tarn::get16(o->header + DescriptorEnd);
-  DWORD d = FirstDescriptor;
+  DWORD d = FirstMaybeFree(o, end);
   while (d + heap::kDescriptorBytes <= end && (o->header[d + heap::segFlags] & heap::sfInUse))
     d += heap::kDescriptorBytes;
   WORD hsize = tarn::get16(o->header + HeaderSize);
@@ -254,6 +272,7 @@ WORD OutlAllocSegDescriptor(DWORD size) {
   if (d + heap::kDescriptorBytes > end) tarn::put16(hdr + DescriptorEnd, static_cast<WORD>(d + heap::kDescriptorBytes));
   std::memset(hdr + d, 0, heap::kDescriptorBytes);
   hdr[d + heap::segFlags] = heap::sfInUse;
+  o->inUseBelow = static_cast<WORD>(d + heap::kDescriptorBytes);
   tarn::put32(hdr + d + heap::segAlloc, size);
   outl::SetLockedBase(o, static_cast<WORD>(d), nullptr);
   return static_cast<WORD>(d);
@@ -283,9 +302,8 @@ DWORD RoomBehindTable(const BYTE* hdr, DWORD end) {
 DWORD OutlSegDescriptorsLeft() {
   BYTE* hdr = OutlCurrentHeader();
   if (!hdr) return 0;
-  DWORD used, free, end;
-  CountDescriptors(hdr, &used, &free, &end);
-  return free + RoomBehindTable(hdr, end);
+  DWORD end = tarn::get16(hdr + DescriptorEnd);
+  return FreeBelowEnd(hdr, end, 0xFFFFFFFF) + RoomBehindTable(hdr, end);
 }
 
 DWORD OutlSegDescriptorsLeftUpTo(DWORD cap) {
@@ -293,8 +311,7 @@ DWORD OutlSegDescriptorsLeftUpTo(DWORD cap) {
   if (!hdr) return 0;
   DWORD end = tarn::get16(hdr + DescriptorEnd);
   DWORD left = RoomBehindTable(hdr, end);
-  for (DWORD d = FirstDescriptor; left < cap && d + heap::kDescriptorBytes <= end; d += heap::kDescriptorBytes)
-    if (!(hdr[d + heap::segFlags] & heap::sfInUse)) ++left;
+  if (left < cap) left += FreeBelowEnd(hdr, end, cap - left);
   return std::min(left, cap);
 }
 

@@ -181,6 +181,7 @@ HITEM OutlNewItemHeapSeg(WORD extra) {
     OutlHeapSegFree(desc);
   }
   if (BYTE* d = outl::Descriptor(desc)) d[segFlags] &= static_cast<BYTE>(~sfInUse);
+  outl::NoteDescriptorFree(outl::Current(), desc);
   return 0;
 }
 
@@ -195,6 +196,7 @@ WORD OutlAllocHeapSeg(DWORD bytes) {
   if (!base) {
     if (h) GlobalFree(h);
     d[segFlags] &= static_cast<BYTE>(~sfInUse);
+    outl::NoteDescriptorFree(outl::Current(), desc);
     return 0;
   }
   PutW(base, shDescriptor, desc);
@@ -215,6 +217,7 @@ void OutlHeapSegFree(WORD desc) {
     GlobalFree(h);
   }
   d[segFlags] &= static_cast<BYTE>(~(sfInUse | sfStrings));
+  outl::NoteDescriptorFree(outl::Current(), desc);
   tarn::put32(d + sdFileOffset, 0);
   tarn::put16(d + segHandle, 0);
   tarn::put16(d + segSegment, 0);

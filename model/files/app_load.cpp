@@ -166,6 +166,7 @@ LONG ReadOutline(HWND owner, AppFileRecord* r, BOOL runOnlyAllowed, BOOL editabl
     }
     BYTE* hdr = OutlCurrentHeader();
     bool whole = _lread(r->hFile, hdr, hsize) == hsize;
+    outl::NoteDescriptorFree(outl::Current(), 0);
     // A file written with check sums (file_check.h) must match them.
     bool marked = whole && FileCheckMarked(hdr, hsize);
     DWORD imagesCrc = marked ? tarn::get32(hdr + kCheckImagesCrc) : 0;

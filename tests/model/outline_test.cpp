@@ -245,3 +245,32 @@ TEST_F(OutlineTest, Flag02ReportsItsPreviousState) {
 }
 
 }  // namespace
+
+// Freed descriptors are taken again, the lowest first, before the table
+// grows; in each outline on its own, also after switching between them.
+TEST_F(OutlineTest, FreedSegmentDescriptorsAreReusedLowestFirst) {
+  WORD a = OutlCreate(0, TRUE, FALSE);
+  std::vector<WORD> segs;
+  for (int i = 0; i < 6; ++i) segs.push_back(OutlAllocHeapSeg(64));
+  for (WORD d : segs) ASSERT_NE(0u, d);
+  WORD end = tarn::get16(OutlCurrentHeader() + ohdr::DescriptorEnd);
+  DWORD left = OutlSegDescriptorsLeft();
+  OutlHeapSegFree(segs[4]);
+  OutlHeapSegFree(segs[1]);
+  EXPECT_EQ(left + 2, OutlSegDescriptorsLeft());
+  EXPECT_EQ(left + 2, OutlSegDescriptorsLeftUpTo(left + 5));
+  EXPECT_EQ(left + 1, OutlSegDescriptorsLeftUpTo(left + 1));
+  WORD b = OutlCreate(0, TRUE, FALSE);
+  WORD inB = OutlAllocHeapSeg(64);
+  ASSERT_NE(0u, inB);
+  ASSERT_TRUE(OutlMakeCurrent(a));
+  EXPECT_EQ(segs[1], OutlAllocHeapSeg(64));
+  OutlHeapSegFree(segs[0]);
+  EXPECT_EQ(segs[0], OutlAllocHeapSeg(64));
+  EXPECT_EQ(segs[4], OutlAllocHeapSeg(64));
+  EXPECT_EQ(end, tarn::get16(OutlCurrentHeader() + ohdr::DescriptorEnd));
+  EXPECT_EQ(end, OutlAllocHeapSeg(64)) << "then the table grows by one";
+  ASSERT_TRUE(OutlMakeCurrent(b));
+  OutlHeapSegFree(inB);
+  EXPECT_EQ(inB, OutlAllocHeapSeg(64));
+}
