@@ -74,23 +74,11 @@ DWORD Width(const BuiltinCallForm::Arg& a) { return a.kind == BuiltinCallForm::k
 // while nothing else runs (a call may move memory: a new one after it).
 class Blocks {
  public:
-  explicit Blocks(const BuiltinCallForm& f) : f_(f) {}
-  BYTE* Of(const BuiltinCallForm::Arg& a) {
-    FARADDR base = FlatModeBase(a.mode);
-    if (a.mode != mode_ || base != base_) {
-      mode_ = a.mode;
-      base_ = base;
-      p_ = static_cast<BYTE*>(FarResolve(base, f_.span[a.mode]));
-    }
-    if (p_) return p_ + a.offset;
-    return static_cast<BYTE*>(FarResolve(a.offset ? FarAdd(base, a.offset) : base, Width(a)));
-  }
+  explicit Blocks(const BuiltinCallForm& f) : blocks_(f.span) {}
+  BYTE* Of(const BuiltinCallForm::Arg& a) { return blocks_.At(a.mode, a.offset, Width(a)); }
 
  private:
-  const BuiltinCallForm& f_;
-  BYTE mode_ = 0;  // none yet: no register-based mode is 0
-  FARADDR base_ = 0;
-  BYTE* p_ = nullptr;
+  FlatModeBlocks blocks_;
 };
 
 }  // namespace

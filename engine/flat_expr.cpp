@@ -272,37 +272,23 @@ class MemoVars {
     const BYTE* p = Address(k, op);
     return p && ReadVariable(p, out);
   }
-  // A variable's bytes: its block's span resolved once while nothing but
-  // the flat form runs (anything else may change the registers or the
-  // blocks).
-  BYTE* Address(WORD, const FlatOp& op) {
-    FARADDR base = FlatModeBase(op.mode);
-    if (op.mode != mode_ || base != base_) {
-      mode_ = op.mode;
-      base_ = base;
-      p_ = static_cast<BYTE*>(FarResolve(base, x_.span[op.mode]));
-    }
-    if (p_) return p_ + op.offset;
-    return static_cast<BYTE*>(FarResolve(op.offset ? FarAdd(base, op.offset) : base, NUMBER_SIZE));
-  }
+  // A variable's bytes, its block resolved once while nothing but the
+  // flat form runs.
+  BYTE* Address(WORD, const FlatOp& op) { return blocks_.At(op.mode, op.offset, NUMBER_SIZE); }
   void Put(WORD, const FlatOp&, BYTE* at, int64_t v) { WriteVariable(at, v); }
   void PutBytes(WORD, const FlatOp&, BYTE* at, const BYTE* bytes) { std::memmove(at, bytes, NUMBER_SIZE); }
   void BeforeForeign() {}
-  void AfterForeign() { mode_ = 0; }
-  void AfterBuiltin() { mode_ = 0; }
+  void AfterForeign() { blocks_.Forget(); }
+  void AfterBuiltin() { blocks_.Forget(); }
   bool Return(bool, int64_t) { return false; }
   bool ShowRoot() { return true; }
   template <class R>
   bool Call(R&, WORD, const FlatOp&) { return false; }
 
-  explicit MemoVars(const FlatExpr& x) : x_(x) {}
+  explicit MemoVars(const FlatExpr& x) : blocks_(x.span) {}
 
  private:
-  const FlatExpr& x_;
-  // The last block resolved (mode 0: none).
-  BYTE mode_ = 0;
-  FARADDR base_ = 0;
-  BYTE* p_ = nullptr;
+  FlatModeBlocks blocks_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/opcode_table.h"
 #include "engine/return_slots.h"
 #include "engine/tools_library.h"
+#include "platform/kernel/far_address.h"
 
 // The largest magnitude the 13-byte fast read takes (15 digits): a fast
 // value beyond it goes the library's way, as its bytes would.
@@ -44,6 +45,31 @@ inline FARADDR FlatModeBase(BYTE mode) {
     default: return RunRegs.instance2;
   }
 }
+
+// Variables' bytes by addressing mode: the last mode's block resolved once
+// over the span its variables reach, while nothing else runs (anything
+// else may change the registers or move the blocks: Forget then).
+class FlatModeBlocks {
+ public:
+  explicit FlatModeBlocks(const DWORD* span) : span_(span) {}
+  BYTE* At(BYTE mode, WORD offset, DWORD width) {
+    FARADDR base = FlatModeBase(mode);
+    if (mode != mode_ || base != base_) {
+      mode_ = mode;
+      base_ = base;
+      p_ = static_cast<BYTE*>(FarResolve(base, span_[mode]));
+    }
+    if (p_) return p_ + offset;
+    return static_cast<BYTE*>(FarResolve(offset ? FarAdd(base, offset) : base, width));
+  }
+  void Forget() { mode_ = 0; }
+
+ private:
+  const DWORD* span_;
+  BYTE mode_ = 0;  // none yet: no register-based mode is 0
+  FARADDR base_ = 0;
+  BYTE* p_ = nullptr;
+};
 
 // Cells are set by the step that makes them (no initial values: a runner
 // is made for every evaluation).
