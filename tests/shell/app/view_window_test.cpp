@@ -54,6 +54,17 @@ class ViewWindowTest : public AppTest {
     SendMessage(hwndMdiClient, WM_MDIACTIVATE, view, 0);
     tarn::user::pump_until_idle();
   }
+  // A second view maximised, and the point of the frame's own system box,
+  // left of its caption.
+  void FrameSystemBoxWithAViewMaximised(POINT* at) {
+    HWND other = NewView("frmCustomer", form);
+    ASSERT_TRUE(other);
+    Sys(other, SC_MAXIMIZE);
+    RECT r;
+    GetWindowRect(hwndOutlineFrame, &r);
+    *at = POINT{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
+    ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at->x, at->y)));
+  }
   static HWND NewView(const char* title, HITEM root) {
     HWND v = OedCreateOutlineView(title, root, 0);
     tarn::user::pump_until_idle();
@@ -145,13 +156,8 @@ TEST_F(ViewWindowTest, TheBoxOfAMaximisedViewClosesItOnADoubleClick) {
 // The frame's own system box, left of its caption, still closes the frame
 // and ends the program on a double click, a view maximised or not.
 TEST_F(ViewWindowTest, TheFramesSystemBoxEndsTheProgramOnADoubleClick) {
-  HWND other = NewView("frmCustomer", form);
-  ASSERT_TRUE(other);
-  Sys(other, SC_MAXIMIZE);
-  RECT r;
-  GetWindowRect(hwndOutlineFrame, &r);
-  POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
-  ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+  POINT at{};
+  ASSERT_NO_FATAL_FAILURE(FrameSystemBoxWithAViewMaximised(&at));
   PostMessage(hwndOutlineFrame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(at.x, at.y));
   EXPECT_EQ(0, RunLoop());
   EXPECT_EQ(0, hwndOutlineFrame);
@@ -212,13 +218,8 @@ TEST_F(ViewWindowTest, PressingTwiceOnTheBoxOfAMaximisedViewClosesIt) {
 // Two presses on the frame's own box, left of its caption, with a view
 // maximised, end the program.
 TEST_F(ViewWindowTest, PressingTwiceOnTheFramesSystemBoxEndsTheProgram) {
-  HWND other = NewView("frmCustomer", form);
-  ASSERT_TRUE(other);
-  Sys(other, SC_MAXIMIZE);
-  RECT r;
-  GetWindowRect(hwndOutlineFrame, &r);
-  POINT at{r.left + GetSystemMetrics(SM_CXFRAME) + 2, r.top + GetSystemMetrics(SM_CYFRAME) + 2};
-  ASSERT_EQ(HTSYSMENU, SendMessage(hwndOutlineFrame, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+  POINT at{};
+  ASSERT_NO_FATAL_FAILURE(FrameSystemBoxWithAViewMaximised(&at));
   tarn::user::inject_click(at.x, at.y);
   tarn::user::inject_click(at.x, at.y);
   EXPECT_EQ(0, RunLoop());
