@@ -26,7 +26,6 @@
 #include "platform/user/test_support.h"
 #include "shell/app/outline_frame.h"
 #include "shell/frame/line_editor.h"
-#include "shell/loop/main_loop.h"
 #include "shell/views/view_state.h"
 #include "shell/prefs/prefs.h"
 #include "tests/shell/app/app_fixture.h"
@@ -270,18 +269,6 @@ TEST_F(LibBrowserTest, TheBrowserAsItLooks) {
 
 namespace {
 
-// The program's own loop steps: the modeless dialogs get their keys.
-void PumpAsTheLoop() {
-  for (int i = 0; i < 2000; ++i) {
-    MSG m;
-    if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-      if (!tarn::user::pump_until_idle()) return;
-      continue;
-    }
-    MaiTranslateMessage(&m);
-  }
-}
-
 // Escape ends a line edit of the outline first and keeps the browser; a
 // second Escape, with no edit open, closes it.
 TEST_F(LibBrowserTest, EscapeEndsALineEditFirstThenClosesTheBrowser) {
@@ -294,11 +281,11 @@ TEST_F(LibBrowserTest, EscapeEndsALineEditFirstThenClosesTheBrowser) {
   SetActiveWindow(browser);
   SetFocus(browser);
   tarn::user::inject_key(VK_ESCAPE);
-  PumpAsTheLoop();
+  Pump();  // the program's own loop steps: the modeless dialogs get their keys
   EXPECT_FALSE(inPlaceEdit);
   ASSERT_TRUE(IsWindow(browser)) << "kept while an edit was ended";
   tarn::user::inject_key(VK_ESCAPE);
-  PumpAsTheLoop();
+  Pump();
   EXPECT_FALSE(IsWindow(browser));
 }
 
